@@ -1,0 +1,78 @@
+# Fails when a source of a lower layer includes a header of a higher layer
+# (or of a sibling program). Run as:
+#   cmake -DROOT=<tree> -P CheckLayering.cmake
+# Layers are folders with a rank; a file may include headers of its own
+# folder and of folders with a lower rank.
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT is not set")
+endif()
+
+set(_layers
+  "libs/libtiny=0" "libs/libutils=1" "libmail=2" "util=3" "libs/tinydb=4"
+  "db=5" "kit=6" "frame=7" "editors=8"
+  "postadmin=9" "vadmin=9" "adminsim=9")
+
+# Which layer holds each header name.
+set(_owners "")
+foreach(_entry IN LISTS _layers)
+  string(REPLACE "=" ";" _pair ${_entry})
+  list(GET _pair 0 _dir)
+  if(NOT IS_DIRECTORY ${ROOT}/${_dir})
+    continue()
+  endif()
+  file(GLOB_RECURSE _headers ${ROOT}/${_dir}/*.h ${ROOT}/${_dir}/*.hpp)
+  foreach(_h IN LISTS _headers)
+    get_filename_component(_name ${_h} NAME)
+    string(MAKE_C_IDENTIFIER "${_name}" _key)
+    list(APPEND HDR_${_key} ${_dir})
+  endforeach()
+endforeach()
+
+set(_violations 0)
+foreach(_entry IN LISTS _layers)
+  string(REPLACE "=" ";" _pair ${_entry})
+  list(GET _pair 0 _dir)
+  list(GET _pair 1 _rank)
+  if(NOT IS_DIRECTORY ${ROOT}/${_dir})
+    continue()
+  endif()
+  file(GLOB_RECURSE _files ${ROOT}/${_dir}/*.h ${ROOT}/${_dir}/*.hpp
+       ${ROOT}/${_dir}/*.cpp ${ROOT}/${_dir}/*.c)
+  foreach(_f IN LISTS _files)
+    file(STRINGS ${_f} _incs REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+    foreach(_inc IN LISTS _incs)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" _path "${_inc}")
+      get_filename_component(_name ${_path} NAME)
+      string(MAKE_C_IDENTIFIER "${_name}" _key)
+      if(NOT DEFINED HDR_${_key})
+        continue()
+      endif()
+      set(_ok FALSE)
+      set(_where "")
+      foreach(_owner IN LISTS HDR_${_key})
+        foreach(_e2 IN LISTS _layers)
+          string(REPLACE "=" ";" _p2 ${_e2})
+          list(GET _p2 0 _d2)
+          list(GET _p2 1 _r2)
+          if(_d2 STREQUAL _owner)
+            if(_d2 STREQUAL _dir OR _r2 LESS _rank)
+              set(_ok TRUE)
+            else()
+              set(_where ${_d2})
+            endif()
+          endif()
+        endforeach()
+      endforeach()
+      if(NOT _ok)
+        file(RELATIVE_PATH _rel ${ROOT} ${_f})
+        message(SEND_ERROR "${_rel} (layer ${_dir}) includes ${_path} of higher layer ${_where}")
+        math(EXPR _violations "${_violations} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(_violations GREATER 0)
+  message(FATAL_ERROR "${_violations} include(s) cross the layer order")
+endif()
+message(STATUS "layering: no include crosses the layer order")

@@ -1,0 +1,82 @@
+# Build helpers shared by every folder of the tree.
+
+# vardo_add_layer(NAME <target> [PROGRAM <exe>] [LINKS <targets...>])
+#
+# Builds a static library from every source below the current folder (a
+# `main.cpp` at the top of the folder is left out). When PROGRAM is given and
+# the folder has a `main.cpp`, that file becomes the program over the library.
+# The folder and each of its sub-folders are the library's public include
+# directories, so a higher layer sees a lower one only by linking it.
+function(vardo_add_layer)
+  cmake_parse_arguments(L "" "NAME;PROGRAM" "LINKS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(REMOVE_ITEM _srcs ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${L_NAME}_layer.cpp)
+  if(NOT EXISTS ${_stub})
+    file(WRITE ${_stub} "// Keeps the ${L_NAME} library non-empty.\nnamespace { [[maybe_unused]] int layerAnchor = 0; }\n")
+  endif()
+  add_library(${L_NAME} STATIC ${_srcs} ${_stub})
+  set(_incs ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB _children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_c IN LISTS _children)
+    if(IS_DIRECTORY ${_c})
+      list(APPEND _incs ${_c})
+    endif()
+  endforeach()
+  target_include_directories(${L_NAME} PUBLIC ${_incs})
+  target_link_libraries(${L_NAME} PUBLIC ${L_LINKS})
+  if(L_PROGRAM AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    add_executable(${L_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    target_link_libraries(${L_PROGRAM} PRIVATE ${L_NAME})
+  endif()
+endfunction()
+
+# vardo_add_qtest(NAME <name> SOURCES <files...> LIBS <targets...>
+#                 [RESOURCE_LOCK <locks...>] [TIMEOUT <seconds>])
+#
+# A QtTest executable linked with the shared test main, which gives every
+# run a fresh temporary HOME and XDG folders before the application exists.
+function(vardo_add_qtest)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;RESOURCE_LOCK" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE vardo_testsupport ${T_LIBS})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+  if(T_RESOURCE_LOCK)
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+  endif()
+endfunction()
+
+# vardo_add_qtests(PREFIX <prefix> LIBS <targets...>)
+#
+# One test per `tst_<name>.cpp` in the current folder, named <prefix>_<name>.
+# A file `tst_<name>.cpp` may be accompanied by helpers `<name>_*.cpp`.
+function(vardo_add_qtests)
+  cmake_parse_arguments(T "" "PREFIX" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(_t IN LISTS _tests)
+    get_filename_component(_base ${_t} NAME_WE)
+    string(REGEX REPLACE "^tst_" "" _name ${_base})
+    if(_name IN_LIST T_EXCLUDE)
+      continue()
+    endif()
+    file(GLOB _extra CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_name}_*.cpp
+                                        ${CMAKE_CURRENT_SOURCE_DIR}/${_name}_*.h)
+    vardo_add_qtest(NAME ${T_PREFIX}_${_name} SOURCES ${_t} ${_extra} LIBS ${T_LIBS})
+  endforeach()
+endfunction()
+
+# vardo_add_bench(NAME <name> SOURCES <files...> LIBS <targets...>)
+# Benchmark programs are built with the tree and never run by CTest.
+function(vardo_add_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS})
+endfunction()

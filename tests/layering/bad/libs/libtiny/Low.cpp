@@ -1,0 +1,2 @@
+#include "KitThing.h"
+int tinyUsesKit();

@@ -1,0 +1,3 @@
+#include "TinyThing.h"
+#include <vector>
+class KitThing {};

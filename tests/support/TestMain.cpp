@@ -1,0 +1,69 @@
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string g_home;
+
+bool makeDir(const std::string &path)
+{
+    return ::mkdir(path.c_str(), 0700) == 0;
+}
+
+// Points HOME and the XDG folders into a fresh folder so that no test reads
+// or writes the settings of the person running it.
+bool prepareHome()
+{
+    const char *tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/vardo-test-XXXXXX";
+    if (!::mkdtemp(templ.data()))
+        return false;
+    g_home = templ;
+    const std::string config = g_home + "/.config";
+    const std::string data = g_home + "/.local";
+    const std::string cache = g_home + "/.cache";
+    const std::string runtime = g_home + "/runtime";
+    if (!makeDir(config) || !makeDir(data) || !makeDir(data + "/share") || !makeDir(cache)
+        || !makeDir(runtime))
+        return false;
+    ::setenv("HOME", g_home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (data + "/share").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return true;
+}
+
+} // namespace
+
+QString vardoTestHome()
+{
+    return QString::fromStdString(g_home);
+}
+
+int main(int argc, char **argv)
+{
+    if (!prepareHome()) {
+        std::perror("cannot prepare the test home folder");
+        return 2;
+    }
+    int rc;
+    {
+        QApplication app(argc, argv);
+        app.setAttribute(Qt::AA_Use96Dpi, true);
+        rc = vardoRunTests(argc, argv);
+    }
+    if (!std::getenv("VARDO_KEEP_TEST_HOME"))
+        QDir(QString::fromStdString(g_home)).removeRecursively();
+    return rc;
+}
