@@ -6,6 +6,7 @@
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 set(_layers
   "libs/libtiny=0" "libs/libutils=1" "libmail=2" "util=3" "libs/tinydb=4"
