@@ -21,6 +21,10 @@ public:
     // True once the library has been initialised.
     bool isInitialized() const;
 
+    // The library's locks: their number, and lock n (null outside).
+    uint lockCount() const { return numberOfMutexes; }
+    vardo::tiny::VMutex *lockAt(uint n) const { return n < numberOfMutexes ? &mutexes[n] : nullptr; }
+
     InitSSL(const InitSSL &) = delete;
     InitSSL &operator=(const InitSSL &) = delete;
 
@@ -34,9 +38,6 @@ protected:
     // The library's locking call: lockMode set locks n, clear unlocks it.
     // Readers and writers take the same exclusive lock.
     static void lockingCallback(int mode, int n, const char *file, int line);
-
-    uint lockCount() const { return numberOfMutexes; }
-    vardo::tiny::VMutex *lockAt(uint n) const { return n < numberOfMutexes ? &mutexes[n] : nullptr; }
 
 private:
     bool success = false;
