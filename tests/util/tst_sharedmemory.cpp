@@ -4,6 +4,7 @@
 #include "UtSharedMemory.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
@@ -245,6 +246,27 @@ private slots:
         QVERIFY(!idExists(id));
         for (int key = firstKey; key <= lastKey; ++key)
             QVERIFY2(!keyExists(key), qPrintable(QString::number(key)));
+        QVERIFY(countWarnings("shmctl() failed.") <= 1);
+
+        // The system's own listing agrees.
+        const QString ipcs = QStandardPaths::findExecutable(QStringLiteral("ipcs"));
+        if (ipcs.isEmpty())
+            return;
+        QProcess listing;
+        listing.start(ipcs, {QStringLiteral("-m")});
+        QVERIFY(listing.waitForFinished(10000));
+        const QList<QByteArray> lines = listing.readAllStandardOutput().split('\n');
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() < 2)
+                continue;
+            bool keyOk = false;
+            bool idOk = false;
+            const long long key = fields.at(0).toLongLong(&keyOk, 16);
+            const int shmid = fields.at(1).toInt(&idOk);
+            QVERIFY2(!(keyOk && key >= firstKey && key <= lastKey), line.constData());
+            QVERIFY2(!(idOk && shmid == id), line.constData());
+        }
     }
 
     void attachedPeerSeesZerosAfterRelease()
