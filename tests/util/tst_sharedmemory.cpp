@@ -22,7 +22,11 @@ namespace {
 
 constexpr int firstKey = UtSharedMemory::firstKey;
 constexpr int lastKey = UtSharedMemory::firstKey + UtSharedMemory::keyCount - 1;
-constexpr uid_t otherUser = 65534;
+// Some user other than the one running the tests.
+uid_t otherUser()
+{
+    return ::geteuid() == 65534 ? 65533 : 65534;
+}
 
 // Collects the warnings of the debug facility.
 class WarningRecorder : public QObject
@@ -106,7 +110,7 @@ class TestSharedMemory : public QObject
     {
         const pid_t child = ::fork();
         if (child == 0) {
-            if (::setgid(otherUser) != 0 || ::setuid(otherUser) != 0)
+            if (::setgid(otherUser()) != 0 || ::setuid(otherUser()) != 0)
                 ::_exit(1);
             ::_exit(::shmget(static_cast<key_t>(key), static_cast<size_t>(size),
                              IPC_CREAT | IPC_EXCL | 0600) < 0 ? 1 : 0);
@@ -334,7 +338,7 @@ private slots:
         }
         if (giveAway) {
             shmid_ds ds = statOf(hostile);
-            ds.shm_perm.uid = otherUser;
+            ds.shm_perm.uid = otherUser();
             QVERIFY(::shmctl(hostile, IPC_SET, &ds) == 0);
         }
         const QByteArray before = bytesOfBlock(hostile, size);
