@@ -1,6 +1,5 @@
 #include "UtDebugObject.h"
 
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -37,7 +36,7 @@ void UtDebugObject::debug(int level, UtDebugObject::MessageType type, const QStr
 {
     const QString line = flatten(text);
     const QDateTime now = QDateTime::currentDateTime();
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_forward)
         emit signalDebugMessage(level, type, line, now);
     else
@@ -127,13 +126,13 @@ QString UtDebugObject::formatString(const char *format, va_list args)
 void UtDebugObject::storeMessage(int level, UtDebugObject::MessageType type, const QString &text,
                                  const QDateTime &time)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_queue.append(PrivateMessage{level, type, text, time});
 }
 
 void UtDebugObject::setForward(bool on)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_forward = on;
     // Take the queue first so that a device logging from its slot cannot
     // change the list being replayed.
@@ -146,13 +145,13 @@ void UtDebugObject::setForward(bool on)
 
 bool UtDebugObject::isForwarding() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_forward;
 }
 
 int UtDebugObject::queuedCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return int(m_queue.size());
 }
 
@@ -161,7 +160,7 @@ void UtDebugObject::connectTo(QObject *receiver)
     if (!receiver)
         return;
     UtDebugObject &source = instance();
-    QMutexLocker lock(&source.m_mutex);
+    std::lock_guard lock(source.m_mutex);
     connect(&source,
             SIGNAL(signalDebugMessage(int, UtDebugObject::MessageType, QString, QDateTime)),
             receiver, SLOT(slotDebug(int, UtDebugObject::MessageType, QString, QDateTime)),
@@ -173,7 +172,7 @@ void UtDebugObject::disconnectFrom(QObject *receiver)
     if (!receiver)
         return;
     UtDebugObject &source = instance();
-    QMutexLocker lock(&source.m_mutex);
+    std::lock_guard lock(source.m_mutex);
     disconnect(&source,
                SIGNAL(signalDebugMessage(int, UtDebugObject::MessageType, QString, QDateTime)),
                receiver, SLOT(slotDebug(int, UtDebugObject::MessageType, QString, QDateTime)));
