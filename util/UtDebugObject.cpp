@@ -1,5 +1,6 @@
 #include "UtDebugObject.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -10,7 +11,12 @@ constexpr int kFormatBuffer = 1024;
 
 } // namespace
 
-UtDebugObject::UtDebugObject() = default;
+UtDebugObject::UtDebugObject()
+{
+    // The worker may log first; the source still belongs to the GUI thread.
+    if (const QCoreApplication *app = QCoreApplication::instance(); app && thread() != app->thread())
+        moveToThread(app->thread());
+}
 UtDebugObject::~UtDebugObject() = default;
 
 UtDebugObject &UtDebugObject::instance()
