@@ -1,10 +1,18 @@
 #include "TestMain.h"
 
-#include "UtApplicationBase.h"
+#include "UtApplication.h"
 #include "UtDialogs.h"
 #include "UtKontainer.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+
+#include <type_traits>
+
+// The console shell's instance: built like a QApplication, seen as both bases.
+static_assert(std::is_base_of_v<QApplication, UtApplication<QApplication>>);
+static_assert(std::is_base_of_v<UtApplicationBase, UtApplication<QApplication>>);
+static_assert(std::is_constructible_v<UtApplication<QApplication>, int &, char **>);
 
 namespace {
 
