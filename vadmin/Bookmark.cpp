@@ -181,8 +181,7 @@ bool Bookmark::saveFile() const
         return false;
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(*data) != data->size()) {
-        file.cancelWriting();
-        file.commit();
+        file.cancelWriting(); // the destructor drops the new content
         return false;
     }
     if (!file.commit())

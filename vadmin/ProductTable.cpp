@@ -34,11 +34,6 @@ QPixmap image(const char* fileName)
     return QPixmap(QStringLiteral(":/images/") + QLatin1String(fileName));
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("VAdminExe", text);
-}
-
 constexpr int maxNameBytes = 200;
 
 } // namespace
@@ -46,7 +41,7 @@ constexpr int maxNameBytes = 200;
 QString applicationName(int appId)
 {
     const Product* p = product(appId);
-    return p ? QString::fromLatin1(p->name) : tr("Unknown application");
+    return p ? QString::fromLatin1(p->name) : QCoreApplication::translate("VAdminExe", "Unknown application");
 }
 
 int applicationPort(int appId)
@@ -140,8 +135,9 @@ bool checkBookmarkName(const QString& name)
     if (ok)
         return true;
     VDialogModality::getInstance()->messageBox(
-        nullptr, QMessageBox::Warning, tr("Bookmarks"),
-        tr("<nobr>Bookmark name is not valid.<br>It contains character(s) forbidden for the file name.</nobr>"),
+        nullptr, QMessageBox::Warning, QCoreApplication::translate("VAdminExe", "Bookmarks"),
+        QCoreApplication::translate("VAdminExe", "<nobr>Bookmark name is not valid.<br>It contains "
+                                                 "character(s) forbidden for the file name.</nobr>"),
         Qt::RichText, QMessageBox::Ok);
     return false;
 }

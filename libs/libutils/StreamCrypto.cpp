@@ -55,7 +55,7 @@ StreamCrypto::StreamCrypto(const unsigned char* key, int keyLen, const unsigned 
     , cipher(cipher_)
     , cipherMode(mode)
     , encDec(encDec_)
-    , cipherKeyLen(keyLen)
+    , cipherKeyLen(key ? keyLen : 0)
     , hasInitVector(initVector != nullptr)
     , cipherInitVectorLen(initVectorLen)
 {
