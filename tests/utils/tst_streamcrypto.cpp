@@ -7,6 +7,8 @@
 #include "ChosenConstants.h"
 #include "StreamCrypto.h"
 
+#include <openssl/err.h>
+
 #include <iterator>
 #include <sstream>
 
@@ -318,6 +320,9 @@ void TestStreamCrypto::refusals()
     QCOMPARE(s.getState(), state);
     QCOMPARE(QString::fromStdString(s.getErrorMessage()), message);
     QCOMPARE(s.isOk(), state == StreamCrypto::ST_ERR_SSL);
+    // A failed library call leaves nothing on this thread's error queue that
+    // a later TLS call could take for its own failure.
+    QCOMPARE(ERR_peek_error(), 0UL);
 
     // Nothing can be ciphered.
     s << "some text that is never ciphered";
