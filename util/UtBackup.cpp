@@ -1,9 +1,10 @@
 #include "UtBackup.h"
 
+#include "UtDebugObject.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDebug>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -54,12 +55,17 @@ bool UtBackup::inside(int index) const
 bool UtBackup::accepts(QCheckBox *box, QWidget *editor) const
 {
     if (!box || !editor) {
-        qWarning() << "UtBackup: registration without a check box or editor ignored";
+        UtDebugObject::s_instance->debug(
+            UtDebugObject::LevelAll, UtDebugObject::MessageType::alert,
+            QStringLiteral("Editor backup: registration without a check box or editor ignored"));
         return false;
     }
     if (!m_boxes.contains(box) && m_boxes.size() >= MaxBoxes) {
-        qWarning() << "UtBackup: more than" << MaxBoxes
-                   << "check boxes; registration of" << editor->objectName() << "ignored";
+        UtDebugObject::s_instance->debug(
+            UtDebugObject::LevelAll, UtDebugObject::MessageType::alert,
+            QStringLiteral("Editor backup: more than %1 check boxes, registration of \"%2\" ignored")
+                .arg(MaxBoxes)
+                .arg(editor->objectName()));
         return false;
     }
     return true;

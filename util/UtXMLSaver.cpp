@@ -1,6 +1,7 @@
 #include "UtXMLSaver.h"
 
-#include <QDebug>
+#include "UtDebugObject.h"
+
 #include <QSet>
 #include <QStringBuilder>
 
@@ -149,8 +150,10 @@ void UtXMLSaver::addTag(const QString &tag, const QString &parent)
 void UtXMLSaver::_addPreparedTag(const QString &name, const QString &parentName)
 {
     if (_isSameOrBelow(parentName, name)) {
-        qWarning().noquote() << "UtXMLSaver: element" << name << "refused under" << parentName
-                             << "because it would form a cycle";
+        UtDebugObject::s_instance->debug(
+            UtDebugObject::LevelAll, UtDebugObject::MessageType::alert,
+            QStringLiteral("XML export: element \"%1\" refused under \"%2\", it would form a cycle")
+                .arg(name, parentName));
         return;
     }
     m_tagsPending = true;
