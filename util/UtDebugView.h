@@ -72,6 +72,9 @@ public slots:
 protected:
     bool event(QEvent *event) override;
 
+    // 0 or less: no limit. Subclasses may set it directly.
+    int m_sizeLimit = 0;
+
 private:
     struct Pending
     {
@@ -87,7 +90,6 @@ private:
     UtDebugViewModel *m_model;
     QMenu *m_menu;
     QAction *m_clearAction;
-    int m_sizeLimit = 0;
     QMutex m_pendingMutex;
     QList<Pending> m_pending;
 };

@@ -9,9 +9,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Defined by the util library's dialog seam when a test links it: while no
+// test has installed its own answering hook, every box or file dialog is
+// reported here instead of being shown, so that nothing can block a test.
+using UnexpectedDialogHandler = void (*)(const char *);
+extern "C" UnexpectedDialogHandler utDialogsSetUnexpectedHandler(UnexpectedDialogHandler handler)
+    __attribute__((weak));
+
 namespace {
 
 std::string g_home;
+int g_unexpectedDialogs = 0;
+
+void failOnUnexpectedDialog(const char *description)
+{
+    ++g_unexpectedDialogs;
+    std::fprintf(stderr, "%s\n", description);
+    QTest::qFail(description, __FILE__, __LINE__);
+}
 
 bool makeDir(const std::string &path)
 {
@@ -61,7 +76,11 @@ int main(int argc, char **argv)
     {
         QApplication app(argc, argv);
         app.setAttribute(Qt::AA_Use96Dpi, true);
+        if (utDialogsSetUnexpectedHandler)
+            utDialogsSetUnexpectedHandler(&failOnUnexpectedDialog);
         rc = vardoRunTests(argc, argv);
+        if (rc == 0 && g_unexpectedDialogs > 0)
+            rc = 1;
     }
     if (!std::getenv("VARDO_KEEP_TEST_HOME"))
         QDir(QString::fromStdString(g_home)).removeRecursively();
