@@ -1,5 +1,10 @@
 #include "UtUtils.h"
 
+#include "UtDebugObject.h"
+#include "UtDialogs.h"
+#include "UtGlobals.h"
+#include "UtKontainer.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -437,12 +442,21 @@ void utPrintPointArray(const QPolygon &points)
 
 void utBrowseLink(const QString &url)
 {
+    // Only web links: a link from the server must never open a local file,
+    // run a program or reach another handler.
     const QUrl link(url, QUrl::StrictMode);
     const QString scheme = link.scheme();
-    if (!link.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        qWarning().noquote() << "utBrowseLink: refused to open" << url;
+    if (!link.isValid() || link.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        UtDebugObject::s_instance->debug(
+            UtDebugObject::LevelAll, UtDebugObject::MessageType::alert,
+            QStringLiteral("Refused to open the link \"%1\": only http and https links are opened")
+                .arg(url));
         return;
     }
-    if (!QDesktopServices::openUrl(link))
-        qWarning().noquote() << "utBrowseLink: cannot open" << url;
+    if (!QDesktopServices::openUrl(link)) {
+        UtDialogs::critical(utMainWnd(), kont()->loadString(QString::fromLatin1(utKontCaption)),
+                            QObject::tr("Unable to display a web browser. Ensure that you have "
+                                        "a web browser installed."));
+    }
 }

@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "UtDialogs.h"
+#include "UtKontainer.h"
 #include "UtUtils.h"
 #include "UtWinUtils.h"
 
@@ -421,6 +423,7 @@ private slots:
         QTest::newRow("ftp") << "ftp://localhost/" << false;
         QTest::newRow("option-like") << "--new-window" << false;
         QTest::newRow("relative") << "localhost/x" << false;
+        QTest::newRow("no host") << "http:///x" << false;
         QTest::newRow("empty") << "" << false;
     }
     void browseLinkOpensOnlyWebUrls()
@@ -437,6 +440,29 @@ private slots:
         QCOMPARE(recorder.opened.size(), opened ? 1 : 0);
         if (opened)
             QCOMPARE(recorder.opened.first(), QUrl(url));
+    }
+
+    void browseLinkReportsFailureInABox()
+    {
+        // Without a handler the offscreen platform cannot open anything.
+        kont()->save(QString::fromLatin1(utKontCaption), QStringLiteral("Console"));
+        QList<UtDialogRequest> asked;
+        {
+            UtDialogHookScope scope([&](const UtDialogRequest &request) {
+                asked.append(request);
+                UtDialogAnswer answer;
+                answer.button = QMessageBox::Ok;
+                return answer;
+            });
+            utBrowseLink(QStringLiteral("https://127.0.0.1/help"));
+            utBrowseLink(QStringLiteral("file:///etc/hosts")); // refused: no box
+        }
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().kind, UtDialogRequest::Message);
+        QCOMPARE(asked.first().icon, QMessageBox::Critical);
+        QCOMPARE(asked.first().caption, QStringLiteral("Console"));
+        QCOMPARE(asked.first().text, QStringLiteral("Unable to display a web browser. Ensure that "
+                                                    "you have a web browser installed."));
     }
 
     void windowToFront()
