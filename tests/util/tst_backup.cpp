@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "UtBackup.h"
+#include "UtDebugDevice.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,6 +11,25 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QWidget>
+
+// Remembers the alerts that reach the debug facility's list output.
+class AlertRecorder : public UtDebugDevice
+{
+public:
+    AlertRecorder()
+    {
+        UtDebugObject::s_instance->setForward(true);
+        setDebugEnabled(true);
+    }
+    ~AlertRecorder() override { detachDevice(); }
+    int deviceType() const override { return UtDebugObject::LevelList; }
+    void logMessage(UtDebugObject::MessageType type, const QString &text, const QDateTime &) override
+    {
+        if (type == UtDebugObject::MessageType::alert)
+            alerts.append(text);
+    }
+    QStringList alerts;
+};
 
 class TestBackup : public QObject
 {
@@ -238,12 +258,14 @@ private slots:
         UtBackup backup(&values);
         QList<QCheckBox *> boxes;
         QList<QLineEdit *> edits;
+        AlertRecorder recorder;
         for (int i = 0; i < 6; ++i) {
             boxes.append(new QCheckBox(&dialog));
             boxes.last()->setChecked(true);
             edits.append(new QLineEdit(QStringLiteral("v%1").arg(i), &dialog));
             backup.add(boxes.last(), i, edits.last());
         }
+        QVERIFY(recorder.alerts.size() == 1 && recorder.alerts.first().contains(QLatin1String("5")));
         // A further editor under a known box is still accepted.
         auto *extra = new QLineEdit(QStringLiteral("extra"), &dialog);
         backup.add(boxes.at(4), 5, extra);

@@ -1,8 +1,28 @@
 #include "TestMain.h"
 
 #include "UtXMLSaver.h"
+#include "UtDebugDevice.h"
 
 #include <QXmlStreamReader>
+
+// Remembers the alerts that reach the debug facility's list output.
+class AlertRecorder : public UtDebugDevice
+{
+public:
+    AlertRecorder()
+    {
+        UtDebugObject::s_instance->setForward(true);
+        setDebugEnabled(true);
+    }
+    ~AlertRecorder() override { detachDevice(); }
+    int deviceType() const override { return UtDebugObject::LevelList; }
+    void logMessage(UtDebugObject::MessageType type, const QString &text, const QDateTime &) override
+    {
+        if (type == UtDebugObject::MessageType::alert)
+            alerts.append(text);
+    }
+    QStringList alerts;
+};
 
 class TestXmlSaver : public QObject
 {
@@ -209,7 +229,9 @@ private slots:
         saver.addTag(QStringLiteral("c"), QStringLiteral("b"));
         QString before;
         saver.body(before);
+        AlertRecorder recorder;
         saver.addTag(tag, parent);
+        QCOMPARE(recorder.alerts.size(), 1);
         QString after;
         saver.body(after);
         QCOMPARE(after, before);
