@@ -5,7 +5,6 @@
 #include "UtKontainer.h"
 #include "UtXMLSaver.h"
 
-#include <QCoreApplication>
 #include <QObject>
 #include <QRegularExpression>
 #include <QSaveFile>

@@ -6,7 +6,6 @@
 #include "UtKontainer.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFontMetrics>
