@@ -283,6 +283,22 @@ private slots:
                                                          "\t\t<count>2</count>\n\t</line>\n")));
     }
 
+    void columnNamedLikeTheRowElement()
+    {
+        QTreeWidget list;
+        list.setHeaderLabels({QStringLiteral("Line"), QStringLiteral("B")});
+        new QTreeWidgetItem(&list, {"1", "2"});
+        UtListExporter exporter(&list);
+        // "line" under "line" is refused, so printing ends and the rest stays.
+        QCOMPARE(exporter.getXML(), QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                                   "<Statistic>\n"
+                                                   "\t<line>\n"
+                                                   "\t\t<b>2</b>\n"
+                                                   "\t</line>\n"
+                                                   "</Statistic>"));
+        QCOMPARE(exporter.getCSV(), QStringLiteral("Line,B\n1,2\n"));
+    }
+
     void exportItemsGiveTheirOwnTexts()
     {
         QTreeWidget list;
