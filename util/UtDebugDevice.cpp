@@ -3,7 +3,6 @@
 #include "UtDebugDeviceSlot.h"
 
 #include <QLocale>
-#include <QMutexLocker>
 
 UtDebugDevice::UtDebugDevice()
     : m_slot(new UtDebugDeviceSlot(this))

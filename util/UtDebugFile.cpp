@@ -1,6 +1,5 @@
 #include "UtDebugFile.h"
 
-#include <QMutexLocker>
 
 UtDebugFile::UtDebugFile(const QString &path, int mode)
     : m_path(path)
@@ -18,7 +17,7 @@ UtDebugFile::~UtDebugFile()
 void UtDebugFile::logMessage(UtDebugObject::MessageType type, const QString &text,
                              const QDateTime &time)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_file.isOpen() && !openFile())
         return;
     writeMessage(m_file, type, text, time);

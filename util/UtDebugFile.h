@@ -3,7 +3,7 @@
 #include "UtDebugDevice.h"
 
 #include <QFile>
-#include <QMutex>
+#include <mutex>
 
 // A debug output into a plain text file, one line per message:
 // "<time stamp> <text>". The file is opened (mode 0600) when the first message
@@ -33,7 +33,7 @@ protected:
     template <class F>
     void closeFile(F last)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_file.isOpen()) {
             last(m_file);
             m_file.close();
@@ -43,6 +43,6 @@ protected:
 private:
     QString m_path;
     int m_mode;
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QFile m_file;
 };

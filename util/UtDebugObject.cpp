@@ -1,6 +1,6 @@
 #include "UtDebugObject.h"
 
-#include <QMutexLocker>
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -11,7 +11,12 @@ constexpr int kFormatBuffer = 1024;
 
 } // namespace
 
-UtDebugObject::UtDebugObject() = default;
+UtDebugObject::UtDebugObject()
+{
+    // The worker may log first; the source still belongs to the GUI thread.
+    if (const QCoreApplication *app = QCoreApplication::instance(); app && thread() != app->thread())
+        moveToThread(app->thread());
+}
 UtDebugObject::~UtDebugObject() = default;
 
 UtDebugObject &UtDebugObject::instance()
@@ -37,7 +42,7 @@ void UtDebugObject::debug(int level, UtDebugObject::MessageType type, const QStr
 {
     const QString line = flatten(text);
     const QDateTime now = QDateTime::currentDateTime();
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_forward)
         emit signalDebugMessage(level, type, line, now);
     else
@@ -127,13 +132,13 @@ QString UtDebugObject::formatString(const char *format, va_list args)
 void UtDebugObject::storeMessage(int level, UtDebugObject::MessageType type, const QString &text,
                                  const QDateTime &time)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_queue.append(PrivateMessage{level, type, text, time});
 }
 
 void UtDebugObject::setForward(bool on)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_forward = on;
     // Take the queue first so that a device logging from its slot cannot
     // change the list being replayed.
@@ -146,13 +151,13 @@ void UtDebugObject::setForward(bool on)
 
 bool UtDebugObject::isForwarding() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_forward;
 }
 
 int UtDebugObject::queuedCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return int(m_queue.size());
 }
 
@@ -161,7 +166,7 @@ void UtDebugObject::connectTo(QObject *receiver)
     if (!receiver)
         return;
     UtDebugObject &source = instance();
-    QMutexLocker lock(&source.m_mutex);
+    std::lock_guard lock(source.m_mutex);
     connect(&source,
             SIGNAL(signalDebugMessage(int, UtDebugObject::MessageType, QString, QDateTime)),
             receiver, SLOT(slotDebug(int, UtDebugObject::MessageType, QString, QDateTime)),
@@ -173,7 +178,7 @@ void UtDebugObject::disconnectFrom(QObject *receiver)
     if (!receiver)
         return;
     UtDebugObject &source = instance();
-    QMutexLocker lock(&source.m_mutex);
+    std::lock_guard lock(source.m_mutex);
     disconnect(&source,
                SIGNAL(signalDebugMessage(int, UtDebugObject::MessageType, QString, QDateTime)),
                receiver, SLOT(slotDebug(int, UtDebugObject::MessageType, QString, QDateTime)));

@@ -3,10 +3,10 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QString>
 
 #include <cstdarg>
+#include <mutex>
 
 // The process-wide source of debug messages. A message is a level, a type,
 // a one-line text and the local time it was logged at. The level is a set of
@@ -112,7 +112,8 @@ private:
     UtDebugObject();
     ~UtDebugObject() override;
 
-    mutable QRecursiveMutex m_mutex;
+    // A pthread mutex, so that thread checkers see the hand-over as well.
+    mutable std::recursive_mutex m_mutex;
     bool m_forward = false;
     QList<PrivateMessage> m_queue;
 };

@@ -1,11 +1,11 @@
 #include "UtDebugView.h"
 
 #include "UtDebugHTMLFile.h"
+#include "UtThreadCheck.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -41,16 +41,20 @@ void UtDebugView::logMessage(UtDebugObject::MessageType type, const QString &tex
 {
     bool wasEmpty;
     {
-        QMutexLocker lock(&m_pendingMutex);
+        std::lock_guard lock(m_pendingMutex);
         wasEmpty = m_pending.isEmpty();
         m_pending.append(Pending{type, text, time});
     }
-    if (wasEmpty)
-        QCoreApplication::postEvent(this, new UtDebugEvent);
+    if (wasEmpty) {
+        auto *wake = new UtDebugEvent;
+        utThreadRelease(wake);
+        QCoreApplication::postEvent(this, wake);
+    }
 }
 
 bool UtDebugView::event(QEvent *e)
 {
+    utThreadAcquire(e);
     if (e->type() == UtDebugEvent::Type) {
         drainPending();
         return true;
@@ -62,7 +66,7 @@ void UtDebugView::drainPending()
 {
     QList<Pending> pending;
     {
-        QMutexLocker lock(&m_pendingMutex);
+        std::lock_guard lock(m_pendingMutex);
         pending.swap(m_pending);
     }
     // Rows that the limit would trim at once are not built at all.

@@ -5,7 +5,7 @@
 
 #include <QEvent>
 #include <QListView>
-#include <QMutex>
+#include <mutex>
 
 class QAction;
 class QMenu;
@@ -90,6 +90,6 @@ private:
     UtDebugViewModel *m_model;
     QMenu *m_menu;
     QAction *m_clearAction;
-    QMutex m_pendingMutex;
+    std::mutex m_pendingMutex;
     QList<Pending> m_pending;
 };

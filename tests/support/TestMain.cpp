@@ -16,6 +16,17 @@ using UnexpectedDialogHandler = void (*)(const char *);
 extern "C" UnexpectedDialogHandler utDialogsSetUnexpectedHandler(UnexpectedDialogHandler handler)
     __attribute__((weak));
 
+#if defined(__SANITIZE_THREAD__)
+// Qt's libraries are not built for the thread checker: their locks, and
+// what runs under them (QtTest's watchdog, posting events), are invisible to
+// it. Accesses made by those libraries are left out; code that hands data
+// over through Qt marks the hand-over itself (UtThreadCheck.h).
+extern "C" const char *__tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+#endif
+
 namespace {
 
 std::string g_home;

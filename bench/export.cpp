@@ -1,6 +1,6 @@
 // Times the list exporter's CSV and XML builders over a filled list.
 //
-//   bench_export [rows...]     (default: 1000 10000)
+//   export [rows...]     (default: 1000 10000)
 //
 // Runs under the offscreen platform; prints milliseconds per builder and
 // the ratio of each row count to the first one.
