@@ -99,12 +99,20 @@ QString UtXMLSaver::escapeValue(const QString &value)
 
 void UtXMLSaver::_prepareTag(QString &tag) const
 {
+    // The same few names come back for every row: remember their forms.
+    const auto known = m_prepared.constFind(tag);
+    if (known != m_prepared.constEnd()) {
+        tag = known.value();
+        return;
+    }
+    const QString raw = tag;
     if (m_normalise) {
         tag.remove(QLatin1Char(' '));
         tag.replace(QLatin1Char('/'), QLatin1Char('_'));
         tag = tag.toLower();
     }
     tag = xmlName(tag);
+    m_prepared.insert(raw, tag);
 }
 
 QString UtXMLSaver::_internalTagName(const QString &tag)
@@ -197,6 +205,7 @@ void UtXMLSaver::clear()
     m_values.clear();
     m_children.clear();
     m_counters.clear();
+    m_prepared.clear();
 }
 
 void UtXMLSaver::_getTags(const QString &parent, QString &text, int depth)

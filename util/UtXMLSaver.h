@@ -66,6 +66,7 @@ private:
     QMap<QString, QString> m_values;
     QMap<QString, QStringList> m_children;
     QHash<QString, int> m_counters;
+    mutable QHash<QString, QString> m_prepared;
     QString m_version;
     QString m_encoding;
     QString m_topTag;
