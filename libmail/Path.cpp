@@ -1,5 +1,7 @@
 #include "Path.h"
 
+#include "IO.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -139,7 +141,7 @@ bool exists(const std::string &path, bool *isDir)
 // Makes one directory; a directory that appeared meanwhile counts as made.
 bool makeOne(const std::string &path, int permissions)
 {
-    if (::mkdir(path.c_str(), static_cast<mode_t>(permissions)) == 0)
+    if (vardo::tiny::makedir(path.c_str(), permissions) == 0)
         return true;
     bool isDir = false;
     return errno == EEXIST && exists(path, &isDir) && isDir;
