@@ -786,3 +786,241 @@ bool remapCharset(std::string &newCharset, const std::string &origCharset)
 }
 
 } // namespace vardo::utils
+
+// ---------------------------------------------------------------------------
+// Diacritics removal
+
+namespace vardo::utils {
+
+namespace {
+
+void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The first UTF-8 character of `rest`, taken off its front by the rules of
+// firstUtf8Char; false when none is left.
+bool nextUtf8(std::string_view &rest, std::string_view &ch)
+{
+    while (!rest.empty() && (static_cast<unsigned char>(rest.front()) & 0xC0) == 0x80)
+        rest.remove_prefix(1);
+    if (rest.empty())
+        return false;
+    const unsigned char c = static_cast<unsigned char>(rest.front());
+    std::size_t len = c < 0x80 ? 1
+                      : (c & 0xE0) == 0xC0 ? 2
+                      : (c & 0xF0) == 0xE0 ? 3
+                      : (c & 0xF8) == 0xF0 ? 4
+                      : (c & 0xFC) == 0xF8 ? 5
+                      : (c & 0xFE) == 0xFC ? 6
+                                           : 0;
+    if (len == 0 || rest.size() < len)
+        return false;
+    ch = rest.substr(0, len);
+    rest.remove_prefix(len);
+    return true;
+}
+
+} // namespace
+
+ri_conv::ri_conv()
+{
+    static const struct
+    {
+        char32_t letter;
+        const char *base;
+    } table[] = {
+        // Capitals and small letters of A
+        {0x00C0, "A"}, {0x00C1, "A"}, {0x00C2, "A"}, {0x00C3, "A"}, {0x00C4, "A"}, {0x00C5, "A"},
+        {0x0100, "A"}, {0x0102, "A"}, {0x0104, "A"},
+        {0x00E0, "a"}, {0x00E1, "a"}, {0x00E2, "a"}, {0x00E3, "a"}, {0x00E4, "a"}, {0x00E5, "a"},
+        {0x0101, "a"}, {0x0103, "a"}, {0x0105, "a"},
+        {0x00C6, "AE"}, {0x00E6, "ae"},
+        {0x1E02, "B"}, {0x1E03, "b"},
+        {0x00C7, "C"}, {0x0106, "C"}, {0x010A, "C"}, {0x010C, "C"},
+        {0x00E7, "c"}, {0x0107, "c"}, {0x010B, "c"}, {0x010D, "c"},
+        {0x00D0, "D"}, {0x010E, "D"}, {0x1E0A, "D"},
+        {0x00F0, "d"}, {0x010F, "d"}, {0x1E0B, "d"},
+        {0x00C8, "E"}, {0x00C9, "E"}, {0x00CA, "E"}, {0x00CB, "E"}, {0x0112, "E"}, {0x0116, "E"},
+        {0x0118, "E"}, {0x011A, "E"},
+        {0x00E8, "e"}, {0x00E9, "e"}, {0x00EA, "e"}, {0x00EB, "e"}, {0x0113, "e"}, {0x0117, "e"},
+        {0x0119, "e"}, {0x011B, "e"},
+        {0x1E1E, "F"}, {0x1E1F, "f"},
+        {0x011E, "G"}, {0x0120, "G"}, {0x0122, "G"}, {0x01F4, "G"},
+        {0x011F, "g"}, {0x0121, "g"}, {0x0123, "g"}, {0x01F5, "g"},
+        {0x00CC, "I"}, {0x00CD, "I"}, {0x00CE, "I"}, {0x00CF, "I"}, {0x012A, "I"}, {0x012E, "I"},
+        {0x0130, "I"},
+        {0x00EC, "i"}, {0x00ED, "i"}, {0x00EE, "i"}, {0x00EF, "i"}, {0x012B, "i"}, {0x012F, "i"},
+        {0x0131, "i"},
+        {0x0136, "K"}, {0x0137, "k"},
+        {0x0139, "L"}, {0x013B, "L"}, {0x013D, "L"}, {0x0141, "L"},
+        {0x013A, "l"}, {0x013C, "l"}, {0x013E, "l"}, {0x0142, "l"},
+        {0x1E40, "M"}, {0x1E41, "m"},
+        {0x00D1, "N"}, {0x0143, "N"}, {0x0145, "N"}, {0x0147, "N"}, {0x014A, "N"},
+        {0x00F1, "n"}, {0x0144, "n"}, {0x0146, "n"}, {0x0148, "n"}, {0x014B, "n"},
+        {0x00D2, "O"}, {0x00D3, "O"}, {0x00D4, "O"}, {0x00D5, "O"}, {0x00D6, "O"}, {0x00D8, "O"},
+        {0x014C, "O"}, {0x0150, "O"},
+        {0x00F2, "o"}, {0x00F3, "o"}, {0x00F4, "o"}, {0x00F5, "o"}, {0x00F6, "o"}, {0x00F8, "o"},
+        {0x014D, "o"}, {0x0151, "o"},
+        {0x0152, "OE"}, {0x0153, "oe"},
+        {0x1E56, "P"}, {0x1E57, "p"},
+        {0x0154, "R"}, {0x0158, "R"}, {0x0155, "r"}, {0x0159, "r"},
+        {0x015A, "S"}, {0x015E, "S"}, {0x0160, "S"}, {0x015B, "s"}, {0x015F, "s"}, {0x0161, "s"},
+        {0x00DF, "ss"},
+        {0x0162, "T"}, {0x0164, "T"}, {0x0166, "T"}, {0x1E6A, "T"},
+        {0x0163, "t"}, {0x0165, "t"}, {0x0167, "t"}, {0x1E6B, "t"},
+        {0x00D9, "U"}, {0x00DA, "U"}, {0x00DB, "U"}, {0x00DC, "U"}, {0x016A, "U"}, {0x016E, "U"},
+        {0x0170, "U"}, {0x0172, "U"},
+        {0x00F9, "u"}, {0x00FA, "u"}, {0x00FB, "u"}, {0x00FC, "u"}, {0x016B, "u"}, {0x016F, "u"},
+        {0x0171, "u"}, {0x0173, "u"},
+        {0x0174, "W"}, {0x1E80, "W"}, {0x1E82, "W"}, {0x1E84, "W"},
+        {0x0175, "w"}, {0x1E81, "w"}, {0x1E83, "w"}, {0x1E85, "w"},
+        {0x00DD, "Y"}, {0x0176, "Y"}, {0x0178, "Y"}, {0x1EF2, "Y"},
+        {0x00FD, "y"}, {0x00FF, "y"}, {0x0177, "y"}, {0x1EF3, "y"},
+        {0x0179, "Z"}, {0x017B, "Z"}, {0x017D, "Z"},
+        {0x017A, "z"}, {0x017C, "z"}, {0x017E, "z"},
+    };
+    for (const auto &row : table) {
+        std::string key;
+        appendUtf8(key, row.letter);
+        conv.emplace(std::move(key), row.base);
+    }
+}
+
+bool removeDiacritics(const std::string &charset, const std::string &from, std::string &to)
+{
+    return removeDiacritics(charset, from.begin(), from.end(), to);
+}
+
+bool removeDiacritics(const std::string &charset, std::string::const_iterator start,
+                      std::string::const_iterator stop, std::string &to)
+{
+    to.clear();
+    to.reserve(static_cast<std::size_t>(stop - start));
+    std::string utf8;
+    try {
+        StreamConverter sc(charset, cp::UTF_8, true, false);
+        if (start != stop)
+            sc.write(std::to_address(start), stop - start);
+        utf8 = sc.get(true);
+    } catch (const Exception &) {
+        to.clear();
+        return false;
+    }
+    const ri_conv::StringMap &table = ri_conv::Factory::getInstance()->conv;
+    bool result = true;
+    std::string_view rest(utf8);
+    std::string_view ch;
+    while (nextUtf8(rest, ch)) {
+        if (static_cast<unsigned char>(ch.front()) < 0x80) {
+            to += ch;
+            continue;
+        }
+        const auto it = table.find(std::string(ch));
+        if (it != table.end()) {
+            to += it->second;
+        } else {
+            to += '?';
+            result = false;
+        }
+    }
+    return result;
+}
+
+bool removeDiacritics(const std::string &charset, const std::wstring &from, std::wstring &to)
+{
+    return removeDiacritics(charset, from.begin(), from.end(), to);
+}
+
+bool removeDiacritics(const std::string &, std::wstring::const_iterator start, std::wstring::const_iterator stop,
+                      std::wstring &to)
+{
+    std::string utf8;
+    unicodeToCharset(cp::UTF_8, start, stop, utf8, false);
+    std::string reduced;
+    const bool result = removeDiacritics(cp::UTF_8, utf8, reduced);
+    charsetToUnicode(cp::UTF_8, reduced, to, false);
+    return result;
+}
+
+bool removeDiacritics(const uint16 *src, char *dstBuf, int dstSize)
+{
+    const ri_conv::StringMap &table = ri_conv::Factory::getInstance()->conv;
+    const bool canWrite = dstBuf && dstSize >= 1;
+    const std::size_t room = canWrite ? static_cast<std::size_t>(dstSize) - 1 : 0;
+    std::size_t written = 0;
+    bool full = false;
+    // A replacement may be cut letter by letter; a kept character is
+    // written whole or not at all. Once something did not fit, nothing more
+    // is written.
+    auto writeLetters = [&](std::string_view s) {
+        for (char c : s) {
+            if (full || written >= room) {
+                full = true;
+                return;
+            }
+            dstBuf[written++] = c;
+        }
+    };
+    auto writeWhole = [&](std::string_view s) {
+        if (full || written + s.size() > room) {
+            full = true;
+            return;
+        }
+        std::memcpy(dstBuf + written, s.data(), s.size());
+        written += s.size();
+    };
+
+    bool result = true;
+    std::string ch;
+    for (const uint16 *p = src; p && *p; ++p) {
+        char32_t c = *p;
+        if (c < 0x80) {
+            const char b = static_cast<char>(c);
+            writeLetters(std::string_view(&b, 1));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            result = false;
+            if (c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
+                ++p;
+                ch.clear();
+                appendUtf8(ch, c);
+                writeWhole(ch);
+            } else {
+                writeLetters("?");
+            }
+            continue;
+        }
+        ch.clear();
+        appendUtf8(ch, c);
+        const auto it = table.find(ch);
+        if (it != table.end()) {
+            writeLetters(it->second);
+        } else {
+            writeWhole(ch);
+            result = false;
+        }
+    }
+    if (canWrite)
+        dstBuf[written] = '\0';
+    return result;
+}
+
+} // namespace vardo::utils

@@ -14,6 +14,7 @@
 //
 // Diacritics removal, built on this layer, is declared at the end.
 
+#include "SingletonFactory.h"
 #include "TinyTypes.h"
 
 #include <iconv.h>
@@ -202,7 +203,18 @@ bool removeDiacritics(const std::string &charset, std::wstring::const_iterator s
 // result false; a kept character is written whole or not at all.
 bool removeDiacritics(const uint16 *src, char *dstBuf, int dstSize);
 
-// The replacement table of diacritics removal (175 entries, UTF-8 keys).
-const std::map<std::string, std::string> &diacriticsTable();
+// The replacement table of diacritics removal: single characters in UTF-8
+// to one or two ASCII letters. One instance per process, built on first use.
+struct ri_conv
+{
+    using StringMap = std::map<std::string, std::string>;
+    using Factory = SingletonFactory<ri_conv, DestroyAtExit>;
+
+    StringMap conv;
+
+private:
+    friend Factory;
+    ri_conv();
+};
 
 } // namespace vardo::utils
