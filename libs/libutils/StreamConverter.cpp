@@ -278,8 +278,14 @@ void StreamConverter::BufConverter::decodeUtf7()
                 utf7dec.bit_pos += 6;
                 if (utf7dec.bit_pos >= 16) {
                     utf7dec.bit_pos -= 16;
-                    pushUnit(static_cast<uint16>(utf7dec.carry >> utf7dec.bit_pos));
+                    const uint16 unit = static_cast<uint16>(utf7dec.carry >> utf7dec.bit_pos);
                     utf7dec.carry &= (1u << utf7dec.bit_pos) - 1;
+                    // An encoded U+0000 would cut the name in every C-string
+                    // interface later on: it counts as invalid.
+                    if (unit != 0)
+                        pushUnit(unit);
+                    else if (onInvalid(kInvalidSequence))
+                        pushUnit(0xFFFD);
                 }
                 ++i;
                 continue;

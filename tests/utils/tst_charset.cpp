@@ -124,6 +124,8 @@ void TestCharset::folderNames_data()
     QTest::newRow("path") << bytes(u8(u8"~peter/mail/台北/日本語")) << QByteArray("~peter/mail/&U,BTFw-/&ZeVnLIqe-");
     QTest::newRow("ends inside a run") << bytes(u8(u8"Gelöscht ä")) << QByteArray("Gel&APY-scht &AOQ-");
     QTest::newRow("run of two") << bytes(u8(u8"éé")) << QByteArray("&AOkA6Q-");
+    QTest::newRow("run then dash") << bytes(u8(u8"é-")) << QByteArray("&AOk--");
+    QTest::newRow("control character") << QByteArray("a\tb") << QByteArray("a\tb");
     QTest::newRow("run of three") << bytes(u8(u8"ééé")) << QByteArray("&AOkA6QDp-");
 }
 
@@ -181,6 +183,7 @@ void TestCharset::folderNameDecodeMalformed_data()
     QTest::newRow("lone high surrogate") << QByteArray("&2D0-x") << rep + "x";
     QTest::newRow("lone high surrogate at the end") << QByteArray("&2D0-") << rep;
     QTest::newRow("lone low surrogate") << QByteArray("&3gA-") << rep;
+    QTest::newRow("encoded zero") << QByteArray("a&AAA-b") << "a" + rep + "b";
 }
 
 void TestCharset::folderNameDecodeMalformed()
@@ -375,6 +378,18 @@ void TestCharset::invalidAcrossBoundaries()
     QCOMPARE(bytes(convertInPieces("utf-7m", "utf-8", folder, 1, true)), bytes(decoded));
     QVERIFY(decoded.find(kReplacement) == std::string::npos);
     QVERIFY(decoded.find(u8(u8"é&abé")) != std::string::npos);
+
+    // A run whose closing '-' comes thousands of bytes later.
+    std::string longRun = "x&";
+    for (int i = 0; i < 1000; ++i)
+        longRun += "AOkA6QDp";
+    longRun += "-y";
+    const std::string longWhole = convertInPieces("utf-7m", "utf-8", longRun, 0, false);
+    QCOMPARE(bytes(convertInPieces("utf-7m", "utf-8", longRun, 1, false)), bytes(longWhole));
+    std::string expected = "x";
+    for (int i = 0; i < 3000; ++i)
+        expected += u8(u8"é");
+    QCOMPARE(bytes(longWhole), bytes(expected + "y"));
 }
 
 void TestCharset::closingBytesOfStatefulTarget()
@@ -390,31 +405,44 @@ void TestCharset::closingBytesOfStatefulTarget()
 
 void TestCharset::exceptionLeavesWrite()
 {
+    // The very exception thrown inside the stream buffer comes out of the
+    // write that filled the buffer.
     StreamConverter sc("utf-8", "iso-8859-1", true, false);
     std::string text(2000, 'a');
     text[100] = '\xFF';
+    bool thrownByWrite = false;
     try {
         sc.write(text.data(), std::streamsize(text.size()));
-        sc.get(true);
-        QFAIL("no exception");
     } catch (const Exception &e) {
+        thrownByWrite = true;
         QCOMPARE(QString::fromStdString(e.what()), "Invalid multibyte sequence is encountered in the input.");
     }
+    QVERIFY(thrownByWrite);
     QVERIFY(!sc.isError());
 }
 
 void TestCharset::exceptionLeavesFlush()
 {
     StreamConverter sc("utf-7m", "utf-8", true, false);
-    sc << "ok&";
+    bool thrownByFlush = false;
     try {
-        sc << "x" << std::flush;
-        sc.get(true);
+        sc << "ok\x80" << std::flush;
+    } catch (const Exception &e) {
+        thrownByFlush = true;
+        QCOMPARE(QString::fromStdString(e.what()), "Invalid multibyte sequence is encountered in the input.");
+    }
+    QVERIFY(thrownByFlush);
+
+    // A malformed '&' is known only at the end of the input.
+    StreamConverter amp("utf-7m", "utf-8", true, false);
+    amp << "ok&x" << std::flush;
+    try {
+        amp.get(true);
         QFAIL("no exception");
     } catch (const Exception &e) {
         QCOMPARE(QString::fromStdString(e.what()), "The conversion failed - malformed UTF7-IMAP ('&').");
     }
-    // Unrepresentable characters are reported the same way.
+    // Unrepresentable characters are reported like invalid ones.
     StreamConverter latin("utf-8", "iso-8859-1", true, false);
     latin << u8(u8"€");
     QVERIFY_THROWS_EXCEPTION(Exception, latin.get(true));
