@@ -89,6 +89,8 @@ private slots:
     void blockBoundaries();
     void invalidAcrossBoundaries();
     void closingBytesOfStatefulTarget();
+    void randomInput_data();
+    void randomInput();
 
     void exceptionLeavesWrite();
     void exceptionLeavesFlush();
@@ -390,6 +392,57 @@ void TestCharset::invalidAcrossBoundaries()
     for (int i = 0; i < 3000; ++i)
         expected += u8(u8"é");
     QCOMPARE(bytes(longWhole), bytes(expected + "y"));
+}
+
+void TestCharset::randomInput_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("utf-7m to utf-8") << "utf-7m" << "utf-8";
+    QTest::newRow("utf-8 to utf-7m") << "utf-8" << "utf-7m";
+    QTest::newRow("utf-8 to utf-8") << "utf-8" << "utf-8";
+}
+
+void TestCharset::randomInput()
+{
+    // Random texts made of the pieces that matter: run delimiters, base64
+    // letters, partial and complete UTF-8 sequences, stray bytes. Whatever
+    // the pieces they are written in, the output is the same, valid UTF-8
+    // (or printable ASCII for folder names) without a NUL, and a folder
+    // name made from the repaired text decodes back to it.
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    const std::string f = from.toStdString();
+    const std::string t = to.toStdString();
+    const std::vector<std::string> alphabet = {"&", "-", "A", "O", "k", "+", ",", "/", " ", "x", "\x80", "\xC3",
+                                               "\xA9", "\xE2\x82", "\xAC", "\xF0\x9F\x98", "\x80", "\xFF",
+                                               u8(u8"é"), u8(u8"€"), u8(u8"😀"), "&-", "&AOk-", "&2D3eAA-"};
+    std::mt19937 rng(7);
+    for (int run = 0; run < 1500; ++run) {
+        std::string in;
+        const int pieces = int(rng() % 40);
+        for (int i = 0; i < pieces; ++i)
+            in += alphabet[rng() % alphabet.size()];
+        const std::string whole = convertInPieces(f, t, in, 0, true);
+        QCOMPARE(bytes(convertInPieces(f, t, in, 1, true)), bytes(whole));
+        QCOMPARE(bytes(convertInPieces(f, t, in, 1 + rng() % 5, true)), bytes(whole));
+        QVERIFY(whole.find('\0') == std::string::npos);
+        if (t == "utf-7m") {
+            QVERIFY2(isPrintableAscii(whole), whole.c_str());
+            std::string repaired, back;
+            QVERIFY(charsetRecode("utf-8", "utf-8", in, repaired, true));
+            QVERIFY(charsetRecode("utf-7m", "utf-8", whole, back, false));
+            QCOMPARE(bytes(back), bytes(repaired));
+        } else {
+            QCOMPARE(QString::fromUtf8(bytes(whole)).toUtf8(), bytes(whole));
+        }
+        std::string strict;
+        const bool ok = charsetRecode(f, t, in, strict, false);
+        if (ok)
+            QCOMPARE(bytes(strict), bytes(whole));
+        else
+            QVERIFY(strict.empty());
+    }
 }
 
 void TestCharset::closingBytesOfStatefulTarget()
