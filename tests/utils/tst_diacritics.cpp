@@ -3,6 +3,7 @@
 #include "StreamConverter.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vardo::utils;
@@ -30,6 +31,9 @@ class TestDiacritics : public QObject
     Q_OBJECT
 
 private slots:
+    // First, so that the table is built while the threads race for it.
+    void concurrentFirstUse();
+
     void utf8Text_data();
     void utf8Text();
     void otherCharsets_data();
@@ -44,6 +48,19 @@ private slots:
     void tableShape();
     void tableMatchesDecomposition();
 };
+
+void TestDiacritics::concurrentFirstUse()
+{
+    QVERIFY(!ri_conv::Factory::testInstance());
+    std::vector<std::string> results(8);
+    std::vector<std::thread> threads;
+    for (std::string &r : results)
+        threads.emplace_back([&r] { removeDiacritics(cp::UTF_8, u8(u8"Ærø Łódź"), r); });
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::string &r : results)
+        QCOMPARE(QString::fromStdString(r), "AEro Lodz");
+}
 
 void TestDiacritics::utf8Text_data()
 {
