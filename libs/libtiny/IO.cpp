@@ -182,6 +182,10 @@ int fcopy(const char *src, const char *dest, int fail_if_exists)
     Fd out(createTempBeside(dest, temp));
     if (!out.valid())
         return 0;
+    // A replaced file keeps its permission bits (a private file stays private).
+    struct stat old{};
+    if (::stat(dest, &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(out.get(), old.st_mode & 07777);
     const bool ok = copyBytes(in.get(), out.get());
     if (!out.reset() || !ok || ::rename(temp.c_str(), dest) != 0) {
         ::unlink(temp.c_str());

@@ -31,7 +31,7 @@ int fext(const char *fname, const char *ext);
 // Copies the bytes of src to dest: 1 on success, 0 on failure. A failed copy
 // never leaves a partial dest. With fail_if_exists an existing dest (a
 // symbolic link included) is left untouched and the copy fails; otherwise
-// dest is replaced whole.
+// dest is replaced whole and keeps its permission bits.
 int fcopy(const char *src, const char *dest, int fail_if_exists);
 
 // 64-bit stream positioning; 0 for a null stream.

@@ -19,4 +19,29 @@ using ipaddr = std::uint32_t;
 // A socket descriptor.
 using SOCKET = int;
 
+// The same names are reachable qualified through both library namespaces.
+namespace tiny {
+using vardo::int32;
+using vardo::int64;
+using vardo::ipaddr;
+using vardo::SOCKET;
+using vardo::uint;
+using vardo::uint16;
+using vardo::uint32;
+using vardo::uint64;
+using vardo::uint8;
+} // namespace tiny
+
+namespace utils {
+using vardo::int32;
+using vardo::int64;
+using vardo::ipaddr;
+using vardo::SOCKET;
+using vardo::uint;
+using vardo::uint16;
+using vardo::uint32;
+using vardo::uint64;
+using vardo::uint8;
+} // namespace utils
+
 } // namespace vardo

@@ -156,6 +156,22 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList({"dest", "src"}));
     }
 
+    void fcopyKeepsModeOfReplacedFile()
+    {
+        QTemporaryDir dir;
+        const QByteArray src = QFile::encodeName(dir.filePath("src"));
+        const QByteArray dest = QFile::encodeName(dir.filePath("dest"));
+        QVERIFY(writeFile(dir.filePath("src"), "secret"));
+        QVERIFY(writeFile(dir.filePath("dest"), "old"));
+        QCOMPARE(::chmod(src.constData(), 0644), 0);
+        QCOMPARE(::chmod(dest.constData(), 0600), 0);
+        QCOMPARE(fcopy(src.constData(), dest.constData(), 0), 1);
+        struct stat st{};
+        QCOMPARE(::stat(dest.constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        QCOMPARE(readAll(dir.filePath("dest")), QByteArray("secret"));
+    }
+
     void fcopyRefusesExistingDest()
     {
         QTemporaryDir dir;
