@@ -80,6 +80,7 @@ struct Hooks
     std::map<SimLoginStep, std::uint8_t> status;
     std::uint8_t version = TinyDBProtocolVersion;
     SimLoginStep closeBefore = SimLoginStep::None;
+    SimLoginStep stallBefore = SimLoginStep::None;
     bool hasRaw = false;
     std::string raw;
     bool rawClose = false;
@@ -386,6 +387,12 @@ void SimServer::Private::login(Session &s)
     auto write = [&](SimLoginStep step, const std::string &bytes) {
         if (h.closeBefore == step)
             throw Closed{};
+        if (h.stallBefore == step) {
+            // Reads until the peer goes away; nothing more is written.
+            unsigned char sink = 0;
+            for (;;)
+                readExact(s, &sink, 1);
+        }
         writeAll(s, bytes);
     };
     const std::string one(1, static_cast<char>(TinyDBStatus::ok));
@@ -703,6 +710,12 @@ void SimServer::setCloseBefore(SimLoginStep step)
 {
     const std::lock_guard lock(d->mutex);
     d->hooks.closeBefore = step;
+}
+
+void SimServer::setStallBefore(SimLoginStep step)
+{
+    const std::lock_guard lock(d->mutex);
+    d->hooks.stallBefore = step;
 }
 
 void SimServer::setRawReply(std::string bytes, bool closeAfter)
