@@ -22,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <set>
@@ -292,6 +293,8 @@ void SimServer::Private::acceptLoop()
         const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr *>(&from), &len, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         auto s = std::make_shared<Session>();
         s->fd = fd;
         s->peer = from.sin_addr;

@@ -5,7 +5,7 @@
 // calls that reach a logged-in session.
 
 #include "SimServer.h"
-#include "tinydb.h"
+#include "tinydb_internal.h"
 
 #include <QTemporaryDir>
 
