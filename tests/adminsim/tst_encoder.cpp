@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,9 @@ void keepAsSeed(const QByteArray &body, const QString &name)
     if (dir.isEmpty() || body.isEmpty())
         return;
     QDir().mkpath(QString::fromLocal8Bit(dir));
-    QFile f(QString::fromLocal8Bit(dir) + QStringLiteral("/encoder-") + name);
+    QFile f(QString::fromLocal8Bit(dir) + QStringLiteral("/encoder-")
+            + QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                    QStringLiteral("-")));
     if (f.open(QIODevice::WriteOnly))
         f.write(body);
 }
@@ -104,6 +107,35 @@ private slots:
         QCOMPARE(size, v);
         if (type != TinyDBInt && type != TinyDBInt64 && type != TinyDBIdList)
             QCOMPARE(back, cell.mid(4));
+        tinydb_free_result(&r);
+    }
+
+    void tableOfEveryType()
+    {
+        const SimReply reply = SimReply::table(
+            {{TinyDBString, TinyDBColumnKey, "Name"}, {TinyDBInt, 0, "Count"}, {TinyDBInt64, 0, "Size"},
+             {TinyDBIpAddr, 0, "Address"}, {TinyDBPwd, 0, "Secret"}, {TinyDBBinary, 0, "Blob"},
+             {TinyDBPort, 0, "Port"}, {TinyDBIdList, 0, "Ids"}},
+            {{std::string("lan"), std::uint32_t(1), std::int64_t(-1), SimIpAddress{10, 0, 0, 1},
+              std::string("pw"), SimBytes{1, 2, 3}, std::uint16_t(110), SimIdList{"a", "bc"}},
+             {std::string(""), std::uint32_t(0), std::int64_t(0), SimIpAddress{}, std::string(""),
+              SimBytes{}, std::uint16_t(0), SimIdList{}}});
+        const QByteArray wire = bytes(SimReplyEncoder::encode(reply));
+        keepAsSeed(wire.mid(16), QStringLiteral("every-type"));
+        tinydb_query_result r{};
+        QCOMPARE(clientDecode(wire, &r), 0);
+        QCOMPARE(r.cols, 8u);
+        QCOMPARE(r.rows, 2u);
+        char text[64];
+        std::uint32_t size = sizeof text;
+        unsigned char value[64];
+        const char *expected[8] = {"lan", "1", "18446744073709551615", "10.0.0.1", "pw", "010203", "110", "a,bc"};
+        for (std::uint32_t c = 0; c < 8; ++c) {
+            size = sizeof value;
+            QCOMPARE(tinydb_read_result(&r, 0, c, value, &size), 0);
+            QVERIFY(tinydb_val2str(int(c + 1), text, sizeof text, value, size) > 0);
+            QCOMPARE(QByteArray(text), QByteArray(expected[c]));
+        }
         tinydb_free_result(&r);
     }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +31,8 @@ void keepAsSeed(const QByteArray &body, const char *name)
         return;
     QDir().mkpath(QString::fromLocal8Bit(dir));
     QFile f(QString::fromLocal8Bit(dir) + QStringLiteral("/decoder-")
-            + QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-')));
+            + QString::fromLatin1(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                                QStringLiteral("-")));
     if (f.open(QIODevice::WriteOnly))
         f.write(body);
 }
