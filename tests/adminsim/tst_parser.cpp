@@ -133,19 +133,19 @@ void TestParser::literals_data()
     QTest::newRow("single") << "'abc'" << quoted("abc");
     QTest::newRow("double") << "\"abc\"" << quoted("abc");
     QTest::newRow("empty") << "''" << quoted("");
-    QTest::newRow("backslash") << R"('a\\b')" << quoted("a\\b");
-    QTest::newRow("double quote") << R"('a\"b')" << quoted("a\"b");
-    QTest::newRow("single quote") << R"('a\'b')" << quoted("a'b");
-    QTest::newRow("line feed") << R"('a\nb')" << quoted("a\nb");
-    QTest::newRow("carriage return") << R"('a\rb')" << quoted("a\rb");
-    QTest::newRow("tab") << R"('a\tb')" << quoted("a\tb");
-    QTest::newRow("other quote unescaped") << R"('say "hi"')" << quoted("say \"hi\"");
-    QTest::newRow("injection text") << R"('x\'); drop table Info; --')" << quoted("x'); drop table Info; --");
+    QTest::newRow("backslash") << "'a\\\\b'" << quoted("a\\b");
+    QTest::newRow("double quote") << "'a\\\"b'" << quoted("a\"b");
+    QTest::newRow("single quote") << "'a\\'b'" << quoted("a'b");
+    QTest::newRow("line feed") << "'a\\nb'" << quoted("a\nb");
+    QTest::newRow("carriage return") << "'a\\rb'" << quoted("a\rb");
+    QTest::newRow("tab") << "'a\\tb'" << quoted("a\tb");
+    QTest::newRow("other quote unescaped") << "'say \"hi\"'" << quoted("say \"hi\"");
+    QTest::newRow("injection text") << "'x\\'); drop table Info; --'" << quoted("x'); drop table Info; --");
     QTest::newRow("non-ascii") << "'é€'" << quoted(QStringLiteral("é€"));
-    QTest::newRow("list") << R"({"a","b"})" << idList({"a", "b"});
-    QTest::newRow("list spaced") << R"({ "a" , 'b' })" << idList({"a", "b"});
+    QTest::newRow("list") << "{\"a\",\"b\"}" << idList({"a", "b"});
+    QTest::newRow("list spaced") << "{ \"a\" , 'b' }" << idList({"a", "b"});
     QTest::newRow("empty list") << "{}" << idList({});
-    QTest::newRow("id with comma and quote") << R"({"a,b","c\"d"})" << idList({"a,b", "c\"d"});
+    QTest::newRow("id with comma and quote") << "{\"a,b\",\"c\\\"d\"}" << idList({"a,b", "c\"d"});
     QTest::newRow("bare word") << "example.com" << bare("example.com");
     QTest::newRow("bare number") << "5" << bare("5");
 }
@@ -177,10 +177,10 @@ void TestParser::rejected_data()
     QTest::newRow("semicolon") << QByteArray("select dummy from info;");
     QTest::newRow("second statement") << QByteArray("select dummy from info; delete from info");
     QTest::newRow("trailing word") << QByteArray("select dummy from info extra");
-    QTest::newRow("unknown escape") << QByteArray(R"(insert T set A='a\qb')");
-    QTest::newRow("backslash at end") << QByteArray(R"(insert T set A='a\)");
+    QTest::newRow("unknown escape") << QByteArray("insert T set A='a\\qb'");
+    QTest::newRow("backslash at end") << QByteArray("insert T set A='a\\");
     QTest::newRow("unterminated") << QByteArray("insert T set A='abc");
-    QTest::newRow("unterminated list") << QByteArray(R"(insert T set A={"a")");
+    QTest::newRow("unterminated list") << QByteArray("insert T set A={\"a\"");
     QTest::newRow("bare list item") << QByteArray("insert T set A={a}");
     QTest::newRow("no columns") << QByteArray("select from T");
     QTest::newRow("no table") << QByteArray("select A from");
@@ -218,7 +218,7 @@ void TestParser::rejected()
 void TestParser::callArguments()
 {
     SimStatement st;
-    QVERIFY(SimParser::parse(R"(select LogData('Server', 10, -3, "a\tb"))", &st));
+    QVERIFY(SimParser::parse("select LogData('Server', 10, -3, \"a\\tb\")", &st));
     QCOMPARE(int(st.kind), int(Kind::Call));
     QCOMPARE(st.target, QStringLiteral("LogData"));
     QCOMPARE(st.args, (QList<SimStatement::Literal>{quoted("Server"), bare("10"), bare("-3"), quoted("a\tb")}));
