@@ -1,6 +1,6 @@
 #include "SimBuiltins.h"
 
-#include "SimCodes.h"
+#include "tinydb_defs.h"
 #include "SimEngine.h"
 
 #include <QFile>
@@ -10,9 +10,9 @@
 
 namespace {
 
-SimColumn column(const char *name, int type, const std::function<QVariant()> &live = {})
+SimColumnDef column(const char *name, int type, const std::function<QVariant()> &live = {})
 {
-    SimColumn c;
+    SimColumnDef c;
     c.name = QLatin1StringView(name);
     c.type = type;
     c.liveValue = live;
@@ -80,17 +80,17 @@ void SimBuiltins::install(SimEngine &engine)
     SimTable info;
     info.name = QStringLiteral("Info");
     info.columns = {
-        column("ProductName", SimType::String),
-        column("Version", SimType::String),
-        column("Copyright", SimType::String),
-        column("ProductHomepage", SimType::String),
-        column("OsCode", SimType::Int),
-        column("OsDescription", SimType::String, [os] { return QVariant(os); }),
-        column("Memory", SimType::Int, [] { return QVariant(memoryMegabytes()); }),
-        column("StartTime", SimType::Int, [started] { return QVariant(started); }),
-        column("CurrentTime", SimType::Int,
+        column("ProductName", TinyDBString),
+        column("Version", TinyDBString),
+        column("Copyright", TinyDBString),
+        column("ProductHomepage", TinyDBString),
+        column("OsCode", TinyDBInt),
+        column("OsDescription", TinyDBString, [os] { return QVariant(os); }),
+        column("Memory", TinyDBInt, [] { return QVariant(memoryMegabytes()); }),
+        column("StartTime", TinyDBInt, [started] { return QVariant(started); }),
+        column("CurrentTime", TinyDBInt,
                [] { return QVariant(QDateTime::currentSecsSinceEpoch()); }),
-        column("dummy", SimType::Int),
+        column("dummy", TinyDBInt),
     };
     info.initialRows = {{
         {QStringLiteral("ProductName"), QStringLiteral("Vardo Postbay")},
@@ -109,7 +109,7 @@ void SimBuiltins::install(SimEngine &engine)
         QList<QVariantList> rows;
         for (const QString &name : logNames())
             rows.append({name});
-        return table({{QStringLiteral("Name"), SimType::String, 0}}, rows);
+        return table({{QStringLiteral("Name"), TinyDBString, 0}}, rows);
     };
     engine.addProcedure(logList);
 
@@ -120,10 +120,10 @@ void SimBuiltins::install(SimEngine &engine)
         QList<QVariantList> rows;
         for (const SimEngine::Alert &a : engine.alerts())
             rows.append({a.name, qint64(a.type), a.currentValue, a.criticalValue});
-        return table({{QStringLiteral("AlertName"), SimType::String, 0},
-                      {QStringLiteral("AlertType"), SimType::Int, 0},
-                      {QStringLiteral("CurrentValue"), SimType::String, 0},
-                      {QStringLiteral("CriticalValue"), SimType::String, 0}},
+        return table({{QStringLiteral("AlertName"), TinyDBString, 0},
+                      {QStringLiteral("AlertType"), TinyDBInt, 0},
+                      {QStringLiteral("CurrentValue"), TinyDBString, 0},
+                      {QStringLiteral("CriticalValue"), TinyDBString, 0}},
                      rows);
     };
     engine.addProcedure(alerts);
@@ -133,11 +133,11 @@ void SimBuiltins::install(SimEngine &engine)
     update.checkArguments = SimProcedure::noArguments;
     update.run = [&engine](const SimSession &, const QStringList &) {
         const SimEngine::UpdateInfo u = engine.updateInfo();
-        return table({{QStringLiteral("Result"), SimType::Int, 0},
-                      {QStringLiteral("Description"), SimType::String, 0},
-                      {QStringLiteral("DownloadUrl"), SimType::String, 0},
-                      {QStringLiteral("InfoUrl"), SimType::String, 0},
-                      {QStringLiteral("PackageCode"), SimType::String, 0}},
+        return table({{QStringLiteral("Result"), TinyDBInt, 0},
+                      {QStringLiteral("Description"), TinyDBString, 0},
+                      {QStringLiteral("DownloadUrl"), TinyDBString, 0},
+                      {QStringLiteral("InfoUrl"), TinyDBString, 0},
+                      {QStringLiteral("PackageCode"), TinyDBString, 0}},
                      {{qint64(u.result), u.description, u.downloadUrl, u.infoUrl, u.packageCode}});
     };
     engine.addProcedure(update);

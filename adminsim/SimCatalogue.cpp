@@ -13,7 +13,7 @@ int SimTable::columnIndex(const QString &column) const
 
 bool SimTable::hasKey() const
 {
-    return std::any_of(columns.cbegin(), columns.cend(), [](const SimColumn &c) { return c.key; });
+    return std::any_of(columns.cbegin(), columns.cend(), [](const SimColumnDef &c) { return c.key; });
 }
 
 bool SimCatalogue::isValidName(const QString &name)
@@ -42,7 +42,7 @@ bool SimCatalogue::add(const SimTable &table, QString *error)
     if (table.columns.isEmpty())
         return refuse(QStringLiteral("table %1 has no columns").arg(table.name));
     QSet<QString> seen;
-    for (const SimColumn &c : table.columns) {
+    for (const SimColumnDef &c : table.columns) {
         if (!isValidName(c.name))
             return refuse(QStringLiteral("invalid column name \"%1\"").arg(c.name));
         if (c.type < 1 || c.type > 8)

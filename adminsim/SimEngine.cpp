@@ -1,7 +1,7 @@
 #include "SimEngine.h"
 
 #include "SimBuiltins.h"
-#include "SimCodes.h"
+#include "tinydb_defs.h"
 #include "SimParser.h"
 #include "SimPasswords.h"
 #include "SimValues.h"
@@ -160,7 +160,7 @@ SimResult SimEngine::execute(const SimSession &session, QByteArrayView statement
     SimStatement st;
     if (!SimParser::parse(statement, &st)) {
         log(who + QLatin1StringView(" unparsable statement: 400"));
-        return SimResult::error(SimError::ParseError);
+        return SimResult::error(TinyDBErrParse);
     }
     for (const SimStatement::Pair &opt : std::as_const(st.controls)) {
         if (!isKnownControl(opt.name))
@@ -178,22 +178,22 @@ int SimEngine::conditions(const SimTable &table, const QList<SimStatement::Pair>
     for (const SimStatement::Pair &p : pairs) {
         const int index = table.columnIndex(p.name);
         if (index < 0)
-            return SimError::ColumnNotFound;
+            return TinyDBErrColumnNotFound;
         const int type = table.columns.at(index).type;
         QVariant value;
-        if (type == SimType::Pwd) {
+        if (type == TinyDBPwd) {
             // A password compares as a select shows it ('' or the marker).
             if (p.value.form == SimStatement::Literal::Form::List)
-                return SimError::IllegalQuery;
+                return TinyDBErrIllegal;
             value = p.value.text;
         } else if (!SimValues::fromLiteral(type, p.value, &value)) {
-            return SimError::IllegalQuery;
+            return TinyDBErrIllegal;
         }
         if (SimValues::isNumeric(type) && value.isNull())
             value = qint64(0); // null goes out as 0, so '' and 0 select the same rows
         terms->append({index, value});
     }
-    return SimError::Ok;
+    return TinyDBOk;
 }
 
 int SimEngine::assignments(const SimTable &table, const QList<SimStatement::Pair> &pairs,
@@ -203,19 +203,19 @@ int SimEngine::assignments(const SimTable &table, const QList<SimStatement::Pair
     for (const SimStatement::Pair &p : pairs) {
         const int index = table.columnIndex(p.name);
         if (index < 0)
-            return SimError::ColumnNotFound;
+            return TinyDBErrColumnNotFound;
         if (seen.contains(index))
-            return SimError::IllegalQuery;
+            return TinyDBErrIllegal;
         seen.insert(index);
         const int type = table.columns.at(index).type;
         SimStore::Assignment a;
         a.column = index;
-        if (type == SimType::Pwd) {
+        if (type == TinyDBPwd) {
             if (p.value.form == SimStatement::Literal::Form::List)
-                return SimError::IllegalQuery;
+                return TinyDBErrIllegal;
             SimPasswords::Parsed parsed;
             if (!SimPasswords::parse(p.value.text, &parsed))
-                return SimError::InvalidPassword;
+                return TinyDBErrPasswordFormat;
             switch (parsed.action) {
             case SimPasswords::Action::Clear: a.value = QString(); break;
             case SimPasswords::Action::Store: a.value = parsed.record; break;
@@ -225,11 +225,11 @@ int SimEngine::assignments(const SimTable &table, const QList<SimStatement::Pair
                 break;
             }
         } else if (!SimValues::fromLiteral(type, p.value, &a.value)) {
-            return SimError::IllegalQuery;
+            return TinyDBErrIllegal;
         }
         out->append(a);
     }
-    return SimError::Ok;
+    return TinyDBOk;
 }
 
 SimResult SimEngine::insertPairs(const SimTable &table, const QList<SimStatement::Pair> &pairs)
@@ -244,14 +244,14 @@ SimResult SimEngine::insertPairs(const SimTable &table, const QList<SimStatement
     for (int i = 0; i < table.columns.size(); ++i) {
         if (given.contains(i))
             continue;
-        const SimColumn &c = table.columns.at(i);
+        const SimColumnDef &c = table.columns.at(i);
         SimStore::Assignment a;
         a.column = i;
-        if (c.type == SimType::Pwd) {
+        if (c.type == TinyDBPwd) {
             a.value = QString();
         } else if (!SimValues::fromLiteral(c.type, {SimStatement::Literal::Form::Quoted, c.defaultValue, {}},
                                            &a.value)) {
-            return SimResult::error(SimError::IllegalQuery);
+            return SimResult::error(TinyDBErrIllegal);
         }
         values.append(a);
     }
@@ -269,10 +269,10 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st)
     if (st.kind == SimStatement::Kind::Call)
         return call(session, st);
     if (st.isWrite() && !session.canWrite())
-        return SimResult::error(SimError::AccessDenied);
+        return SimResult::error(TinyDBErrAccessDenied);
     const std::optional<SimTable> found = m_catalogue.table(st.target);
     if (!found)
-        return SimResult::error(SimError::TableNotFound);
+        return SimResult::error(TinyDBErrTableNotFound);
     const SimTable &table = *found;
 
     QList<SimStore::Term> where;
@@ -289,7 +289,7 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st)
             for (const QString &name : st.columns) {
                 const int index = table.columnIndex(name);
                 if (index < 0)
-                    return SimResult::error(SimError::ColumnNotFound);
+                    return SimResult::error(TinyDBErrColumnNotFound);
                 columns.append(index);
             }
         }
@@ -299,7 +299,7 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st)
             return SimResult::error(o.code, o.syserr);
         SimResult r;
         for (int index : std::as_const(columns)) {
-            const SimColumn &c = table.columns.at(index);
+            const SimColumnDef &c = table.columns.at(index);
             r.columns.append({c.name, c.type, c.key ? 1u : 0u});
         }
         r.rows.reserve(stored.size());
@@ -307,7 +307,7 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st)
             QVariantList cells;
             cells.reserve(row.size());
             for (int i = 0; i < columns.size(); ++i) {
-                const SimColumn &c = table.columns.at(columns.at(i));
+                const SimColumnDef &c = table.columns.at(columns.at(i));
                 cells.append(SimValues::toCell(c.type, c.liveValue ? c.liveValue() : row.at(i)));
             }
             r.rows.append(cells);
@@ -320,7 +320,7 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st)
         if (o.code)
             return SimResult::error(o.code, o.syserr);
         SimResult r;
-        r.columns.append({QStringLiteral("count"), SimType::Int, 0});
+        r.columns.append({QStringLiteral("count"), TinyDBInt, 0});
         r.rows.append({QVariant(o.changes)});
         r.affected = 1;
         return r;
@@ -353,21 +353,21 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st)
     case SimStatement::Kind::Call:
         break;
     }
-    return SimResult::error(SimError::ParseError);
+    return SimResult::error(TinyDBErrParse);
 }
 
 SimResult SimEngine::call(const SimSession &session, const SimStatement &st)
 {
     const std::optional<SimProcedure> proc = m_procedures.find(st.target);
     if (!proc || !proc->run)
-        return SimResult::error(SimError::FunctionNotFound);
+        return SimResult::error(TinyDBErrFunctionNotFound);
     if (proc->writes && !session.canWrite())
-        return SimResult::error(SimError::CallDenied);
+        return SimResult::error(TinyDBErrCallDenied);
     QStringList args;
     for (const SimStatement::Literal &a : st.args)
         args.append(a.text);
     if (proc->checkArguments && !proc->checkArguments(args))
-        return SimResult::error(SimError::InvalidParameters);
+        return SimResult::error(TinyDBErrFunctionParams);
     SimResult r = proc->run(session, args);
     if (r.ok())
         r.cmd = 's';
@@ -378,7 +378,7 @@ SimResult SimEngine::rows(const QString &tableName)
 {
     SimSession internal;
     internal.user = QStringLiteral("(fixture)");
-    internal.rights = SimRights::Read;
+    internal.rights = 1; // read only
     SimStatement st;
     st.kind = SimStatement::Kind::Select;
     st.allColumns = true;
@@ -393,7 +393,7 @@ bool SimEngine::verifyPassword(const QString &tableName, const QMap<QString, QSt
     if (!table)
         return false;
     const int index = table->columnIndex(column);
-    if (index < 0 || table->columns.at(index).type != SimType::Pwd)
+    if (index < 0 || table->columns.at(index).type != TinyDBPwd)
         return false;
     QList<SimStatement::Pair> pairs;
     for (auto it = keys.cbegin(); it != keys.cend(); ++it)

@@ -1,6 +1,6 @@
 #include "SimStore.h"
 
-#include "SimCodes.h"
+#include "tinydb_defs.h"
 #include "SimValues.h"
 
 #include <sqlite3.h>
@@ -17,12 +17,12 @@ namespace {
 const char *declaredType(int type)
 {
     switch (type) {
-    case SimType::String:
-    case SimType::Pwd:
+    case TinyDBString:
+    case TinyDBPwd:
         return " TEXT NOT NULL DEFAULT '' COLLATE NOCASE";
-    case SimType::Binary:
+    case TinyDBBinary:
         return " BLOB NOT NULL DEFAULT x''";
-    case SimType::IdList:
+    case TinyDBIdList:
         return " TEXT NOT NULL DEFAULT '[]'";
     default:
         return " INTEGER";
@@ -30,12 +30,12 @@ const char *declaredType(int type)
 }
 
 // The left side of a condition term for a column.
-QByteArray termExpression(const SimColumn &c)
+QByteArray termExpression(const SimColumnDef &c)
 {
     const QByteArray name = SimStore::quoted(c.name);
     if (SimValues::isNumeric(c.type))
         return "coalesce(" + name + ", 0)";
-    if (c.type == SimType::Pwd) {
+    if (c.type == TinyDBPwd) {
         // A stored password compares as what a select shows of it.
         return "(CASE WHEN " + name + " = '' THEN '' ELSE 'XXX.' || substr(" + name
             + ", 1, 3) || ':' END)";
@@ -168,7 +168,7 @@ bool SimStore::ensureTable(const SimTable &table, QString *error)
         while (sqlite3_step(st) == SQLITE_ROW)
             present.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower());
     }
-    for (const SimColumn &c : table.columns) {
+    for (const SimColumnDef &c : table.columns) {
         if (!present.contains(c.name.toLower())
             && !exec("ALTER TABLE " + name + " ADD COLUMN " + quoted(c.name) + declaredType(c.type), error))
             return false;
@@ -178,7 +178,7 @@ bool SimStore::ensureTable(const SimTable &table, QString *error)
         QByteArray index = "CREATE UNIQUE INDEX IF NOT EXISTS " + quoted(table.name + QLatin1StringView("$key"))
             + " ON " + name + " (";
         bool first = true;
-        for (const SimColumn &c : table.columns) {
+        for (const SimColumnDef &c : table.columns) {
             if (!c.key)
                 continue;
             if (!first)
@@ -233,8 +233,8 @@ SimStore::Outcome SimStore::finish(sqlite3_stmt *st, int rc)
     }
     const int extended = st ? sqlite3_extended_errcode(m_db) : rc;
     out.code = (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
-        ? SimError::DuplicateKey
-        : SimError::IllegalQuery;
+        ? TinyDBErrDuplicateKey
+        : TinyDBErrIllegal;
     out.syserr = extended;
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SimColumn.h"
+#include "SimColumnDef.h"
 
 #include <QList>
 #include <QMap>
@@ -15,7 +15,7 @@ struct SimTable
     using Row = QMap<QString, QString>;
 
     QString name;
-    QList<SimColumn> columns;
+    QList<SimColumnDef> columns;
     QList<Row> initialRows;
     QList<Row> sampleRows;
 

@@ -1,6 +1,6 @@
 #include "SimValues.h"
 
-#include "SimCodes.h"
+#include "tinydb_defs.h"
 #include "SimPasswords.h"
 
 #include <QJsonArray>
@@ -10,8 +10,8 @@
 
 bool SimValues::isNumeric(int type)
 {
-    return type == SimType::Int || type == SimType::Int64 || type == SimType::IpAddr
-        || type == SimType::Port;
+    return type == TinyDBInt || type == TinyDBInt64 || type == TinyDBIpAddr
+        || type == TinyDBPort;
 }
 
 bool SimValues::parseDecimal(const QString &text, qint64 min, qint64 max, qint64 *out)
@@ -71,7 +71,7 @@ bool SimValues::parseAddress(const QString &text, qint64 *out)
 bool SimValues::fromLiteral(int type, const SimStatement::Literal &literal, QVariant *stored)
 {
     const bool isList = literal.form == SimStatement::Literal::Form::List;
-    if (type == SimType::IdList) {
+    if (type == TinyDBIdList) {
         QStringList items = isList ? literal.items : literal.text.split(u',', Qt::SkipEmptyParts);
         *stored = QString::fromUtf8(
             QJsonDocument(QJsonArray::fromStringList(items)).toJson(QJsonDocument::Compact));
@@ -86,31 +86,31 @@ bool SimValues::fromLiteral(int type, const SimStatement::Literal &literal, QVar
     }
     qint64 n = 0;
     switch (type) {
-    case SimType::String:
-    case SimType::Pwd:
+    case TinyDBString:
+    case TinyDBPwd:
         *stored = text;
         return true;
-    case SimType::Int:
+    case TinyDBInt:
         if (!parseDecimal(text, std::numeric_limits<qint32>::min(), std::numeric_limits<quint32>::max(), &n))
             return false;
         *stored = n;
         return true;
-    case SimType::Int64:
+    case TinyDBInt64:
         if (!parseDecimal(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), &n))
             return false;
         *stored = n;
         return true;
-    case SimType::IpAddr:
+    case TinyDBIpAddr:
         if (!parseAddress(text, &n))
             return false;
         *stored = n;
         return true;
-    case SimType::Port:
+    case TinyDBPort:
         if (text.startsWith(u'-') || !parseDecimal(text, 0, 65535, &n))
             return false;
         *stored = n;
         return true;
-    case SimType::Binary: {
+    case TinyDBBinary: {
         if (text.size() % 2 != 0)
             return false;
         for (QChar c : text) {
@@ -128,20 +128,20 @@ bool SimValues::fromLiteral(int type, const SimStatement::Literal &literal, QVar
 QVariant SimValues::toCell(int type, const QVariant &stored)
 {
     switch (type) {
-    case SimType::String:
+    case TinyDBString:
         return stored.isNull() ? QString() : stored.toString();
-    case SimType::Pwd:
+    case TinyDBPwd:
         return SimPasswords::marker(stored.toString());
-    case SimType::Int:
-    case SimType::Int64:
+    case TinyDBInt:
+    case TinyDBInt64:
         return stored.isNull() ? qint64(0) : stored.toLongLong();
-    case SimType::IpAddr:
+    case TinyDBIpAddr:
         return quint32(stored.toLongLong());
-    case SimType::Port:
+    case TinyDBPort:
         return quint16(stored.toLongLong());
-    case SimType::Binary:
+    case TinyDBBinary:
         return stored.isNull() ? QByteArray() : stored.toByteArray();
-    case SimType::IdList: {
+    case TinyDBIdList: {
         QStringList items;
         const QJsonArray array = QJsonDocument::fromJson(stored.toString().toUtf8()).array();
         for (const QJsonValue &v : array)

@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "SimCodes.h"
+#include "tinydb_defs.h"
 #include "SimEngine.h"
 #include "SimPasswords.h"
 
@@ -11,9 +11,9 @@
 
 namespace {
 
-SimColumn col(const char *name, int type, bool key = false, const char *def = "")
+SimColumnDef col(const char *name, int type, bool key = false, const char *def = "")
 {
-    SimColumn c;
+    SimColumnDef c;
     c.name = QLatin1StringView(name);
     c.type = type;
     c.key = key;
@@ -84,23 +84,23 @@ void TestEngine::openEngine()
     m_engine->setLogSink([this](const QString &line) { m_log.append(line); });
     SimTable user;
     user.name = QStringLiteral("User");
-    user.columns = {col("Name", SimType::String, true), col("Domain", SimType::String, true),
-                    col("Password", SimType::Pwd), col("Quota", SimType::Int, false, "100"),
-                    col("$RowSource", SimType::Int), col("FAX:FaxDevices", SimType::String)};
+    user.columns = {col("Name", TinyDBString, true), col("Domain", TinyDBString, true),
+                    col("Password", TinyDBPwd), col("Quota", TinyDBInt, false, "100"),
+                    col("$RowSource", TinyDBInt), col("FAX:FaxDevices", TinyDBString)};
     user.sampleRows = {{{"Name", "demo"}, {"Domain", "example.com"}}};
     SimTable t;
     t.name = QStringLiteral("T");
-    t.columns = {col("Name", SimType::String, true), col("Domain", SimType::String, true),
-                 col("Description", SimType::String)};
+    t.columns = {col("Name", TinyDBString, true), col("Domain", TinyDBString, true),
+                 col("Description", TinyDBString)};
     SimTable misc;
     misc.name = QStringLiteral("Misc");
-    misc.columns = {col("X", SimType::String), col("Y", SimType::Int)};
+    misc.columns = {col("X", TinyDBString), col("Y", TinyDBInt)};
     misc.initialRows = {{{"X", "start"}, {"Y", "1"}}};
     SimTable types;
     types.name = QStringLiteral("Types");
-    types.columns = {col("S", SimType::String), col("I", SimType::Int), col("L", SimType::Int64),
-                     col("A", SimType::IpAddr), col("B", SimType::Binary), col("P", SimType::Port),
-                     col("D", SimType::IdList)};
+    types.columns = {col("S", TinyDBString), col("I", TinyDBInt), col("L", TinyDBInt64),
+                     col("A", TinyDBIpAddr), col("B", TinyDBBinary), col("P", TinyDBPort),
+                     col("D", TinyDBIdList)};
     for (const SimTable &table : {user, t, misc, types})
         QVERIFY(m_engine->addTable(table));
     QString error;
@@ -346,7 +346,7 @@ void TestEngine::builtins()
     SimResult alerts = exec("select GetAlerts()");
     QCOMPARE(alerts.code, 0);
     QCOMPARE(alerts.columns.size(), 4);
-    QCOMPARE(alerts.columns.at(1).type, int(SimType::Int));
+    QCOMPARE(alerts.columns.at(1).type, int(TinyDBInt));
     QVERIFY(alerts.rows.isEmpty());
     m_engine->setAlerts({{QStringLiteral("STORAGE-SPACE-LOW"), 1, QStringLiteral("1024"), QStringLiteral("4096")}});
     alerts = exec("SELECT getalerts()");
@@ -358,7 +358,7 @@ void TestEngine::builtins()
     for (const SimResult::Column &c : update.columns)
         updateNames << c.name;
     QCOMPARE(updateNames, (QStringList{"Result", "Description", "DownloadUrl", "InfoUrl", "PackageCode"}));
-    QCOMPARE(update.columns.at(0).type, int(SimType::Int));
+    QCOMPARE(update.columns.at(0).type, int(TinyDBInt));
     QCOMPARE(update.rows.size(), 1);
     QCOMPARE(update.rows.at(0).at(0), QVariant(qint64(0)));
 }
@@ -369,7 +369,7 @@ void TestEngine::infoKeepAlive()
     QCOMPARE(r.code, 0);
     QCOMPARE(r.columns.size(), 1);
     QCOMPARE(r.columns.at(0).name, QStringLiteral("dummy"));
-    QCOMPARE(r.columns.at(0).type, int(SimType::Int));
+    QCOMPARE(r.columns.at(0).type, int(TinyDBInt));
     QCOMPARE(r.rows, (QList<QVariantList>{{qint64(0)}}));
     QCOMPARE(exec("select dummy from info", SimSession{0, "ReadOnly", 1}).code, 0);
 }
@@ -568,7 +568,7 @@ void TestEngine::countColumn()
     QCOMPARE(r.code, 0);
     QCOMPARE(r.columns.size(), 1);
     QCOMPARE(r.columns.at(0).name, QStringLiteral("count"));
-    QCOMPARE(r.columns.at(0).type, int(SimType::Int));
+    QCOMPARE(r.columns.at(0).type, int(TinyDBInt));
     QCOMPARE(r.rows, (QList<QVariantList>{{qint64(2)}}));
     QCOMPARE(exec("select count() from T where Nope='1'").code, 202);
     QCOMPARE(exec("select $RowSource, FAX:FaxDevices from User").code, 0);

@@ -8,7 +8,7 @@
 // One column of a catalogue table: its name as the console spells it, its
 // value type code, whether it belongs to the key, and the value an insert
 // gives it when the statement leaves it out.
-struct SimColumn
+struct SimColumnDef
 {
     QString name;
     int type = 1;
