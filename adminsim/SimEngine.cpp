@@ -406,3 +406,69 @@ bool SimEngine::verifyPassword(const QString &tableName, const QMap<QString, QSt
         return false;
     return SimPasswords::verify(stored.first().first().toString(), plain);
 }
+
+SimReply SimEngine::handle(const SimRequest &request)
+{
+    SimSession session;
+    session.id = request.session;
+    session.user = QString::fromStdString(request.user);
+    session.rights = request.rights;
+    return toReply(execute(session, QByteArrayView(request.text.data(), qsizetype(request.text.size()))));
+}
+
+SimReply SimEngine::toReply(const SimResult &result)
+{
+    if (!result.ok())
+        return SimReply::error(result.code, result.syserr);
+    const std::uint32_t affected = std::uint32_t(qBound<qint64>(0, result.affected, 0xffffffffLL));
+    if (result.cmd != 's')
+        return SimReply::done(result.cmd, affected);
+
+    std::vector<SimColumn> columns;
+    columns.reserve(size_t(result.columns.size()));
+    for (const SimResult::Column &c : result.columns)
+        columns.push_back({c.type, std::uint8_t(c.flags & TinyDBColumnKey), c.name.toStdString()});
+
+    std::vector<SimRow> rows;
+    rows.reserve(size_t(result.rows.size()));
+    for (const QVariantList &cells : result.rows) {
+        SimRow row;
+        row.reserve(size_t(cells.size()));
+        for (int i = 0; i < cells.size() && i < result.columns.size(); ++i) {
+            const QVariant &v = cells.at(i);
+            switch (result.columns.at(i).type) {
+            case TinyDBInt:
+                row.emplace_back(std::uint32_t(v.toLongLong()));
+                break;
+            case TinyDBInt64:
+                row.emplace_back(std::int64_t(v.toLongLong()));
+                break;
+            case TinyDBIpAddr: {
+                const quint32 a = quint32(v.toLongLong());
+                row.emplace_back(SimIpAddress{std::uint8_t(a >> 24), std::uint8_t(a >> 16),
+                                              std::uint8_t(a >> 8), std::uint8_t(a)});
+                break;
+            }
+            case TinyDBPort:
+                row.emplace_back(std::uint16_t(v.toLongLong()));
+                break;
+            case TinyDBBinary: {
+                const QByteArray bytes = v.toByteArray();
+                row.emplace_back(SimBytes(bytes.cbegin(), bytes.cend()));
+                break;
+            }
+            case TinyDBIdList: {
+                SimIdList items;
+                for (const QString &item : v.toStringList())
+                    items.push_back(item.toStdString());
+                row.emplace_back(std::move(items));
+                break;
+            }
+            default:
+                row.emplace_back(v.toString().toStdString());
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return SimReply::table(std::move(columns), std::move(rows));
+}

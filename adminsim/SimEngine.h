@@ -2,6 +2,8 @@
 
 #include "SimCatalogue.h"
 #include "SimProcedureRegistry.h"
+#include "SimReply.h"
+#include "SimRequest.h"
 #include "SimResult.h"
 #include "SimSession.h"
 #include "SimStatement.h"
@@ -60,6 +62,11 @@ public:
     bool fillSampleData(QString *error = nullptr);
 
     SimResult execute(const SimSession &session, QByteArrayView statement);
+
+    // The statement handler of the wire layer: execute() with the reply in
+    // the wire layer's form.
+    SimReply handle(const SimRequest &request);
+    static SimReply toReply(const SimResult &result);
 
     // All rows of a table as a select answers them (passwords as markers).
     SimResult rows(const QString &table);
