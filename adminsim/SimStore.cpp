@@ -89,7 +89,8 @@ bool SimStore::open(const QString &path, QString *error)
     sqlite3_busy_timeout(m_db, 5000);
     lock.unlock();
     // Freed pages are overwritten, so replaced records leave no trace in the file.
-    return exec("PRAGMA secure_delete = ON", error) && exec("PRAGMA journal_mode = DELETE", error);
+    return exec("PRAGMA secure_delete = ON", error) && exec("PRAGMA journal_mode = WAL", error)
+        && exec("PRAGMA synchronous = NORMAL", error);
 }
 
 void SimStore::close()
