@@ -22,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <set>
@@ -80,6 +81,7 @@ struct Hooks
     std::map<SimLoginStep, std::uint8_t> status;
     std::uint8_t version = TinyDBProtocolVersion;
     SimLoginStep closeBefore = SimLoginStep::None;
+    SimLoginStep stallBefore = SimLoginStep::None;
     bool hasRaw = false;
     std::string raw;
     bool rawClose = false;
@@ -291,6 +293,8 @@ void SimServer::Private::acceptLoop()
         const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr *>(&from), &len, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         auto s = std::make_shared<Session>();
         s->fd = fd;
         s->peer = from.sin_addr;
@@ -386,6 +390,12 @@ void SimServer::Private::login(Session &s)
     auto write = [&](SimLoginStep step, const std::string &bytes) {
         if (h.closeBefore == step)
             throw Closed{};
+        if (h.stallBefore == step) {
+            // Reads until the peer goes away; nothing more is written.
+            unsigned char sink = 0;
+            for (;;)
+                readExact(s, &sink, 1);
+        }
         writeAll(s, bytes);
     };
     const std::string one(1, static_cast<char>(TinyDBStatus::ok));
@@ -705,6 +715,12 @@ void SimServer::setCloseBefore(SimLoginStep step)
 {
     const std::lock_guard lock(d->mutex);
     d->hooks.closeBefore = step;
+}
+
+void SimServer::setStallBefore(SimLoginStep step)
+{
+    const std::lock_guard lock(d->mutex);
+    d->hooks.stallBefore = step;
 }
 
 void SimServer::setRawReply(std::string bytes, bool closeAfter)

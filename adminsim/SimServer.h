@@ -104,6 +104,9 @@ public:
     void setVersion(std::uint8_t version);
     // Closes the connection instead of writing this login step.
     void setCloseBefore(SimLoginStep step);
+    // Stops answering before this login step: the session waits until the
+    // client goes away or the server stops.
+    void setStallBefore(SimLoginStep step);
     // The next reply is these bytes instead of the encoded one; with
     // closeAfter the connection is closed after them (empty bytes and
     // closeAfter: the connection drops instead of answering).

@@ -17,8 +17,9 @@ std::atomic<std::uint32_t> g_maxReply{TinyDBDefaultMaxReply};
 
 inline std::uint32_t be32(const unsigned char *p)
 {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8)
-        | std::uint32_t(p[3]);
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return ntohl(v);
 }
 
 inline std::uint16_t be16(const unsigned char *p)
@@ -69,7 +70,7 @@ int rejectBody(unsigned char *body, void *pointers, tinydb_query_result *result,
 
 // Checks one cell's value against its column type and converts it to the
 // decoded form in place. False when the value breaks its type's format.
-inline bool decodeValue(unsigned type, unsigned char *value, std::uint32_t v)
+[[gnu::always_inline]] inline bool decodeValue(unsigned type, unsigned char *value, std::uint32_t v)
 {
     switch (type) {
     case TinyDBInt:
@@ -84,7 +85,7 @@ inline bool decodeValue(unsigned type, unsigned char *value, std::uint32_t v)
         return true;
     case TinyDBString:
     case TinyDBPwd:
-        return v == 0 || std::memchr(value, 0, v) != nullptr;
+        return v == 0 || value[v - 1] == 0 || std::memchr(value, 0, v) != nullptr;
     case TinyDBIdList: {
         std::uint32_t pos = 0;
         for (;;) {
@@ -168,9 +169,11 @@ int tinydb_decode_reply(unsigned char *body, std::size_t length, tinydb_query_re
     if (std::uint64_t(rows) * cols * 4 > length - cellStart)
         return bad(nullptr);
 
+    // One block: the row table, the column table, and the column types
+    // for the walk below.
     const std::size_t slots = std::size_t(rows) + cols;
     auto **pointers =
-        static_cast<unsigned char **>(std::malloc((slots ? slots : 1) * sizeof(unsigned char *)));
+        static_cast<unsigned char **>(std::malloc(slots * sizeof(unsigned char *) + cols + 1));
     if (!pointers) {
         std::free(body);
         std::memset(result, 0, sizeof *result);
@@ -179,23 +182,28 @@ int tinydb_decode_reply(unsigned char *body, std::size_t length, tinydb_query_re
     }
     unsigned char **record = pointers;
     unsigned char **coldesc = pointers + rows;
+    auto *types = reinterpret_cast<unsigned char *>(pointers + slots);
     off = descStart;
     for (std::uint32_t c = 0; c < cols; ++c) {
         coldesc[c] = body + off;
+        types[c] = body[off + 1];
         off += 7 + std::size_t(be32(body + off + 3));
     }
+    unsigned char *p = body + off;
+    unsigned char *const end = body + length;
     for (std::uint32_t r = 0; r < rows; ++r) {
-        record[r] = body + off;
+        record[r] = p;
         for (std::uint32_t c = 0; c < cols; ++c) {
-            if (length - off < 4)
+            if (end - p < 4)
                 return bad(pointers);
-            const std::uint32_t v = be32(body + off);
-            if (v > length - off - 4)
+            const std::uint32_t v = be32(p);
+            p += 4;
+            if (v > std::size_t(end - p))
                 return bad(pointers);
-            store32(body + off, v);
-            if (!decodeValue(coldesc[c][1], body + off + 4, v))
+            store32(p - 4, v);
+            if (!decodeValue(types[c], p, v))
                 return bad(pointers);
-            off += 4 + std::size_t(v);
+            p += v;
         }
     }
     result->cmd = cmd;

@@ -2,9 +2,9 @@
 
 #include "tinydb_internal.h"
 
-#include <openssl/ssl.h>
+#include "InitSSL.h"
 
 bool tinydb_tls_ready()
 {
-    return OPENSSL_init_ssl(0, nullptr) == 1;
+    return vardo::ssl::InitSSL::Factory::getInstance()->isInitialized();
 }

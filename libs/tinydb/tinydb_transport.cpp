@@ -144,6 +144,8 @@ bool tinydb_sock_reads(TINYDB_SOCK *s, void *data, std::size_t count)
     if (s->write_pos > 0 && !tinydb_sock_flush(s))
         return false;
     auto *p = static_cast<unsigned char *>(data);
+    // Reading may write too (alerts, key updates).
+    TinyDBSigPipeGuard guard;
     while (count > 0) {
         if (!tinydb_sock_apply_deadline(s))
             return false;
