@@ -131,6 +131,14 @@ void TestServer::roundTrips()
     QCOMPARE(s("select Port, Ids from IpAccessList where Name='lan'").rows, (QList<QStringList>{{"587", ""}}));
 
     QCOMPARE(s("insert IpAccessList set Name='wan'").code, 0);
+    QCOMPARE(s("insert IpAccessList set Name='dmz'").count, 1u);
+    // The reply's row count is the number of rows changed.
+    t = s("update IpAccessList set Hits='1' where Name='wan' and Name='dmz'");
+    QCOMPARE(t.code, 0);
+    QCOMPARE(t.count, 0u);
+    t = s("update IpAccessList set Hits='1'");
+    QCOMPARE(t.count, 3u);
+    QCOMPARE(s("delete from IpAccessList where Name='dmz'").count, 1u);
     t = s("select count() from IpAccessList");
     QCOMPARE(t.names, QStringList{"count"});
     QCOMPARE(t.rows, (QList<QStringList>{{"2"}}));

@@ -190,6 +190,7 @@ AdminSimFixture::Table AdminSimFixture::query(tinydb_h session, const QString &s
     if (t.code)
         return t;
     t.cmd = char(r.cmd);
+    t.count = r.rows;
     if (t.cmd == 's') {
         for (std::uint32_t c = 0; c < r.cols; ++c) {
             tinydb_column_desc desc;

@@ -60,6 +60,7 @@ public:
     {
         int code = -1;
         char cmd = 0;
+        quint32 count = 0; // the header's row count (rows changed for 'i', 'u', 'd')
         QStringList names;
         QList<int> types;
         QList<int> flags;
