@@ -61,6 +61,7 @@ private slots:
     void readOnlyLogin();
     void injectionRoundTrip();
     void passwords();
+    void restartKeepsTables();
     void recordedStatements();
     void faultError();
     void faultDelayDoesNotStallOthers();
@@ -283,6 +284,22 @@ void TestServer::passwords()
     QVERIFY(!log.isEmpty());
     for (const QString &line : log)
         QVERIFY2(!line.contains(secret), qPrintable(line));
+}
+
+void TestServer::restartKeepsTables()
+{
+    {
+        Session s(m_sim->connectAdmin());
+        QVERIFY(s.h);
+        QCOMPARE(s("insert IpAccessList set Name='kept'").code, 0);
+    }
+    m_sim->stop();
+    QVERIFY(!m_sim->isRunning());
+    QString error;
+    QVERIFY2(m_sim->start(&error), qPrintable(error));
+    Session s(m_sim->connectAdmin());
+    QVERIFY(s.h);
+    QCOMPARE(s("select Name from IpAccessList").rows, (QList<QStringList>{{"kept"}}));
 }
 
 void TestServer::recordedStatements()

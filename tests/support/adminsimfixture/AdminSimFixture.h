@@ -38,6 +38,9 @@ public:
     bool addTable(const SimTable &table, QString *error = nullptr);
     void addProcedure(const SimProcedure &procedure);
 
+    // Starting again after stop() serves the same data folder and
+    // certificate on a new port. The trust file is a process-wide setting of
+    // the client: the fixture started last owns it.
     bool start(QString *error = nullptr);
     void stop();
     bool isRunning() const;
