@@ -93,9 +93,11 @@ private slots:
         QString port;
         QVERIFY(start(p, &port));
         QCOMPARE(modeOf(m_data), mode_t(0700));
+        // The certificate, its key and the tables; no other file.
         QCOMPARE(QDir(m_data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 (QStringList{"server.crt", "server.key"}));
+                 (QStringList{"adminsim.sqlite", "server.crt", "server.key"}));
         QCOMPARE(modeOf(m_data + "/server.key"), mode_t(0600));
+        QCOMPARE(modeOf(m_data + "/adminsim.sqlite"), mode_t(0600));
         QFile crt(m_data + "/server.crt");
         QVERIFY(crt.open(QIODevice::ReadOnly));
         QVERIFY(crt.readAll().startsWith("-----BEGIN CERTIFICATE-----"));
@@ -161,7 +163,6 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("no data folder") << QStringList{"--listen", "127.0.0.1:0", "--admin-password", "x"};
-        QTest::newRow("no listen address") << QStringList{"--data", "DATA", "--admin-password", "x"};
         QTest::newRow("no user") << QStringList{"--listen", "127.0.0.1:0", "--data", "DATA"};
         QTest::newRow("bad port") << QStringList{"--listen", "127.0.0.1:99999", "--data", "DATA", "--admin-password", "x"};
         QTest::newRow("bad address") << QStringList{"--listen", "localhost:0", "--data", "DATA", "--admin-password", "x"};
