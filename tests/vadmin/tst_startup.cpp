@@ -331,9 +331,10 @@ private Q_SLOTS:
         MainWnd window;
         QSignalSpy closed(&window, &MainWnd::closedForGood);
         window.showEx();
-        // A program in the list: closing only hides.
+        // A program in the list: closing only hides. (Its record cannot be
+        // written, so it starts nothing and takes no shared block.)
         window.addComm(new VAdminComm(window.nextCommId(), vardoTestHome() + QStringLiteral("/none"), 1,
-                                      QStringLiteral("h"), 1, QStringLiteral("u"), QString(), false, &window));
+                                      QStringLiteral("h\n"), 1, QStringLiteral("u"), QString(), false, &window));
         QCOMPARE(window.nextCommId(), 2);
         window.close();
         QVERIFY(!window.isVisible());
