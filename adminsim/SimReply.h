@@ -46,6 +46,8 @@ struct SimReply
     std::uint32_t luid = 0;
     std::vector<SimColumn> columns;
     std::vector<SimRow> rows;
+    // Close the connection instead of replying (the client sees 101).
+    bool dropConnection = false;
 
     static SimReply error(int code, std::int32_t syserr = 0)
     {
@@ -59,6 +61,12 @@ struct SimReply
         SimReply r;
         r.cmd = cmd;
         r.count = count;
+        return r;
+    }
+    static SimReply drop()
+    {
+        SimReply r;
+        r.dropConnection = true;
         return r;
     }
     static SimReply table(std::vector<SimColumn> columns, std::vector<SimRow> rows)

@@ -562,6 +562,8 @@ void SimServer::Private::statements(Session &s)
         request.fullSession = s.full;
         request.text = std::move(text);
         const SimReply reply = h ? h(request) : SimServer::keepAlive(request);
+        if (reply.dropConnection)
+            throw Closed{};
         writeAll(s, SimReplyEncoder::encode(reply));
     }
 }
