@@ -21,8 +21,10 @@ UtDebugObject::~UtDebugObject() = default;
 
 UtDebugObject &UtDebugObject::instance()
 {
-    static UtDebugObject object;
-    return object;
+    // Never destroyed: devices and other static objects may still log or
+    // disconnect from their own exit-time destructors.
+    static UtDebugObject *const object = new UtDebugObject;
+    return *object;
 }
 
 QString UtDebugObject::flatten(const QString &text)
