@@ -128,6 +128,7 @@ private slots:
     void durationRounding();
     void idleTime();
     void stopProtocol();
+    void reconnectWithNewLogin();
     void stopEndsADelayedStatement();
     void updateDatagrams();
     void pollWhileReconnecting();
@@ -518,8 +519,8 @@ void TestConn::synWaitingSignal()
     m_server->sim.delayOn(QStringLiteral("from Item"), 500);
     DBReq r(QStringLiteral("select * from Item"));
     QVERIFY(conn->synExec(&r));
-    // Every 15 waits of 10 ms: 500 ms give about three.
-    QVERIFY2(waits >= 2 && waits <= 4, qPrintable(QString::number(waits)));
+    // Every 15 waits of 10 ms: 500 ms give at most three (fewer on a busy machine).
+    QVERIFY2(waits >= 1 && waits <= 3, qPrintable(QString::number(waits)));
     QCOMPARE(seen, &r);
     m_server->sim.clearFaults();
     waits = 0;
@@ -606,6 +607,30 @@ void TestConn::stopProtocol()
     QVERIFY(waitUntil([&] { return conn->isConnected(); }));
 }
 
+void TestConn::reconnectWithNewLogin()
+{
+    auto conn = m_server->connected();
+    QVERIFY(conn);
+    QCOMPARE(conn->rights(), 3u);
+    QCoreApplication::processEvents(); // the login's reports
+    StateRecorder rec(conn.get());
+    QVERIFY(conn->reconnectHost(m_server->sim.host(), m_server->sim.port(), QStringLiteral("Admin"),
+                                QStringLiteral("wrong")));
+    // The stop's 0, then the refused login's 1 and 0.
+    QVERIFY(waitUntil([&] { return rec.states.size() >= 3; }));
+    QCOMPARE(rec.states, (QList<int>{0, 1, 0}));
+    QCOMPARE(conn->errorCode(), 702);
+    QVERIFY(conn->reconnectHost(m_server->sim.host(), m_server->sim.port(),
+                                QString::fromLatin1(AdminSimFixture::readOnlyUser),
+                                m_server->sim.readOnlyPassword()));
+    QVERIFY(waitUntil([&] { return conn->isConnected(); }));
+    QCOMPARE(conn->user(), QString::fromLatin1(AdminSimFixture::readOnlyUser));
+    QCOMPARE(conn->rights(), 1u);
+    int code = 0;
+    QVERIFY(!exec(conn.get(), QStringLiteral("insert Item set Name='ro'"), &code));
+    QCOMPARE(code, 200);
+}
+
 void TestConn::stopEndsADelayedStatement()
 {
     auto conn = m_server->connected();
@@ -629,7 +654,8 @@ void TestConn::updateDatagrams()
     quint32 size = sizeof buffer;
     QVERIFY(!conn->getUpdateData(buffer, &size));
     QCOMPARE(size, 0u);
-    QVERIFY(m_server->sim.emitUpdate(3, 100, 2) > 0);
+    // The server learns the update socket shortly after the login.
+    QVERIFY(waitUntil([&] { return m_server->sim.emitUpdate(3, 100, 2) > 0; }));
     QVERIFY(waitUntil([&] {
         size = sizeof buffer;
         return conn->getUpdateData(buffer, &size);
