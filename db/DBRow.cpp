@@ -8,6 +8,7 @@
 #include "DBPort.h"
 #include "DBRawStr.h"
 #include "DBStr.h"
+#include "DBTable.h"
 #include "UtDebugObject.h"
 
 #include <atomic>
@@ -19,6 +20,11 @@ std::atomic<int> s_nextRowId{0};
 const QString rowSourceColumn = QStringLiteral("$RowSource");
 
 } // namespace
+
+DBRow::DBRow(const DBTable *table)
+    : DBRow(table ? table->kolsShared() : nullptr, table && table->isDirectory())
+{
+}
 
 DBRow::DBRow(std::shared_ptr<const DBKols> kols, bool directory)
     : m_kols(std::move(kols)), m_id(s_nextRowId.fetch_add(1, std::memory_order_relaxed)),

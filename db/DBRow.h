@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class DBTable;
+
 // One row of a client-side table: one typed value per column of its column
 // set, addressed by index or by column name. The row shares the column set,
 // so a copied row stays usable after its source table is gone.
@@ -17,6 +19,9 @@
 class DBRow
 {
 public:
+    // A new row id, the table's directory mark and one empty value per
+    // column of the table's set.
+    explicit DBRow(const DBTable *table);
     // A new row id and one empty value per column of the set.
     explicit DBRow(std::shared_ptr<const DBKols> kols, bool directory = false);
     DBRow(const DBRow &other);

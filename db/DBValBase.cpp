@@ -1,5 +1,6 @@
 #include "DBValBase.h"
 
+#include "DBUtil.h"
 #include "UtDebugObject.h"
 
 DBValBase::~DBValBase() = default;
@@ -16,21 +17,7 @@ void DBValBase::setNull(bool null)
 
 QString DBValBase::escaped(const QString &text)
 {
-    // The default escape table of the dialect.
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\'': out += QLatin1String("\\'"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        default: out += c;
-        }
-    }
-    return out;
+    return dbEscape(text);
 }
 
 QString DBValBase::quoted(const QString &text)
