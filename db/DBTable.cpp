@@ -509,9 +509,10 @@ QStringList &DBTable::diff()
     rebuildIndex(m_tempRows, m_tempIndex);
     m_indexValid = true;
 
-    if (!m_incremental) {
+    if (!m_incremental || m_restartIncremental) {
         m_statements.clear();
         m_statementRows.clear();
+        m_restartIncremental = false;
     }
 
     for (const auto &current : m_rows) {
@@ -573,6 +574,7 @@ QStringList &DBTable::diff()
 
 void DBTable::apply()
 {
+    m_restartIncremental = false;
     copyList(m_origRows, m_rows);
     copyList(m_tempRows, m_rows);
     m_statements.clear();
@@ -581,6 +583,7 @@ void DBTable::apply()
 
 void DBTable::reset()
 {
+    m_restartIncremental = false;
     copyList(m_rows, m_origRows);
     copyList(m_tempRows, m_origRows);
     m_statements.clear();
@@ -629,8 +632,11 @@ void DBTable::acceptStatements(int count)
         taken.insert(id);
     }
     m_origRows = std::move(orig);
-    if (!m_incremental)
-        copyList(m_tempRows, m_origRows);
+    // The working baseline restarts from the accepted rows; in incremental
+    // mode the next diff computes the remaining edits afresh from there
+    // instead of replaying statements that were refused.
+    copyList(m_tempRows, m_origRows);
+    m_restartIncremental = m_incremental;
 
     m_statements = m_statements.mid(count);
     m_statementRows = m_statementRows.mid(count);

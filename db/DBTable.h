@@ -176,4 +176,6 @@ protected:
     QHash<int, int> m_origIndex;
     QHash<int, int> m_tempIndex;
     bool m_indexValid = false;
+    // After a partial acceptance: the next diff starts its list afresh.
+    bool m_restartIncremental = false;
 };
