@@ -101,6 +101,7 @@ int VListView::runDialog(QDialog *dialog)
 VListView::VListView(QWidget *parent, const char *name)
     : QTreeWidget(parent)
 {
+    qRegisterMetaType<VCheckListItem *>();
     if (name)
         setObjectName(QString::fromLatin1(name));
     setAllColumnsShowFocus(true);
