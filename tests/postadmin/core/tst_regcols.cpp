@@ -1,5 +1,8 @@
 #include "TestMain.h"
 
+#include "UtKontainer.h"
+#include "VCol.h"
+#include "VCols.h"
 #include "VpbRegCols.h"
 
 #include <QSet>
@@ -55,6 +58,14 @@ const Expected kRegister[] = {
     {"AdvancedSecurityPolicy", VpbRegCols::AdvancedSecurityPolicy, "advancedsecpol", 1},
 };
 
+// Declares the columns of a list that has `count` of them, all shown.
+void declare(VCols &cols, const QString &key, int version, int count)
+{
+    cols.set(key, version);
+    for (int j = 0; j < count; ++j)
+        cols.add(QStringLiteral("Col%1").arg(j), QStringLiteral("c%1").arg(j), VCol::Shown);
+}
+
 } // namespace
 
 class TestRegCols : public QObject
@@ -97,6 +108,43 @@ private slots:
         }
         // The table above names every record once.
         QCOMPARE(records.size(), qsizetype(std::size(kRegister)));
+    }
+
+    // A layout an earlier run remembered is applied to the users list only
+    // when it was stored under its key, its version and its column count.
+    void rememberedLayoutOfTheUsersList_data()
+    {
+        QTest::addColumn<QString>("storedKey");
+        QTest::addColumn<int>("storedVersion");
+        QTest::addColumn<int>("storedCount");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("older version 5") << "users" << 5 << 3 << false;
+        QTest::newRow("version 6") << "users" << 6 << 3 << true;
+        QTest::newRow("newer version 7") << "users" << 7 << 3 << false;
+        QTest::newRow("version 6, other column count") << "users" << 6 << 4 << false;
+        QTest::newRow("other list's key") << "usergroup" << 6 << 3 << false;
+    }
+
+    void rememberedLayoutOfTheUsersList()
+    {
+        QFETCH(QString, storedKey);
+        QFETCH(int, storedVersion);
+        QFETCH(int, storedCount);
+        QFETCH(bool, applied);
+
+        for (const char *key : {"users", "usergroup"})
+            kont()->removeReg(QStringLiteral("/Columns/") + QLatin1String(key));
+
+        VCols earlier;
+        declare(earlier, storedKey, storedVersion, storedCount);
+        earlier.changeListColumnWidth(1, 123);
+        earlier.save();
+
+        VCols users;
+        declare(users, VpbRegCols::Users.key, VpbRegCols::Users.version, 3);
+        users.load();
+        QCOMPARE(users.version(), 6);
+        QCOMPARE(users.colDb(1)->m_width, applied ? 123 : -1);
     }
 };
 
