@@ -73,6 +73,23 @@ void TestMasker::masks_data()
                                           << "update User set Pass='NUL:" + m;
     QTest::newRow("empty password") << "update User set Password=''"
                                     << "update User set Password='" + m + "'";
+    // A password column keeps the storage form readable.
+    QTest::newRow("password column, new SHA form") << "update User set Password='NUL.SHA:pw'"
+                                                   << "update User set Password='NUL.SHA:" + m + "'";
+    QTest::newRow("password column, plain form") << "update User set Password='NUL:pw', Note='x'"
+                                                 << "update User set Password='NUL:" + m + "', Note='x'";
+    QTest::newRow("password column, hashed form") << "update User set Password='SHA:00aa'"
+                                                  << "update User set Password='SHA:" + m + "'";
+    QTest::newRow("password column, kept password") << "update User set Password='XXX.DE3:'"
+                                                    << "update User set Password='XXX.DE3:'";
+    QTest::newRow("password column, text after a keep form")
+        << "update User set Password='XXX.SHA:oops'"
+        << "update User set Password='XXX.SHA:" + m + "'";
+    QTest::newRow("procedure argument in a storage form")
+        << "select SetBind('host', 'NUL.DE3:secret1')"
+        << "select SetBind('host', 'NUL.DE3:" + m + "')";
+    QTest::newRow("lower-case prefix is no prefix") << "update User set Password='nul:pw'"
+                                                   << "update User set Password='" + m + "'";
 }
 
 void TestMasker::masks()
