@@ -137,7 +137,7 @@ void VDlgColumns::onItemChanged(QTreeWidgetItem *item, int column)
     if (column != 0)
         return;
     if (auto *columnItem = dynamic_cast<VDlgColumnsItem *>(item))
-        columnItem->stateChange(columnItem->isOn());
+        columnItem->noticeCheckState();
 }
 
 bool VDlgColumns::preAccept()
