@@ -131,15 +131,49 @@ void VBaseListItem::showRowText(const VCol &col)
         setText(col.m_section, rowText(col.m_name));
 }
 
+namespace {
+
+// Counts the collators made on this thread, so that keys of an older one
+// are not compared with keys of a newer one.
+thread_local int collatorGeneration = 0;
+
+} // namespace
+
 const QCollator &VBaseListItem::collator()
 {
-    thread_local const QCollator c;
+    // Made again when the default locale changed since.
+    thread_local QCollator c;
+    if (c.locale() != QLocale()) {
+        c = QCollator(QLocale());
+        ++collatorGeneration;
+    }
     return c;
+}
+
+const QCollatorSortKey &VBaseListItem::sortKey(int column, const QCollator &c) const
+{
+    if (!m_sortKey || m_sortKeyColumn != column || m_sortKeyGeneration != collatorGeneration) {
+        m_sortKey.emplace(c.sortKey(text(column)));
+        m_sortKeyColumn = column;
+        m_sortKeyGeneration = collatorGeneration;
+    }
+    return *m_sortKey;
+}
+
+void VBaseListItem::setData(int column, int role, const QVariant &value)
+{
+    if (column == m_sortKeyColumn && (role == Qt::DisplayRole || role == Qt::EditRole))
+        m_sortKey.reset();
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 bool VBaseListItem::operator<(const QTreeWidgetItem &other) const
 {
     const QTreeWidget *view = treeWidget();
     const int column = view ? view->sortColumn() : 0;
-    return collator().compare(text(column), other.text(column)) < 0;
+    // The two item types are reserved for list rows (see ItemType).
+    const QCollator &c = collator();
+    if (other.type() == PlainType || other.type() == CheckType)
+        return sortKey(column, c).compare(static_cast<const VBaseListItem &>(other).sortKey(column, c)) < 0;
+    return c.compare(text(column), other.text(column)) < 0;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTreeWidgetItem>
 
+#include <optional>
+
 class DBRow;
 class VCol;
 class VCols;
@@ -15,7 +17,8 @@ class VCols;
 class VBaseListItem : public QTreeWidgetItem
 {
 public:
-    // Item types, so that a list can tell its own rows apart quickly.
+    // Item types, so that a list can tell its own rows apart quickly; they
+    // are reserved for the rows derived from this class.
     enum ItemType { PlainType = QTreeWidgetItem::UserType + 1, CheckType = QTreeWidgetItem::UserType + 2 };
 
     VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int type);
@@ -37,9 +40,11 @@ public:
     virtual bool showCol(const VCol &col);
 
     // Rows compare by the shown texts of the sort column, locale-aware;
-    // derived rows may compare otherwise.
+    // derived rows may compare otherwise. The collation key of the sorted
+    // column is kept until that cell's text changes.
     bool operator<(const QTreeWidgetItem &other) const override;
-    // The collator rows compare with (one per thread, current locale).
+    void setData(int column, int role, const QVariant &value) override;
+    // The collator rows compare with (one per thread, for the default locale).
     static const QCollator &collator();
 
     // The copy of the row as it was last shown (only with m_keepShownRow).
@@ -62,6 +67,11 @@ protected:
 
 private:
     void replaceShownRow();
+    const QCollatorSortKey &sortKey(int column, const QCollator &collator) const;
+
+    mutable std::optional<QCollatorSortKey> m_sortKey;
+    mutable int m_sortKeyColumn = -1;
+    mutable int m_sortKeyGeneration = 0;
 
     DBRow *m_shownRow = nullptr;
 };

@@ -247,6 +247,28 @@ private slots:
         QCOMPARE(f.view->topLevelItem(0)->text(0), QString("beta"));
     }
 
+    void sortFollowsChangedTexts()
+    {
+        Fixture f("resort");
+        f.view->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(f.view->topLevelItem(0)->text(0), QString("alpha"));
+        // A changed cell sorts by its new text.
+        f.view->topLevelItem(0)->setText(0, "zeta");
+        f.view->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(f.view->topLevelItem(0)->text(0), QString("beta"));
+        QCOMPARE(f.view->topLevelItem(2)->text(0), QString("zeta"));
+        // Locale-aware: in English capitals do not come first.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        f.view->topLevelItem(2)->setText(0, "Delta");
+        f.view->sortByColumn(0, Qt::AscendingOrder);
+        QLocale::setDefault(before);
+        QCOMPARE(f.view->topLevelItem(1)->text(0), QString("Delta"));
+        // Another column sorts by its own texts.
+        f.view->sortByColumn(2, Qt::DescendingOrder);
+        QCOMPARE(f.view->topLevelItem(0)->text(2), QString("z"));
+    }
+
     void sortOrderClamp()
     {
         // A stored order of 2 stays in the registry but sorts ascending.
