@@ -445,6 +445,12 @@ private slots:
             return int(QDialog::Rejected);
         });
         QSignalSpy updates(f.view.get(), &VListView::signalVListUpdateNeeded);
+        // The context request of the press does not open the row popup.
+        const QPoint onHeader(5, f.view->header()->height() / 2);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, onHeader,
+                                  f.view->header()->viewport()->mapToGlobal(onHeader));
+        QCoreApplication::sendEvent(f.view->header()->viewport(), &request);
+        QCOMPARE(menu.runs, 0);
         clickHeader(f.view.get(), 0, Qt::RightButton);
         QCOMPARE(menu.runs, 1);
         QCOMPARE(menu.offered, QStringList({"&Modify Columns..."}));
