@@ -1,6 +1,9 @@
 // Fills a list view with 100,000 rows of 6 columns through a refill guard,
 // as a list form does, and then sorts it by one text column.
 //   listview_fill [rows]
+#include "DBKol.h"
+#include "DBKols.h"
+#include "DBRow.h"
 #include "VCols.h"
 #include "VListView.h"
 #include "VListViewItem.h"
@@ -12,38 +15,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int benchColumns = 6;
-
-struct BenchRow
-{
-    QString values[benchColumns];
-};
-
-// A row item over the in-memory table; the row pointer is an identity only.
-class BenchItem : public VListViewItem
-{
-public:
-    BenchItem(VListView *view, BenchRow *row, VCols *cols)
-        : VListViewItem(view, reinterpret_cast<DBRow *>(row), cols)
-        , m_bench(row)
-    {
-    }
-
-protected:
-    QString rowText(const QString &name) const override
-    {
-        // Column names are "c0".."c5".
-        const int index = name.size() == 2 ? name[1].digitValue() : -1;
-        return index >= 0 && index < benchColumns ? m_bench->values[index] : QString();
-    }
-
-private:
-    BenchRow *m_bench;
-};
 
 QString randomWord(QRandomGenerator &random)
 {
@@ -70,21 +47,27 @@ int main(int argc, char **argv)
     const int rowCount = argc > 1 ? std::atoi(argv[1]) : 100000;
 
     QRandomGenerator random(12345);
-    std::vector<BenchRow> table(static_cast<size_t>(rowCount));
+    auto kols = std::make_shared<DBKols>();
+    for (int c = 0; c < benchColumns; ++c)
+        kols->append(new DBKol(c == 2 || c == 5 ? 2 : 1, QStringLiteral("Col%1").arg(c), c == 5 ? 1 : 0));
+    const std::shared_ptr<const DBKols> columns = kols;
+    std::vector<std::unique_ptr<DBRow>> table;
+    table.reserve(size_t(rowCount));
     for (int r = 0; r < rowCount; ++r) {
-        BenchRow &row = table[size_t(r)];
-        row.values[0] = randomWord(random) + QLatin1Char('@') + randomWord(random) + QStringLiteral(".example");
-        row.values[1] = randomWord(random);
-        row.values[2] = QString::number(random.bounded(100000));
-        row.values[3] = randomWord(random) + QLatin1Char(' ') + randomWord(random);
-        row.values[4] = random.bounded(2) ? QStringLiteral("yes") : QStringLiteral("no");
-        row.values[5] = QString::number(r);
+        auto row = std::make_unique<DBRow>(columns);
+        row->set(0, randomWord(random) + QLatin1Char('@') + randomWord(random) + QStringLiteral(".example"));
+        row->set(1, randomWord(random));
+        row->set(2, QString::number(random.bounded(100000)));
+        row->set(3, randomWord(random) + QLatin1Char(' ') + randomWord(random));
+        row->set(4, random.bounded(2) ? QStringLiteral("yes") : QStringLiteral("no"));
+        row->set(5, QString::number(r));
+        table.push_back(std::move(row));
     }
 
     VCols cols;
     cols.set(QStringLiteral("benchListviewFill"), 1);
     for (int c = 0; c < benchColumns; ++c)
-        cols.add(QStringLiteral("Column %1").arg(c), QStringLiteral("c%1").arg(c), 0x1);
+        cols.add(QStringLiteral("Column %1").arg(c), QStringLiteral("Col%1").arg(c), 0x1);
 
     VListView view;
     view.resize(900, 600);
@@ -97,8 +80,8 @@ int main(int argc, char **argv)
     qint64 finishMs = 0;
     {
         VListView::Updater updater(&view);
-        for (BenchRow &row : table)
-            (new BenchItem(&view, &row, &cols))->show();
+        for (const auto &row : table)
+            (new VListViewItem(&view, row.get(), &cols))->show();
         itemsMs = timer.elapsed();
         updater.finish();
         finishMs = timer.elapsed() - itemsMs;

@@ -4,12 +4,7 @@
 
 #include <QTreeWidget>
 
-#if __has_include("DBRow.h")
 #include "DBRow.h"
-#define VBASELISTITEM_ROWS 1
-#else
-#define VBASELISTITEM_ROWS 0
-#endif
 
 VBaseListItem::VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int type)
     : QTreeWidgetItem(view, type)
@@ -32,12 +27,7 @@ VBaseListItem::VBaseListItem(QTreeWidget *view, QTreeWidgetItem *after, DBRow *r
 {
 }
 
-VBaseListItem::~VBaseListItem()
-{
-#if VBASELISTITEM_ROWS
-    delete m_shownRow;
-#endif
-}
+VBaseListItem::~VBaseListItem() = default;
 
 QString VBaseListItem::templateName() const
 {
@@ -66,10 +56,7 @@ bool VBaseListItem::showCol(const VCol &)
 
 void VBaseListItem::replaceShownRow()
 {
-#if VBASELISTITEM_ROWS
-    delete m_shownRow;
-    m_shownRow = m_row ? new DBRow(*m_row) : nullptr;
-#endif
+    m_shownRow = m_row ? std::make_unique<DBRow>(*m_row) : nullptr;
 }
 
 void VBaseListItem::show()
@@ -105,29 +92,18 @@ void VBaseListItem::show()
 
 QString VBaseListItem::rowText(const QString &name) const
 {
-#if VBASELISTITEM_ROWS
-    if (m_row)
-        return m_row->text(name.toUtf8().constData());
-#else
-    Q_UNUSED(name);
-#endif
-    return QString();
+    return m_row ? m_row->text(name) : QString();
 }
 
 void VBaseListItem::setRowValue(const QString &name, qint64 value)
 {
-#if VBASELISTITEM_ROWS
     if (m_row)
         m_row->set(name.toUtf8().constData(), value);
-#else
-    Q_UNUSED(name);
-    Q_UNUSED(value);
-#endif
 }
 
 void VBaseListItem::showRowText(const VCol &col)
 {
-    if (getRow())
+    if (m_row)
         setText(col.m_section, rowText(col.m_name));
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTreeWidgetItem>
 
+#include <memory>
 #include <optional>
 
 class DBRow;
@@ -48,7 +49,7 @@ public:
     static const QCollator &collator();
 
     // The copy of the row as it was last shown (only with m_keepShownRow).
-    const DBRow *shownRow() const { return m_shownRow; }
+    const DBRow *shownRow() const { return m_shownRow.get(); }
 
     // Writable by the owning list form, which swaps rows between items when
     // it changes their order.
@@ -56,9 +57,9 @@ public:
 
 protected:
     // The display text of the named column of the row; empty without a row.
-    virtual QString rowText(const QString &name) const;
+    QString rowText(const QString &name) const;
     // Writes a number into the named column of the row; nothing without a row.
-    virtual void setRowValue(const QString &name, qint64 value);
+    void setRowValue(const QString &name, qint64 value);
     // The row's display text in the column's cell.
     void showRowText(const VCol &col);
 
@@ -73,5 +74,5 @@ private:
     mutable int m_sortKeyColumn = -1;
     mutable int m_sortKeyGeneration = 0;
 
-    DBRow *m_shownRow = nullptr;
+    std::unique_ptr<DBRow> m_shownRow;
 };
