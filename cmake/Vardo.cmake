@@ -13,10 +13,13 @@ function(vardo_add_layer)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(REMOVE_ITEM _srcs ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  # The stub keeps the library non-empty. It names a digest of the source
+  # list, so that it changes whenever a file is added or removed: moc scans
+  # it and therefore looks at the new list too (it would miss a new header).
   set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${L_NAME}_layer.cpp)
-  if(NOT EXISTS ${_stub})
-    file(WRITE ${_stub} "// Keeps the ${L_NAME} library non-empty.\nnamespace { [[maybe_unused]] int layerAnchor = 0; }\n")
-  endif()
+  string(SHA1 _digest "${_srcs}")
+  file(CONFIGURE OUTPUT ${_stub} CONTENT
+       "// Keeps the ${L_NAME} library non-empty. Sources: ${_digest}\nnamespace { [[maybe_unused]] int layerAnchor = 0; }\n")
   add_library(${L_NAME} STATIC ${_srcs} ${_stub})
   set(_incs ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB _children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)

@@ -9,9 +9,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Defined by the util library's dialog seam when a test links it: while no
+// test has installed its own answering hook, every box or file dialog is
+// reported here instead of being shown, so that nothing can block a test.
+using UnexpectedDialogHandler = void (*)(const char *);
+extern "C" UnexpectedDialogHandler utDialogsSetUnexpectedHandler(UnexpectedDialogHandler handler)
+    __attribute__((weak));
+
+#if defined(__SANITIZE_THREAD__)
+// Qt's libraries are not built for the thread checker: their locks, and
+// what runs under them (QtTest's watchdog, posting events), are invisible to
+// it. Accesses made by those libraries are left out; code that hands data
+// over through Qt marks the hand-over itself (UtThreadCheck.h).
+extern "C" const char *__tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+#endif
+
 namespace {
 
 std::string g_home;
+int g_unexpectedDialogs = 0;
+
+void failOnUnexpectedDialog(const char *description)
+{
+    ++g_unexpectedDialogs;
+    std::fprintf(stderr, "%s\n", description);
+    QTest::qFail(description, __FILE__, __LINE__);
+}
 
 bool makeDir(const std::string &path)
 {
@@ -72,7 +98,11 @@ int main(int argc, char **argv)
     {
         QApplication app(argc, argv);
         app.setAttribute(Qt::AA_Use96Dpi, true);
+        if (utDialogsSetUnexpectedHandler)
+            utDialogsSetUnexpectedHandler(&failOnUnexpectedDialog);
         rc = vardoRunTests(argc, argv);
+        if (rc == 0 && g_unexpectedDialogs > 0)
+            rc = 1;
     }
     if (!std::getenv("VARDO_KEEP_TEST_HOME"))
         QDir(QString::fromStdString(g_home)).removeRecursively();

@@ -1,0 +1,275 @@
+#include "UtDialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPushButton>
+
+namespace {
+
+UtDialogs::Hook &hook()
+{
+    static UtDialogs::Hook h;
+    return h;
+}
+
+UtUnexpectedDialogHandler g_unexpected = nullptr;
+
+const char *kindName(UtDialogRequest::Kind kind)
+{
+    switch (kind) {
+    case UtDialogRequest::Message: return "message box";
+    case UtDialogRequest::Choice: return "choice box";
+    case UtDialogRequest::Text: return "text input";
+    case UtDialogRequest::Item: return "item input";
+    case UtDialogRequest::OpenFile: return "open file dialog";
+    case UtDialogRequest::OpenFiles: return "open files dialog";
+    case UtDialogRequest::SaveFile: return "save file dialog";
+    case UtDialogRequest::Directory: return "folder dialog";
+    }
+    return "dialog";
+}
+
+// What a box closed without a choice answers.
+UtDialogAnswer cancelled(const UtDialogRequest &request)
+{
+    UtDialogAnswer answer;
+    answer.index = request.escapeIndex;
+    if (request.buttons & QMessageBox::Cancel)
+        answer.button = QMessageBox::Cancel;
+    else if (request.buttons & QMessageBox::No)
+        answer.button = QMessageBox::No;
+    else if (request.buttons & QMessageBox::Ok)
+        answer.button = QMessageBox::Ok;
+    return answer;
+}
+
+} // namespace
+
+extern "C" UtUnexpectedDialogHandler utDialogsSetUnexpectedHandler(UtUnexpectedDialogHandler handler)
+{
+    return std::exchange(g_unexpected, handler);
+}
+
+UtDialogs::Hook UtDialogs::setHook(Hook h)
+{
+    return std::exchange(hook(), std::move(h));
+}
+
+bool UtDialogs::hasHook()
+{
+    return bool(hook());
+}
+
+UtDialogAnswer UtDialogs::ask(const UtDialogRequest &request)
+{
+    if (hook())
+        return hook()(request);
+    if (g_unexpected) {
+        const QString description = QStringLiteral("unexpected %1 \"%2\": %3")
+                                        .arg(QLatin1String(kindName(request.kind)), request.caption,
+                                             request.text);
+        g_unexpected(description.toUtf8().constData());
+        return cancelled(request);
+    }
+    return show(request);
+}
+
+UtDialogAnswer UtDialogs::show(const UtDialogRequest &r)
+{
+    UtDialogAnswer answer;
+    switch (r.kind) {
+    case UtDialogRequest::Message: {
+        QMessageBox box(r.icon, r.caption, r.text, r.buttons, r.parent);
+        if (r.defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(r.defaultButton);
+        answer.button = QMessageBox::StandardButton(box.exec());
+        break;
+    }
+    case UtDialogRequest::Choice: {
+        QMessageBox box(r.icon, r.caption, r.text, QMessageBox::NoButton, r.parent);
+        QList<QPushButton *> buttons;
+        for (const QString &text : r.buttonTexts)
+            buttons.append(box.addButton(text, QMessageBox::ActionRole));
+        if (r.defaultIndex >= 0 && r.defaultIndex < buttons.size())
+            box.setDefaultButton(buttons.at(r.defaultIndex));
+        if (r.escapeIndex >= 0 && r.escapeIndex < buttons.size())
+            box.setEscapeButton(buttons.at(r.escapeIndex));
+        box.exec();
+        const int index = int(buttons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
+        answer.index = index >= 0 ? index : r.escapeIndex;
+        break;
+    }
+    case UtDialogRequest::Text:
+        answer.text = QInputDialog::getText(r.parent, r.caption, r.text, r.echoMode, r.value,
+                                            &answer.accepted);
+        break;
+    case UtDialogRequest::Item:
+        answer.text = QInputDialog::getItem(r.parent, r.caption, r.text, r.items, r.current,
+                                            r.editable, &answer.accepted);
+        break;
+    case UtDialogRequest::OpenFile:
+        answer.text = QFileDialog::getOpenFileName(r.parent, r.caption, r.value, r.filter,
+                                                   &answer.selectedFilter);
+        answer.accepted = !answer.text.isEmpty();
+        break;
+    case UtDialogRequest::OpenFiles:
+        answer.files = QFileDialog::getOpenFileNames(r.parent, r.caption, r.value, r.filter,
+                                                     &answer.selectedFilter);
+        answer.accepted = !answer.files.isEmpty();
+        break;
+    case UtDialogRequest::SaveFile:
+        answer.text = QFileDialog::getSaveFileName(r.parent, r.caption, r.value, r.filter,
+                                                   &answer.selectedFilter);
+        answer.accepted = !answer.text.isEmpty();
+        break;
+    case UtDialogRequest::Directory:
+        answer.text = QFileDialog::getExistingDirectory(r.parent, r.caption, r.value);
+        answer.accepted = !answer.text.isEmpty();
+        break;
+    }
+    return answer;
+}
+
+QMessageBox::StandardButton UtDialogs::message(QWidget *parent, QMessageBox::Icon icon,
+                                               const QString &caption, const QString &text,
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton)
+{
+    UtDialogRequest r;
+    r.kind = UtDialogRequest::Message;
+    r.parent = parent;
+    r.icon = icon;
+    r.caption = caption;
+    r.text = text;
+    r.buttons = buttons;
+    r.defaultButton = defaultButton;
+    return ask(r).button;
+}
+
+QMessageBox::StandardButton UtDialogs::information(QWidget *parent, const QString &caption,
+                                                   const QString &text)
+{
+    return message(parent, QMessageBox::Information, caption, text);
+}
+
+QMessageBox::StandardButton UtDialogs::warning(QWidget *parent, const QString &caption,
+                                               const QString &text)
+{
+    return message(parent, QMessageBox::Warning, caption, text);
+}
+
+QMessageBox::StandardButton UtDialogs::critical(QWidget *parent, const QString &caption,
+                                                const QString &text)
+{
+    return message(parent, QMessageBox::Critical, caption, text);
+}
+
+QMessageBox::StandardButton UtDialogs::question(QWidget *parent, const QString &caption,
+                                                const QString &text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton)
+{
+    return message(parent, QMessageBox::Question, caption, text, buttons, defaultButton);
+}
+
+int UtDialogs::choice(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                      const QString &text, const QStringList &buttonTexts, int defaultIndex,
+                      int escapeIndex)
+{
+    UtDialogRequest r;
+    r.kind = UtDialogRequest::Choice;
+    r.parent = parent;
+    r.icon = icon;
+    r.caption = caption;
+    r.text = text;
+    r.buttons = QMessageBox::NoButton;
+    r.buttonTexts = buttonTexts;
+    r.defaultIndex = defaultIndex;
+    r.escapeIndex = escapeIndex;
+    return ask(r).index;
+}
+
+QString UtDialogs::getText(QWidget *parent, const QString &caption, const QString &label,
+                           QLineEdit::EchoMode echoMode, const QString &text, bool *ok)
+{
+    UtDialogRequest r;
+    r.kind = UtDialogRequest::Text;
+    r.parent = parent;
+    r.caption = caption;
+    r.text = label;
+    r.echoMode = echoMode;
+    r.value = text;
+    const UtDialogAnswer a = ask(r);
+    if (ok)
+        *ok = a.accepted;
+    return a.accepted ? a.text : QString();
+}
+
+QString UtDialogs::getItem(QWidget *parent, const QString &caption, const QString &label,
+                           const QStringList &items, int current, bool editable, bool *ok)
+{
+    UtDialogRequest r;
+    r.kind = UtDialogRequest::Item;
+    r.parent = parent;
+    r.caption = caption;
+    r.text = label;
+    r.items = items;
+    r.current = current;
+    r.editable = editable;
+    const UtDialogAnswer a = ask(r);
+    if (ok)
+        *ok = a.accepted;
+    if (a.accepted)
+        return a.text;
+    return current >= 0 && current < items.size() ? items.at(current) : QString();
+}
+
+namespace {
+
+UtDialogRequest fileRequest(UtDialogRequest::Kind kind, QWidget *parent, const QString &caption,
+                            const QString &dir, const QString &filter)
+{
+    UtDialogRequest r;
+    r.kind = kind;
+    r.parent = parent;
+    r.caption = caption;
+    r.value = dir;
+    r.filter = filter;
+    return r;
+}
+
+} // namespace
+
+QString UtDialogs::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter, QString *selectedFilter)
+{
+    const UtDialogAnswer a = ask(fileRequest(UtDialogRequest::OpenFile, parent, caption, dir, filter));
+    if (selectedFilter && a.accepted)
+        *selectedFilter = a.selectedFilter;
+    return a.accepted ? a.text : QString();
+}
+
+QStringList UtDialogs::getOpenFileNames(QWidget *parent, const QString &caption,
+                                        const QString &dir, const QString &filter,
+                                        QString *selectedFilter)
+{
+    const UtDialogAnswer a = ask(fileRequest(UtDialogRequest::OpenFiles, parent, caption, dir, filter));
+    if (selectedFilter && a.accepted)
+        *selectedFilter = a.selectedFilter;
+    return a.accepted ? a.files : QStringList();
+}
+
+QString UtDialogs::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter, QString *selectedFilter)
+{
+    const UtDialogAnswer a = ask(fileRequest(UtDialogRequest::SaveFile, parent, caption, dir, filter));
+    if (selectedFilter && a.accepted)
+        *selectedFilter = a.selectedFilter;
+    return a.accepted ? a.text : QString();
+}
+
+QString UtDialogs::getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    const UtDialogAnswer a = ask(fileRequest(UtDialogRequest::Directory, parent, caption, dir, QString()));
+    return a.accepted ? a.text : QString();
+}
