@@ -1,0 +1,53 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>_TS_VERSION_LIBUTILS</name>
+    <message>
+        <source>5.9.23.0</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>_TS_VERSION_LIBDB</name>
+    <message>
+        <source>5.7.20.0</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>_TS_VERSION_LIBCOMPONENT</name>
+    <message>
+        <source>5.5.13.0</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>_TS_VERSION_LIBPLUGIN</name>
+    <message>
+        <source>5.10.17.0</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>_TS_VERSION_LIBFRAME</name>
+    <message>
+        <source>5.10.17.0</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>_TS_VERSION_LIBGUI</name>
+    <message>
+        <source>5.9.20.0</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>_TS_VERSION_APP</name>
+    <message>
+        <source>5.10.17.0</source>
+        <translation>OK</translation>
+    </message>
+</context>
+</TS>
