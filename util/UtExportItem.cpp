@@ -1,0 +1,3 @@
+#include "UtExportItem.h"
+
+UtExportItem::~UtExportItem() = default;
