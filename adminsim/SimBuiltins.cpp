@@ -1,0 +1,144 @@
+#include "SimBuiltins.h"
+
+#include "tinydb_defs.h"
+#include "SimEngine.h"
+
+#include <QFile>
+#include <QSysInfo>
+
+#include <unistd.h>
+
+namespace {
+
+SimColumnDef column(const char *name, int type, const std::function<QVariant()> &live = {})
+{
+    SimColumnDef c;
+    c.name = QLatin1StringView(name);
+    c.type = type;
+    c.liveValue = live;
+    return c;
+}
+
+SimResult table(const QList<SimResult::Column> &columns, const QList<QVariantList> &rows)
+{
+    SimResult r;
+    r.columns = columns;
+    r.rows = rows;
+    r.affected = rows.size();
+    return r;
+}
+
+QString readOsRelease(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (!line.startsWith(QLatin1StringView("PRETTY_NAME=")))
+            continue;
+        QString value = line.mid(12);
+        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        value.replace(QLatin1StringView("\\\""), QLatin1StringView("\""));
+        return value;
+    }
+    return QString();
+}
+
+qint64 memoryMegabytes()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    return qint64(pages) * pageSize / (1024 * 1024);
+}
+
+} // namespace
+
+QString SimBuiltins::osDescription()
+{
+    QString text = readOsRelease(QStringLiteral("/etc/os-release"));
+    if (text.isEmpty())
+        text = readOsRelease(QStringLiteral("/usr/lib/os-release"));
+    if (text.isEmpty())
+        text = QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion();
+    return text;
+}
+
+QStringList SimBuiltins::logNames()
+{
+    return {QStringLiteral("Server"), QStringLiteral("Sessions"), QStringLiteral("Statements")};
+}
+
+void SimBuiltins::install(SimEngine &engine)
+{
+    const qint64 started = engine.startTime().toSecsSinceEpoch();
+    const QString os = osDescription();
+
+    SimTable info;
+    info.name = QStringLiteral("Info");
+    info.columns = {
+        column("ProductName", TinyDBString),
+        column("Version", TinyDBString),
+        column("Copyright", TinyDBString),
+        column("ProductHomepage", TinyDBString),
+        column("OsCode", TinyDBInt),
+        column("OsDescription", TinyDBString, [os] { return QVariant(os); }),
+        column("Memory", TinyDBInt, [] { return QVariant(memoryMegabytes()); }),
+        column("StartTime", TinyDBInt, [started] { return QVariant(started); }),
+        column("CurrentTime", TinyDBInt,
+               [] { return QVariant(QDateTime::currentSecsSinceEpoch()); }),
+        column("dummy", TinyDBInt),
+    };
+    info.initialRows = {{
+        {QStringLiteral("ProductName"), QStringLiteral("Vardo Postbay")},
+        {QStringLiteral("Version"), QStringLiteral("6.1.0")},
+        {QStringLiteral("Copyright"), QStringLiteral("Copyright (C) 2026 the Vardo developers")},
+        {QStringLiteral("ProductHomepage"), QStringLiteral("https://www.example.com/")},
+        {QStringLiteral("OsCode"), QStringLiteral("1")},
+        {QStringLiteral("dummy"), QStringLiteral("0")},
+    }};
+    engine.addTable(info);
+
+    SimProcedure logList;
+    logList.name = QStringLiteral("LogList");
+    logList.checkArguments = SimProcedure::noArguments;
+    logList.run = [](const SimSession &, const QStringList &) {
+        QList<QVariantList> rows;
+        for (const QString &name : logNames())
+            rows.append({name});
+        return table({{QStringLiteral("Name"), TinyDBString, 0}}, rows);
+    };
+    engine.addProcedure(logList);
+
+    SimProcedure alerts;
+    alerts.name = QStringLiteral("GetAlerts");
+    alerts.checkArguments = SimProcedure::noArguments;
+    alerts.run = [&engine](const SimSession &, const QStringList &) {
+        QList<QVariantList> rows;
+        for (const SimEngine::Alert &a : engine.alerts())
+            rows.append({a.name, qint64(a.type), a.currentValue, a.criticalValue});
+        return table({{QStringLiteral("AlertName"), TinyDBString, 0},
+                      {QStringLiteral("AlertType"), TinyDBInt, 0},
+                      {QStringLiteral("CurrentValue"), TinyDBString, 0},
+                      {QStringLiteral("CriticalValue"), TinyDBString, 0}},
+                     rows);
+    };
+    engine.addProcedure(alerts);
+
+    SimProcedure update;
+    update.name = QStringLiteral("UpdateInfo");
+    update.checkArguments = SimProcedure::noArguments;
+    update.run = [&engine](const SimSession &, const QStringList &) {
+        const SimEngine::UpdateInfo u = engine.updateInfo();
+        return table({{QStringLiteral("Result"), TinyDBInt, 0},
+                      {QStringLiteral("Description"), TinyDBString, 0},
+                      {QStringLiteral("DownloadUrl"), TinyDBString, 0},
+                      {QStringLiteral("InfoUrl"), TinyDBString, 0},
+                      {QStringLiteral("PackageCode"), TinyDBString, 0}},
+                     {{qint64(u.result), u.description, u.downloadUrl, u.infoUrl, u.packageCode}});
+    };
+    engine.addProcedure(update);
+}

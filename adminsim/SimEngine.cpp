@@ -1,0 +1,474 @@
+#include "SimEngine.h"
+
+#include "SimBuiltins.h"
+#include "tinydb_defs.h"
+#include "SimParser.h"
+#include "SimPasswords.h"
+#include "SimValues.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <cstdio>
+
+namespace {
+
+const char *const knownControls[] = {"ProviderID", "LdapActiveSet", "LdapActiveReSet", "LDAPListInactive"};
+
+bool isKnownControl(const QString &name)
+{
+    for (const char *known : knownControls) {
+        if (name.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+char commandLetter(SimStatement::Kind kind)
+{
+    switch (kind) {
+    case SimStatement::Kind::Insert: return 'i';
+    case SimStatement::Kind::Update: return 'u';
+    case SimStatement::Kind::Delete: return 'd';
+    default: return 's';
+    }
+}
+
+} // namespace
+
+SimEngine::SimEngine()
+    : m_startTime(QDateTime::currentDateTimeUtc())
+{
+    SimBuiltins::install(*this);
+}
+
+SimEngine::~SimEngine() = default;
+
+bool SimEngine::open(const QString &dataDir, QString *error)
+{
+    m_databasePath = QDir(dataDir).filePath(QStringLiteral("adminsim.sqlite"));
+    if (!m_store.open(m_databasePath, error))
+        return false;
+    m_open = true;
+    const QList<SimTable> tables = m_catalogue.tables();
+    for (const SimTable &t : tables) {
+        if (!createTable(t, error))
+            return false;
+    }
+    return true;
+}
+
+bool SimEngine::createTable(const SimTable &table, QString *error)
+{
+    if (!m_store.ensureTable(table, error))
+        return false;
+    if (table.initialRows.isEmpty() || m_store.count(table, {}).changes > 0)
+        return true;
+    for (const SimTable::Row &row : table.initialRows) {
+        QList<SimStatement::Pair> pairs;
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            pairs.append({it.key(), {SimStatement::Literal::Form::Quoted, it.value(), {}}});
+        const SimResult r = insertPairs(table, pairs);
+        if (!r.ok()) {
+            if (error)
+                *error = QStringLiteral("cannot fill table %1 (%2)").arg(table.name).arg(r.code);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SimEngine::addTable(const SimTable &table, QString *error)
+{
+    if (!m_catalogue.add(table, error))
+        return false;
+    return !m_open || createTable(table, error);
+}
+
+void SimEngine::addProcedure(const SimProcedure &procedure)
+{
+    m_procedures.add(procedure);
+}
+
+bool SimEngine::fillSampleData(QString *error)
+{
+    const QList<SimTable> tables = m_catalogue.tables();
+    for (const SimTable &table : tables) {
+        if (table.sampleRows.isEmpty() || m_store.count(table, {}).changes > 0)
+            continue;
+        for (const SimTable::Row &row : table.sampleRows) {
+            QList<SimStatement::Pair> pairs;
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                pairs.append({it.key(), {SimStatement::Literal::Form::Quoted, it.value(), {}}});
+            const SimResult r = insertPairs(table, pairs);
+            if (!r.ok()) {
+                if (error)
+                    *error = QStringLiteral("cannot fill table %1 (%2)").arg(table.name).arg(r.code);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void SimEngine::setLogSink(std::function<void(const QString &)> sink)
+{
+    QMutexLocker lock(&m_mutex);
+    m_logSink = std::move(sink);
+}
+
+void SimEngine::log(const QString &line)
+{
+    std::function<void(const QString &)> sink;
+    {
+        QMutexLocker lock(&m_mutex);
+        sink = m_logSink;
+    }
+    if (sink)
+        sink(line);
+    else
+        std::fprintf(stderr, "adminsim: %s\n", line.toUtf8().constData());
+}
+
+QList<SimEngine::Alert> SimEngine::alerts() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_alerts;
+}
+
+void SimEngine::setAlerts(const QList<Alert> &alerts)
+{
+    QMutexLocker lock(&m_mutex);
+    m_alerts = alerts;
+}
+
+SimEngine::UpdateInfo SimEngine::updateInfo() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_updateInfo;
+}
+
+void SimEngine::setUpdateInfo(const UpdateInfo &info)
+{
+    QMutexLocker lock(&m_mutex);
+    m_updateInfo = info;
+}
+
+SimResult SimEngine::execute(const SimSession &session, QByteArrayView statement)
+{
+    const QString who = QStringLiteral("session %1 user %2").arg(session.id).arg(session.user);
+    SimStatement st;
+    if (!SimParser::parse(statement, &st)) {
+        log(who + QLatin1StringView(" unparsable statement: 400"));
+        return SimResult::error(TinyDBErrParse);
+    }
+    for (const SimStatement::Pair &opt : std::as_const(st.controls)) {
+        if (!isKnownControl(opt.name))
+            log(who + QLatin1StringView(" unknown control ") + opt.name);
+    }
+    const SimResult r = run(session, st);
+    log(who + u' ' + st.kindName() + u' ' + st.target
+        + (r.ok() ? QString() : QStringLiteral(": %1").arg(r.code)));
+    return r;
+}
+
+int SimEngine::conditions(const SimTable &table, const QList<SimStatement::Pair> &pairs,
+                          QList<SimStore::Term> *terms) const
+{
+    for (const SimStatement::Pair &p : pairs) {
+        const int index = table.columnIndex(p.name);
+        if (index < 0)
+            return TinyDBErrColumnNotFound;
+        const int type = table.columns.at(index).type;
+        QVariant value;
+        if (type == TinyDBPwd) {
+            // A password compares as a select shows it ('' or the marker).
+            if (p.value.form == SimStatement::Literal::Form::List)
+                return TinyDBErrIllegal;
+            value = p.value.text;
+        } else if (!SimValues::fromLiteral(type, p.value, &value)) {
+            return TinyDBErrIllegal;
+        }
+        if (SimValues::isNumeric(type) && value.isNull())
+            value = qint64(0); // null goes out as 0, so '' and 0 select the same rows
+        terms->append({index, value});
+    }
+    return TinyDBOk;
+}
+
+int SimEngine::assignments(const SimTable &table, const QList<SimStatement::Pair> &pairs,
+                           QList<SimStore::Assignment> *out) const
+{
+    QSet<int> seen;
+    for (const SimStatement::Pair &p : pairs) {
+        const int index = table.columnIndex(p.name);
+        if (index < 0)
+            return TinyDBErrColumnNotFound;
+        if (seen.contains(index))
+            return TinyDBErrIllegal;
+        seen.insert(index);
+        const int type = table.columns.at(index).type;
+        SimStore::Assignment a;
+        a.column = index;
+        if (type == TinyDBPwd) {
+            if (p.value.form == SimStatement::Literal::Form::List)
+                return TinyDBErrIllegal;
+            SimPasswords::Parsed parsed;
+            if (!SimPasswords::parse(p.value.text, &parsed))
+                return TinyDBErrPasswordFormat;
+            switch (parsed.action) {
+            case SimPasswords::Action::Clear: a.value = QString(); break;
+            case SimPasswords::Action::Store: a.value = parsed.record; break;
+            case SimPasswords::Action::KeepStored:
+                a.value = parsed.method;
+                a.keepPassword = true;
+                break;
+            }
+        } else if (!SimValues::fromLiteral(type, p.value, &a.value)) {
+            return TinyDBErrIllegal;
+        }
+        out->append(a);
+    }
+    return TinyDBOk;
+}
+
+SimResult SimEngine::insertPairs(const SimTable &table, const QList<SimStatement::Pair> &pairs)
+{
+    QList<SimStore::Assignment> values;
+    if (const int code = assignments(table, pairs, &values))
+        return SimResult::error(code);
+    // Columns the statement leaves out get their catalogue default.
+    QSet<int> given;
+    for (const SimStore::Assignment &a : std::as_const(values))
+        given.insert(a.column);
+    for (int i = 0; i < table.columns.size(); ++i) {
+        if (given.contains(i))
+            continue;
+        const SimColumnDef &c = table.columns.at(i);
+        SimStore::Assignment a;
+        a.column = i;
+        if (c.type == TinyDBPwd) {
+            a.value = QString();
+        } else if (!SimValues::fromLiteral(c.type, {SimStatement::Literal::Form::Quoted, c.defaultValue, {}},
+                                           &a.value)) {
+            return SimResult::error(TinyDBErrIllegal);
+        }
+        values.append(a);
+    }
+    const SimStore::Outcome o = m_store.insert(table, values);
+    if (o.code)
+        return SimResult::error(o.code, o.syserr);
+    SimResult r;
+    r.cmd = 'i';
+    r.affected = o.changes;
+    return r;
+}
+
+SimResult SimEngine::run(const SimSession &session, const SimStatement &st)
+{
+    if (st.kind == SimStatement::Kind::Call)
+        return call(session, st);
+    if (st.isWrite() && !session.canWrite())
+        return SimResult::error(TinyDBErrAccessDenied);
+    const std::optional<SimTable> found = m_catalogue.table(st.target);
+    if (!found)
+        return SimResult::error(TinyDBErrTableNotFound);
+    const SimTable &table = *found;
+
+    QList<SimStore::Term> where;
+    if (const int code = conditions(table, st.conditions, &where))
+        return SimResult::error(code);
+
+    switch (st.kind) {
+    case SimStatement::Kind::Select: {
+        QList<int> columns;
+        if (st.allColumns) {
+            for (int i = 0; i < table.columns.size(); ++i)
+                columns.append(i);
+        } else {
+            for (const QString &name : st.columns) {
+                const int index = table.columnIndex(name);
+                if (index < 0)
+                    return SimResult::error(TinyDBErrColumnNotFound);
+                columns.append(index);
+            }
+        }
+        QList<QVariantList> stored;
+        const SimStore::Outcome o = m_store.select(table, columns, where, &stored);
+        if (o.code)
+            return SimResult::error(o.code, o.syserr);
+        SimResult r;
+        for (int index : std::as_const(columns)) {
+            const SimColumnDef &c = table.columns.at(index);
+            r.columns.append({c.name, c.type, c.key ? 1u : 0u});
+        }
+        r.rows.reserve(stored.size());
+        for (const QVariantList &row : std::as_const(stored)) {
+            QVariantList cells;
+            cells.reserve(row.size());
+            for (int i = 0; i < columns.size(); ++i) {
+                const SimColumnDef &c = table.columns.at(columns.at(i));
+                cells.append(SimValues::toCell(c.type, c.liveValue ? c.liveValue() : row.at(i)));
+            }
+            r.rows.append(cells);
+        }
+        r.affected = r.rows.size();
+        return r;
+    }
+    case SimStatement::Kind::SelectCount: {
+        const SimStore::Outcome o = m_store.count(table, where);
+        if (o.code)
+            return SimResult::error(o.code, o.syserr);
+        SimResult r;
+        r.columns.append({QStringLiteral("count"), TinyDBInt, 0});
+        r.rows.append({QVariant(o.changes)});
+        r.affected = 1;
+        return r;
+    }
+    case SimStatement::Kind::Insert:
+        return insertPairs(table, st.assignments);
+    case SimStatement::Kind::Update: {
+        QList<SimStore::Assignment> values;
+        if (const int code = assignments(table, st.assignments, &values))
+            return SimResult::error(code);
+        SimResult r;
+        r.cmd = commandLetter(st.kind);
+        if (values.isEmpty())
+            return r; // directory row set or reset: accepted without effect
+        const SimStore::Outcome o = m_store.update(table, values, where);
+        if (o.code)
+            return SimResult::error(o.code, o.syserr);
+        r.affected = o.changes;
+        return r;
+    }
+    case SimStatement::Kind::Delete: {
+        const SimStore::Outcome o = m_store.remove(table, where);
+        if (o.code)
+            return SimResult::error(o.code, o.syserr);
+        SimResult r;
+        r.cmd = commandLetter(st.kind);
+        r.affected = o.changes;
+        return r;
+    }
+    case SimStatement::Kind::Call:
+        break;
+    }
+    return SimResult::error(TinyDBErrParse);
+}
+
+SimResult SimEngine::call(const SimSession &session, const SimStatement &st)
+{
+    const std::optional<SimProcedure> proc = m_procedures.find(st.target);
+    if (!proc || !proc->run)
+        return SimResult::error(TinyDBErrFunctionNotFound);
+    if (proc->writes && !session.canWrite())
+        return SimResult::error(TinyDBErrCallDenied);
+    QStringList args;
+    for (const SimStatement::Literal &a : st.args)
+        args.append(a.text);
+    if (proc->checkArguments && !proc->checkArguments(args))
+        return SimResult::error(TinyDBErrFunctionParams);
+    SimResult r = proc->run(session, args);
+    if (r.ok())
+        r.cmd = 's';
+    return r;
+}
+
+SimResult SimEngine::rows(const QString &tableName)
+{
+    SimSession internal;
+    internal.user = QStringLiteral("(fixture)");
+    internal.rights = 1; // read only
+    SimStatement st;
+    st.kind = SimStatement::Kind::Select;
+    st.allColumns = true;
+    st.target = tableName;
+    return run(internal, st);
+}
+
+bool SimEngine::verifyPassword(const QString &tableName, const QMap<QString, QString> &keys,
+                               const QString &column, const QString &plain)
+{
+    const std::optional<SimTable> table = m_catalogue.table(tableName);
+    if (!table)
+        return false;
+    const int index = table->columnIndex(column);
+    if (index < 0 || table->columns.at(index).type != TinyDBPwd)
+        return false;
+    QList<SimStatement::Pair> pairs;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        pairs.append({it.key(), {SimStatement::Literal::Form::Quoted, it.value(), {}}});
+    QList<SimStore::Term> where;
+    if (conditions(*table, pairs, &where))
+        return false;
+    QList<QVariantList> stored;
+    if (m_store.select(*table, {index}, where, &stored).code || stored.size() != 1)
+        return false;
+    return SimPasswords::verify(stored.first().first().toString(), plain);
+}
+
+SimReply SimEngine::handle(const SimRequest &request)
+{
+    SimSession session;
+    session.id = request.session;
+    session.user = QString::fromStdString(request.user);
+    session.rights = request.rights;
+    return toReply(execute(session, QByteArrayView(request.text.data(), qsizetype(request.text.size()))));
+}
+
+SimReply SimEngine::toReply(const SimResult &result)
+{
+    if (!result.ok())
+        return SimReply::error(result.code, result.syserr);
+    const std::uint32_t affected = std::uint32_t(qBound<qint64>(0, result.affected, 0xffffffffLL));
+    if (result.cmd != 's')
+        return SimReply::done(result.cmd, affected);
+
+    std::vector<SimColumn> columns;
+    columns.reserve(size_t(result.columns.size()));
+    for (const SimResult::Column &c : result.columns)
+        columns.push_back({c.type, std::uint8_t(c.flags & TinyDBColumnKey), c.name.toStdString()});
+
+    std::vector<SimRow> rows;
+    rows.reserve(size_t(result.rows.size()));
+    for (const QVariantList &cells : result.rows) {
+        SimRow row;
+        row.reserve(size_t(cells.size()));
+        for (int i = 0; i < cells.size() && i < result.columns.size(); ++i) {
+            const QVariant &v = cells.at(i);
+            switch (result.columns.at(i).type) {
+            case TinyDBInt:
+                row.emplace_back(std::uint32_t(v.toLongLong()));
+                break;
+            case TinyDBInt64:
+                row.emplace_back(std::int64_t(v.toLongLong()));
+                break;
+            case TinyDBIpAddr: {
+                const quint32 a = quint32(v.toLongLong());
+                row.emplace_back(SimIpAddress{std::uint8_t(a >> 24), std::uint8_t(a >> 16),
+                                              std::uint8_t(a >> 8), std::uint8_t(a)});
+                break;
+            }
+            case TinyDBPort:
+                row.emplace_back(std::uint16_t(v.toLongLong()));
+                break;
+            case TinyDBBinary: {
+                const QByteArray bytes = v.toByteArray();
+                row.emplace_back(SimBytes(bytes.cbegin(), bytes.cend()));
+                break;
+            }
+            case TinyDBIdList: {
+                SimIdList items;
+                for (const QString &item : v.toStringList())
+                    items.push_back(item.toStdString());
+                row.emplace_back(std::move(items));
+                break;
+            }
+            default:
+                row.emplace_back(v.toString().toStdString());
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return SimReply::table(std::move(columns), std::move(rows));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "SimProcedure.h"
+
+#include <QList>
+#include <QReadWriteLock>
+
+#include <optional>
+
+// The server functions by name (ASCII case ignored).
+class SimProcedureRegistry
+{
+public:
+    // Adds or replaces the function of that name.
+    void add(const SimProcedure &procedure);
+    std::optional<SimProcedure> find(const QString &name) const;
+
+private:
+    mutable QReadWriteLock m_lock;
+    QList<SimProcedure> m_procedures;
+};

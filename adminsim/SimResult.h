@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// What the statement engine answers for one statement: an error code with
+// the server's error number, or a success with the kind of statement
+// executed ('s' with a table, 'i', 'u', 'd') and the number of rows it
+// changed. Table cells use the forms of SimValues.
+struct SimResult
+{
+    struct Column
+    {
+        QString name;
+        int type = 1;
+        unsigned flags = 0; // bit 0: key column
+    };
+
+    int code = 0;
+    int syserr = 0;
+    char cmd = 's';
+    qint64 affected = 0;
+    QList<Column> columns;
+    QList<QVariantList> rows;
+
+    bool ok() const { return code == 0; }
+
+    static SimResult error(int code, int syserr = 0)
+    {
+        SimResult r;
+        r.code = code;
+        r.syserr = syserr;
+        return r;
+    }
+};

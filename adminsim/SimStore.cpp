@@ -1,0 +1,372 @@
+#include "SimStore.h"
+
+#include "tinydb_defs.h"
+#include "SimValues.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QSet>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char *declaredType(int type)
+{
+    switch (type) {
+    case TinyDBString:
+    case TinyDBPwd:
+        return " TEXT NOT NULL DEFAULT '' COLLATE NOCASE";
+    case TinyDBBinary:
+        return " BLOB NOT NULL DEFAULT x''";
+    case TinyDBIdList:
+        return " TEXT NOT NULL DEFAULT '[]'";
+    default:
+        return " INTEGER";
+    }
+}
+
+// The left side of a condition term for a column.
+QByteArray termExpression(const SimColumnDef &c)
+{
+    const QByteArray name = SimStore::quoted(c.name);
+    if (SimValues::isNumeric(c.type))
+        return "coalesce(" + name + ", 0)";
+    if (c.type == TinyDBPwd) {
+        // A stored password compares as what a select shows of it.
+        return "(CASE WHEN " + name + " = '' THEN '' ELSE 'XXX.' || substr(" + name
+            + ", 1, 3) || ':' END)";
+    }
+    return name;
+}
+
+struct Finalizer
+{
+    sqlite3_stmt *st;
+    ~Finalizer() { sqlite3_finalize(st); }
+};
+
+} // namespace
+
+SimStore::~SimStore()
+{
+    close();
+}
+
+QByteArray SimStore::quoted(const QString &identifier)
+{
+    // Catalogue names hold only letters, digits, "_", "$", ":" and "."; the
+    // doubling keeps the quoting sound for any text all the same.
+    QByteArray name = identifier.toUtf8();
+    name.replace('"', "\"\"");
+    return '"' + name + '"';
+}
+
+bool SimStore::open(const QString &path, QString *error)
+{
+    QMutexLocker lock(&m_mutex);
+    const QByteArray file = QFile::encodeName(path);
+    const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        if (error)
+            *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    lock.unlock();
+    // Freed pages are overwritten, so replaced records leave no trace in the file.
+    return exec("PRAGMA secure_delete = ON", error) && exec("PRAGMA journal_mode = WAL", error)
+        && exec("PRAGMA synchronous = NORMAL", error);
+}
+
+void SimStore::close()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+void SimStore::setPrepareHook(std::function<void(const QByteArray &)> hook)
+{
+    QMutexLocker lock(&m_mutex);
+    m_prepareHook = std::move(hook);
+}
+
+sqlite3_stmt *SimStore::prepare(const QByteArray &sql)
+{
+    if (m_prepareHook)
+        m_prepareHook(sql);
+    sqlite3_stmt *st = nullptr;
+    if (!m_db || sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+bool SimStore::exec(const QByteArray &sql, QString *error)
+{
+    QMutexLocker lock(&m_mutex);
+    sqlite3_stmt *st = prepare(sql);
+    if (!st) {
+        if (error)
+            *error = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "database not open");
+        return false;
+    }
+    Finalizer f{st};
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+bool SimStore::ensureTable(const SimTable &table, QString *error)
+{
+    const QByteArray name = quoted(table.name);
+    QByteArray create = "CREATE TABLE IF NOT EXISTS " + name + " (";
+    for (int i = 0; i < table.columns.size(); ++i) {
+        if (i)
+            create += ", ";
+        create += quoted(table.columns.at(i).name) + declaredType(table.columns.at(i).type);
+    }
+    create += ")";
+    if (!exec(create, error))
+        return false;
+
+    // Columns the catalogue gained since the file was written.
+    QSet<QString> present;
+    {
+        QMutexLocker lock(&m_mutex);
+        sqlite3_stmt *st = prepare("SELECT name FROM pragma_table_info(?1)");
+        if (!st) {
+            if (error)
+                *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return false;
+        }
+        Finalizer f{st};
+        bind(st, 1, table.name);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            present.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower());
+    }
+    for (const SimColumnDef &c : table.columns) {
+        if (!present.contains(c.name.toLower())
+            && !exec("ALTER TABLE " + name + " ADD COLUMN " + quoted(c.name) + declaredType(c.type), error))
+            return false;
+    }
+
+    if (table.hasKey()) {
+        QByteArray index = "CREATE UNIQUE INDEX IF NOT EXISTS " + quoted(table.name + QLatin1StringView("$key"))
+            + " ON " + name + " (";
+        bool first = true;
+        for (const SimColumnDef &c : table.columns) {
+            if (!c.key)
+                continue;
+            if (!first)
+                index += ", ";
+            first = false;
+            index += quoted(c.name);
+        }
+        index += ")";
+        if (!exec(index, error))
+            return false;
+    }
+    return true;
+}
+
+bool SimStore::bind(sqlite3_stmt *st, int index, const QVariant &value)
+{
+    if (value.isNull() && value.typeId() != QMetaType::QByteArray && value.typeId() != QMetaType::QString)
+        return sqlite3_bind_null(st, index) == SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        // A non-null pointer keeps an empty value from binding as NULL.
+        return sqlite3_bind_blob(st, index, bytes.isEmpty() ? "" : bytes.constData(), int(bytes.size()),
+                                 SQLITE_TRANSIENT)
+            == SQLITE_OK;
+    }
+    default:
+        return sqlite3_bind_int64(st, index, value.toLongLong()) == SQLITE_OK;
+    }
+}
+
+QByteArray SimStore::whereClause(const SimTable &table, const QList<Term> &where) const
+{
+    QByteArray sql;
+    for (int i = 0; i < where.size(); ++i) {
+        sql += i ? " AND " : " WHERE ";
+        sql += termExpression(table.columns.at(where.at(i).column)) + " = ?";
+    }
+    return sql;
+}
+
+SimStore::Outcome SimStore::finish(sqlite3_stmt *st, int rc)
+{
+    Outcome out;
+    if (rc == SQLITE_DONE) {
+        out.changes = sqlite3_changes(m_db);
+        return out;
+    }
+    const int extended = st ? sqlite3_extended_errcode(m_db) : rc;
+    out.code = (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+        ? TinyDBErrDuplicateKey
+        : TinyDBErrIllegal;
+    out.syserr = extended;
+    return out;
+}
+
+SimStore::Outcome SimStore::select(const SimTable &table, const QList<int> &columns,
+                                   const QList<Term> &where, QList<QVariantList> *rows)
+{
+    QByteArray sql = "SELECT ";
+    for (int i = 0; i < columns.size(); ++i) {
+        if (i)
+            sql += ", ";
+        sql += quoted(table.columns.at(columns.at(i)).name);
+    }
+    if (columns.isEmpty())
+        sql += "1";
+    sql += " FROM " + quoted(table.name) + whereClause(table, where) + " ORDER BY rowid";
+
+    QMutexLocker lock(&m_mutex);
+    sqlite3_stmt *st = prepare(sql);
+    if (!st)
+        return finish(nullptr, m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE);
+    Finalizer f{st};
+    for (int i = 0; i < where.size(); ++i)
+        bind(st, i + 1, where.at(i).value);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                row.append(qint64(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_TEXT:
+                row.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                             sqlite3_column_bytes(st, i)));
+                break;
+            case SQLITE_BLOB:
+                row.append(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
+                                      sqlite3_column_bytes(st, i)));
+                break;
+            default:
+                row.append(QVariant());
+            }
+        }
+        rows->append(row);
+    }
+    return finish(st, rc);
+}
+
+SimStore::Outcome SimStore::count(const SimTable &table, const QList<Term> &where)
+{
+    const QByteArray sql = "SELECT count(*) FROM " + quoted(table.name) + whereClause(table, where);
+    QMutexLocker lock(&m_mutex);
+    sqlite3_stmt *st = prepare(sql);
+    if (!st)
+        return finish(nullptr, m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE);
+    Finalizer f{st};
+    for (int i = 0; i < where.size(); ++i)
+        bind(st, i + 1, where.at(i).value);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW)
+        return finish(st, rc);
+    Outcome out;
+    out.changes = sqlite3_column_int64(st, 0);
+    return out;
+}
+
+SimStore::Outcome SimStore::insert(const SimTable &table, const QList<Assignment> &values)
+{
+    QByteArray sql = "INSERT INTO " + quoted(table.name) + " (";
+    QByteArray params;
+    for (int i = 0; i < values.size(); ++i) {
+        if (i) {
+            sql += ", ";
+            params += ", ";
+        }
+        sql += quoted(table.columns.at(values.at(i).column).name);
+        params += "?";
+    }
+    sql += ") VALUES (" + params + ")";
+    if (values.isEmpty())
+        sql = "INSERT INTO " + quoted(table.name) + " DEFAULT VALUES";
+
+    QMutexLocker lock(&m_mutex);
+    sqlite3_stmt *st = prepare(sql);
+    if (!st)
+        return finish(nullptr, m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE);
+    Finalizer f{st};
+    for (int i = 0; i < values.size(); ++i)
+        bind(st, i + 1, values.at(i).keepPassword ? QVariant(QString()) : values.at(i).value);
+    return finish(st, sqlite3_step(st));
+}
+
+SimStore::Outcome SimStore::update(const SimTable &table, const QList<Assignment> &values,
+                                   const QList<Term> &where)
+{
+    QByteArray sql = "UPDATE " + quoted(table.name) + " SET ";
+    for (int i = 0; i < values.size(); ++i) {
+        if (i)
+            sql += ", ";
+        const QByteArray name = quoted(table.columns.at(values.at(i).column).name);
+        if (values.at(i).keepPassword)
+            sql += name + " = CASE WHEN " + name + " = '' THEN '' ELSE ? || substr(" + name + ", 4) END";
+        else
+            sql += name + " = ?";
+    }
+    sql += whereClause(table, where);
+
+    QMutexLocker lock(&m_mutex);
+    sqlite3_stmt *st = prepare(sql);
+    if (!st)
+        return finish(nullptr, m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE);
+    Finalizer f{st};
+    int index = 1;
+    for (const Assignment &a : values)
+        bind(st, index++, a.value);
+    for (const Term &t : where)
+        bind(st, index++, t.value);
+    return finish(st, sqlite3_step(st));
+}
+
+SimStore::Outcome SimStore::remove(const SimTable &table, const QList<Term> &where)
+{
+    const QByteArray sql = "DELETE FROM " + quoted(table.name) + whereClause(table, where);
+    QMutexLocker lock(&m_mutex);
+    sqlite3_stmt *st = prepare(sql);
+    if (!st)
+        return finish(nullptr, m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE);
+    Finalizer f{st};
+    for (int i = 0; i < where.size(); ++i)
+        bind(st, i + 1, where.at(i).value);
+    return finish(st, sqlite3_step(st));
+}

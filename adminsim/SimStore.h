@@ -1,0 +1,80 @@
+#pragma once
+
+#include "SimTable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// adminsim's tables in one SQLite database. Every SQL text this class
+// prepares is built from catalogue names (quoted) and fixed words; every
+// value is a bound parameter. One connection, used under a mutex, serves
+// all sessions.
+class SimStore
+{
+public:
+    // One "column = value" term of a condition.
+    struct Term
+    {
+        int column = 0;
+        QVariant value;
+    };
+    // One assignment; `keepPassword` sets only the method of a stored PWD
+    // record (`value` is the method) and leaves an empty one empty.
+    struct Assignment
+    {
+        int column = 0;
+        QVariant value;
+        bool keepPassword = false;
+    };
+
+    struct Outcome
+    {
+        int code = 0;   // 0, 203 for a duplicate key, 401 for any other failure
+        int syserr = 0; // SQLite's extended result code on failure
+        qint64 changes = 0;
+    };
+
+    SimStore() = default;
+    ~SimStore();
+    SimStore(const SimStore &) = delete;
+    SimStore &operator=(const SimStore &) = delete;
+
+    // Opens (creating it 0600) the database file.
+    bool open(const QString &path, QString *error);
+    void close();
+
+    // Creates the table and its key index when missing, and adds columns the
+    // catalogue has gained since the file was made.
+    bool ensureTable(const SimTable &table, QString *error);
+
+    Outcome select(const SimTable &table, const QList<int> &columns, const QList<Term> &where,
+                   QList<QVariantList> *rows);
+    Outcome count(const SimTable &table, const QList<Term> &where);
+    Outcome insert(const SimTable &table, const QList<Assignment> &values);
+    Outcome update(const SimTable &table, const QList<Assignment> &values, const QList<Term> &where);
+    Outcome remove(const SimTable &table, const QList<Term> &where);
+
+    // Called with every SQL text before it is prepared (tests watch it).
+    void setPrepareHook(std::function<void(const QByteArray &sql)> hook);
+
+    static QByteArray quoted(const QString &identifier);
+
+private:
+    sqlite3_stmt *prepare(const QByteArray &sql);
+    bool exec(const QByteArray &sql, QString *error);
+    QByteArray whereClause(const SimTable &table, const QList<Term> &where) const;
+    static bool bind(sqlite3_stmt *st, int index, const QVariant &value);
+    Outcome finish(sqlite3_stmt *st, int rc);
+
+    QMutex m_mutex;
+    sqlite3 *m_db = nullptr;
+    std::function<void(const QByteArray &)> m_prepareHook;
+};

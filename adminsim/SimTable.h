@@ -1,0 +1,25 @@
+#pragma once
+
+#include "SimColumnDef.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// A table of the catalogue. `initialRows` are put into the table when it is
+// created empty (rows describing adminsim itself); `sampleRows` only on
+// request, into a table that is still empty. Rows map column names to
+// literal texts, converted like a client's values.
+struct SimTable
+{
+    using Row = QMap<QString, QString>;
+
+    QString name;
+    QList<SimColumnDef> columns;
+    QList<Row> initialRows;
+    QList<Row> sampleRows;
+
+    // Position of the column (ASCII case ignored), or -1.
+    int columnIndex(const QString &column) const;
+    bool hasKey() const;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+// The session record and the buffered transport behind the tinydb_*
+// functions. Only the library and its tests include this header.
+
+#include "tinydb.h"
+
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <cstdint>
+
+inline constexpr int TinyDBWriteBufferSize = 4096;
+inline constexpr int TinyDBWritePiece = 1500;
+inline constexpr int TinyDBMaxDatagram = 1500;
+
+struct TINYDB_SOCK
+{
+    int sock;
+    unsigned char write_buffer[TinyDBWriteBufferSize];
+    int write_pos;
+    SSL *ssl;
+    // While set, every read and write must end by this time (handshake and
+    // login); statements run without a deadline.
+    std::chrono::steady_clock::time_point deadline;
+    bool has_deadline;
+};
+
+struct tinydb_cl
+{
+    std::int32_t error;
+    TINYDB_SOCK sock;
+    std::int32_t update_sock;   // -1: none
+    std::uint8_t version;
+    std::uint32_t session_id;
+    SSL_CTX *ctx;
+};
+
+void tinydb_socket_init(TINYDB_SOCK *s, int sock);
+bool tinydb_sock_writes(TINYDB_SOCK *s, const void *data, std::size_t count);
+bool tinydb_sock_reads(TINYDB_SOCK *s, void *data, std::size_t count);
+bool tinydb_sock_flush(TINYDB_SOCK *s);
+
+// Starts or ends the deadline of handshake and login.
+void tinydb_sock_set_deadline(TINYDB_SOCK *s, int milliseconds);
+void tinydb_sock_clear_deadline(TINYDB_SOCK *s);
+// Sets the socket time-outs to what is left of the deadline; false
+// (errno ETIMEDOUT) when it has passed.
+bool tinydb_sock_apply_deadline(TINYDB_SOCK *s);
+
+int tinydb_login_timeout_ms();
+int tinydb_connect_timeout_ms();
+
+// Four decimal numbers 0..255 joined by "." (leading zeros are decimal);
+// true and the octets, first first, or false for any other text.
+bool tinydb_parse_ipv4(const char *text, unsigned char octets[4]);
+
+// True once the process-wide TLS initialiser reports success.
+bool tinydb_tls_ready();

@@ -1,0 +1,162 @@
+// The buffered transport of a session: writes gather in a 4 KiB buffer and
+// go to TLS when the buffer fills or when the client starts to read.
+
+#include "tinydb_internal.h"
+#include "tinydb_sigpipe.h"
+
+#include <openssl/err.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+bool tinydb_sock_apply_deadline(TINYDB_SOCK *s)
+{
+    if (!s->has_deadline)
+        return true;
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+        s->deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+        errno = ETIMEDOUT;
+        return false;
+    }
+    timeval tv{};
+    tv.tv_sec = static_cast<time_t>(left.count() / 1000000);
+    tv.tv_usec = static_cast<suseconds_t>(left.count() % 1000000);
+    ::setsockopt(s->sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ::setsockopt(s->sock, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    return true;
+}
+
+namespace {
+
+// Takes the failure of a TLS read or write off the error queue and leaves a
+// meaningful errno behind.
+void tlsFailed(SSL *ssl, int ret)
+{
+    const int saved = errno;
+    const int kind = SSL_get_error(ssl, ret);
+    ERR_clear_error();
+    switch (kind) {
+    case SSL_ERROR_SYSCALL:
+        errno = saved ? saved : ECONNRESET;
+        break;
+    case SSL_ERROR_WANT_READ:
+    case SSL_ERROR_WANT_WRITE:
+        errno = (saved == EAGAIN || saved == EWOULDBLOCK) ? ETIMEDOUT : (saved ? saved : EIO);
+        break;
+    case SSL_ERROR_ZERO_RETURN:
+        errno = ECONNRESET;
+        break;
+    default:
+        errno = saved ? saved : EPROTO;
+        break;
+    }
+}
+
+} // namespace
+
+void tinydb_socket_init(TINYDB_SOCK *s, int sock)
+{
+    s->sock = sock;
+    const int on = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    s->write_pos = 0;
+    s->has_deadline = false;
+}
+
+void tinydb_sock_set_deadline(TINYDB_SOCK *s, int milliseconds)
+{
+    s->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    s->has_deadline = true;
+}
+
+void tinydb_sock_clear_deadline(TINYDB_SOCK *s)
+{
+    if (!s->has_deadline)
+        return;
+    s->has_deadline = false;
+    timeval none{};
+    ::setsockopt(s->sock, SOL_SOCKET, SO_RCVTIMEO, &none, sizeof none);
+    ::setsockopt(s->sock, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
+}
+
+bool tinydb_sock_flush(TINYDB_SOCK *s)
+{
+    int done = 0;
+    bool ok = true;
+    {
+        TinyDBSigPipeGuard guard;
+        while (done < s->write_pos) {
+            if (!tinydb_sock_apply_deadline(s)) {
+                ok = false;
+                break;
+            }
+            const int n = SSL_write(s->ssl, s->write_buffer + done, s->write_pos - done);
+            if (n <= 0) {
+                tlsFailed(s->ssl, n);
+                ok = false;
+                break;
+            }
+            done += n;
+        }
+    }
+    // What was not written stays at the front of the buffer.
+    const int saved = errno;
+    if (done > 0) {
+        std::memmove(s->write_buffer, s->write_buffer + done, s->write_pos - done);
+        s->write_pos -= done;
+    }
+    errno = saved;
+    return ok;
+}
+
+bool tinydb_sock_writes(TINYDB_SOCK *s, const void *data, std::size_t count)
+{
+    auto *p = static_cast<const unsigned char *>(data);
+    while (count > 0) {
+        std::size_t piece = std::min<std::size_t>(count, TinyDBWritePiece);
+        count -= piece;
+        while (piece > 0) {
+            const std::size_t room = TinyDBWriteBufferSize - s->write_pos;
+            const std::size_t n = std::min(room, piece);
+            std::memcpy(s->write_buffer + s->write_pos, p, n);
+            s->write_pos += static_cast<int>(n);
+            p += n;
+            piece -= n;
+            if (s->write_pos == TinyDBWriteBufferSize && !tinydb_sock_flush(s))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool tinydb_sock_reads(TINYDB_SOCK *s, void *data, std::size_t count)
+{
+    if (count == 0)
+        return true;
+    if (s->write_pos > 0 && !tinydb_sock_flush(s))
+        return false;
+    auto *p = static_cast<unsigned char *>(data);
+    // Reading may write too (alerts, key updates).
+    TinyDBSigPipeGuard guard;
+    while (count > 0) {
+        if (!tinydb_sock_apply_deadline(s))
+            return false;
+        const int want = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+        const int n = SSL_read(s->ssl, p, want);
+        if (n <= 0) {
+            tlsFailed(s->ssl, n);
+            return false;
+        }
+        p += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}

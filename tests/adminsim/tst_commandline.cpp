@@ -1,0 +1,100 @@
+#include "TestMain.h"
+
+#include "SimCommandLine.h"
+
+using Outcome = SimCommandLine::Outcome;
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void accepted_data();
+    void accepted();
+    void refused_data();
+    void refused();
+    void help();
+};
+
+void TestCommandLine::accepted_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("sample");
+
+    QTest::newRow("minimal, default address")
+        << QStringList{"--data", "d", "--admin-password", "s"} << "127.0.0.1" << 44337 << false << false;
+    QTest::newRow("everything")
+        << QStringList{"--listen", "127.0.0.1:5000", "--data", "d", "--admin-password", "s",
+                       "--readonly-password", "r", "--sample-data"}
+        << "127.0.0.1" << 5000 << true << true;
+    QTest::newRow("equals form") << QStringList{"--listen=0.0.0.0:0", "--data=d", "--admin-password=s"}
+                                 << "0.0.0.0" << 0 << false << false;
+    QTest::newRow("leading zeros are decimal")
+        << QStringList{"--listen", "127.000.000.010:65535", "--data", "d", "--admin-password", "s"}
+        << "127.0.0.10" << 65535 << false << false;
+}
+
+void TestCommandLine::accepted()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, address);
+    QFETCH(int, port);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, sample);
+
+    SimOptions o;
+    QString message;
+    QCOMPARE(SimCommandLine::parse(QStringList{"adminsim"} + args, &o, &message), Outcome::Run);
+    QCOMPARE(o.address, address);
+    QCOMPARE(int(o.port), port);
+    QCOMPARE(o.dataDir, QStringLiteral("d"));
+    QCOMPARE(o.adminPassword, QStringLiteral("s"));
+    QCOMPARE(o.readOnlyUser, readOnly);
+    QCOMPARE(o.readOnlyPassword, readOnly ? QStringLiteral("r") : QString());
+    QCOMPARE(o.sampleData, sample);
+}
+
+void TestCommandLine::refused_data()
+{
+    QTest::addColumn<QStringList>("args");
+
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("no data") << QStringList{"--admin-password", "s"};
+    QTest::newRow("no admin password") << QStringList{"--data", "d"};
+    QTest::newRow("empty admin password") << QStringList{"--data", "d", "--admin-password", ""};
+    QTest::newRow("unknown option") << QStringList{"--data", "d", "--admin-password", "s", "--frobnicate"};
+    QTest::newRow("missing value") << QStringList{"--data", "d", "--admin-password"};
+    QTest::newRow("positional") << QStringList{"--data", "d", "--admin-password", "s", "extra"};
+    QTest::newRow("twice") << QStringList{"--data", "d", "--data", "e", "--admin-password", "s"};
+    QTest::newRow("host name") << QStringList{"--listen", "localhost:1", "--data", "d", "--admin-password", "s"};
+    QTest::newRow("no port") << QStringList{"--listen", "127.0.0.1", "--data", "d", "--admin-password", "s"};
+    QTest::newRow("port too large") << QStringList{"--listen", "127.0.0.1:65536", "--data", "d", "--admin-password", "s"};
+    QTest::newRow("octet too large") << QStringList{"--listen", "127.0.0.256:1", "--data", "d", "--admin-password", "s"};
+    QTest::newRow("ipv6") << QStringList{"--listen", "[::1]:1", "--data", "d", "--admin-password", "s"};
+    QTest::newRow("signed port") << QStringList{"--listen", "127.0.0.1:+5", "--data", "d", "--admin-password", "s"};
+}
+
+void TestCommandLine::refused()
+{
+    QFETCH(QStringList, args);
+    SimOptions o;
+    QString message;
+    QCOMPARE(SimCommandLine::parse(QStringList{"adminsim"} + args, &o, &message), Outcome::Usage);
+    QVERIFY(!message.isEmpty());
+    QVERIFY2(!message.contains(u'\n'), qPrintable(message));
+}
+
+void TestCommandLine::help()
+{
+    SimOptions o;
+    QString message;
+    QCOMPARE(SimCommandLine::parse({"adminsim", "--help"}, &o, &message), Outcome::Help);
+    for (const char *option : {"--listen", "--data", "--admin-password", "--readonly-password", "--sample-data", "--help"})
+        QVERIFY2(message.contains(QLatin1StringView(option)), option);
+}
+
+VARDO_TEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

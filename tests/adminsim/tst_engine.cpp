@@ -1,0 +1,595 @@
+#include "TestMain.h"
+
+#include "tinydb_defs.h"
+#include "SimEngine.h"
+#include "SimPasswords.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+SimColumnDef col(const char *name, int type, bool key = false, const char *def = "")
+{
+    SimColumnDef c;
+    c.name = QLatin1StringView(name);
+    c.type = type;
+    c.key = key;
+    c.defaultValue = QLatin1StringView(def);
+    return c;
+}
+
+const SimSession admin{7, QStringLiteral("Admin"), 3};
+const SimSession readOnly{8, QStringLiteral("ReadOnly"), 1};
+
+QVariantList column(const SimResult &r, int c)
+{
+    QVariantList out;
+    for (const QVariantList &row : r.rows)
+        out.append(row.at(c));
+    return out;
+}
+
+} // namespace
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SimEngine> m_engine;
+    QStringList m_log;
+
+    SimResult exec(const QString &text, const SimSession &s = admin)
+    {
+        return m_engine->execute(s, text.toUtf8());
+    }
+    void openEngine();
+
+private slots:
+    void init();
+    void cleanup();
+
+    void roundTrip();
+    void errorCodes_data();
+    void errorCodes();
+    void rights_data();
+    void rights();
+    void values_data();
+    void values();
+    void nullValues();
+    void builtins();
+    void infoKeepAlive();
+    void injectionNeverReachesSql();
+    void passwordForms_data();
+    void passwordForms();
+    void keepStoredPassword();
+    void passwordNeverStoredOrLogged();
+    void defaultsAndKeys();
+    void writesWithoutWhere_data();
+    void writesWithoutWhere();
+    void caseInsensitiveKeys();
+    void directoryForms_data();
+    void directoryForms();
+    void countColumn();
+    void persistenceAndSampleData();
+};
+
+void TestEngine::openEngine()
+{
+    m_engine = std::make_unique<SimEngine>();
+    m_engine->setLogSink([this](const QString &line) { m_log.append(line); });
+    SimTable user;
+    user.name = QStringLiteral("User");
+    user.columns = {col("Name", TinyDBString, true), col("Domain", TinyDBString, true),
+                    col("Password", TinyDBPwd), col("Quota", TinyDBInt, false, "100"),
+                    col("$RowSource", TinyDBInt), col("FAX:FaxDevices", TinyDBString)};
+    user.sampleRows = {{{"Name", "demo"}, {"Domain", "example.com"}}};
+    SimTable t;
+    t.name = QStringLiteral("T");
+    t.columns = {col("Name", TinyDBString, true), col("Domain", TinyDBString, true),
+                 col("Description", TinyDBString)};
+    SimTable misc;
+    misc.name = QStringLiteral("Misc");
+    misc.columns = {col("X", TinyDBString), col("Y", TinyDBInt)};
+    misc.initialRows = {{{"X", "start"}, {"Y", "1"}}};
+    SimTable types;
+    types.name = QStringLiteral("Types");
+    types.columns = {col("S", TinyDBString), col("I", TinyDBInt), col("L", TinyDBInt64),
+                     col("A", TinyDBIpAddr), col("B", TinyDBBinary), col("P", TinyDBPort),
+                     col("D", TinyDBIdList)};
+    for (const SimTable &table : {user, t, misc, types})
+        QVERIFY(m_engine->addTable(table));
+    QString error;
+    QVERIFY2(m_engine->open(m_dir->path(), &error), qPrintable(error));
+}
+
+void TestEngine::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_log.clear();
+    openEngine();
+}
+
+void TestEngine::cleanup()
+{
+    m_engine.reset();
+    m_dir.reset();
+}
+
+void TestEngine::roundTrip()
+{
+    SimResult r = exec("insert T set Name='abc', Domain='d', Description='first'");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.cmd, 'i');
+    QCOMPARE(r.affected, 1);
+    QCOMPARE(exec("insert T set Name='xyz', Domain='d'").code, 0);
+
+    r = exec("select Name, Description from T where Domain='d'");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.cmd, 's');
+    QCOMPARE(r.columns.size(), 2);
+    QCOMPARE(r.columns.at(0).name, QStringLiteral("Name"));
+    QCOMPARE(r.columns.at(0).flags, 1u);
+    QCOMPARE(r.columns.at(1).flags, 0u);
+    QCOMPARE(column(r, 0), (QVariantList{QString("abc"), QString("xyz")}));
+    QCOMPARE(column(r, 1), (QVariantList{QString("first"), QString("")}));
+
+    r = exec("update T set Description='x' where Name='abc' and Domain='d'");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.cmd, 'u');
+    QCOMPARE(r.affected, 1);
+    QCOMPARE(exec("select Description from T where Name='abc'").rows,
+             (QList<QVariantList>{{QString("x")}}));
+
+    r = exec("delete from T where Name='abc' and Domain='d'");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.cmd, 'd');
+    QCOMPARE(r.affected, 1);
+    QCOMPARE(column(exec("select * from t"), 0), (QVariantList{QString("xyz")}));
+
+    // Matching nothing still succeeds.
+    r = exec("update T set Description='y' where Name='none'");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.affected, 0);
+    QCOMPARE(exec("delete from T where Name='none'").code, 0);
+}
+
+void TestEngine::errorCodes_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("unknown table") << "select Name from Nothing" << 201;
+    QTest::newRow("unknown table in insert") << "insert Nothing set A='1'" << 201;
+    QTest::newRow("unknown column") << "select Nope from T" << 202;
+    QTest::newRow("unknown column in where") << "select Name from T where Nope='1'" << 202;
+    QTest::newRow("unknown column in set") << "update T set Nope='1'" << 202;
+    QTest::newRow("unknown column in insert") << "insert T set Name='a', Nope='1'" << 202;
+    QTest::newRow("unknown procedure") << "select NoSuchThing()" << 301;
+    QTest::newRow("count() is no procedure") << "select count()" << 301;
+    QTest::newRow("bad arguments") << "select LogList('a', 'b')" << 302;
+    QTest::newRow("garbage") << "xyzzy" << 400;
+    QTest::newRow("semicolon") << "select dummy from info;" << 400;
+    QTest::newRow("unknown escape") << "insert T set Name='a\\x'" << 400;
+    QTest::newRow("value does not convert") << "insert Types set I='abc'" << 401;
+    QTest::newRow("condition does not convert") << "select S from Types where P='70000'" << 401;
+    QTest::newRow("list into text column") << "insert T set Name={\"a\"}" << 401;
+    QTest::newRow("column set twice") << "insert T set Name='a', name='b'" << 401;
+    QTest::newRow("password without prefix") << "insert User set Name='a', Password='secret'" << 206;
+    QTest::newRow("password unknown prefix") << "insert User set Name='a', Password='FOO:x'" << 206;
+    QTest::newRow("short derived key") << "insert User set Name='a', Password='SHA:00ff'" << 206;
+}
+
+void TestEngine::errorCodes()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, code);
+    const SimResult r = exec(statement);
+    QCOMPARE(r.code, code);
+    QVERIFY(r.rows.isEmpty());
+}
+
+void TestEngine::rights_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("readOnlyCode");
+
+    QTest::newRow("select") << "select Name from T" << 0;
+    QTest::newRow("count") << "select count() from T" << 0;
+    QTest::newRow("read procedure") << "select LogList()" << 0;
+    QTest::newRow("insert") << "insert T set Name='ro'" << 200;
+    QTest::newRow("update") << "update T set Description='ro'" << 200;
+    QTest::newRow("delete") << "delete from T" << 200;
+    QTest::newRow("directory update") << "update User where Name='u' controls LdapActiveSet=1" << 200;
+    QTest::newRow("write procedure") << "select TouchAll()" << 300;
+    QTest::newRow("write procedure, bad arguments") << "select TouchAll(1)" << 300;
+}
+
+void TestEngine::rights()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, readOnlyCode);
+
+    int calls = 0;
+    SimProcedure touch;
+    touch.name = QStringLiteral("TouchAll");
+    touch.writes = true;
+    touch.checkArguments = SimProcedure::noArguments;
+    touch.run = [&calls](const SimSession &, const QStringList &) {
+        ++calls;
+        return SimResult();
+    };
+    m_engine->addProcedure(touch);
+    QCOMPARE(exec("insert T set Name='keep', Domain='d'").code, 0);
+
+    QCOMPARE(exec(statement, readOnly).code, readOnlyCode);
+    QCOMPARE(calls, 0);
+    // Nothing changed behind the refusal.
+    QCOMPARE(exec("select Name, Description from T").rows,
+             (QList<QVariantList>{{QString("keep"), QString("")}}));
+    // Rights word 0 still reads; only bit value 2 allows writes.
+    QCOMPARE(exec("select Name from T", SimSession{9, "x", 0}).code, 0);
+    QCOMPARE(exec("delete from T", SimSession{9, "x", 2}).code, 0);
+}
+
+void TestEngine::values_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<QVariant>("cell"); // invalid QVariant: 401
+
+    const QVariant illegal;
+    QTest::newRow("int") << "I" << "'42'" << QVariant(qint64(42));
+    QTest::newRow("int negative") << "I" << "'-5'" << QVariant(qint64(-5));
+    QTest::newRow("int unsigned max") << "I" << "'4294967295'" << QVariant(qint64(4294967295LL));
+    QTest::newRow("int too large") << "I" << "'4294967296'" << illegal;
+    QTest::newRow("int bare") << "I" << "5" << QVariant(qint64(5));
+    QTest::newRow("int text") << "I" << "'12abc'" << illegal;
+    QTest::newRow("int space") << "I" << "' 1'" << illegal;
+    QTest::newRow("int64") << "L" << "'-9223372036854775808'" << QVariant(std::numeric_limits<qint64>::min());
+    QTest::newRow("int64 too large") << "L" << "'9223372036854775808'" << illegal;
+    QTest::newRow("ipaddr") << "A" << "'10.0.0.1'" << QVariant(quint32(0x0a000001));
+    QTest::newRow("ipaddr leading zeros") << "A" << "'192.168.010.001'" << QVariant(quint32(0xc0a80a01));
+    QTest::newRow("ipaddr octet 256") << "A" << "'10.0.0.256'" << illegal;
+    QTest::newRow("ipaddr three parts") << "A" << "'10.0.1'" << illegal;
+    QTest::newRow("ipaddr word") << "A" << "'x'" << illegal;
+    QTest::newRow("port") << "P" << "'25'" << QVariant(quint16(25));
+    QTest::newRow("port max") << "P" << "'65535'" << QVariant(quint16(65535));
+    QTest::newRow("port too large") << "P" << "'70000'" << illegal;
+    QTest::newRow("port negative") << "P" << "'-1'" << illegal;
+    QTest::newRow("binary") << "B" << "'0aFF'" << QVariant(QByteArray("\x0a\xff", 2));
+    QTest::newRow("binary odd") << "B" << "'abc'" << illegal;
+    QTest::newRow("binary not hex") << "B" << "'zz'" << illegal;
+    QTest::newRow("binary empty") << "B" << "''" << QVariant(QByteArray());
+    QTest::newRow("idlist") << "D" << "{\"a\",\"b\"}" << QVariant(QStringList{"a", "b"});
+    QTest::newRow("idlist empty") << "D" << "{}" << QVariant(QStringList{});
+    QTest::newRow("idlist comma and quote") << "D" << "{\"a,b\",\"c\\\"d\"}" << QVariant(QStringList{"a,b", "c\"d"});
+    QTest::newRow("idlist as text") << "D" << "'a,,b'" << QVariant(QStringList{"a", "b"});
+    QTest::newRow("string escapes") << "S" << "'\\\\ \\\" \\' \\n \\r \\t'" << QVariant(QString("\\ \" ' \n \r \t"));
+    QTest::newRow("string double quoted") << "S" << "\"it's\"" << QVariant(QString("it's"));
+    QTest::newRow("string utf-8") << "S" << "'Grüße €'" << QVariant(QStringLiteral("Grüße €"));
+    QTest::newRow("string bare") << "S" << "example.com" << QVariant(QString("example.com"));
+    QTest::newRow("string list") << "S" << "{}" << illegal;
+}
+
+void TestEngine::values()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, literal);
+    QFETCH(QVariant, cell);
+
+    const SimResult ins = exec(QStringLiteral("insert Types set %1=%2").arg(column, literal));
+    if (!cell.isValid()) {
+        QCOMPARE(ins.code, 401);
+        QCOMPARE(exec("select count() from Types").rows.at(0).at(0), QVariant(qint64(0)));
+        return;
+    }
+    QCOMPARE(ins.code, 0);
+    const SimResult r = exec(QStringLiteral("select %1 from Types").arg(column));
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.rows.size(), 1);
+    QCOMPARE(r.rows.at(0).at(0), cell);
+    // The same literal selects the row again.
+    const SimResult again = exec(QStringLiteral("select count() from Types where %1=%2").arg(column, literal));
+    QCOMPARE(again.rows.at(0).at(0), QVariant(qint64(1)));
+}
+
+void TestEngine::nullValues()
+{
+    QCOMPARE(exec("insert Types set I='', A='', P='', L=''").code, 0);
+    const SimResult r = exec("select * from Types");
+    QCOMPARE(r.rows.size(), 1);
+    const QVariantList expected{QString(), qint64(0), qint64(0), quint32(0), QByteArray(), quint16(0), QStringList()};
+    QCOMPARE(r.rows.at(0), expected);
+    // A null goes out as 0, so a condition on 0 finds it.
+    QCOMPARE(exec("select count() from Types where I='0' and P=0").rows.at(0).at(0), QVariant(qint64(1)));
+}
+
+void TestEngine::builtins()
+{
+    SimResult info = exec("select * from Info");
+    QCOMPARE(info.code, 0);
+    QStringList names;
+    QList<int> types;
+    for (const SimResult::Column &c : info.columns) {
+        names << c.name;
+        types << c.type;
+        QCOMPARE(c.flags, 0u);
+    }
+    QCOMPARE(names, (QStringList{"ProductName", "Version", "Copyright", "ProductHomepage", "OsCode",
+                                 "OsDescription", "Memory", "StartTime", "CurrentTime", "dummy"}));
+    QCOMPARE(types, (QList<int>{1, 1, 1, 1, 2, 1, 2, 2, 2, 2}));
+    QCOMPARE(info.rows.size(), 1);
+    const QVariantList row = info.rows.first();
+    QCOMPARE(row.at(0).toString(), QStringLiteral("Vardo Postbay"));
+    QCOMPARE(row.at(1).toString(), QStringLiteral("6.1.0"));
+    QCOMPARE(row.at(3).toString(), QStringLiteral("https://www.example.com/"));
+    QVERIFY(!row.at(2).toString().isEmpty());
+    QVERIFY(!row.at(5).toString().isEmpty());
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QCOMPARE(row.at(7).toLongLong(), m_engine->startTime().toSecsSinceEpoch());
+    QVERIFY(qAbs(row.at(8).toLongLong() - now) <= 2);
+    QVERIFY(row.at(7).toLongLong() <= row.at(8).toLongLong());
+
+    SimResult logs = exec("select LogList()");
+    QCOMPARE(logs.code, 0);
+    QCOMPARE(logs.cmd, 's');
+    QCOMPARE(logs.columns.size(), 1);
+    QCOMPARE(logs.columns.at(0).name, QStringLiteral("Name"));
+    QCOMPARE(column(logs, 0), (QVariantList{QString("Server"), QString("Sessions"), QString("Statements")}));
+
+    SimResult alerts = exec("select GetAlerts()");
+    QCOMPARE(alerts.code, 0);
+    QCOMPARE(alerts.columns.size(), 4);
+    QCOMPARE(alerts.columns.at(1).type, int(TinyDBInt));
+    QVERIFY(alerts.rows.isEmpty());
+    m_engine->setAlerts({{QStringLiteral("STORAGE-SPACE-LOW"), 1, QStringLiteral("1024"), QStringLiteral("4096")}});
+    alerts = exec("SELECT getalerts()");
+    QCOMPARE(alerts.rows, (QList<QVariantList>{{QString("STORAGE-SPACE-LOW"), qint64(1), QString("1024"), QString("4096")}}));
+
+    SimResult update = exec("select UpdateInfo()");
+    QCOMPARE(update.code, 0);
+    QStringList updateNames;
+    for (const SimResult::Column &c : update.columns)
+        updateNames << c.name;
+    QCOMPARE(updateNames, (QStringList{"Result", "Description", "DownloadUrl", "InfoUrl", "PackageCode"}));
+    QCOMPARE(update.columns.at(0).type, int(TinyDBInt));
+    QCOMPARE(update.rows.size(), 1);
+    QCOMPARE(update.rows.at(0).at(0), QVariant(qint64(0)));
+}
+
+void TestEngine::infoKeepAlive()
+{
+    const SimResult r = exec("select dummy from info");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.columns.size(), 1);
+    QCOMPARE(r.columns.at(0).name, QStringLiteral("dummy"));
+    QCOMPARE(r.columns.at(0).type, int(TinyDBInt));
+    QCOMPARE(r.rows, (QList<QVariantList>{{qint64(0)}}));
+    QCOMPARE(exec("select dummy from info", SimSession{0, "ReadOnly", 1}).code, 0);
+}
+
+void TestEngine::injectionNeverReachesSql()
+{
+    QList<QByteArray> prepared;
+    m_engine->store().setPrepareHook([&prepared](const QByteArray &sql) { prepared.append(sql); });
+
+    const QString evil = QStringLiteral("x'); drop table Info; --");
+    const QString evilName = QStringLiteral("robert\"; delete from T; --");
+    QCOMPARE(exec("insert T set Name='x\\'); drop table Info; --', Domain=\"robert\\\"; delete from T; --\"").code, 0);
+    SimResult r = exec("select Name, Domain from T where Name='x\\'); drop table Info; --'");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.rows, (QList<QVariantList>{{evil, evilName}}));
+    QCOMPARE(exec("update T set Description='1; drop table T' where Domain=\"robert\\\"; delete from T; --\"").code, 0);
+    QCOMPARE(exec("delete from T where Name='x\\'); drop table Info; --'").code, 0);
+    QCOMPARE(exec("select dummy from info").rows.size(), 1);
+
+    QVERIFY(!prepared.isEmpty());
+    for (const QByteArray &sql : std::as_const(prepared)) {
+        QVERIFY2(!sql.contains("drop"), sql.constData());
+        QVERIFY2(!sql.contains("robert"), sql.constData());
+        QVERIFY2(!sql.contains("x'"), sql.constData());
+        QVERIFY2(!sql.contains("--"), sql.constData());
+    }
+}
+
+void TestEngine::passwordForms_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("plain"); // the password that must verify; empty: none stored
+
+    const QString derived = SimPasswords::clientForm(QStringLiteral("Pa55 wört"), QByteArray::fromHex("0011223344556677"));
+    QTest::newRow("derived key") << derived << "XXX.SHA:" << "Pa55 wört";
+    QTest::newRow("plain form") << "NUL:Pa55 wört" << "XXX.SHA:" << "Pa55 wört";
+    QTest::newRow("sha form") << "NUL.SHA:Pa55 wört" << "XXX.SHA:" << "Pa55 wört";
+    QTest::newRow("de3 form") << "NUL.DE3:Pa55 wört" << "XXX.DE3:" << "Pa55 wört";
+    QTest::newRow("new empty password") << "NUL.SHA:" << "XXX.SHA:" << "";
+    QTest::newRow("no password") << "" << "" << QString();
+    QTest::newRow("keep, nothing stored") << "XXX.SHA:" << "" << QString();
+}
+
+void TestEngine::passwordForms()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, marker);
+    QFETCH(QString, plain);
+
+    QCOMPARE(exec(QStringLiteral("insert User set Name='u', Domain='d', Password='%1'").arg(stored)).code, 0);
+    const SimResult r = exec("select Password from User where Name='u'");
+    QCOMPARE(r.rows, (QList<QVariantList>{{marker}}));
+    const QMap<QString, QString> key{{"Name", "u"}, {"Domain", "d"}};
+    if (!plain.isNull()) {
+        QVERIFY(m_engine->verifyPassword("User", key, "Password", plain));
+        QVERIFY(!m_engine->verifyPassword("User", key, "Password", plain + "x"));
+    } else {
+        QVERIFY(!m_engine->verifyPassword("User", key, "Password", ""));
+    }
+    // The marker written back as a condition finds the row.
+    QCOMPARE(exec(QStringLiteral("select count() from User where Password='%1'").arg(marker)).rows.at(0).at(0),
+             QVariant(qint64(1)));
+}
+
+void TestEngine::keepStoredPassword()
+{
+    const QMap<QString, QString> key{{"Name", "u"}, {"Domain", "d"}};
+    QCOMPARE(exec("insert User set Name='u', Domain='d', Password='NUL.SHA:old secret'").code, 0);
+    QCOMPARE(exec("update User set Password='XXX.DE3:', Quota='5' where Name='u' and Domain='d'").code, 0);
+    QCOMPARE(exec("select Password, Quota from User").rows, (QList<QVariantList>{{QString("XXX.DE3:"), qint64(5)}}));
+    QVERIFY(m_engine->verifyPassword("User", key, "Password", "old secret"));
+    QCOMPARE(exec("update User set Password='XXX.SHA:' where Name='u'").code, 0);
+    QVERIFY(m_engine->verifyPassword("User", key, "Password", "old secret"));
+    QCOMPARE(exec("select Password from User").rows, (QList<QVariantList>{{QString("XXX.SHA:")}}));
+    QCOMPARE(exec("update User set Password='NUL.DE3:new' where Name='u'").code, 0);
+    QVERIFY(m_engine->verifyPassword("User", key, "Password", "new"));
+    QVERIFY(!m_engine->verifyPassword("User", key, "Password", "old secret"));
+    QCOMPARE(exec("update User set Password=''").code, 0);
+    QCOMPARE(exec("select Password from User").rows, (QList<QVariantList>{{QString()}}));
+    QCOMPARE(exec("update User set Password='FOO:x'").code, 206);
+}
+
+void TestEngine::passwordNeverStoredOrLogged()
+{
+    const QByteArray secret = "Zq7-unique-test-secret";
+    QCOMPARE(exec("insert User set Name='a', Password='NUL:" + secret + "'").code, 0);
+    QCOMPARE(exec("insert User set Name='b', Password='NUL.DE3:" + secret + "'").code, 0);
+    QCOMPARE(exec("update User set Password='NUL.SHA:" + secret + "' where Name='a'").code, 0);
+    QCOMPARE(exec("select LogList('" + secret + "')").code, 302);
+    QCOMPARE(exec("insert User set Name='c', Password='" + secret + "'").code, 206);
+    const QString path = m_engine->databasePath();
+    m_engine.reset();
+
+    QFile db(path);
+    QVERIFY(db.open(QIODevice::ReadOnly));
+    QVERIFY(!db.readAll().contains(secret));
+    QCOMPARE(QFile(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    QVERIFY(!m_log.isEmpty());
+    for (const QString &line : std::as_const(m_log))
+        QVERIFY2(!line.contains(QString::fromLatin1(secret)), qPrintable(line));
+    QVERIFY(m_log.contains("session 7 user Admin insert User"));
+}
+
+void TestEngine::defaultsAndKeys()
+{
+    QCOMPARE(exec("insert User set Name='a', Domain='d'").code, 0);
+    QCOMPARE(exec("select Name, Password, Quota, FAX:FaxDevices from User").rows,
+             (QList<QVariantList>{{QString("a"), QString(), qint64(100), QString()}}));
+
+    // A key change by update; then a duplicate after a key change.
+    QCOMPARE(exec("insert User set Name='b', Domain='d'").code, 0);
+    QCOMPARE(exec("update User set Name='c' where Name='a' and Domain='d'").code, 0);
+    QCOMPARE(exec("select Name from User").rows, (QList<QVariantList>{{QString("c")}, {QString("b")}}));
+    QCOMPARE(exec("update User set Name='b' where Name='c' and Domain='d'").code, 203);
+    QCOMPARE(exec("insert User set Name='b', Domain='d'").code, 203);
+    QCOMPARE(exec("insert User set Name='b', Domain='other'").code, 0);
+
+    // A delete whose condition names every column removes only that row.
+    QCOMPARE(exec("insert T set Name='n', Domain='d', Description='one'").code, 0);
+    QCOMPARE(exec("insert T set Name='n', Domain='e', Description='one'").code, 0);
+    QCOMPARE(exec("delete from T where Name='n' and Domain='e' and Description='one'").affected, 1);
+    QCOMPARE(exec("select Domain from T").rows, (QList<QVariantList>{{QString("d")}}));
+}
+
+void TestEngine::writesWithoutWhere_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("one row") << 1;
+    QTest::newRow("three rows") << 3;
+}
+
+void TestEngine::writesWithoutWhere()
+{
+    QFETCH(int, rows);
+    QCOMPARE(exec("delete from Misc").code, 0);
+    for (int i = 0; i < rows; ++i)
+        QCOMPARE(exec(QStringLiteral("insert Misc set X='%1', Y='%1'").arg(i)).code, 0);
+    SimResult r = exec("update Misc set X='1'");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.affected, rows);
+    QCOMPARE(exec("select count() from Misc where X='1'").rows.at(0).at(0), QVariant(qint64(rows)));
+    r = exec("delete from Misc");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.affected, rows);
+    QCOMPARE(exec("select count() from Misc").rows.at(0).at(0), QVariant(qint64(0)));
+}
+
+void TestEngine::caseInsensitiveKeys()
+{
+    QCOMPARE(exec("insert User set Name='Admin', Domain='Example.com'").code, 0);
+    QCOMPARE(exec("insert User set Name='admin', Domain='example.COM'").code, 203);
+    QCOMPARE(exec("select name from user where NAME='ADMIN' and domain=example.com").rows,
+             (QList<QVariantList>{{QString("Admin")}}));
+    QCOMPARE(exec("DELETE FROM USER WHERE Name='aDMIN'").affected, 1);
+}
+
+void TestEngine::directoryForms_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<char>("cmd");
+    QTest::newRow("set") << "update User where Name='u' and Domain='d' controls LdapActiveSet=1" << 'u';
+    QTest::newRow("reset") << "update User where Name='u' and Domain='d' controls LdapActiveReSet=1" << 'u';
+    QTest::newRow("provider on update") << "update User set Quota='7' where Name='u' and Domain='d' controls ProviderID=3" << 'u';
+    QTest::newRow("provider on insert") << "insert User set Name='v', Domain='d' controls ProviderID=0" << 'i';
+    QTest::newRow("provider on delete") << "delete from User where Name='v' controls ProviderID=0" << 'd';
+    QTest::newRow("inactive list") << "select Name, Domain from User where Domain=\"d\" controls LDAPListInactive = 1" << 's';
+    QTest::newRow("unknown option") << "select Name from User controls Whatever='x', Other=2" << 's';
+}
+
+void TestEngine::directoryForms()
+{
+    QFETCH(QString, statement);
+    QFETCH(char, cmd);
+    QCOMPARE(exec("insert User set Name='u', Domain='d', Quota='1'").code, 0);
+    const SimResult r = exec(statement);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.cmd, cmd);
+    // A directory set or reset changes nothing.
+    if (statement.contains("LdapActive"))
+        QCOMPARE(exec("select Name, Quota from User").rows, (QList<QVariantList>{{QString("u"), qint64(1)}}));
+    // Unknown names are logged, never their values.
+    if (statement.contains("Whatever")) {
+        QVERIFY(m_log.contains("session 7 user Admin unknown control Whatever"));
+        for (const QString &line : std::as_const(m_log))
+            QVERIFY(!line.contains("'x'"));
+    }
+}
+
+void TestEngine::countColumn()
+{
+    for (const char *name : {"a", "b", "c"})
+        QCOMPARE(exec(QStringLiteral("insert T set Name='%1', Domain='%2'").arg(name, name == QByteArray("c") ? "y" : "x")).code, 0);
+    SimResult r = exec("select count() from T where Domain='X'");
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.columns.size(), 1);
+    QCOMPARE(r.columns.at(0).name, QStringLiteral("count"));
+    QCOMPARE(r.columns.at(0).type, int(TinyDBInt));
+    QCOMPARE(r.rows, (QList<QVariantList>{{qint64(2)}}));
+    QCOMPARE(exec("select count() from T where Nope='1'").code, 202);
+    QCOMPARE(exec("select $RowSource, FAX:FaxDevices from User").code, 0);
+}
+
+void TestEngine::persistenceAndSampleData()
+{
+    QCOMPARE(exec("update Misc set X='changed'").code, 0);
+    QVERIFY(m_engine->fillSampleData());
+    QCOMPARE(exec("select Name from User").rows, (QList<QVariantList>{{QString("demo")}}));
+    QCOMPARE(exec("delete from User").code, 0);
+    QCOMPARE(exec("insert User set Name='mine'").code, 0);
+
+    // A restart keeps the administrator's changes: no initial rows for a
+    // table that has rows, no sample rows for a table that is not empty.
+    openEngine();
+    QVERIFY(m_engine->fillSampleData());
+    QCOMPARE(exec("select X from Misc").rows, (QList<QVariantList>{{QString("changed")}}));
+    QCOMPARE(exec("select Name from User").rows, (QList<QVariantList>{{QString("mine")}}));
+    QCOMPARE(exec("select count() from Info").rows.at(0).at(0), QVariant(qint64(1)));
+}
+
+VARDO_TEST_MAIN(TestEngine)
+#include "tst_engine.moc"

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "SimEngine.h"
+#include "SimServer.h"
+#include "tinydb.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// adminsim started in-process for tests: a temporary data folder with its
+// own certificate (the client's trust file points at it), an ephemeral port
+// on 127.0.0.1, the users "Admin" (rights 3) and "ReadOnly" (rights 1) with
+// passwords made for the run, fault injection per statement pattern, the
+// wire layer's login and reply overrides, update datagrams, the statements
+// every session sent, and direct access to the tables.
+class AdminSimFixture
+{
+public:
+    static constexpr const char *adminUser = "Admin";
+    static constexpr const char *readOnlyUser = "ReadOnly";
+    static constexpr const char *clientDescription = "Vardo Admin (Linux)";
+
+    AdminSimFixture();
+    ~AdminSimFixture(); // stops the server
+
+    // ---- Set-up (users before start; tables and functions at any time) ----
+    void addUser(const QString &name, const QString &password, quint32 rights);
+    QString adminPassword() const { return m_adminPassword; }
+    QString readOnlyPassword() const { return m_readOnlyPassword; }
+    bool addTable(const SimTable &table, QString *error = nullptr);
+    void addProcedure(const SimProcedure &procedure);
+
+    bool start(QString *error = nullptr);
+    void stop();
+    bool isRunning() const;
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    quint16 port() const;
+    QString certificatePath() const;
+    QString dataPath() const;
+    QString databasePath() const;
+
+    // ---- Client side ----
+    // Connects, sets TLS up and logs in; null on failure with the code in *rc.
+    tinydb_h connect(const QString &user, const QString &password, bool full = true,
+                     int *rc = nullptr, quint32 *rights = nullptr);
+    tinydb_h connectAdmin(int *rc = nullptr);
+    tinydb_h connectReadOnly(int *rc = nullptr);
+
+    // A decoded result as texts (the protocol's value-to-text conversion).
+    struct Table
+    {
+        int code = -1;
+        char cmd = 0;
+        QStringList names;
+        QList<int> types;
+        QList<int> flags;
+        QList<QStringList> rows;
+    };
+    static Table query(tinydb_h session, const QString &statement);
+
+    // ---- Statement faults (case-insensitive regular expression over the
+    // statement text; `times` matches, -1 = always; first matching fault of
+    // each kind wins) ----
+    void failOn(const QString &pattern, int code, int syserr = 0, int times = -1);
+    void delayOn(const QString &pattern, int milliseconds, int times = -1);
+    // The connection drops before the statement runs.
+    void dropBeforeExecuting(const QString &pattern, int times = -1);
+    // The statement runs, then the connection drops instead of the reply.
+    void dropAfterExecuting(const QString &pattern, int times = -1);
+    void clearFaults();
+
+    // ---- Malformed replies: the next statement of any session gets these
+    // bytes instead of its reply (the statement does not run) ----
+    void sendRawReply(const QByteArray &bytes, bool closeAfter = false);
+    // A header announcing a longer body than is sent, then a close.
+    void sendTruncatedReply();
+    // A table whose row count runs past the end of its body.
+    void sendCountsPastEnd();
+
+    // ---- Login overrides of the wire layer ----
+    void setMethodList(const QByteArray &bytes);
+    void setLoginStatus(SimLoginStep step, quint8 status);
+    void setLoginVersion(quint8 version);
+    // Closes the connection instead of writing this step (so after the one before).
+    void closeBeforeLoginStep(SimLoginStep step);
+    void resetWireHooks();
+
+    // ---- Update datagrams (to every session when session is 0) ----
+    int emitUpdate(qint8 logId, quint32 offset, quint32 lines, quint32 session = 0);
+    std::optional<SimRegistration> waitForRegistration(quint32 session, int timeoutMs = 5000) const;
+
+    // ---- What the server saw ----
+    QStringList statements(quint32 session) const;
+    QList<quint32> statementSessions() const;
+    void clearStatements();
+    QStringList serverLog() const;
+
+    // ---- Tables ----
+    SimResult rows(const QString &table);
+    bool verifyPassword(const QString &table, const QMap<QString, QString> &keys,
+                        const QString &column, const QString &plain);
+    void setAlerts(const QList<SimEngine::Alert> &alerts);
+
+    SimEngine &engine() { return *m_engine; }
+    SimServer *server() { return m_server.get(); }
+
+private:
+    enum class FaultKind { Error, Delay, DropBefore, DropAfter };
+    struct Fault
+    {
+        FaultKind kind;
+        QRegularExpression pattern;
+        int remaining;
+        int code = 0;
+        int syserr = 0;
+        int delayMs = 0;
+    };
+
+    SimReply handle(const SimRequest &request);
+    void addFault(Fault fault);
+    bool takeFault(FaultKind kind, const QString &text, Fault *out);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SimEngine> m_engine;
+    std::unique_ptr<SimServer> m_server;
+    QString m_adminPassword;
+    QString m_readOnlyPassword;
+    std::vector<SimUser> m_users;
+
+    mutable QMutex m_mutex;
+    QList<Fault> m_faults;
+    QMap<quint32, QStringList> m_statements;
+    QList<quint32> m_sessionOrder;
+    QStringList m_log;
+};

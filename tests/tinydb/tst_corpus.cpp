@@ -1,0 +1,45 @@
+// Replays the decoder fuzzer's seed corpus and every reproducer it found,
+// so each build checks them (under the sanitizers in their builds).
+
+#include "TestMain.h"
+#include "corpus_exercise.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+class TestCorpus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replay_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QString root = QFINDTESTDATA("corpus");
+        QVERIFY2(!root.isEmpty(), "the seed corpus folder is missing");
+        for (const QString &folder : {QStringLiteral("corpus"), QStringLiteral("reproducers")}) {
+            const QString path = QFINDTESTDATA(folder);
+            if (path.isEmpty())
+                continue;
+            QDirIterator it(path, QDir::Files);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                if (!f.endsWith(QLatin1String(".md")))
+                    QTest::newRow(qPrintable(folder + QLatin1Char('/') + QFileInfo(f).fileName())) << f;
+            }
+        }
+    }
+    void replay()
+    {
+        QFETCH(QString, file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        exerciseReplyBody(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                          static_cast<std::size_t>(bytes.size()));
+    }
+};
+
+VARDO_TEST_MAIN(TestCorpus)
+#include "tst_corpus.moc"
