@@ -1,5 +1,7 @@
 #include "DBCtrl.h"
 
+#include "DBConn.h"
+#include "DBRights.h"
 #include "DBStatementMasker.h"
 #include "DBTransReq.h"
 #include "UtDebugObject.h"
@@ -14,6 +16,61 @@ DBCtrl::DBCtrl(DBConn *conn)
 DBCtrl::~DBCtrl()
 {
     delete m_trans;
+}
+
+bool DBCtrl::add(int id, const QStringList &statements, bool several)
+{
+    if (!m_conn || (m_conn->rights() & DBRights::Write) == 0)
+        return false;
+    m_several.insert(id, several);
+    setStatements(id, statements);
+    return true;
+}
+
+void DBCtrl::setTrans(bool undo)
+{
+    m_trans->clear();
+    m_transIds.clear();
+    m_transSent = 0;
+    if (undo) {
+        m_trans->setObjectName(QString::fromLatin1(DBTransReq::ctrlUndoName));
+        m_trans->content() = m_undoCommands;
+        return;
+    }
+    m_trans->setObjectName(QString::fromLatin1(DBTransReq::ctrlName));
+    QStringList &content = m_trans->content();
+    content.reserve(static_cast<qsizetype>(m_content.size()));
+    for (const auto &entry : m_content) {
+        content.append(entry.second);
+        m_transIds.append(entry.first);
+    }
+}
+
+bool DBCtrl::synApply(bool undo)
+{
+    reset();
+    setTrans(undo);
+    const bool ok = m_trans->synExec();
+    m_transSent = ok ? static_cast<int>(m_transIds.size()) : m_trans->executed();
+    if (!ok) {
+        copyError(*m_trans);
+        return false;
+    }
+    if (undo)
+        clearUndoCommands();
+    else
+        clear();
+    return true;
+}
+
+int DBCtrl::sentCount(int id) const
+{
+    int n = 0;
+    for (int i = 0; i < m_transSent && i < m_transIds.size(); ++i) {
+        if (m_transIds.at(i) == id)
+            ++n;
+    }
+    return n;
 }
 
 void DBCtrl::setStatements(int id, const QStringList &statements)

@@ -3,6 +3,8 @@
 #include "DBSafeSignal.h"
 #include "DBTransObject.h"
 
+#include <QHash>
+#include <QList>
 #include <QStringList>
 
 class DBTransReq;
@@ -21,7 +23,12 @@ public:
     ~DBCtrl() override;
 
     // Replaces the statements filed under the id (an empty list removes
-    // them); emits signalEmpty when the emptiness changes. No rights check.
+    // them); emits signalEmpty when the emptiness changes. Refused, silently
+    // and with false, when the login lacks the write right. `several` is
+    // kept per id and changes nothing.
+    bool add(int id, const QStringList &statements, bool several = false);
+    bool several(int id) const { return m_several.value(id, false); }
+    // The same without the rights check.
     void setStatements(int id, const QStringList &statements);
     // Pending statements in sending order, or those of one id.
     QStringList statements() const;
@@ -53,6 +60,16 @@ public:
 
     DBTransReq *trans() const { return m_trans; }
 
+    // Loads the batch: the pending statements in sending order ("DBCtrl::trans")
+    // or the undo commands ("DBCtrl::transUndo").
+    void setTrans(bool undo);
+    // Sends the pending statements (or the undo commands) synchronously;
+    // true on success. A failure keeps the batch's error here.
+    bool synApply(bool undo = false);
+    // How many statements of the id went through in the last apply of the
+    // pending statements (all of them after a success).
+    int sentCount(int id) const;
+
 signals:
     void signalEmpty(bool empty);
 
@@ -60,6 +77,9 @@ private:
     void list(const QStringList &statements, int type) const;
 
     DBTransReq *m_trans;
+    QHash<int, bool> m_several;
+    QList<int> m_transIds; // control id of each statement of the last batch
+    int m_transSent = 0;   // statements of it that went through
     QStringList m_undoCommands;
     int m_uncertainUndo = -1;
 };

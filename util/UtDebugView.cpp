@@ -10,11 +10,13 @@
 
 #include <algorithm>
 
-UtDebugView::UtDebugView(QWidget *parent)
+UtDebugView::UtDebugView(QWidget *parent, const char *name)
     : QListView(parent)
     , m_model(new UtDebugViewModel(this))
     , m_menu(new QMenu(this))
 {
+    if (name)
+        setObjectName(QLatin1String(name));
     setModel(m_model);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);

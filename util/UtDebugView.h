@@ -32,7 +32,7 @@ public:
         }
     };
 
-    explicit UtDebugView(QWidget *parent = nullptr);
+    explicit UtDebugView(QWidget *parent = nullptr, const char *name = nullptr);
     ~UtDebugView() override;
 
     int deviceType() const override { return UtDebugObject::LevelList; }
