@@ -1,8 +1,12 @@
 #include "TestMain.h"
 
+#include "DBIpAddr.h"
 #include "UtDialogs.h"
 #include "UtKontainer.h"
+#include "VIPEdit.h"
 #include "VPortEdit.h"
+
+#include <QtEndian>
 
 #include <QGroupBox>
 #include <QTabWidget>
@@ -96,6 +100,7 @@ private slots:
     void port_data();
     void port();
     void validatorBelongsToParent();
+    void leadingZerosAreDecimal();
 };
 
 void TestPortEdit::checkValue_data()
@@ -245,6 +250,23 @@ void TestPortEdit::validatorBelongsToParent()
     QCOMPARE(edit->property("validatorType").value<VPortEdit::ValidatorType>(), VPortEdit::Port);
     delete edit;
     QVERIFY(validator);
+}
+
+void TestPortEdit::leadingZerosAreDecimal()
+{
+    VIPEdit edit;
+    QTest::keyClicks(&edit, QStringLiteral("192.168.010.1"));
+    QCOMPARE(edit.text(), QStringLiteral("192.168.010.1"));
+    QVERIFY(edit.hasAcceptableInput());
+    DBIpAddr address;
+    address.set(edit.text());
+    QVERIFY(!address.isNull());
+    const quint32 host = qFromBigEndian<quint32>(address.value().s_addr);
+    QCOMPARE(host, (192u << 24) | (168u << 16) | (10u << 8) | 1u);
+    QCOMPARE(address.text(), QStringLiteral("192.168.10.1"));
+    // A fifth part or a letter cannot be typed.
+    QTest::keyClicks(&edit, QStringLiteral(".x"));
+    QCOMPARE(edit.text(), QStringLiteral("192.168.010.1"));
 }
 
 VARDO_TEST_MAIN(TestPortEdit)
