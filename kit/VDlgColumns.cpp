@@ -5,9 +5,9 @@
 #include "VCols.h"
 #include "VDlgColumnsDelegate.h"
 #include "VDlgColumnsItem.h"
+#include "VPushButton.h"
 
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTreeWidget>
 
 VDlgColumns::VDlgColumns(QWidget *parent, VCols *cols)

@@ -6,8 +6,8 @@
 #include "VDlgColumns.h"
 #include "VDlgColumnsDelegate.h"
 #include "VDlgColumnsItem.h"
+#include "VPushButton.h"
 
-#include <QPushButton>
 #include <QSettings>
 #include <QTreeWidget>
 
