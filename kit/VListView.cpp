@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 
+#include <utility>
+
 namespace {
 
 VListView::MenuRunner &menuRunner()
