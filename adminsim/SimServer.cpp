@@ -17,6 +17,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <list>
 #include <map>
@@ -27,6 +28,7 @@
 #include <pthread.h>
 #include <set>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 
@@ -38,6 +40,9 @@ constexpr std::uint16_t ApplicationId = 2;
 constexpr std::uint16_t MajorVersion = 6;
 constexpr std::uint16_t MinorVersion = 1;
 constexpr int BindAttempts = 50;
+constexpr std::size_t MaxLoginRecords = 1000;
+// A client has this long for the handshake and the login.
+constexpr int LoginTimeoutSeconds = 30;
 
 // Server threads never take SIGPIPE from a peer that went away.
 void blockSigPipe()
@@ -128,7 +133,15 @@ struct SimServer::Private
     std::set<std::uint32_t> liveIds;
     std::map<std::uint32_t, SimRegistration> registrations;
     std::map<std::uint32_t, sockaddr_in> registeredAddress;
-    std::vector<SimLoginRecord> logins;
+    // The latest login attempts; loginBase numbers the oldest one kept.
+    std::deque<SimLoginRecord> logins;
+    std::uint64_t loginBase = 0;
+    SimLoginRecord *loginRecord(std::uint64_t serial)
+    {
+        return serial >= loginBase && serial - loginBase < logins.size()
+            ? &logins[static_cast<std::size_t>(serial - loginBase)]
+            : nullptr;
+    }
     Hooks hooks;
     SimStatementHandler handler;
 
@@ -295,6 +308,9 @@ void SimServer::Private::acceptLoop()
             continue;
         const int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        const timeval loginTime{LoginTimeoutSeconds, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &loginTime, sizeof loginTime);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &loginTime, sizeof loginTime);
         auto s = std::make_shared<Session>();
         s->fd = fd;
         s->peer = from.sin_addr;
@@ -357,6 +373,10 @@ void SimServer::Private::serve(const std::shared_ptr<Session> &s)
             throw Closed{};
         }
         login(*s);
+        // Sessions may stay idle as long as they like.
+        const timeval none{};
+        ::setsockopt(s->fd, SOL_SOCKET, SO_RCVTIMEO, &none, sizeof none);
+        ::setsockopt(s->fd, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
         statements(*s);
     } catch (const Closed &) {
     }
@@ -437,7 +457,7 @@ void SimServer::Private::login(Session &s)
         lengths[i] = n;
     }
     const std::optional<std::uint32_t> rights = users.check(texts[0], texts[1]);
-    std::size_t record;
+    std::uint64_t record;
     {
         const std::lock_guard lock(mutex);
         SimLoginRecord r;
@@ -446,7 +466,11 @@ void SimServer::Private::login(Session &s)
         r.passwordLength = lengths[1];
         r.accepted = rights.has_value();
         logins.push_back(r);
-        record = logins.size() - 1;
+        if (logins.size() > MaxLoginRecords) {
+            logins.pop_front();
+            ++loginBase;
+        }
+        record = loginBase + logins.size() - 1;
     }
     std::fill(texts[1].begin(), texts[1].end(), '\0');
     std::uint8_t credentialStatus = rights ? 1 : 2;
@@ -479,7 +503,8 @@ void SimServer::Private::login(Session &s)
     readExact(s, description.data(), description.size());
     {
         const std::lock_guard lock(mutex);
-        logins[record].description = description;
+        if (SimLoginRecord *r = loginRecord(record))
+            r->description = description;
     }
     const std::uint8_t finishStatus = status(SimLoginStep::FinishStatus, 1);
     write(SimLoginStep::FinishStatus, std::string(1, static_cast<char>(finishStatus)));
@@ -498,7 +523,8 @@ void SimServer::Private::login(Session &s)
         } while (id == 0 || liveIds.count(id));
         liveIds.insert(id);
         s.id = id;
-        logins[record].session = id;
+        if (SimLoginRecord *r = loginRecord(record))
+            r->session = id;
     }
     {
         const std::lock_guard lock(mutex);
@@ -789,5 +815,5 @@ std::optional<SimRegistration> SimServer::waitForRegistration(std::uint32_t sess
 std::vector<SimLoginRecord> SimServer::logins() const
 {
     const std::lock_guard lock(d->mutex);
-    return d->logins;
+    return {d->logins.begin(), d->logins.end()};
 }

@@ -128,7 +128,7 @@ public:
     std::optional<SimRegistration> registration(std::uint32_t session) const;
     // Waits up to timeoutMs for a registration of the session.
     std::optional<SimRegistration> waitForRegistration(std::uint32_t session, int timeoutMs) const;
-    // Every login attempt so far, oldest first.
+    // The latest login attempts (up to 1000), oldest first.
     std::vector<SimLoginRecord> logins() const;
 
 private:

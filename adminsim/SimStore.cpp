@@ -88,9 +88,11 @@ bool SimStore::open(const QString &path, QString *error)
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
     lock.unlock();
-    // Freed pages are overwritten, so replaced records leave no trace in the file.
-    return exec("PRAGMA secure_delete = ON", error) && exec("PRAGMA journal_mode = WAL", error)
-        && exec("PRAGMA synchronous = NORMAL", error);
+    // Freed pages are overwritten, so replaced records leave no trace in the
+    // file. No syncing: a stand-in server survives its own crash, not the
+    // machine's.
+    return exec("PRAGMA secure_delete = ON", error) && exec("PRAGMA journal_mode = DELETE", error)
+        && exec("PRAGMA synchronous = OFF", error);
 }
 
 void SimStore::close()

@@ -80,10 +80,13 @@ inline constexpr int TinyDBHostNotFoundError = 99;
 int tinydb_connect(const char *host, const char *port, int *sock, int *syserr);
 
 // 0 and a session with TLS established over the socket, the server's
-// certificate verified against the trust file and serverName (a host name or
-// an IPv4 literal; null skips only the name check). 701 when the record
-// cannot be allocated, 103 when TLS cannot be set up. On failure the socket
-// is closed and *handle is null. syserr is left untouched.
+// certificate verified against the trust file and serverName (the host
+// given to tinydb_connect: a host name, also sent as SNI, or an IPv4
+// literal; without one the set-up fails). TLS 1.2 or later, no compression.
+// 701 when the record cannot be allocated, 103 when TLS cannot be set up
+// (also when the TLS library is not initialised or no trust file is set).
+// On failure the socket is closed and *handle is null. syserr is left
+// untouched.
 int tinydb_initsession(tinydb_h *handle, int sock, int *syserr, const char *serverName);
 
 // Logs in. rights null makes an information-only login; every other

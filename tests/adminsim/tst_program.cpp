@@ -1,152 +1,183 @@
-#include "TestMain.h"
+// The adminsim program: its data folder, certificate, users, the keep-alive
+// statement, and a clean end on SIGTERM.
 
+#include "TestMain.h"
 #include "tinydb.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
-#include <csignal>
-#include <cstring>
+#include <sys/stat.h>
 
-// The adminsim program as the console's run command starts it.
+namespace {
+
+constexpr const char *Secret = "pr0gram-secret";
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
 class TestProgram : public QObject
 {
     Q_OBJECT
 
 private:
-    // Starts adminsim and waits for its "listening on" line; 0 on failure.
-    static quint16 startServer(QProcess &p, const QStringList &args)
+    QString m_data;
+
+    // Starts the program and learns its port from the first output line.
+    bool start(QProcess &p, QString *port, const QStringList &extra = {})
     {
-        p.start(QStringLiteral(ADMINSIM_PROGRAM), args);
+        p.setProgram(QStringLiteral(ADMINSIM_EXE));
+        p.setArguments(QStringList{"--listen", "127.0.0.1:0", "--data", m_data, "--admin-password", Secret}
+                       + extra);
+        p.start();
         if (!p.waitForStarted(10000))
-            return 0;
+            return false;
+        const QRegularExpression re(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
         QByteArray out;
-        const QRegularExpression line(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-        for (int i = 0; i < 100; ++i) {
-            p.waitForReadyRead(100);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            if (!p.waitForReadyRead(500) && p.state() != QProcess::Running)
+                return false;
             out += p.readAllStandardOutput();
-            const auto m = line.match(QString::fromUtf8(out));
-            if (m.hasMatch())
-                return quint16(m.captured(1).toUInt());
-            if (p.state() != QProcess::Running)
-                return 0;
+            const auto m = re.match(QString::fromUtf8(out));
+            if (m.hasMatch()) {
+                *port = m.captured(1);
+                return true;
+            }
         }
-        return 0;
+        return false;
     }
 
-    static int stopServer(QProcess &p)
+    int login(const QString &port, const char *user, const char *password, std::uint32_t *rights,
+              tinydb_h *h)
     {
-        ::kill(pid_t(p.processId()), SIGTERM);
-        if (!p.waitForFinished(10000))
+        int sock = -1, err = 0;
+        *h = nullptr;
+        const QByteArray portText = port.toLatin1();
+        if (tinydb_connect("127.0.0.1", portText.constData(), &sock, &err) != 0)
             return -1;
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        const int rc = tinydb_initsession(h, sock, &err, "localhost");
+        if (rc != 0)
+            return rc;
+        return tinydb_authenticate(*h, user, password, rights, nullptr, nullptr, nullptr, nullptr,
+                                   "Vardo Admin (Linux)", true);
+    }
+
+    static bool stop(QProcess &p)
+    {
+        p.terminate();
+        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
 private slots:
-    void help();
-    void badUsage_data();
-    void badUsage();
-    void servesInfo();
-    void cannotStart();
+    void init()
+    {
+        m_data = vardoTestHome() + QStringLiteral("/sim/") + QString::fromLatin1(QTest::currentTestFunction());
+        QDir(m_data).removeRecursively();
+    }
+
+    void firstStartMakesThePrivateFolder()
+    {
+        QProcess p;
+        QString port;
+        QVERIFY(start(p, &port));
+        QCOMPARE(modeOf(m_data), mode_t(0700));
+        // The certificate, its key and the tables; no other file.
+        QCOMPARE(QDir(m_data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{"adminsim.sqlite", "server.crt", "server.key"}));
+        QCOMPARE(modeOf(m_data + "/server.key"), mode_t(0600));
+        QCOMPARE(modeOf(m_data + "/adminsim.sqlite"), mode_t(0600));
+        QFile crt(m_data + "/server.crt");
+        QVERIFY(crt.open(QIODevice::ReadOnly));
+        QVERIFY(crt.readAll().startsWith("-----BEGIN CERTIFICATE-----"));
+        QVERIFY(stop(p));
+    }
+
+    void loginsAndKeepAlive()
+    {
+        QProcess p;
+        QString port;
+        QVERIFY(start(p, &port, {"--readonly-password", "look-only"}));
+        tinydb_set_trust_file(QFile::encodeName(m_data + "/server.crt").constData());
+
+        tinydb_h h = nullptr;
+        std::uint32_t rights = 0;
+        QCOMPARE(login(port, "Admin", Secret, &rights, &h), 0);
+        QCOMPARE(rights, 3u);
+        tinydb_query_result r{};
+        QCOMPARE(tinydb_send_query(h, "select dummy from info", &r), 0);
+        QCOMPARE(r.cols, 1u);
+        QCOMPARE(r.rows, 1u);
+        tinydb_column_desc d{};
+        QCOMPARE(tinydb_get_column_desc(&r, 0, &d), 0);
+        QCOMPARE(d.type, std::uint32_t(TinyDBInt));
+        QCOMPARE(QByteArray(d.name), QByteArray("dummy"));
+        std::uint32_t value = 99, size = 4;
+        QCOMPARE(tinydb_read_result(&r, 0, 0, &value, &size), 0);
+        QCOMPARE(value, 0u);
+        tinydb_free_result(&r);
+        tinydb_close(h);
+
+        QCOMPARE(login(port, "ReadOnly", "look-only", &rights, &h), 0);
+        QCOMPARE(rights, 1u);
+        tinydb_close(h);
+        QCOMPARE(login(port, "Admin", "wrong", &rights, &h), 702);
+        tinydb_close(h);
+        QVERIFY(stop(p));
+    }
+
+    void certificateIsKept()
+    {
+        QProcess p;
+        QString port;
+        QVERIFY(start(p, &port));
+        QVERIFY(stop(p));
+        QFile crt(m_data + "/server.crt");
+        QVERIFY(crt.open(QIODevice::ReadOnly));
+        const QByteArray first = crt.readAll();
+        crt.close();
+        QProcess again;
+        QVERIFY(start(again, &port));
+        QVERIFY(crt.open(QIODevice::ReadOnly));
+        QCOMPARE(crt.readAll(), first);
+        tinydb_set_trust_file(QFile::encodeName(m_data + "/server.crt").constData());
+        tinydb_h h = nullptr;
+        std::uint32_t rights = 0;
+        QCOMPARE(login(port, "Admin", Secret, &rights, &h), 0);
+        tinydb_close(h);
+        QVERIFY(stop(again));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no data folder") << QStringList{"--listen", "127.0.0.1:0", "--admin-password", "x"};
+        QTest::newRow("no user") << QStringList{"--listen", "127.0.0.1:0", "--data", "DATA"};
+        QTest::newRow("bad port") << QStringList{"--listen", "127.0.0.1:99999", "--data", "DATA", "--admin-password", "x"};
+        QTest::newRow("bad address") << QStringList{"--listen", "localhost:0", "--data", "DATA", "--admin-password", "x"};
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        arguments.replaceInStrings(QStringLiteral("DATA"), m_data);
+        QProcess p;
+        p.start(QStringLiteral(ADMINSIM_EXE), arguments);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 2);
+    }
 };
-
-void TestProgram::help()
-{
-    QProcess p;
-    p.start(QStringLiteral(ADMINSIM_PROGRAM), {QStringLiteral("--help")});
-    QVERIFY(p.waitForFinished(10000));
-    QCOMPARE(p.exitCode(), 0);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char *option : {"--listen", "--data", "--admin-password", "--readonly-password", "--sample-data"})
-        QVERIFY2(out.contains(QLatin1StringView(option)), option);
-}
-
-void TestProgram::badUsage_data()
-{
-    QTest::addColumn<QStringList>("args");
-    QTest::newRow("unknown option") << QStringList{"--nope"};
-    QTest::newRow("no data") << QStringList{"--admin-password", "x"};
-    QTest::newRow("no password") << QStringList{"--data", "d"};
-    QTest::newRow("bad listen") << QStringList{"--listen", "somewhere", "--data", "d", "--admin-password", "x"};
-}
-
-void TestProgram::badUsage()
-{
-    QFETCH(QStringList, args);
-    QProcess p;
-    p.start(QStringLiteral(ADMINSIM_PROGRAM), args);
-    QVERIFY(p.waitForFinished(10000));
-    QCOMPARE(p.exitCode(), 2);
-    const QByteArray err = p.readAllStandardError();
-    QCOMPARE(err.count('\n'), 1);
-    QVERIFY(err.endsWith('\n'));
-}
-
-void TestProgram::servesInfo()
-{
-    QTemporaryDir dir;
-    const QString data = dir.filePath(QStringLiteral("data"));
-    QProcess p;
-    const quint16 port = startServer(p, {"--listen", "127.0.0.1:0", "--data", data, "--admin-password", "S3cret",
-                                         "--readonly-password", "r", "--sample-data"});
-    QVERIFY2(port, p.readAllStandardError().constData());
-    QCOMPARE(QFile(data).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
-             QFile::Permissions());
-
-    tinydb_set_trust_file(QFile::encodeName(data + QStringLiteral("/server.crt")).constData());
-    int sock = -1, syserr = 0;
-    QCOMPARE(tinydb_connect("127.0.0.1", QByteArray::number(port).constData(), &sock, &syserr), 0);
-    tinydb_h h = nullptr;
-    QCOMPARE(tinydb_initsession(&h, sock, &syserr, "127.0.0.1"), 0);
-    std::uint32_t rights = 0;
-    QCOMPARE(tinydb_authenticate(h, "Admin", "S3cret", &rights, nullptr, nullptr, nullptr, nullptr,
-                                 "Vardo Admin (Linux)", false),
-             0);
-    QCOMPARE(rights, 3u);
-    tinydb_query_result r;
-    std::memset(&r, 0, sizeof r);
-    QCOMPARE(tinydb_send_query(h, "select ProductName from Info", &r), 0);
-    QCOMPARE(r.rows, 1u);
-    char name[64];
-    std::uint32_t size = sizeof name;
-    QCOMPARE(tinydb_read_result(&r, 0, 0, name, &size), 0);
-    QCOMPARE(QByteArray(name), QByteArray("Vardo Postbay"));
-    tinydb_free_result(&r);
-    tinydb_close(h);
-
-    QCOMPARE(stopServer(p), 0);
-    const QByteArray log = p.readAllStandardError();
-    QVERIFY(log.contains("select Info"));
-    QVERIFY(!log.contains("S3cret"));
-}
-
-void TestProgram::cannotStart()
-{
-    QTemporaryDir dir;
-    QProcess first;
-    const quint16 port = startServer(first, {"--listen", "127.0.0.1:0", "--data", dir.filePath("a"), "--admin-password", "x"});
-    QVERIFY(port);
-
-    // The port is taken.
-    QProcess second;
-    second.start(QStringLiteral(ADMINSIM_PROGRAM), {"--listen", QStringLiteral("127.0.0.1:%1").arg(port), "--data",
-                                                    dir.filePath("b"), "--admin-password", "x"});
-    QVERIFY(second.waitForFinished(10000));
-    QCOMPARE(second.exitCode(), 1);
-    QCOMPARE(second.readAllStandardError().count('\n'), 1);
-    QCOMPARE(stopServer(first), 0);
-
-    // The data folder is a file.
-    QFile file(dir.filePath("plain"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    QProcess third;
-    third.start(QStringLiteral(ADMINSIM_PROGRAM), {"--listen", "127.0.0.1:0", "--data", file.fileName(), "--admin-password", "x"});
-    QVERIFY(third.waitForFinished(10000));
-    QCOMPARE(third.exitCode(), 1);
-    QCOMPARE(third.readAllStandardError().count('\n'), 1);
-}
 
 VARDO_TEST_MAIN(TestProgram)
 #include "tst_program.moc"

@@ -61,6 +61,7 @@ private slots:
     void readOnlyLogin();
     void injectionRoundTrip();
     void passwords();
+    void restartKeepsTables();
     void recordedStatements();
     void faultError();
     void faultDelayDoesNotStallOthers();
@@ -131,6 +132,14 @@ void TestServer::roundTrips()
     QCOMPARE(s("select Port, Ids from IpAccessList where Name='lan'").rows, (QList<QStringList>{{"587", ""}}));
 
     QCOMPARE(s("insert IpAccessList set Name='wan'").code, 0);
+    QCOMPARE(s("insert IpAccessList set Name='dmz'").count, 1u);
+    // The reply's row count is the number of rows changed.
+    t = s("update IpAccessList set Hits='1' where Name='wan' and Name='dmz'");
+    QCOMPARE(t.code, 0);
+    QCOMPARE(t.count, 0u);
+    t = s("update IpAccessList set Hits='1'");
+    QCOMPARE(t.count, 3u);
+    QCOMPARE(s("delete from IpAccessList where Name='dmz'").count, 1u);
     t = s("select count() from IpAccessList");
     QCOMPARE(t.names, QStringList{"count"});
     QCOMPARE(t.rows, (QList<QStringList>{{"2"}}));
@@ -275,6 +284,22 @@ void TestServer::passwords()
     QVERIFY(!log.isEmpty());
     for (const QString &line : log)
         QVERIFY2(!line.contains(secret), qPrintable(line));
+}
+
+void TestServer::restartKeepsTables()
+{
+    {
+        Session s(m_sim->connectAdmin());
+        QVERIFY(s.h);
+        QCOMPARE(s("insert IpAccessList set Name='kept'").code, 0);
+    }
+    m_sim->stop();
+    QVERIFY(!m_sim->isRunning());
+    QString error;
+    QVERIFY2(m_sim->start(&error), qPrintable(error));
+    Session s(m_sim->connectAdmin());
+    QVERIFY(s.h);
+    QCOMPARE(s("select Name from IpAccessList").rows, (QList<QStringList>{{"kept"}}));
 }
 
 void TestServer::recordedStatements()

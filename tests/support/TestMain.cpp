@@ -72,16 +72,6 @@ bool prepareHome()
 
 } // namespace
 
-#if defined(__SANITIZE_THREAD__)
-// Qt is not built with ThreadSanitizer. Memory that the sanitizer's
-// interceptors touch on Qt's behalf (the QtTest watchdog's wait condition at
-// teardown) is not checked; synchronisation through Qt still counts, and
-// everything the project compiles is checked in full.
-extern "C" const char *__tsan_default_options()
-{
-    return "ignore_noninstrumented_modules=1";
-}
-#endif
 
 QString vardoTestHome()
 {

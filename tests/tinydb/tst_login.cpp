@@ -144,6 +144,27 @@ private slots:
         QVERIFY(!m_fixture.server().logins().back().accepted);
     }
 
+    void credentialLengthLimit_data()
+    {
+        QTest::addColumn<int>("userLength");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("1023 characters") << 1023 << true;
+        QTest::newRow("1024 characters") << 1024 << false;
+    }
+    void credentialLengthLimit()
+    {
+        QFETCH(int, userLength);
+        QFETCH(bool, read);
+        const std::size_t before = m_fixture.server().logins().size();
+        const QByteArray user(userLength, 'u');
+        tinydb_h h = nullptr;
+        QCOMPARE(m_fixture.login(&h, user.constData(), FixtureAdminPassword), 702);
+        SessionCloser closer(h);
+        // Within the limit the credentials are checked; beyond it the
+        // server drops the connection without reading them as a login.
+        QCOMPARE(m_fixture.server().logins().size(), before + (read ? 1 : 0));
+    }
+
     void absentPasswordIsEmptyText()
     {
         tinydb_h h = nullptr;

@@ -67,6 +67,8 @@ struct Handler
                  {std::string(""), std::uint32_t(7), std::int64_t(1) << 40, SimIpAddress{0, 0, 0, 0},
                   std::string("h\xc3\xa9"), SimBytes{}, std::uint16_t(65535), SimIdList{}}});
         }
+        if (t == "select Name from IpAccessList")
+            return SimReply::table({{TinyDBString, TinyDBColumnKey, "Name"}}, {{std::string("lan")}});
         if (t == "no rows")
             return SimReply::table({{TinyDBString, 0, "Name"}}, {});
         if (t == "update")
@@ -173,6 +175,80 @@ private slots:
         QCOMPARE(m_handler->last.session, tinydb_get_session_id(m_session));
         QVERIFY(m_handler->last.fullSession);
         QCOMPARE(m_handler->last.text, std::string("select dummy from info"));
+    }
+
+    void keyColumnTable()
+    {
+        tinydb_query_result r{};
+        QCOMPARE(query("select Name from IpAccessList", &r), 0);
+        ResultFreer freer(r);
+        QCOMPARE(r.cols, 1u);
+        QCOMPARE(r.rows, 1u);
+        tinydb_column_desc d{};
+        QCOMPARE(tinydb_get_column_desc(&r, 0, &d), 0);
+        QCOMPARE(d.type, std::uint32_t(TinyDBString));
+        QCOMPARE(d.flags, std::uint32_t(TinyDBColumnKey));
+        QCOMPARE(QByteArray(d.name), QByteArray("Name"));
+        QCOMPARE(cellBytes(r, 0, 0), QByteArray("lan\0", 4));
+    }
+
+    void informationOnlyKeepsRights()
+    {
+        tinydb_h info = nullptr;
+        QCOMPARE(m_fixture.login(&info, "ReadOnly", FixtureReaderPassword, false), 0);
+        SessionCloser closer(info);
+        tinydb_query_result r{};
+        QCOMPARE(tinydb_send_query(info, "select dummy from info", &r), 0);
+        tinydb_free_result(&r);
+        const std::lock_guard lock(m_handler->mutex);
+        QCOMPARE(m_handler->last.user, std::string("ReadOnly"));
+        QCOMPARE(m_handler->last.rights, 1u);
+        QCOMPARE(m_handler->last.session, 0u);
+        QVERIFY(!m_handler->last.fullSession);
+    }
+
+    void requestFraming_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("length");   // the header's len; -1: the text's size
+        QTest::addColumn<int>("answer");   // result code, or -1: the server closes
+        QTest::newRow("statement") << 1 << QByteArray("select dummy from info\0", 23) << -1 << 0;
+        QTest::newRow("other request code") << 2 << QByteArray("select dummy from info\0", 23) << -1 << 400;
+        QTest::newRow("no NUL at the end") << 1 << QByteArray("select dummy from info") << -1 << 400;
+        QTest::newRow("NUL inside") << 1 << QByteArray("select\0dummy from info\0", 23) << -1 << 400;
+        QTest::newRow("1 MiB") << 1 << (QByteArray(1024 * 1024 - 1, 'x') + QByteArray(1, '\0')) << -1 << 400;
+        QTest::newRow("length 0") << 1 << QByteArray() << 0 << -1;
+        QTest::newRow("over 1 MiB") << 1 << QByteArray() << (1024 * 1024 + 1) << -1;
+    }
+    void requestFraming()
+    {
+        QFETCH(int, code);
+        QFETCH(QByteArray, text);
+        QFETCH(int, length);
+        QFETCH(int, answer);
+        auto *cl = static_cast<tinydb_cl *>(m_session);
+        const std::uint32_t len = length < 0 ? std::uint32_t(text.size()) : std::uint32_t(length);
+        const unsigned char head[12] = {static_cast<unsigned char>(code), 0, 0, 0,
+                                        static_cast<unsigned char>(len >> 24),
+                                        static_cast<unsigned char>(len >> 16),
+                                        static_cast<unsigned char>(len >> 8),
+                                        static_cast<unsigned char>(len), 0, 0, 0, 0};
+        QVERIFY(tinydb_sock_writes(&cl->sock, head, sizeof head));
+        QVERIFY(tinydb_sock_writes(&cl->sock, text.constData(), std::size_t(text.size())));
+        unsigned char reply[16];
+        const bool got = tinydb_sock_reads(&cl->sock, reply, sizeof reply);
+        QCOMPARE(got, answer >= 0);
+        if (!got)
+            return;
+        const std::uint32_t resp = (std::uint32_t(reply[8]) << 24) | (reply[9] << 16) | (reply[10] << 8) | reply[11];
+        const std::uint32_t bodyLen = (std::uint32_t(reply[4]) << 24) | (reply[5] << 16) | (reply[6] << 8) | reply[7];
+        QCOMPARE(int(resp), answer);
+        QCOMPARE(reply[0], 1);
+        QByteArray body(bodyLen, '\0');
+        QVERIFY(tinydb_sock_reads(&cl->sock, body.data(), bodyLen));
+        QCOMPARE(answer == 0, bodyLen > 0);
+        QVERIFY(stillWorks());
     }
 
     void everyValueType()

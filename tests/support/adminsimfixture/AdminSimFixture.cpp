@@ -84,7 +84,11 @@ bool AdminSimFixture::start(QString *error)
         stop();
         return false;
     };
-    m_dir = std::make_unique<QTemporaryDir>();
+    if (m_server)
+        return failed(QStringLiteral("already started"));
+    // A restart after stop() keeps the data folder, its tables and certificate.
+    if (!m_dir)
+        m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid())
         return failed(QStringLiteral("no temporary folder"));
     if (!SimService::prepareDataFolder(dataPath(), &reason))
@@ -190,6 +194,7 @@ AdminSimFixture::Table AdminSimFixture::query(tinydb_h session, const QString &s
     if (t.code)
         return t;
     t.cmd = char(r.cmd);
+    t.count = r.rows;
     if (t.cmd == 's') {
         for (std::uint32_t c = 0; c < r.cols; ++c) {
             tinydb_column_desc desc;

@@ -38,6 +38,9 @@ public:
     bool addTable(const SimTable &table, QString *error = nullptr);
     void addProcedure(const SimProcedure &procedure);
 
+    // Starting again after stop() serves the same data folder and
+    // certificate on a new port. The trust file is a process-wide setting of
+    // the client: the fixture started last owns it.
     bool start(QString *error = nullptr);
     void stop();
     bool isRunning() const;
@@ -60,6 +63,7 @@ public:
     {
         int code = -1;
         char cmd = 0;
+        quint32 count = 0; // the header's row count (rows changed for 'i', 'u', 'd')
         QStringList names;
         QList<int> types;
         QList<int> flags;

@@ -1,6 +1,6 @@
 // libFuzzer target for the statement parser. Build with clang and -DFUZZ=ON;
 // run with the seed corpus, e.g.
-//   build-fuzz/tests/adminsim/adminsim_parser_fuzz -max_total_time=60 tests/adminsim/parser_corpus
+//   build-fuzz/fuzz/adminsim_parser_fuzz -max_total_time=60 tests/adminsim/parser_corpus
 #include "SimParser.h"
 
 #include <cstddef>

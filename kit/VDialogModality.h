@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The one place that decides dialog parents and modality, and through which
+// every message box of the program is shown. Tests install an answer so
+// that no box ever waits for a person.
+class VDialogModality
+{
+public:
+    struct MessageBoxRequest
+    {
+        QPointer<QWidget> parent;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString caption;
+        QString text;
+        Qt::TextFormat textFormat = Qt::AutoText;
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    };
+    // Returns the button "pressed" for a request.
+    using MessageBoxAnswer = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;
+
+    static VDialogModality* getInstance();
+    virtual ~VDialogModality();
+
+    // The parent a dialog is given; in this system the one asked for.
+    virtual QWidget* getParent(QWidget* parent);
+    // Notices around every modal dialog; they do nothing here.
+    virtual void beforeExec();
+    virtual void afterExec();
+
+    // Shows a modal message box and returns the button chosen. With an answer
+    // installed, the box is not shown and the answer decides.
+    QMessageBox::StandardButton messageBox(const MessageBoxRequest& request);
+    QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon,
+                                           const QString& caption, const QString& text,
+                                           Qt::TextFormat textFormat = Qt::AutoText,
+                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // Installs the answer used instead of showing boxes; an empty function
+    // shows boxes again. Returns the answer that was installed before.
+    MessageBoxAnswer setMessageBoxAnswer(MessageBoxAnswer answer);
+
+protected:
+    VDialogModality();
+
+private:
+    MessageBoxAnswer m_answer;
+};
