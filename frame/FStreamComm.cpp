@@ -3,8 +3,11 @@
 #include "UtDebugObject.h"
 
 #include <string>
+#include <utility>
 
 namespace {
+
+std::FILE *g_output = nullptr;
 
 constexpr const char *words[] = {"initok", "connectionfailed", "connectnew"};
 
@@ -101,9 +104,14 @@ int FStreamComm::commandOfLine(const QByteArray &line)
     return 0;
 }
 
+std::FILE *FStreamComm::setOutput(std::FILE *out)
+{
+    return std::exchange(g_output, out);
+}
+
 bool FStreamComm::adminSend(AdminCommand command)
 {
-    return adminSend(command, stdout);
+    return adminSend(command, g_output ? g_output : stdout);
 }
 
 bool FStreamComm::adminSend(AdminCommand command, std::FILE *out)

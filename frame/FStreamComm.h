@@ -61,6 +61,9 @@ public:
     // the result is false then, and when the word could not be written.
     static bool adminSend(AdminCommand command);
     static bool adminSend(AdminCommand command, std::FILE *out);
+    // Where adminSend(command) writes: standard output unless another stream
+    // is set (null sets standard output again). Returns the one set before.
+    static std::FILE *setOutput(std::FILE *out);
 
     // The status word of a command; null for one outside 1 to 3.
     static const char *statusWord(AdminCommand command);
