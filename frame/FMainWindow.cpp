@@ -80,7 +80,6 @@ FMainWindow::FMainWindow(QWidget *parent, const char *name)
     initAnimations();
     initAbout();
     setUniqueMenuIDs();
-    connect(MenuBarEditor, &QMenuBar::triggered, this, &FMainWindow::slotActionTriggered);
     m_saver.load(defaultWidth, defaultHeight);
 }
 
@@ -272,32 +271,9 @@ void FMainWindow::setViewMenu(const VViewMenu *menu)
     }
 }
 
-void FMainWindow::slotActionTriggered(QAction *action)
+void FMainWindow::menuBarItemActivated(QAction *entry)
 {
-    // The menu-bar entry the action was chosen from.
-    const QList<QAction *> entries = MenuBarEditor->actions();
-    for (QAction *entry : entries) {
-        QMenu *menu = entry->menu();
-        if (entry == action) {
-            slotMenuActivated(menuBarId(entry));
-            return;
-        }
-        if (!menu)
-            continue;
-        QList<QMenu *> pending{menu};
-        while (!pending.isEmpty()) {
-            QMenu *current = pending.takeFirst();
-            const QList<QAction *> actions = current->actions();
-            for (QAction *candidate : actions) {
-                if (candidate == action) {
-                    slotMenuActivated(menuBarId(entry));
-                    return;
-                }
-                if (candidate->menu())
-                    pending.append(candidate->menu());
-            }
-        }
-    }
+    slotMenuActivated(menuBarId(entry));
 }
 
 void FMainWindow::slotMenuActivated(int id)

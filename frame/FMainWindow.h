@@ -96,6 +96,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void menuBarItemActivated(QAction *entry) override;
 
     UtWindowSaver m_saver;
     FWidgetStatus *m_cellLoading = nullptr;
@@ -120,5 +121,4 @@ private:
     void initAnimations();
     void initAbout();
     void setUniqueMenuIDs();
-    void slotActionTriggered(QAction *action);
 };

@@ -126,6 +126,10 @@ int TFMainWindow::insertMenuBarItem(const QString &title, QMenu *popup, int id, 
     const QList<QAction *> entries = MenuBarEditor->actions();
     QAction *before = position >= 0 && position < entries.size() ? entries.at(position) : nullptr;
     MenuBarEditor->insertAction(before, entry);
+    QMetaObject::Connection &connection = m_popupConnections[entry];
+    QObject::disconnect(connection);
+    connection = connect(popup, &QMenu::triggered, this,
+                         [this, entry](QAction *) { menuBarItemActivated(entry); });
     return id;
 }
 
@@ -135,6 +139,7 @@ bool TFMainWindow::removeMenuBarItem(int id)
     if (!entry)
         return false;
     MenuBarEditor->removeAction(entry);
+    QObject::disconnect(m_popupConnections.take(entry));
     return true;
 }
 
@@ -145,6 +150,10 @@ bool TFMainWindow::setMenuBarId(int position, int id)
         return false;
     entries.at(position)->setData(id);
     return true;
+}
+
+void TFMainWindow::menuBarItemActivated(QAction *)
+{
 }
 
 void TFMainWindow::notImplemented(const char *slot) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 
 class QAction;
@@ -51,9 +52,15 @@ public slots:
     virtual void slotHelp();
     virtual void slotAbout();
 
+protected:
+    // An action of the entry's popup was chosen.
+    virtual void menuBarItemActivated(QAction *entry);
+
 protected slots:
     virtual void languageChange();
 
 private:
     void notImplemented(const char *slot) const;
+
+    QHash<QAction *, QMetaObject::Connection> m_popupConnections;
 };
