@@ -487,9 +487,23 @@ private slots:
         QCOMPARE(run.output(), QByteArray());
     }
 
+    void handOverToTheServer_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("admin") << QString::fromLatin1(AdminSimFixture::adminUser) << QString();
+        QTest::newRow("non-ascii") << QString::fromUtf8("J\xc3\xb6rg M\xc3\xbcller")
+                                   << QString::fromUtf8("p\xc3\xa4ss w\xc3\xb6rd \xe2\x82\xac" "1");
+    }
     void handOverToTheServer()
     {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
         AdminSimFixture server;
+        if (password.isEmpty())
+            password = server.adminPassword();
+        else
+            server.addUser(user, password, 3);
         QString error;
         QVERIFY2(server.start(&error), qPrintable(error));
 
@@ -502,9 +516,7 @@ private slots:
         run.setOwnSetting(QStringLiteral("LogView/toHtmlFile"), true);
         run.setEnv(QStringLiteral("FRAME_SHELL_EXIT_ON_CONNECTED"), QStringLiteral("1"));
 
-        const QString password = server.adminPassword();
-        FSharedComm record(server.host(), server.port(), QString::fromLatin1(AdminSimFixture::adminUser),
-                           password);
+        FSharedComm record(server.host(), server.port(), user, password);
         QVERIFY(record.write());
         const int key = record.key();
         const int id = ::shmget(key, 0, 0);
@@ -523,8 +535,9 @@ private slots:
 
         QVERIFY2(run.finish(), qPrintable(run.errorText()));
         const QString err = run.errorText();
-        QVERIFY2(err.contains(QStringLiteral("taken: host=[127.0.0.1] port=%1 user=[Admin] password=set log=0")
-                                  .arg(server.port())),
+        QVERIFY2(err.contains(QStringLiteral("taken: host=[127.0.0.1] port=%1 user=[%2] password=set log=0")
+                                  .arg(server.port())
+                                  .arg(user)),
                  qPrintable(err));
         QVERIFY2(err.contains("state 2 rights 3"), qPrintable(err));
         // The loop ended with 7; exec() still returns 0.
@@ -536,7 +549,7 @@ private slots:
         // One full session of the handed-over user.
         const std::vector<SimLoginRecord> logins = server.server()->logins();
         QCOMPARE(logins.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(logins.front().user), QStringLiteral("Admin"));
+        QCOMPARE(QString::fromStdString(logins.front().user), user);
         QVERIFY(logins.front().accepted);
         QVERIFY(logins.front().session != 0);
 
