@@ -1,0 +1,98 @@
+// A minimal administration program over the frame: the product's identity
+// values, its default port and an empty central window. Every box is
+// answered at once and reported on standard error, together with what the
+// start-up took over (never the password itself).
+//
+// With FRAME_SHELL_EXIT_ON_CONNECTED set, the program ends its event loop
+// with code 7 as soon as the connection is up.
+
+#include "DBConn.h"
+#include "FApplication.h"
+#include "FMainWindowEx.h"
+#include "FWindow.h"
+#include "UtDialogs.h"
+#include "UtKontainer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void report(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+class ShellApplication : public FApplication
+{
+public:
+    using FApplication::FApplication;
+
+protected:
+    void kontainerInit() override
+    {
+        kont()->save(QLatin1String(utKontAppShortName), QStringLiteral("postadmin"));
+        kont()->save(QLatin1String(utKontAppMajorVersion), 6);
+        kont()->save(QLatin1String(utKontAppMinorVersion), 1);
+    }
+
+    bool decodeParameters(RunType runType) override
+    {
+        kont()->save(QLatin1String(utKontPort), 44337);
+        if (runType != RunHandOver && runType != RunStandalone)
+            return false;
+        return FApplication::decodeParameters(runType);
+    }
+
+    void initGlobals() override
+    {
+        kont()->save(QLatin1String(utKontCaption), QStringLiteral("Shell"));
+        kont()->save(QLatin1String(utKontAppName), QStringLiteral("Shell"));
+        UtKontainer *k = kont();
+        report(QStringLiteral("taken: host=[%1] port=%2 user=[%3] password=%4 log=%5")
+                   .arg(k->loadString(QLatin1String(utKontHost)))
+                   .arg(k->loadInt(QLatin1String(utKontPort)))
+                   .arg(k->loadString(QLatin1String(utKontUser)),
+                        k->loadString(QLatin1String(utKontPassword)).isEmpty()
+                            ? QStringLiteral("empty") : QStringLiteral("set"))
+                   .arg(k->loadBool(QLatin1String(utKontAdminHasLog)) ? 1 : 0));
+    }
+
+    FWindow *createChildWindow() override
+    {
+        QObject::connect(m_mainWindow, &FMainWindow::signalConnectionStateChanged, m_mainWindow,
+                         [this](DBConn::StateEnum state) {
+                             report(QStringLiteral("state %1 rights %2")
+                                        .arg(int(state))
+                                        .arg(connection() ? connection()->rights() : 0));
+                             if (state == DBConn::Connected
+                                 && qEnvironmentVariableIsSet("FRAME_SHELL_EXIT_ON_CONNECTED"))
+                                 QCoreApplication::exit(7);
+                         });
+        return new FWindow(m_mainWindow);
+    }
+
+    void destroyGlobals() override { report(QStringLiteral("event loop ended")); }
+
+    QString getRegistryRoot(RegistrySystem system) const override
+    {
+        return FApplication::getRegistryRoot(system) + QStringLiteral("/Postbay");
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    UtDialogs::setHook([](const UtDialogRequest &request) {
+        report(QStringLiteral("box: %1 / %2").arg(request.caption, request.text));
+        UtDialogAnswer answer;
+        answer.button = QMessageBox::Ok;
+        return answer;
+    });
+    ShellApplication app(argc, argv);
+    const int rc = app.exec();
+    report(QStringLiteral("exec returned %1").arg(rc));
+    return rc;
+}

@@ -1,0 +1,573 @@
+// The start-up of the administration program: its rules in-process, and the
+// whole program run as a child by a harness that plays the launcher.
+
+#include "TestMain.h"
+
+#include "AdminSimFixture.h"
+#include "FApplication.h"
+#include "FSharedComm.h"
+#include "FSplash.h"
+#include "FStreamComm.h"
+#include "FTranslator.h"
+#include "UtFilePaths.h"
+#include "UtKontainer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QSplashScreen>
+#include <QTemporaryDir>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int spareKey = UtSharedMemory::firstKey + UtSharedMemory::keyCount - 1;
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
+}
+
+bool keyExists(int key)
+{
+    return ::shmget(static_cast<key_t>(key), 0, 0) >= 0;
+}
+
+// Blocks of the hand-over range made by the process.
+int blocksMadeBy(qint64 pid)
+{
+    int count = 0;
+    for (int key = UtSharedMemory::firstKey; key <= spareKey; ++key) {
+        const int id = ::shmget(static_cast<key_t>(key), 0, 0);
+        shmid_ds ds{};
+        if (id >= 0 && ::shmctl(id, IPC_STAT, &ds) == 0 && ds.shm_cpid == pid)
+            ++count;
+    }
+    return count;
+}
+
+// Every file below the folder.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir())
+            files += filesBelow(entry.absoluteFilePath());
+        else
+            files.append(entry.absoluteFilePath());
+    }
+    return files;
+}
+
+QList<std::pair<QtMsgType, QString>> g_forwarded;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    g_forwarded.append({type, text});
+}
+
+// One run of the shell program with its own home folder.
+class ShellRun
+{
+public:
+    ShellRun()
+    {
+        QDir(m_home.path()).mkpath(QStringLiteral(".config"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.path() + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProgram(QStringLiteral(FRAME_SHELL));
+    }
+    ~ShellRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QString home() const { return m_home.path(); }
+    QProcess &process() { return m_process; }
+    void setEnv(const QString &name, const QString &value)
+    {
+        QProcessEnvironment env = m_process.processEnvironment();
+        env.insert(name, value);
+        m_process.setProcessEnvironment(env);
+    }
+    // A setting of the program's own file (below its registry root).
+    void setOwnSetting(const QString &key, const QVariant &value)
+    {
+        QDir(home()).mkpath(QStringLiteral(".vardo"));
+        QSettings s(home() + QStringLiteral("/.vardo/adminexe.ini"), QSettings::IniFormat);
+        s.setValue(QStringLiteral("AdminExe/Postbay/") + key, value);
+    }
+
+    bool start(const QStringList &arguments)
+    {
+        m_process.setArguments(arguments);
+        m_process.start();
+        return m_process.waitForStarted(10000);
+    }
+    // Collects output until the standard error holds `text` or the program ends.
+    bool waitForError(const QString &text, int timeoutMs = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!errorText().contains(text)) {
+            if (m_process.state() == QProcess::NotRunning || timer.elapsed() > timeoutMs)
+                return errorText().contains(text);
+            m_process.waitForReadyRead(100);
+            collect();
+        }
+        return true;
+    }
+    bool waitForOutput(const QByteArray &bytes, int timeoutMs = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_out.contains(bytes)) {
+            if (m_process.state() == QProcess::NotRunning || timer.elapsed() > timeoutMs) {
+                collect();
+                return m_out.contains(bytes);
+            }
+            m_process.waitForReadyRead(100);
+            collect();
+        }
+        return true;
+    }
+    bool finish(int timeoutMs = 30000)
+    {
+        const bool ok = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+        collect();
+        return ok && m_process.exitStatus() == QProcess::NormalExit;
+    }
+    int exitCode() const { return m_process.exitCode(); }
+    QByteArray output() { collect(); return m_out; }
+    QString errorText() { collect(); return QString::fromUtf8(m_err); }
+
+private:
+    void collect()
+    {
+        m_out += m_process.readAllStandardOutput();
+        m_err += m_process.readAllStandardError();
+    }
+
+    QTemporaryDir m_home;
+    QProcess m_process;
+    QByteArray m_out;
+    QByteArray m_err;
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    QList<int> m_madeIds;
+
+    int makeBlock(int key, int size, unsigned int mode, const QByteArray &content)
+    {
+        const int id = ::shmget(static_cast<key_t>(key), static_cast<size_t>(size),
+                                IPC_CREAT | IPC_EXCL | static_cast<int>(mode));
+        if (id < 0)
+            return -1;
+        m_madeIds.append(id);
+        void *address = ::shmat(id, nullptr, 0);
+        if (address != reinterpret_cast<void *>(-1)) {
+            std::memcpy(address, content.constData(), std::min<size_t>(content.size(), size));
+            ::shmdt(address);
+        }
+        return id;
+    }
+
+    void setIdentity(const QString &shortName, int major, int minor)
+    {
+        kont()->save(QLatin1String(utKontAppShortName), shortName);
+        kont()->save(QLatin1String(utKontAppMajorVersion), major);
+        kont()->save(QLatin1String(utKontAppMinorVersion), minor);
+    }
+
+private slots:
+    void cleanup()
+    {
+        for (int id : std::as_const(m_madeIds))
+            ::shmctl(id, IPC_RMID, nullptr);
+        m_madeIds.clear();
+    }
+
+    // ---- Rules of the start-up ----
+
+    void argumentsGiveRunType_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("runType");
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("none") << QStringList() << 3 << false;
+        QTest::newRow("hand-over") << QStringList{"--handover"} << 1 << false;
+        QTest::newRow("standalone") << QStringList{"--standalone"} << 2 << false;
+        QTest::newRow("upper case") << QStringList{"--HANDOVER"} << 4 << false;
+        QTest::newRow("mixed case") << QStringList{"--Standalone"} << 4 << false;
+        QTest::newRow("without dashes") << QStringList{"handover"} << 4 << false;
+        QTest::newRow("other word") << QStringList{"debug"} << 4 << false;
+        QTest::newRow("empty word") << QStringList{""} << 4 << false;
+        QTest::newRow("hand-over debug") << QStringList{"--handover", "debug"} << 1 << true;
+        QTest::newRow("standalone debug") << QStringList{"--standalone", "debug"} << 2 << true;
+        QTest::newRow("Debug") << QStringList{"--handover", "Debug"} << 1 << false;
+        QTest::newRow("third argument") << QStringList{"--handover", "debug", "more"} << 1 << true;
+        QTest::newRow("debug third") << QStringList{"--handover", "x", "debug"} << 1 << false;
+    }
+    void argumentsGiveRunType()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, runType);
+        QFETCH(bool, debug);
+        bool flag = !debug;
+        QCOMPARE(int(FApplication::runTypeOf(arguments, &flag)), runType);
+        QCOMPARE(flag, debug);
+    }
+
+    void namesOfTranslationAndDebugFiles_data()
+    {
+        QTest::addColumn<QString>("shortName");
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("postadmin 6.1") << "postadmin" << 6 << 1 << "postadmin601.";
+        QTest::newRow("3.05") << "x" << 3 << 5 << "x305.";
+        QTest::newRow("two-digit minor") << "y" << 10 << 12 << "y1012.";
+    }
+    void namesOfTranslationAndDebugFiles()
+    {
+        QFETCH(QString, shortName);
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(QString, base);
+        setIdentity(shortName, major, minor);
+        QCOMPARE(FApplication::versionBaseName(), base);
+        // Not beside the program: in the per-user debug folder.
+        const QString logs = vardoTestHome() + QStringLiteral("/.vardo/logs");
+        QCOMPARE(FApplication::debugFileBase(), logs + '/' + base + QStringLiteral("log"));
+        QCOMPARE(modeOf(logs), mode_t(0700));
+    }
+
+    void languageOfTranslationFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("german") << "/opt/p/translations/postadmin601.de.qm" << "de";
+        QTest::newRow("no code") << "/opt/p/translations/postadmin601.qm" << QString();
+        QTest::newRow("upper case code") << "/opt/p/translations/postadmin601.DE.qm" << QString();
+        QTest::newRow("three letters") << "/opt/p/translations/postadmin601.deu.qm" << QString();
+        QTest::newRow("last code wins") << "/opt/p.fr.x/postadmin601.cs.qm" << "cs";
+    }
+    void languageOfTranslationFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, language);
+        QCOMPARE(FApplication::languageOfTranslation(path), language);
+    }
+
+    void translationIsInstalled_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("with code") << "postadmin601.de.qm" << "de";
+        QTest::newRow("without code") << "postadmin601.qm" << "xx";
+    }
+    void translationIsInstalled()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, language);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        QVERIFY(QFile::copy(QStringLiteral(SAMPLE_QM), path));
+        kont()->save(QLatin1String(utKontAppLanguage), QStringLiteral("xx"));
+        FTranslator translator;
+        QVERIFY(FApplication::installTranslation(&translator, path));
+        QCOMPARE(QCoreApplication::translate("TFMainWindow", "Quit"), QStringLiteral("Beenden"));
+        QCOMPARE(kont()->loadString(QLatin1String(utKontAppLanguage)), language);
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    void missingTranslationKeepsBuiltInTexts()
+    {
+        kont()->save(QLatin1String(utKontAppLanguage), QStringLiteral("xx"));
+        FTranslator translator;
+        QVERIFY(!FApplication::installTranslation(&translator, QString()));
+        QVERIFY(!FApplication::installTranslation(&translator, QStringLiteral("/nonexistent/postadmin601.de.qm")));
+        QCOMPARE(QCoreApplication::translate("TFMainWindow", "Quit"), QStringLiteral("Quit"));
+        QCOMPARE(kont()->loadString(QLatin1String(utKontAppLanguage)), QStringLiteral("xx"));
+    }
+
+    void splashOnlyWithPictureAndSetting_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("no picture") << false << true;
+        QTest::newRow("switched off") << true << false;
+    }
+    void splashOnlyWithPictureAndSetting()
+    {
+        QFETCH(bool, picture);
+        QFETCH(bool, enabled);
+        QPixmap pixmap;
+        if (picture) {
+            pixmap = QPixmap(20, 10);
+            pixmap.fill(Qt::blue);
+        }
+        FSplash splash;
+        int slept = -1;
+        splash.setClock([] { return qint64(0); });
+        splash.setSleep([&](int ms) { slept = ms; });
+        QCOMPARE(splash.show(pixmap, enabled), picture && enabled);
+        QCOMPARE(splash.isShown(), picture && enabled);
+        splash.finish(nullptr);
+        QVERIFY(!splash.isShown());
+        QCOMPARE(slept, picture && enabled ? FSplash::minimumMs : -1);
+    }
+
+    void splashStaysItsMinimum_data()
+    {
+        QTest::addColumn<qint64>("startUp");
+        QTest::addColumn<int>("slept");
+        QTest::newRow("fast start") << qint64(250) << 750;
+        QTest::newRow("instant") << qint64(0) << 1000;
+        QTest::newRow("exactly the minimum") << qint64(1000) << -1;
+        QTest::newRow("slow start") << qint64(4000) << -1;
+    }
+    void splashStaysItsMinimum()
+    {
+        QFETCH(qint64, startUp);
+        QFETCH(int, slept);
+        qint64 now = 5000;
+        int sleptMs = -1;
+        int sleeps = 0;
+        FSplash splash;
+        splash.setClock([&] { return now; });
+        splash.setSleep([&](int ms) { sleptMs = ms; ++sleeps; });
+        QPixmap pixmap(8, 8);
+        pixmap.fill(Qt::red);
+        QVERIFY(splash.show(pixmap, true));
+        now += startUp;
+        QWidget window;
+        window.show();
+        splash.finish(&window);
+        QCOMPARE(sleptMs, slept);
+        QCOMPARE(sleeps, slept < 0 ? 0 : 1);
+        QVERIFY(!splash.isShown());
+    }
+
+    void onlyDebugMessagesAreForwarded_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("forwarded");
+        QTest::newRow("debug") << int(QtDebugMsg) << true;
+        QTest::newRow("info") << int(QtInfoMsg) << false;
+        QTest::newRow("warning") << int(QtWarningMsg) << false;
+        QTest::newRow("critical") << int(QtCriticalMsg) << false;
+    }
+    void onlyDebugMessagesAreForwarded()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, forwarded);
+        g_forwarded.clear();
+        const QtMessageHandler saved = std::exchange(FApplication::s_msgHandler, &recordMessage);
+        FApplication::msgHandler(QtMsgType(type), QMessageLogContext(), QStringLiteral("text"));
+        FApplication::s_msgHandler = saved;
+        QCOMPARE(g_forwarded.size(), forwarded ? 1 : 0);
+        if (forwarded)
+            QCOMPARE(g_forwarded.first().second, QStringLiteral("text"));
+    }
+
+    // ---- The program as the launcher starts it ----
+
+    void refusedWithoutLaunchKeyword_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no argument") << QStringList();
+        QTest::newRow("other word") << QStringList{"--connect"};
+        QTest::newRow("upper case") << QStringList{"--HANDOVER"};
+        QTest::newRow("mixed case") << QStringList{"--Standalone", "debug"};
+    }
+    void refusedWithoutLaunchKeyword()
+    {
+        QFETCH(QStringList, arguments);
+        ShellRun run;
+        QVERIFY(run.start(arguments));
+        run.process().closeWriteChannel();
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 10);
+        QVERIFY2(run.errorText().contains(
+                     "box: Error. / The Administration Console cannot be run on its own."),
+                 qPrintable(run.errorText()));
+        QVERIFY(!run.errorText().contains("taken:"));
+        QCOMPARE(run.output(), QByteArray());
+        // No settings were written and no block was made.
+        const QStringList files = filesBelow(run.home());
+        QVERIFY2(files.filter(QStringLiteral(".ini")).isEmpty(), qPrintable(files.join(' ')));
+        QCOMPARE(blocksMadeBy(run.process().processId()), 0);
+    }
+
+    void closedInputFailsTheHandOver()
+    {
+        ShellRun run;
+        QVERIFY(run.start({QString::fromLatin1(fHandOverKeyword)}));
+        run.process().closeWriteChannel();
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 11);
+        QVERIFY2(run.errorText().contains("box: Error. / Invalid name of host."), qPrintable(run.errorText()));
+        QCOMPARE(run.output(), QByteArray());
+    }
+
+    void unusableHandOverIsRefused_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("blockSize");
+        QTest::addColumn<QByteArray>("record");
+        const QByteArray text("127.0.0.1\n1\nAdmin\npw\n", 22);
+        const QByteArray standard = FStreamComm::encode(1, spareKey, text.size()).toLatin1();
+        QTest::newRow("block of mode 0644") << 0644 << int(text.size()) << standard;
+        QTest::newRow("block smaller than announced") << 0600 << 10
+                                                      << FStreamComm::encode(1, spareKey, text.size()).toLatin1();
+        QTest::newRow("no block under the key") << 0 << 0 << standard;
+        QTest::newRow("key 0") << 0 << 0 << FStreamComm::encode(1, 0, text.size()).toLatin1();
+        QTest::newRow("line of 100 characters") << 0600 << int(text.size())
+                                                << QByteArray(100 - 6, '0') + QByteArray::number(spareKey) + "\n22\n";
+        QTest::newRow("one line only") << 0600 << int(text.size()) << QByteArray::number(spareKey) + "\n";
+    }
+    void unusableHandOverIsRefused()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, blockSize);
+        QFETCH(QByteArray, record);
+        if (keyExists(spareKey))
+            QSKIP("the last key of the hand-over range is taken");
+        if (blockSize > 0) {
+            const QByteArray text("127.0.0.1\n1\nAdmin\npw\n", 22);
+            QVERIFY(makeBlock(spareKey, blockSize, unsigned(mode), text) >= 0);
+        }
+        ShellRun run;
+        QVERIFY(run.start({QString::fromLatin1(fHandOverKeyword)}));
+        run.process().write(record);
+        run.process().closeWriteChannel();
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 11);
+        QVERIFY2(run.errorText().contains("box: Error. / Invalid name of host."), qPrintable(run.errorText()));
+        QCOMPARE(run.output(), QByteArray());
+        // A refused block is left as it was; nothing new was made.
+        QCOMPARE(keyExists(spareKey), blockSize > 0);
+        QCOMPARE(blocksMadeBy(run.process().processId()), 0);
+    }
+
+    void standaloneTakesNothingOver()
+    {
+        ShellRun run;
+        QVERIFY(run.start({QString::fromLatin1(fStandaloneKeyword), QStringLiteral("debug")}));
+        // Standard input stays open: a program that read it would hang here.
+        QVERIFY2(run.waitForError("taken:"), qPrintable(run.errorText()));
+        QVERIFY2(run.errorText().contains("taken: host=[] port=44337 user=[] password=empty log=1"),
+                 qPrintable(run.errorText()));
+        QVERIFY(run.waitForError("state 0"));
+        QCOMPARE(run.output(), QByteArray());
+    }
+
+    void handOverToTheServer_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("admin") << QString::fromLatin1(AdminSimFixture::adminUser) << QString();
+        QTest::newRow("non-ascii") << QString::fromUtf8("J\xc3\xb6rg M\xc3\xbcller")
+                                   << QString::fromUtf8("p\xc3\xa4ss w\xc3\xb6rd \xe2\x82\xac" "1");
+    }
+    void handOverToTheServer()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        AdminSimFixture server;
+        if (password.isEmpty())
+            password = server.adminPassword();
+        else
+            server.addUser(user, password, 3);
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+
+        ShellRun run;
+        // The stand-in's certificate is the program's trust file.
+        QDir(run.home()).mkpath(QStringLiteral(".config/vardo"));
+        QVERIFY(QFile::copy(server.certificatePath(),
+                            run.home() + QStringLiteral("/.config/vardo/admin-trust.pem")));
+        run.setOwnSetting(QStringLiteral("LogView/toTextFile"), true);
+        run.setOwnSetting(QStringLiteral("LogView/toHtmlFile"), true);
+        run.setEnv(QStringLiteral("FRAME_SHELL_EXIT_ON_CONNECTED"), QStringLiteral("1"));
+
+        FSharedComm record(server.host(), server.port(), user, password);
+        QVERIFY(record.write());
+        const int key = record.key();
+        const int id = ::shmget(key, 0, 0);
+        QVERIFY(id >= 0);
+
+        QVERIFY(run.start({QString::fromLatin1(fHandOverKeyword)}));
+        run.process().write(FStreamComm::encode(1, key, record.size()).toLatin1());
+        QVERIFY2(run.waitForOutput("initok\n"), qPrintable(run.errorText()));
+        // "initok" comes first; then the program zero-fills and removes the block.
+        QTRY_VERIFY_WITH_TIMEOUT(!keyExists(key), 10000);
+        void *address = ::shmat(id, nullptr, SHM_RDONLY);
+        QVERIFY(address != reinterpret_cast<void *>(-1));
+        const QByteArray seen(static_cast<const char *>(address), record.size());
+        ::shmdt(address);
+        QCOMPARE(seen, QByteArray(record.size(), '\0'));
+
+        QVERIFY2(run.finish(), qPrintable(run.errorText()));
+        const QString err = run.errorText();
+        QVERIFY2(err.contains(QStringLiteral("taken: host=[127.0.0.1] port=%1 user=[%2] password=set log=0")
+                                  .arg(server.port())
+                                  .arg(user)),
+                 qPrintable(err));
+        QVERIFY2(err.contains("state 2 rights 3"), qPrintable(err));
+        // The loop ended with 7; exec() still returns 0.
+        QVERIFY(err.contains("event loop ended"));
+        QVERIFY(err.contains("exec returned 0"));
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(run.output(), QByteArray("initok\n"));
+
+        // One full session of the handed-over user.
+        const std::vector<SimLoginRecord> logins = server.server()->logins();
+        QCOMPARE(logins.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(logins.front().user), user);
+        QVERIFY(logins.front().accepted);
+        QVERIFY(logins.front().session != 0);
+
+        // The debug files lie in the per-user folder, private, without the password.
+        const QString logs = run.home() + QStringLiteral("/.vardo/logs/");
+        for (const char *name : {"postadmin601.log.txt", "postadmin601.log.html"}) {
+            QFile file(logs + QLatin1String(name));
+            QVERIFY2(file.open(QIODevice::ReadOnly), name);
+            QCOMPARE(modeOf(file.fileName()), mode_t(0600));
+            const QByteArray content = file.readAll();
+            QVERIFY(!content.isEmpty());
+            QVERIFY2(!content.contains(password.toUtf8()), name);
+        }
+        QVERIFY(!err.contains(password));
+        QVERIFY(!QFileInfo::exists(QFileInfo(QStringLiteral(FRAME_SHELL)).absolutePath()
+                                   + QStringLiteral("/postadmin601.log.txt")));
+    }
+};
+
+VARDO_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
