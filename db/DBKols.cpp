@@ -1,6 +1,7 @@
 #include "DBKols.h"
 
 #include "DBCOL.h"
+#include "DBStatementMasker.h"
 #include "UtDebugObject.h"
 
 DBKols::DBKols(const DBCOL *columns)
@@ -20,6 +21,9 @@ void DBKols::append(DBKol *column)
 {
     if (!column)
         return;
+    // Whatever is assigned to a password column never reaches a log.
+    if (column->type() == DBKol::Pwd)
+        DBStatementMasker::registerPasswordColumn(column->name());
     // The first column of a name wins.
     const QString lower = column->name().toLower();
     if (!m_index.contains(lower))

@@ -6,6 +6,7 @@
 #include "DBInt64.h"
 #include "DBKols.h"
 #include "DBRow.h"
+#include "DBStatementMasker.h"
 #include "DBStr.h"
 #include "UtDebugObject.h"
 
@@ -75,7 +76,22 @@ private slots:
     void directoryControls_data();
     void directoryControls();
     void removeOnOtherStatementStays();
+    void passwordColumnsAreMaskedOnceDeclared();
 };
+
+void TestRows::passwordColumnsAreMaskedOnceDeclared()
+{
+    DBStatementMasker::clearRegistrations();
+    const QString statement = QStringLiteral("update Account set Secret='plain-pw' where Name='u'");
+    QVERIFY(DBStatementMasker::mask(statement).contains(QStringLiteral("plain-pw")));
+
+    const DBCOL cols[] = {{1, "Name", 1}, {5, "Secret", 0}, {0, nullptr, 0}};
+    const DBKols set(cols);
+    const QString masked = DBStatementMasker::mask(statement);
+    QVERIFY(!masked.contains(QStringLiteral("plain-pw")));
+    QVERIFY(masked.contains(QStringLiteral("Name='u'")));
+    DBStatementMasker::clearRegistrations();
+}
 
 void TestRows::columnsFromStaticSet()
 {
