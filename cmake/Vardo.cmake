@@ -1,14 +1,16 @@
 # Build helpers shared by every folder of the tree.
 
-# vardo_add_layer(NAME <target> [PROGRAM <exe>] [LINKS <targets...>])
+# vardo_add_layer(NAME <target> [PROGRAM <exe>] [PROGRAM_DIR <folder>] [LINKS <targets...>])
 #
 # Builds a static library from every source below the current folder (a
 # `main.cpp` at the top of the folder is left out). When PROGRAM is given and
-# the folder has a `main.cpp`, that file becomes the program over the library.
+# the folder has a `main.cpp`, that file becomes the program over the library;
+# PROGRAM_DIR is the folder it is built into (default: the build folder of
+# the source folder).
 # The folder and each of its sub-folders are the library's public include
 # directories, so a higher layer sees a lower one only by linking it.
 function(vardo_add_layer)
-  cmake_parse_arguments(L "" "NAME;PROGRAM" "LINKS" ${ARGN})
+  cmake_parse_arguments(L "" "NAME;PROGRAM;PROGRAM_DIR" "LINKS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -33,6 +35,9 @@ function(vardo_add_layer)
   if(L_PROGRAM AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     add_executable(${L_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     target_link_libraries(${L_PROGRAM} PRIVATE ${L_NAME})
+    if(L_PROGRAM_DIR)
+      set_target_properties(${L_PROGRAM} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${L_PROGRAM_DIR})
+    endif()
   endif()
 endfunction()
 
