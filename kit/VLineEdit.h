@@ -17,16 +17,19 @@ class VLineEdit : public QLineEdit
 public:
     explicit VLineEdit(QWidget *parent = nullptr, const char *name = nullptr);
 
-    void setText(const QString &text);
-    void insert(const QString &text);
-    // The clipboard's text through insert(), when pasting is allowed.
-    void paste();
     // The standard menu with its Paste entry going through paste().
     QMenu *createStandardContextMenu();
 
     // The part of `text` before its first CR or LF; `cut` tells whether
     // anything was dropped. Logs the one information line when it was.
     static QString cutAtLineBreak(const QString &text, bool *cut = nullptr);
+
+public slots:
+    // Slots of their own, so that connections by name reach them too.
+    void setText(const QString &text);
+    void insert(const QString &text);
+    // The clipboard's text through insert(), when pasting is allowed.
+    void paste();
 
 protected:
     // Whether text may be pasted at all (the password edit may refuse).

@@ -229,6 +229,16 @@ void TestLineEdit::subclassesCutToo()
     VDummyLineEdit dummy;
     dummy.insert(QStringLiteral("x\ny"));
     QCOMPARE(dummy.text(), QStringLiteral("x"));
+
+    // Connections and calls by name reach the cutting slots as well.
+    VLineEdit edit;
+    QVERIFY(QMetaObject::invokeMethod(&edit, "setText", Q_ARG(QString, QStringLiteral("by\nname"))));
+    QCOMPARE(edit.text(), QStringLiteral("by"));
+    QLineEdit source;
+    QVERIFY(connect(&source, SIGNAL(textEdited(QString)), &edit, SLOT(insert(QString))));
+    edit.clear();
+    emit source.textEdited(QStringLiteral("sig\rnal"));
+    QCOMPARE(edit.text(), QStringLiteral("sig"));
 }
 
 VARDO_TEST_MAIN(TestLineEdit)
