@@ -5,14 +5,14 @@
 #include "Bookmarks.h"
 #include "ProductTable.h"
 #include "VAdminExe.h"
+#include "VCheckBox.h"
 #include "VDialogModality.h"
 #include "VLineEdit.h"
+#include "VPushButton.h"
 #include "VPwdLineEdit.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QStyle>
 
 #include <memory>

@@ -6,10 +6,10 @@
 #include "TDlgPassword.h"
 #include "UtDialogs.h"
 #include "VDialogModality.h"
+#include "VLineEdit.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -1,9 +1,10 @@
 #include "TDlgImportBookmarks.h"
 
+#include "VPushButton.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTreeWidget>
 
 TDlgImportBookmarks::TDlgImportBookmarks(QWidget* parent, Qt::WindowFlags flags)
@@ -25,18 +26,14 @@ TDlgImportBookmarks::TDlgImportBookmarks(QWidget* parent, Qt::WindowFlags flags)
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("layout1"));
     buttons->setSpacing(6);
-    m_btnSelectAll = new QPushButton(this);
-    m_btnSelectAll->setObjectName(QStringLiteral("m_btnSelectAll"));
+    m_btnSelectAll = new VPushButton(this, "m_btnSelectAll");
     buttons->addWidget(m_btnSelectAll);
-    m_btnSelectNone = new QPushButton(this);
-    m_btnSelectNone->setObjectName(QStringLiteral("m_btnSelectNone"));
+    m_btnSelectNone = new VPushButton(this, "m_btnSelectNone");
     buttons->addWidget(m_btnSelectNone);
     buttons->addStretch();
-    m_btnImport = new QPushButton(this);
-    m_btnImport->setObjectName(QStringLiteral("m_btnImport"));
+    m_btnImport = new VPushButton(this, "m_btnImport");
     buttons->addWidget(m_btnImport);
-    m_btnCancel = new QPushButton(this);
-    m_btnCancel->setObjectName(QStringLiteral("m_btnCancel"));
+    m_btnCancel = new VPushButton(this, "m_btnCancel");
     buttons->addWidget(m_btnCancel);
     grid->addLayout(buttons, 1, 0);
 

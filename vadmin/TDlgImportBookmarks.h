@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QPushButton;
+class VPushButton;
 class QTreeWidget;
 
 // Form of the import dialog for the old bookmark store: the tree of
@@ -15,10 +15,10 @@ public:
     explicit TDlgImportBookmarks(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
     QTreeWidget* m_list;
-    QPushButton* m_btnSelectAll;
-    QPushButton* m_btnSelectNone;
-    QPushButton* m_btnImport;
-    QPushButton* m_btnCancel;
+    VPushButton* m_btnSelectAll;
+    VPushButton* m_btnSelectNone;
+    VPushButton* m_btnImport;
+    VPushButton* m_btnCancel;
 
 public slots:
     virtual void slotSelectAll() {}

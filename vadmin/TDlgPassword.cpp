@@ -1,10 +1,11 @@
 #include "TDlgPassword.h"
 
+#include "VLineEdit.h"
+#include "VPushButton.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 TDlgPassword::TDlgPassword(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -22,8 +23,7 @@ TDlgPassword::TDlgPassword(QWidget* parent)
     m_txtLabel->setObjectName(QStringLiteral("m_txtLabel"));
     grid->addWidget(m_txtLabel, 0, 0);
 
-    m_edtPassword = new QLineEdit(this);
-    m_edtPassword->setObjectName(QStringLiteral("m_edtPassword"));
+    m_edtPassword = new VLineEdit(this, "m_edtPassword");
     m_edtPassword->setEchoMode(QLineEdit::Password);
     grid->addWidget(m_edtPassword, 1, 0);
 
@@ -33,12 +33,10 @@ TDlgPassword::TDlgPassword(QWidget* parent)
     buttons->setObjectName(QStringLiteral("Layout5"));
     buttons->setSpacing(6);
     buttons->addStretch();
-    PushButton19 = new QPushButton(this);
-    PushButton19->setObjectName(QStringLiteral("PushButton19"));
+    PushButton19 = new VPushButton(this, "PushButton19");
     PushButton19->setDefault(true);
     buttons->addWidget(PushButton19);
-    PushButton20 = new QPushButton(this);
-    PushButton20->setObjectName(QStringLiteral("PushButton20"));
+    PushButton20 = new VPushButton(this, "PushButton20");
     buttons->addWidget(PushButton20);
     grid->addLayout(buttons, 3, 0);
 

@@ -3,8 +3,8 @@
 #include <QDialog>
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
+class VLineEdit;
+class VPushButton;
 
 // Form of the password prompt for an enciphered old bookmark store.
 class TDlgPassword : public QDialog
@@ -15,9 +15,9 @@ public:
     explicit TDlgPassword(QWidget* parent = nullptr);
 
     QLabel* m_txtLabel;
-    QLineEdit* m_edtPassword;
-    QPushButton* PushButton19;
-    QPushButton* PushButton20;
+    VLineEdit* m_edtPassword;
+    VPushButton* PushButton19;
+    VPushButton* PushButton20;
 
 protected:
     void languageChange();

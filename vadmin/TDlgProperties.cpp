@@ -1,14 +1,14 @@
 #include "TDlgProperties.h"
 
+#include "VCheckBox.h"
 #include "VLineEdit.h"
+#include "VPushButton.h"
 #include "VPwdLineEdit.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 TDlgProperties::TDlgProperties(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -62,8 +62,7 @@ TDlgProperties::TDlgProperties(QWidget* parent, const char* name, Qt::WindowFlag
     m_ledPassword->setDummyEnabled(true);
     grid->addWidget(m_ledPassword, 4, 1, 1, 2);
 
-    m_chkSavePassword = new QCheckBox(this);
-    m_chkSavePassword->setObjectName(QStringLiteral("m_chkSavePassword"));
+    m_chkSavePassword = new VCheckBox(this, "m_chkSavePassword");
     grid->addWidget(m_chkSavePassword, 5, 1, 1, 2);
 
     grid->addItem(new QSpacerItem(50, 40, QSizePolicy::Minimum, QSizePolicy::Minimum), 5, 0, 2, 1);
@@ -84,11 +83,9 @@ TDlgProperties::TDlgProperties(QWidget* parent, const char* name, Qt::WindowFlag
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("layout4"));
     buttons->addItem(new QSpacerItem(26, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_pbtnApply = new QPushButton(this);
-    m_pbtnApply->setObjectName(QStringLiteral("m_pbtnApply"));
+    m_pbtnApply = new VPushButton(this, "m_pbtnApply");
     buttons->addWidget(m_pbtnApply);
-    m_pbtnCancel = new QPushButton(this);
-    m_pbtnCancel->setObjectName(QStringLiteral("m_pbtnCancel"));
+    m_pbtnCancel = new VPushButton(this, "m_pbtnCancel");
     buttons->addWidget(m_pbtnCancel);
     grid->addLayout(buttons, 8, 0, 1, 3);
 

@@ -2,11 +2,11 @@
 
 #include <QDialog>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPushButton;
+class VCheckBox;
 class VLineEdit;
+class VPushButton;
 class VPwdLineEdit;
 
 // Form of the bookmark properties dialog: name, product, host, user name,
@@ -25,10 +25,10 @@ public:
     QComboBox* m_cboHost;
     VLineEdit* m_ledUsername;
     VPwdLineEdit* m_ledPassword;
-    QCheckBox* m_chkSavePassword;
+    VCheckBox* m_chkSavePassword;
     QLabel* m_lblWarning;
-    QPushButton* m_pbtnApply;
-    QPushButton* m_pbtnCancel;
+    VPushButton* m_pbtnApply;
+    VPushButton* m_pbtnCancel;
 
 public slots:
     virtual void slotChange() {}

@@ -12,11 +12,11 @@
 #include "UtDialogs.h"
 #include "UtKontainer.h"
 #include "VDialogModality.h"
+#include "VPushButton.h"
 #include "importbookmarks_fakeview.h"
 #include "oldbookmarks_writer.h"
 
 #include <QDirIterator>
-#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 

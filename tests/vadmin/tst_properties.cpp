@@ -9,16 +9,16 @@
 #include "DlgProperties.h"
 #include "UtKontainer.h"
 #include "VAdminExe.h"
+#include "VCheckBox.h"
 #include "VDialogModality.h"
 #include "VLineEdit.h"
+#include "VPushButton.h"
 #include "VPwdLineEdit.h"
 #include "importbookmarks_fakeview.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
