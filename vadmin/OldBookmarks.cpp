@@ -132,10 +132,21 @@ bool OldBookmarks::decrypt(const char* src, char* buf, int len, bool base64, int
     return true;
 }
 
+// Whether dialogs are answered for the user (a hook, or a test program's
+// handler of unexpected dialogs): then the prompt goes through the seam.
+static bool dialogsAnswered()
+{
+    if (UtDialogs::hasHook())
+        return true;
+    const UtUnexpectedDialogHandler handler = utDialogsSetUnexpectedHandler(nullptr);
+    utDialogsSetUnexpectedHandler(handler);
+    return handler != nullptr;
+}
+
 bool OldBookmarks::askPassword(QByteArray* password)
 {
     QString typed;
-    if (UtDialogs::hasHook()) {
+    if (dialogsAnswered()) {
         UtDialogRequest request;
         request.kind = UtDialogRequest::Text;
         request.parent = m_parent;

@@ -96,9 +96,10 @@ public:
     // enciphered line was damaged (each but the cancel reported in a box).
     bool loadBookmarks();
 
-    // With base64: decodes len characters of src into buf (room for len
-    // bytes) and deciphers the decoded bytes in place; false when nothing
-    // decodes. Without: copies len bytes and ends them with a zero byte.
+    // buf has room for len + 1 bytes. With base64: decodes len characters
+    // of src into buf and deciphers the decoded bytes in place; false when
+    // nothing decodes. Without: copies len bytes and ends them with a zero
+    // byte. *decodedLength receives the number of bytes.
     bool decrypt(const char* src, char* buf, int len, bool base64, int* decodedLength = nullptr);
     // Decodes at most len characters of src (stopping at a zero byte) into
     // dst, at most len - 1 bytes and a terminating zero; the number of bytes,
