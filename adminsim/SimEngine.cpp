@@ -1,5 +1,6 @@
 #include "SimEngine.h"
 
+#include "SimAuthTypes.h"
 #include "SimBuiltins.h"
 #include "tinydb_defs.h"
 #include "SimParser.h"
@@ -40,6 +41,7 @@ SimEngine::SimEngine()
     : m_startTime(QDateTime::currentDateTimeUtc())
 {
     SimBuiltins::install(*this);
+    SimAuthTypes::install(*this);
 }
 
 SimEngine::~SimEngine() = default;

@@ -28,6 +28,12 @@ constexpr std::array<QLatin1StringView, 4> prefixes = {
     QLatin1StringView("SHA:"),
 };
 
+// The forms that keep the stored password: nothing follows them.
+constexpr std::array<QLatin1StringView, 2> keepPrefixes = {
+    QLatin1StringView("XXX.SHA:"),
+    QLatin1StringView("XXX.DE3:"),
+};
+
 struct Token
 {
     enum Kind { Word, Quoted, Punct };
@@ -91,6 +97,21 @@ QList<Token> tokenize(const QString &s)
         }
     }
     return tokens;
+}
+
+// How much of a secret value stays readable: a storage prefix, else nothing.
+// -1 for a bare keep-the-stored-password form, which holds no secret.
+qsizetype readablePart(const QString &value)
+{
+    for (const QLatin1StringView prefix : prefixes) {
+        if (value.startsWith(prefix))
+            return prefix.size();
+    }
+    for (const QLatin1StringView prefix : keepPrefixes) {
+        if (value.startsWith(prefix))
+            return value.size() == prefix.size() ? -1 : prefix.size();
+    }
+    return 0;
 }
 
 bool isValue(const Token &t)
@@ -184,7 +205,7 @@ QString DBStatementMasker::mask(const QString &statement)
                 continue;
             if (isPunct(tokens.at(k + 1), u'=') && isValue(tokens.at(k + 2))
                 && r.columns.contains(columnKey(name.value))) {
-                keep[k + 2] = 0;
+                keep[k + 2] = readablePart(tokens.at(k + 2).value);
                 continue;
             }
             if (!isPunct(tokens.at(k + 1), u'('))
@@ -197,7 +218,7 @@ QString DBStatementMasker::mask(const QString &statement)
                 if (isPunct(tokens.at(a), u','))
                     ++position;
                 else if (isValue(tokens.at(a)) && proc->contains(position))
-                    keep[a] = 0;
+                    keep[a] = readablePart(tokens.at(a).value);
             }
         }
     }

@@ -14,6 +14,9 @@
 //    column, "Name=value" with the bare or table-qualified name;
 //  - the arguments at the registered positions (0-based) of a registered
 //    procedure, "Proc(a, b, ...)".
+// In the last two a storage prefix (also "XXX.SHA:" and "XXX.DE3:") stays
+// readable and only what follows it is masked; a bare "XXX.SHA:" or
+// "XXX.DE3:" carries no secret and stays as it is.
 // Names compare without regard to case. Thread-safe.
 class DBStatementMasker
 {

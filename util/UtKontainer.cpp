@@ -324,7 +324,7 @@ QString UtKontainer::storeKey(const QString &key) const
     return m_registryRoot + normalizeKey(key);
 }
 
-bool UtKontainer::saveReg(const QString &key, int value)
+bool UtKontainer::saveValue(const QString &key, const QVariant &value)
 {
     assertThread();
     QSettings *s = settingsForWrite();
@@ -332,36 +332,26 @@ bool UtKontainer::saveReg(const QString &key, int value)
         return false;
     s->setValue(storeKey(key), value);
     return writeResult();
+}
+
+bool UtKontainer::saveReg(const QString &key, int value)
+{
+    return saveValue(key, value);
 }
 
 bool UtKontainer::saveReg(const QString &key, bool value)
 {
-    assertThread();
-    QSettings *s = settingsForWrite();
-    if (!s)
-        return false;
-    s->setValue(storeKey(key), value);
-    return writeResult();
+    return saveValue(key, value);
 }
 
 bool UtKontainer::saveReg(const QString &key, const QString &value)
 {
-    assertThread();
-    QSettings *s = settingsForWrite();
-    if (!s)
-        return false;
-    s->setValue(storeKey(key), value);
-    return writeResult();
+    return saveValue(key, value);
 }
 
 bool UtKontainer::saveReg(const QString &key, const QStringList &value)
 {
-    assertThread();
-    QSettings *s = settingsForWrite();
-    if (!s)
-        return false;
-    s->setValue(storeKey(key), value);
-    return writeResult();
+    return saveValue(key, value);
 }
 
 bool UtKontainer::readInt(const QString &settingsKey, int defaultValue, bool *ok, int *value) const

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <type_traits>
@@ -158,6 +159,7 @@ private:
     // The settings object, with the file's folder and the file made private.
     QSettings *settingsForWrite();
     bool writeResult() const;
+    bool saveValue(const QString &key, const QVariant &value);
     bool readInt(const QString &settingsKey, int defaultValue, bool *ok, int *value) const;
     void assertThread() const;
 

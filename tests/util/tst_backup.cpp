@@ -1,7 +1,7 @@
 #include "TestMain.h"
 
 #include "UtBackup.h"
-#include "UtDebugDevice.h"
+#include "AlertRecorder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,25 +11,6 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QWidget>
-
-// Remembers the alerts that reach the debug facility's list output.
-class AlertRecorder : public UtDebugDevice
-{
-public:
-    AlertRecorder()
-    {
-        UtDebugObject::s_instance->setForward(true);
-        setDebugEnabled(true);
-    }
-    ~AlertRecorder() override { detachDevice(); }
-    int deviceType() const override { return UtDebugObject::LevelList; }
-    void logMessage(UtDebugObject::MessageType type, const QString &text, const QDateTime &) override
-    {
-        if (type == UtDebugObject::MessageType::alert)
-            alerts.append(text);
-    }
-    QStringList alerts;
-};
 
 class TestBackup : public QObject
 {

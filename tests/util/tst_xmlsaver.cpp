@@ -1,28 +1,9 @@
 #include "TestMain.h"
 
 #include "UtXMLSaver.h"
-#include "UtDebugDevice.h"
+#include "AlertRecorder.h"
 
 #include <QXmlStreamReader>
-
-// Remembers the alerts that reach the debug facility's list output.
-class AlertRecorder : public UtDebugDevice
-{
-public:
-    AlertRecorder()
-    {
-        UtDebugObject::s_instance->setForward(true);
-        setDebugEnabled(true);
-    }
-    ~AlertRecorder() override { detachDevice(); }
-    int deviceType() const override { return UtDebugObject::LevelList; }
-    void logMessage(UtDebugObject::MessageType type, const QString &text, const QDateTime &) override
-    {
-        if (type == UtDebugObject::MessageType::alert)
-            alerts.append(text);
-    }
-    QStringList alerts;
-};
 
 class TestXmlSaver : public QObject
 {

@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <cstring>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -207,6 +210,53 @@ private Q_SLOTS:
         QVERIFY(!instance.sendMessage(QString(), 1000));
         QVERIFY(!instance.initialize());
         QVERIFY(!QFile::exists(instance.serverPath()));
+    }
+
+    void peerOfAnotherUserIsRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs the super-user to play another user");
+        SingleInstance first(appId);
+        QVERIFY(first.initialize());
+        QSignalSpy spy(&first, &SingleInstance::messageReceived);
+        // Open the way, so that only the peer check stands between.
+        QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0711) == 0);
+        QVERIFY(::chmod(QFile::encodeName(first.serverPath()).constData(), 0777) == 0);
+
+        const QByteArray path = QFile::encodeName(first.serverPath());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Only plain system calls from here on.
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            ::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0)
+                ::_exit(4);
+            const char frame[] = {0, 0, 0, 5, 'e', 'v', 'i', 'l', '!'};
+            if (::write(fd, frame, sizeof(frame)) != static_cast<ssize_t>(sizeof(frame)))
+                ::_exit(5);
+            char answer = 0;
+            const ssize_t got = ::read(fd, &answer, 1);
+            ::_exit(got == 1 ? 1 : 0);
+        }
+        QVERIFY(child > 0);
+        int status = -1;
+        // The child is reaped once, so no retrying macro around waitpid.
+        QElapsedTimer waited;
+        waited.start();
+        pid_t reaped = 0;
+        while ((reaped = ::waitpid(child, &status, WNOHANG)) == 0 && waited.elapsed() < 15000)
+            QTest::qWait(20);
+        QCOMPARE(reaped, child);
+        QVERIFY(WIFEXITED(status));
+        // Connected, sent, and got no answer.
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0700) == 0);
     }
 
     void socketIsOwnerOnly()

@@ -1,0 +1,155 @@
+#include "VBaseListItem.h"
+
+#include "VCols.h"
+
+#include <QTreeWidget>
+
+#include "DBRow.h"
+
+VBaseListItem::VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int type)
+    : QTreeWidgetItem(view, type)
+    , m_row(row)
+    , m_columns(cols)
+{
+}
+
+VBaseListItem::VBaseListItem(QTreeWidgetItem *parent, DBRow *row, VCols *cols, int type)
+    : QTreeWidgetItem(parent, type)
+    , m_row(row)
+    , m_columns(cols)
+{
+}
+
+VBaseListItem::VBaseListItem(QTreeWidget *view, QTreeWidgetItem *after, DBRow *row, VCols *cols, int type)
+    : QTreeWidgetItem(view, after, type)
+    , m_row(row)
+    , m_columns(cols)
+{
+}
+
+VBaseListItem::~VBaseListItem() = default;
+
+QString VBaseListItem::templateName() const
+{
+    return QStringLiteral("VBaseListItem");
+}
+
+DBRow *VBaseListItem::getRow() const
+{
+    return m_row;
+}
+
+bool VBaseListItem::isEditable() const
+{
+    return true;
+}
+
+bool VBaseListItem::isRemovable() const
+{
+    return true;
+}
+
+bool VBaseListItem::showCol(const VCol &)
+{
+    return false;
+}
+
+void VBaseListItem::replaceShownRow()
+{
+    m_shownRow = m_row ? std::make_unique<DBRow>(*m_row) : nullptr;
+}
+
+void VBaseListItem::show()
+{
+    if (!m_columns)
+        return;
+    if (m_keepShownRow)
+        replaceShownRow();
+    const int n = m_columns->count();
+    for (int j = 0; j < n; ++j) {
+        const VCol *col = m_columns->colDb(j);
+        if (!col->isVisible())
+            continue;
+        if (!showCol(*col))
+            showColDefault(*col);
+        if (col->m_flags & VCol::KeepAlignment)
+            continue;
+        switch (col->alignment()) {
+        case VCol::Left:
+            setTextAlignment(col->m_section, Qt::AlignLeft | Qt::AlignVCenter);
+            break;
+        case VCol::Right:
+            setTextAlignment(col->m_section, Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        case VCol::HCenter:
+            setTextAlignment(col->m_section, Qt::AlignHCenter | Qt::AlignVCenter);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+QString VBaseListItem::rowText(const QString &name) const
+{
+    return m_row ? m_row->text(name) : QString();
+}
+
+void VBaseListItem::setRowValue(const QString &name, qint64 value)
+{
+    if (m_row)
+        m_row->set(name.toUtf8().constData(), value);
+}
+
+void VBaseListItem::showRowText(const VCol &col)
+{
+    if (m_row)
+        setText(col.m_section, rowText(col.m_name));
+}
+
+namespace {
+
+// Counts the collators made on this thread, so that keys of an older one
+// are not compared with keys of a newer one.
+thread_local int collatorGeneration = 0;
+
+} // namespace
+
+const QCollator &VBaseListItem::collator()
+{
+    // Made again when the default locale changed since.
+    thread_local QCollator c;
+    if (c.locale() != QLocale()) {
+        c = QCollator(QLocale());
+        ++collatorGeneration;
+    }
+    return c;
+}
+
+const QCollatorSortKey &VBaseListItem::sortKey(int column, const QCollator &c) const
+{
+    if (!m_sortKey || m_sortKeyColumn != column || m_sortKeyGeneration != collatorGeneration) {
+        m_sortKey.emplace(c.sortKey(text(column)));
+        m_sortKeyColumn = column;
+        m_sortKeyGeneration = collatorGeneration;
+    }
+    return *m_sortKey;
+}
+
+void VBaseListItem::setData(int column, int role, const QVariant &value)
+{
+    if (column == m_sortKeyColumn && (role == Qt::DisplayRole || role == Qt::EditRole))
+        m_sortKey.reset();
+    QTreeWidgetItem::setData(column, role, value);
+}
+
+bool VBaseListItem::operator<(const QTreeWidgetItem &other) const
+{
+    const QTreeWidget *view = treeWidget();
+    const int column = view ? view->sortColumn() : 0;
+    // The two item types are reserved for list rows (see ItemType).
+    const QCollator &c = collator();
+    if (other.type() == PlainType || other.type() == CheckType)
+        return sortKey(column, c).compare(static_cast<const VBaseListItem &>(other).sortKey(column, c)) < 0;
+    return c.compare(text(column), other.text(column)) < 0;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QCollator>
+#include <QString>
+#include <QTreeWidgetItem>
+
+#include <memory>
+#include <optional>
+
+class DBRow;
+class VCol;
+class VCols;
+
+// A list row bound to one server row: it fills its cells from the row
+// through the list's column registry. The item never owns its row; when
+// m_keepShownRow is set (by derived items that paint from what was last
+// shown) it owns a copy of the row as it was last shown.
+class VBaseListItem : public QTreeWidgetItem
+{
+public:
+    // Item types, so that a list can tell its own rows apart quickly; they
+    // are reserved for the rows derived from this class.
+    enum ItemType { PlainType = QTreeWidgetItem::UserType + 1, CheckType = QTreeWidgetItem::UserType + 2 };
+
+    VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int type);
+    VBaseListItem(QTreeWidgetItem *parent, DBRow *row, VCols *cols, int type);
+    VBaseListItem(QTreeWidget *view, QTreeWidgetItem *after, DBRow *row, VCols *cols, int type);
+    ~VBaseListItem() override;
+
+    VBaseListItem(const VBaseListItem &) = delete;
+    VBaseListItem &operator=(const VBaseListItem &) = delete;
+
+    virtual QString templateName() const;
+    virtual DBRow *getRow() const;
+    // Fills every shown column's cell: showCol() first, showColDefault()
+    // where that declines.
+    virtual void show();
+    virtual bool isEditable() const;
+    virtual bool isRemovable() const;
+    virtual void showColDefault(const VCol &col) = 0;
+    virtual bool showCol(const VCol &col);
+
+    // Rows compare by the shown texts of the sort column, locale-aware;
+    // derived rows may compare otherwise. The collation key of the sorted
+    // column is kept until that cell's text changes.
+    bool operator<(const QTreeWidgetItem &other) const override;
+    void setData(int column, int role, const QVariant &value) override;
+    // The collator rows compare with (one per thread, for the default locale).
+    static const QCollator &collator();
+
+    // The copy of the row as it was last shown (only with m_keepShownRow).
+    const DBRow *shownRow() const { return m_shownRow.get(); }
+
+    // Writable by the owning list form, which swaps rows between items when
+    // it changes their order.
+    DBRow *m_row = nullptr;
+
+protected:
+    // The display text of the named column of the row; empty without a row.
+    QString rowText(const QString &name) const;
+    // Writes a number into the named column of the row; nothing without a row.
+    void setRowValue(const QString &name, qint64 value);
+    // The row's display text in the column's cell.
+    void showRowText(const VCol &col);
+
+    VCols *m_columns = nullptr;
+    bool m_keepShownRow = false;
+
+private:
+    void replaceShownRow();
+    const QCollatorSortKey &sortKey(int column, const QCollator &collator) const;
+
+    mutable std::optional<QCollatorSortKey> m_sortKey;
+    mutable int m_sortKeyColumn = -1;
+    mutable int m_sortKeyGeneration = 0;
+
+    std::unique_ptr<DBRow> m_shownRow;
+};

@@ -1,0 +1,505 @@
+#include "VListView.h"
+
+#include "UtCursorWait.h"
+#include "VBaseListItem.h"
+#include "VCheckListItem.h"
+#include "VCols.h"
+#include "VDlgColumns.h"
+
+#include <QCursor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeWidgetItemIterator>
+
+#include <utility>
+
+namespace {
+
+VListView::MenuRunner &menuRunner()
+{
+    static VListView::MenuRunner runner;
+    return runner;
+}
+
+VListView::DialogRunner &dialogRunner()
+{
+    static VListView::DialogRunner runner;
+    return runner;
+}
+
+Qt::Alignment headerAlignment(int alignment)
+{
+    switch (alignment) {
+    case VCol::Left:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case VCol::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case VCol::HCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return {};
+    }
+}
+
+// Only 1 is descending; every other stored order sorts ascending.
+Qt::SortOrder sortOrderOf(int order)
+{
+    return order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
+} // namespace
+
+VListView::Updater::Updater(VListView *view)
+    : m_view(view)
+{
+    if (m_view)
+        m_view->updateListBegin();
+}
+
+VListView::Updater::~Updater()
+{
+    finish();
+}
+
+void VListView::Updater::finish()
+{
+    if (m_view) {
+        VListView *view = m_view;
+        m_view = nullptr;
+        view->updateListEnd();
+    }
+}
+
+VListView::MenuRunner VListView::setMenuRunner(MenuRunner runner)
+{
+    return std::exchange(menuRunner(), std::move(runner));
+}
+
+VListView::DialogRunner VListView::setDialogRunner(DialogRunner runner)
+{
+    return std::exchange(dialogRunner(), std::move(runner));
+}
+
+QAction *VListView::runMenu(QMenu *menu, const QPoint &globalPos)
+{
+    if (const MenuRunner &runner = menuRunner()) {
+        QAction *chosen = runner(menu, globalPos);
+        if (chosen)
+            chosen->trigger();
+        return chosen;
+    }
+    return menu->exec(globalPos);
+}
+
+int VListView::runDialog(QDialog *dialog)
+{
+    if (const DialogRunner &runner = dialogRunner())
+        return runner(dialog);
+    return dialog->exec();
+}
+
+VListView::VListView(QWidget *parent, const char *name)
+    : QTreeWidget(parent)
+{
+    qRegisterMetaType<VCheckListItem *>();
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(true);
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    // The header has its own popup (on the right button's release); its
+    // context requests never reach the list's row popup.
+    header()->setContextMenuPolicy(Qt::PreventContextMenu);
+    setColumnCount(0);
+
+    initPopup();
+    header()->viewport()->installEventFilter(this);
+
+    connect(header(), &QHeaderView::sectionMoved, this, &VListView::slotIndexChanged);
+    connect(header(), &QHeaderView::sectionResized, this, &VListView::slotSizeChanged);
+    connect(header(), &QHeaderView::sectionHandleDoubleClicked, this, &VListView::slotSizeChangedDefault);
+    connect(header(), &QHeaderView::sortIndicatorChanged, this, &VListView::slotSortChanged);
+    connect(this, &QWidget::customContextMenuRequested, this, &VListView::onCustomContextMenu);
+    connect(this, &QTreeWidget::itemChanged, this, &VListView::onItemChanged);
+}
+
+VListView::~VListView()
+{
+    // Items go before the popup and the cursor guard; nothing is forwarded.
+    m_updating = true;
+}
+
+void VListView::initPopup()
+{
+    m_popup = new QMenu(this);
+    auto add = [this](const QString &text, int id) {
+        QAction *action = m_popup->addAction(text);
+        action->setData(id);
+        if (id == PopupColumns)
+            connect(action, &QAction::triggered, this, &VListView::slotCols);
+        else
+            connect(action, &QAction::triggered, this, [this, id] { slotPopup(id); });
+    };
+    add(tr("&Add..."), PopupAdd);
+    add(tr("&Edit..."), PopupEdit);
+    add(tr("&Remove"), PopupRemove);
+    m_popup->addSeparator();
+    add(tr("&Modify Columns..."), PopupColumns);
+}
+
+QAction *VListView::popupAction(int id) const
+{
+    if (!m_popup)
+        return nullptr;
+    for (QAction *action : m_popup->actions())
+        if (!action->isSeparator() && action->data().toInt() == id)
+            return action;
+    return nullptr;
+}
+
+void VListView::setPopupOnlyModifyColumns()
+{
+    if (!m_popup)
+        return;
+    for (int id : {PopupRemove, PopupAdd, PopupEdit})
+        delete popupAction(id);
+    const QList<QAction *> left = m_popup->actions();
+    if (!left.isEmpty() && left.first()->isSeparator())
+        delete left.first();
+}
+
+void VListView::removePopup()
+{
+    delete m_popup;
+    m_popup = nullptr;
+}
+
+void VListView::setCols(VCols *cols, bool sorting, bool update)
+{
+    m_columns = cols;
+    if (!cols)
+        return;
+    if (sorting) {
+        cols->setSorting(true);
+    } else {
+        setSortingEnabled(false);
+        header()->setSortIndicator(-1, Qt::AscendingOrder);
+        cols->setSorting(false);
+    }
+    cols->load();
+    if (update)
+        emit signalVListUpdateNeeded();
+}
+
+void VListView::updateListBegin()
+{
+    m_updating = true;
+    if (m_waitCursorDuringUpdate)
+        setUpdatingCursor(true);
+    // Rows go in unsorted; the list sorts once at the end of the refill.
+    setSortingEnabled(false);
+    updateList();
+}
+
+void VListView::updateList()
+{
+    clearList();
+    fillList(this, m_columns);
+}
+
+void VListView::updateListEnd()
+{
+    fitAutomaticColumns();
+    if (m_correctListAfterUpdate)
+        correctList();
+    if (m_columns && m_columns->sorting())
+        setSortingEnabled(true);
+    if (m_waitCursorDuringUpdate)
+        setUpdatingCursor(false);
+    m_updating = false;
+}
+
+void VListView::fitAutomaticColumns()
+{
+    if (!m_columns)
+        return;
+    for (int section = 0; section < columnCount(); ++section)
+        if (const VCol *col = m_columns->colSection(section); col && col->m_width < 0)
+            resizeColumnToContents(section);
+}
+
+void VListView::setUpdatingCursor(bool on)
+{
+    if (on) {
+        if (!m_cursorWait)
+            m_cursorWait = std::make_unique<UtCursorWait>();
+    } else {
+        m_cursorWait.reset();
+    }
+}
+
+void VListView::clearList(QTreeWidget *view)
+{
+    view->clear();
+    view->setColumnCount(0);
+    view->viewport()->update();
+}
+
+void VListView::fillList(QTreeWidget *view, VCols *cols)
+{
+    if (!cols)
+        return;
+    QHeaderView *header = view->header();
+    QStringList titles;
+    for (int j = 0; j < cols->count(); ++j)
+        if (const VCol *col = cols->colDb(j); col->isVisible())
+            titles << col->m_title;
+    view->setColumnCount(int(titles.size()));
+    view->setHeaderLabels(titles);
+
+    std::vector<int> byVisible(size_t(titles.size()), -1);
+    int section = 0;
+    for (int j = 0; j < cols->count(); ++j) {
+        VCol *col = cols->colDb(j);
+        if (!col->isVisible())
+            continue;
+        if (col->m_width >= 0)
+            header->resizeSection(section, col->m_width);
+        if (!(col->m_flags & VCol::KeepAlignment))
+            if (const Qt::Alignment a = headerAlignment(col->alignment()))
+                view->headerItem()->setTextAlignment(section, a);
+        cols->setListSection(j, section);
+        if (col->m_visibleIndex >= 0 && col->m_visibleIndex < int(byVisible.size()))
+            byVisible[size_t(col->m_visibleIndex)] = section;
+        ++section;
+    }
+
+    // Place the sections at their visible positions, lowest first, so that a
+    // placed section is never moved again.
+    for (int visible = 0; visible < int(byVisible.size()); ++visible)
+        if (const int s = byVisible[size_t(visible)]; s >= 0)
+            header->moveSection(header->visualIndex(s), visible);
+
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    if (cols->sorting()) {
+        for (int j = 0; j < cols->count(); ++j) {
+            const VCol *col = cols->colDb(j);
+            if (col->isVisible() && col->isSortFlag()) {
+                header->setSortIndicator(col->m_section, sortOrderOf(col->m_sortOrder));
+                break;
+            }
+        }
+    }
+}
+
+void VListView::correctList(QTreeWidget *view, const VCols *cols)
+{
+    if (!cols)
+        return;
+    QHeaderView *header = view->header();
+    for (int section = 0; section < view->columnCount(); ++section)
+        if (const VCol *col = cols->colSection(section); col && col->m_width < 0)
+            header->resizeSection(section, header->sectionSize(section) + 10);
+}
+
+void VListView::repaintSection(int section)
+{
+    const int left = header()->sectionViewportPosition(section);
+    viewport()->update(QRect(left, 0, header()->sectionSize(section), viewport()->height()));
+}
+
+void VListView::onCustomContextMenu(const QPoint &pos)
+{
+    slotContextMenuRequested(itemAt(pos), viewport()->mapToGlobal(pos), columnAt(pos.x()));
+}
+
+void VListView::slotContextMenuRequested(QTreeWidgetItem *item, const QPoint &globalPos, int)
+{
+    QMenu *menu = nullptr;
+    emit signalShowMenu(item, menu);
+    if (!menu)
+        menu = m_popup;
+    if (!menu)
+        return;
+    beforePopup();
+    runMenu(menu, globalPos);
+    afterPopup(QCursor::pos());
+}
+
+void VListView::beforePopup()
+{
+}
+
+void VListView::afterPopup(const QPoint &)
+{
+}
+
+bool VListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == header()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            QMenu menu(this);
+            QAction *action = menu.addAction(tr("&Modify Columns..."));
+            action->setData(int(PopupColumns));
+            connect(action, &QAction::triggered, this, &VListView::slotCols);
+            runMenu(&menu, mouse->globalPosition().toPoint());
+        }
+    }
+    return QTreeWidget::eventFilter(watched, event);
+}
+
+void VListView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+        emit signalCommand(PopupEdit);
+        break;
+    case Qt::Key_Insert:
+        emit signalCommand(PopupAdd);
+        break;
+    case Qt::Key_Delete:
+        emit signalCommand(PopupRemove);
+        break;
+    default:
+        break;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+QSize VListView::sizeHint() const
+{
+    return QSize(1, 1);
+}
+
+void VListView::slotCols()
+{
+    if (!m_columns)
+        return;
+    VDlgColumns dialog(this, m_columns);
+    dialog.initDialog(true);
+    if (runDialog(&dialog) == QDialog::Accepted)
+        emit signalVListUpdateNeeded();
+}
+
+void VListView::slotIndexChanged(int, int fromVisual, int toVisual)
+{
+    if (!m_columns || m_updating)
+        return;
+    m_columns->changeListColumnIndex(fromVisual, toVisual > fromVisual ? toVisual + 1 : toVisual);
+    m_columns->save();
+}
+
+void VListView::slotSizeChanged(int section, int, int newSize)
+{
+    if (!m_columns || m_updating)
+        return;
+    m_columns->changeListColumnWidth(header()->visualIndex(section), newSize);
+    m_columns->save();
+    if (const VCol *col = m_columns->colSection(section); col && (col->m_flags & VCol::KeepAlignment))
+        repaintSection(section);
+}
+
+void VListView::slotSizeChangedDefault(int section)
+{
+    const int size = header()->sectionSize(section);
+    slotSizeChanged(section, size, size);
+}
+
+void VListView::slotSortChanged(int section, Qt::SortOrder order)
+{
+    if (!m_columns || m_updating || section < 0 || !isSortingEnabled())
+        return;
+    m_columns->changeListColumnSort(header()->visualIndex(section), order == Qt::DescendingOrder ? 1 : 0);
+    m_columns->save();
+}
+
+void VListView::onItemChanged(QTreeWidgetItem *item, int column)
+{
+    if (column == 0 && item && item->type() == VBaseListItem::CheckType)
+        static_cast<VCheckListItem *>(item)->noticeCheckState();
+}
+
+void VListView::slotItemChecked(VCheckListItem *item)
+{
+    if (!m_updating)
+        emit signalItemChecked(item);
+}
+
+void VListView::slotPopup(int id)
+{
+    emit signalCommand(id);
+}
+
+int VListView::countChecked() const
+{
+    int n = 0;
+    for (QTreeWidgetItemIterator it(const_cast<VListView *>(this), QTreeWidgetItemIterator::Checked); *it; ++it)
+        ++n;
+    return n;
+}
+
+void VListView::setSelectedItems(bool on)
+{
+    UtCursorWait wait;
+    const auto filter = QTreeWidgetItemIterator::Selected
+                        | (on ? QTreeWidgetItemIterator::NotChecked : QTreeWidgetItemIterator::Checked);
+    QList<QTreeWidgetItem *> targets;
+    for (QTreeWidgetItemIterator it(this, filter); *it; ++it)
+        if (((*it)->flags() & Qt::ItemIsUserCheckable) && (*it)->data(0, Qt::CheckStateRole).isValid())
+            targets << *it;
+    for (QTreeWidgetItem *item : std::as_const(targets))
+        item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+int VListView::countSelected(const QTreeWidget *view)
+{
+    return int(view->selectedItems().size());
+}
+
+int VListView::countSelectedEx(const QTreeWidget *view, int &removable, int &editable)
+{
+    removable = 0;
+    editable = 0;
+    const QList<QTreeWidgetItem *> selected = view->selectedItems();
+    for (QTreeWidgetItem *item : selected) {
+        if (const VBaseListItem *row = dynamicCast(item)) {
+            if (row->isRemovable())
+                ++removable;
+            if (row->isEditable())
+                ++editable;
+        }
+    }
+    return int(selected.size());
+}
+
+QTreeWidgetItem *VListView::justOneSelectedItem(const QTreeWidget *view)
+{
+    QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(view), QTreeWidgetItemIterator::Selected);
+    QTreeWidgetItem *first = *it;
+    if (!first)
+        return nullptr;
+    ++it;
+    return *it ? nullptr : first;
+}
+
+QTreeWidgetItem *VListView::firstSelectedItem(const QTreeWidget *view)
+{
+    if (view->selectionMode() == QAbstractItemView::SingleSelection)
+        return view->selectedItems().value(0);
+    QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(view), QTreeWidgetItemIterator::Selected);
+    return *it;
+}
+
+VBaseListItem *VListView::dynamicCast(QTreeWidgetItem *item, bool)
+{
+    return dynamic_cast<VBaseListItem *>(item);
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class UtCursorWait;
+class VBaseListItem;
+class VCheckListItem;
+class VCols;
+
+// The list widget of every list window and page. Its header is built from
+// a column registry (VCols) at every refill, and every header move, resize
+// and sort click is written back into the registry and stored. The context
+// popup and the keys Insert, Return and Delete become the commands 1, 2 and
+// 3 for the list's owner; the popup and the header offer the column
+// chooser. During a refill (updateListBegin .. updateListEnd, normally
+// through an Updater) header changes are not stored and check changes are
+// not forwarded.
+class VListView : public QTreeWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool waitCursorDuringUpdate READ waitCursorDuringUpdate WRITE setWaitCursorDuringUpdate)
+    Q_PROPERTY(bool correctListAfterUpdate READ correctListAfterUpdate WRITE setCorrectListAfterUpdate)
+
+public:
+    // Ids of the context popup's entries (kept in QAction::data).
+    enum PopupId { PopupAdd = 1, PopupEdit = 2, PopupRemove = 3, PopupColumns = 4 };
+
+    // Refill guard: begins a refill when made, ends it at finish() or when
+    // it goes out of scope.
+    class Updater
+    {
+    public:
+        explicit Updater(VListView *view);
+        virtual ~Updater();
+        Updater(const Updater &) = delete;
+        Updater &operator=(const Updater &) = delete;
+        void finish();
+
+    private:
+        VListView *m_view = nullptr;
+    };
+
+    // Runs a popup at a global position and returns the entry chosen (or
+    // null). An installed runner chooses instead of the user; the list then
+    // triggers the chosen entry itself.
+    using MenuRunner = std::function<QAction *(QMenu *menu, const QPoint &globalPos)>;
+    static MenuRunner setMenuRunner(MenuRunner runner);
+    // Runs a modal dialog and returns its result; an installed runner
+    // answers instead of the user.
+    using DialogRunner = std::function<int(QDialog *dialog)>;
+    static DialogRunner setDialogRunner(DialogRunner runner);
+
+    explicit VListView(QWidget *parent = nullptr, const char *name = nullptr);
+    ~VListView() override;
+
+    void setCols(VCols *cols, bool sorting = true, bool update = true);
+    VCols *cols() const { return m_columns; }
+
+    void updateListBegin();
+    void updateListEnd();
+    void updateList();
+    bool isUpdating() const { return m_updating; }
+    void setUpdating(bool on) { m_updating = on; }
+    void setUpdatingCursor(bool on);
+
+    bool waitCursorDuringUpdate() const { return m_waitCursorDuringUpdate; }
+    void setWaitCursorDuringUpdate(bool on) { m_waitCursorDuringUpdate = on; }
+    bool correctListAfterUpdate() const { return m_correctListAfterUpdate; }
+    void setCorrectListAfterUpdate(bool on) { m_correctListAfterUpdate = on; }
+
+    static void clearList(QTreeWidget *view);
+    void clearList() { clearList(this); }
+    static void fillList(QTreeWidget *view, VCols *cols);
+    // Widens every automatic-width column by 10 pixels.
+    static void correctList(QTreeWidget *view, const VCols *cols);
+    void correctList() { correctList(this, m_columns); }
+
+    QMenu *popup() const { return m_popup; }
+    QAction *popupAction(int id) const;
+    void setPopupOnlyModifyColumns();
+    void removePopup();
+    void repaintSection(int section);
+
+    int countChecked() const;
+    void setSelectedItems(bool on);
+
+    static int countSelected(const QTreeWidget *view);
+    static int countSelectedEx(const QTreeWidget *view, int &removable, int &editable);
+    static QTreeWidgetItem *justOneSelectedItem(const QTreeWidget *view);
+    static QTreeWidgetItem *firstSelectedItem(const QTreeWidget *view);
+    static VBaseListItem *dynamicCast(QTreeWidgetItem *item, bool flag = true);
+    int countSelected() const { return countSelected(this); }
+    int countSelectedEx(int &removable, int &editable) const { return countSelectedEx(this, removable, editable); }
+    QTreeWidgetItem *justOneSelectedItem() const { return justOneSelectedItem(this); }
+    QTreeWidgetItem *firstSelectedItem() const { return firstSelectedItem(this); }
+
+    QSize sizeHint() const override;
+
+signals:
+    void signalVListUpdateNeeded();
+    void signalItemChecked(VCheckListItem *item);
+    void signalCommand(int command);
+    void signalShowMenu(QTreeWidgetItem *item, QMenu *&menu);
+
+public slots:
+    void slotCols();
+    void slotContextMenuRequested(QTreeWidgetItem *item, const QPoint &globalPos, int column);
+    void slotIndexChanged(int section, int fromVisual, int toVisual);
+    void slotSizeChanged(int section, int oldSize, int newSize);
+    void slotSizeChangedDefault(int section);
+    void slotSortChanged(int section, Qt::SortOrder order);
+    void slotItemChecked(VCheckListItem *item);
+    void slotPopup(int id);
+
+protected:
+    virtual void beforePopup();
+    virtual void afterPopup(const QPoint &cursorPos);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    static QAction *runMenu(QMenu *menu, const QPoint &globalPos);
+    static int runDialog(QDialog *dialog);
+
+private:
+    void initPopup();
+    void onItemChanged(QTreeWidgetItem *item, int column);
+    void onCustomContextMenu(const QPoint &pos);
+    void fitAutomaticColumns();
+
+    QPointer<QMenu> m_popup;
+    std::unique_ptr<UtCursorWait> m_cursorWait;
+    VCols *m_columns = nullptr;
+    bool m_updating = false;
+    bool m_waitCursorDuringUpdate = false;
+    bool m_correctListAfterUpdate = true;
+};

@@ -1,0 +1,3 @@
+#include "AvirPluginList.h"
+
+const QString AvirPluginList::valNameMcAfee = QStringLiteral("avir_mcafee");

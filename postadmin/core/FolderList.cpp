@@ -1,0 +1,3 @@
+#include "FolderList.h"
+
+const QString FolderList::publicFoldersWCard = QStringLiteral("#public@%1/*");

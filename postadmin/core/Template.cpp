@@ -1,0 +1,3 @@
+#include "Template.h"
+
+const QString Template::nameAuthorizationSHA = QStringLiteral("pwd.sha");

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Special entries of the rights list of templates and users. Server literals, never translated.
+class Template
+{
+public:
+    Template() = delete;
+
+    // The password is kept in the server's SHA form.
+    static const QString nameAuthorizationSHA;
+};
