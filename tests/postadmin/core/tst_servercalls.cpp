@@ -9,6 +9,8 @@
 #include "UtDialogs.h"
 #include "UtFilePaths.h"
 #include "UtKontainer.h"
+#include "VComboBox.h"
+#include "VpbLangList.h"
 #include "VpbUtMessage.h"
 #include "VpbUtServer.h"
 #include "tinydb_defs.h"
@@ -51,6 +53,7 @@ struct BoxRecorder
     }};
 };
 
+const DBCOL kLanguageCols[] = {{TinyDBString, "Language", 0}, {0, nullptr, 0}};
 const DBCOL kCapabilityCols[] = {{TinyDBString, "Capability", 0}, {0, nullptr, 0}};
 
 } // namespace
@@ -274,6 +277,19 @@ private slots:
             kont()->save(key, stored);
         QCOMPARE(vpbUtIsServerVersionSameOrHigher(asked), expected);
         kont()->remove(key);
+    }
+
+    void serverLanguages()
+    {
+        DBTable offered(conn.get(), QStringLiteral("GetReportLanguages()"), kLanguageCols);
+        QVERIFY2(offered.synSelect(), qPrintable(offered.errorText()));
+        VComboBox box;
+        VpbLangList(&offered).fillCombo(&box, QStringLiteral("zh"));
+        QStringList names;
+        for (int i = 0; i < box.count(); ++i)
+            names << box.itemText(i);
+        QCOMPARE(names, (QStringList{"Czech", "English", "German"}));
+        QCOMPARE(VpbLangList::currentCode(&box), QStringLiteral("en"));
     }
 
     // Runs last: the connection is gone afterwards.
