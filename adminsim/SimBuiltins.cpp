@@ -141,4 +141,17 @@ void SimBuiltins::install(SimEngine &engine)
                      {{qint64(u.result), u.description, u.downloadUrl, u.infoUrl, u.packageCode}});
     };
     engine.addProcedure(update);
+
+    // The languages the server writes reports and list messages in; zh is
+    // one the console has no name for.
+    SimProcedure languages;
+    languages.name = QStringLiteral("GetReportLanguages");
+    languages.checkArguments = SimProcedure::noArguments;
+    languages.run = [](const SimSession &, const QStringList &) {
+        QList<QVariantList> rows;
+        for (const char *code : {"en", "de", "cs", "zh"})
+            rows.append({QString::fromLatin1(code)});
+        return table({{QStringLiteral("Language"), TinyDBString, 0}}, rows);
+    };
+    engine.addProcedure(languages);
 }

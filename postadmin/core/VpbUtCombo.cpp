@@ -1,0 +1,178 @@
+#include "VpbUtCombo.h"
+
+#include "DBTable.h"
+#include "VComboBox.h"
+#include "VComboHelpers.h"
+#include "VpbUserValue.h"
+#include "get_auth_types.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QValidator>
+
+namespace {
+
+// Marks the empty entry that vpbUtEnableCombo (index form) put first.
+constexpr int kSwitchedOffRole = Qt::UserRole + 0x5c1;
+
+void widen(QComboBox *box)
+{
+    box->setMinimumWidth(qMax(box->minimumWidth(), gComboWidth(box)));
+}
+
+} // namespace
+
+QPixmap vpbUtNotExistPixmap()
+{
+    static const QPixmap pxNotExist = [] {
+        Q_INIT_RESOURCE(postadminimages);
+        return QPixmap(QStringLiteral(":/images/deny.png"));
+    }();
+    return pxNotExist;
+}
+
+void vpbUtFillComboFromDomain(const DBTable *domains, QComboBox *box, const QString &current,
+                              bool withAliasDomains)
+{
+    QString primary;
+    QStringList list;
+    if (domains) {
+        for (const auto &row : domains->rows()) {
+            const int type = row->text("Type").toInt();
+            if (type == 0)
+                primary = row->text("Domain");
+            else if (type != 2 || withAliasDomains)
+                list << row->text("Domain");
+        }
+    }
+    gComboFill(box, list, false, QString());
+    box->insertItem(0, primary);
+    widen(box);
+    gComboSetText(box, current, false);
+}
+
+void vpbUtFillAuthCombo(const DBTable *authTypes, VComboBox *box, int currentId)
+{
+    box->clear();
+    int current = 0;
+    if (authTypes) {
+        for (const auto &row : authTypes->rows()) {
+            const int id = row->text("ID").toInt();
+            box->insertItem(get_auth_types::transAuth(row->text("Name")),
+                            new VpbUserValue<int>(id));
+            if (id == currentId)
+                current = box->count() - 1;
+        }
+    }
+    box->setCurrentIndex(box->count() ? current : -1);
+    widen(box);
+}
+
+void vpbUtFillCombo(QComboBox *box, const QPixmap &pixmap, const DBTable *table,
+                    const QString &column, bool withEmptyEntry)
+{
+    const QString shown = box->currentText();
+    if (table)
+        gComboFill(box, table, column, withEmptyEntry, QString());
+    else
+        gComboFill(box, QStringList(), withEmptyEntry, QString());
+    for (int i = withEmptyEntry ? 1 : 0; i < box->count(); ++i)
+        box->setItemIcon(i, pixmap);
+    if (!shown.isEmpty())
+        vpbUtSetTextCombo(box, shown);
+    box->setMinimumWidth(qMax(100, gComboWidth(box)));
+}
+
+void vpbUtSetTextCombo(QComboBox *box, const QString &text)
+{
+    if (text.isNull())
+        return;
+    if (!gComboHasText(box, text, 0)) {
+        box->addItem(vpbUtNotExistPixmap(), text);
+        widen(box);
+    }
+    gComboSetText(box, text, false);
+}
+
+void vpbUtEnableEdit(bool enable, QLineEdit *edit, QString *saved, bool force,
+                     const QString &disabledText)
+{
+    if (!force && edit->isEnabled() == enable)
+        return;
+    if (enable) {
+        edit->setText(*saved);
+        edit->setEnabled(true);
+    } else {
+        *saved = edit->text();
+        edit->setText(disabledText);
+        edit->setEnabled(false);
+    }
+}
+
+void vpbUtEnableCombo(bool enable, QComboBox *box, int *savedIndex, bool force)
+{
+    const bool wasEnabled = box->isEnabled();
+    if (!force && wasEnabled == enable)
+        return;
+    if (enable) {
+        if (!wasEnabled && !force && box->count() > 0
+            && box->itemData(0, kSwitchedOffRole).toBool())
+            box->removeItem(0);
+        box->setCurrentIndex(*savedIndex);
+        box->setEnabled(true);
+    } else {
+        *savedIndex = box->currentIndex();
+        box->insertItem(0, QString());
+        box->setItemData(0, true, kSwitchedOffRole);
+        box->setCurrentIndex(0);
+        box->setEnabled(false);
+    }
+}
+
+void vpbUtEnableCombo(bool enable, QComboBox *box, QString *savedText, bool force)
+{
+    if (!force && box->isEnabled() == enable)
+        return;
+    if (enable) {
+        if (box->isEditable()) {
+            box->setEditText(*savedText);
+        } else {
+            if (box->count() > 0 && box->itemText(0).isEmpty())
+                box->removeItem(0);
+            gComboSetText(box, *savedText, false);
+        }
+        box->setEnabled(true);
+    } else {
+        *savedText = box->currentText();
+        if (box->isEditable()) {
+            box->setEditText(QString());
+        } else {
+            box->insertItem(0, QString());
+            box->setCurrentIndex(0);
+        }
+        box->setEnabled(false);
+    }
+}
+
+bool vpbUtSetValidator(QLineEdit *edit, QValidator *validator, const QString &text, bool setText)
+{
+    QString copy = text;
+    int position = 0;
+    const bool accepted = validator->validate(copy, position) != QValidator::Invalid;
+    if (accepted)
+        edit->setValidator(validator);
+    if (setText)
+        edit->setText(text);
+    return accepted;
+}
+
+int vpbUtIndexColumn(const QTreeWidget *view, const QString &title)
+{
+    const QTreeWidgetItem *header = view->headerItem();
+    for (int i = 0; i < view->columnCount(); ++i) {
+        if (header->text(i) == title)
+            return i;
+    }
+    return -1;
+}
