@@ -379,6 +379,15 @@ void DBTable::clearAll()
     m_loaded = false;
 }
 
+bool DBTable::sameText(const DBRow *a, const DBRow *b, int index)
+{
+    const DBValBase *va = a->value(index);
+    const DBValBase *vb = b->value(index);
+    if (va && vb)
+        return va->sameText(*vb);
+    return isEqualValue(a->text(index), b->text(index));
+}
+
 bool DBTable::isEqualValue(const QString &a, const QString &b, bool ignoreCase)
 {
     if (a.isEmpty() && b.isEmpty())
@@ -444,7 +453,7 @@ bool DBTable::isChanged() const
         const DBRow *b = m_origRows[i].get();
         const int n = std::max(a->count(), b->count());
         for (int c = 0; c < n; ++c) {
-            if (!isEqualValue(a->text(c), b->text(c)))
+            if (!sameText(a, b, c))
                 return true;
         }
     }
@@ -515,6 +524,13 @@ QStringList &DBTable::diff()
         m_restartIncremental = false;
     }
 
+    // In incremental mode: for each current row, the working-baseline row
+    // that already equals it (no step statement), which the new working
+    // baseline takes over instead of a copy.
+    std::vector<int> unchanged;
+    if (m_incremental)
+        unchanged.reserve(m_rows.size());
+
     for (const auto &current : m_rows) {
         DBRow *row = current.get();
         const int oi = findOrigIndex(row->id());
@@ -539,6 +555,8 @@ QStringList &DBTable::diff()
             for (qsizetype i = 0; i < step.size(); ++i)
                 collectedRows.append(row->id());
         }
+        if (m_incremental)
+            unchanged.push_back(temp && step.isEmpty() ? ti : -1);
     }
 
     for (const auto &temp : m_tempRows) {
@@ -560,8 +578,18 @@ QStringList &DBTable::diff()
     }
 
     m_indexValid = false;
-    if (m_incremental)
-        copyList(m_tempRows, m_rows);
+    if (m_incremental) {
+        DBRowList temp;
+        temp.reserve(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const int ti = unchanged[i];
+            if (ti >= 0 && m_tempRows[size_t(ti)])
+                temp.push_back(std::move(m_tempRows[size_t(ti)]));
+            else
+                temp.push_back(std::make_unique<DBRow>(*m_rows[i]));
+        }
+        m_tempRows = std::move(temp);
+    }
 
     m_statements += collected;
     m_statementRows += collectedRows;
@@ -733,7 +761,7 @@ QStringList DBTable::makeUpdate(DBRow *oldRow, DBRow *row)
     QStringList assignments;
     const int n = m_kols->count();
     for (int c = 0; c < n; ++c) {
-        if (isEqualValue(oldRow->text(c), row->text(c)))
+        if (sameText(oldRow, row, c))
             continue;
         const QString a = makeUpdateValue(oldRow, row, c, m_kols->at(c));
         if (!a.isEmpty())

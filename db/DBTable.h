@@ -73,6 +73,8 @@ public:
     void clearAll();
     DBRow *findRow(const QString &column, const QString &value) const;
     static bool isEqualValue(const QString &a, const QString &b, bool ignoreCase = false);
+    // isEqualValue (case-sensitive) of the two rows' texts in the column.
+    static bool sameText(const DBRow *a, const DBRow *b, int index);
     // True when no other current row has the row's key. A table without key
     // columns always passes. `clash` receives the index of the clashing
     // current row, or -1.

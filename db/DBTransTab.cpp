@@ -23,6 +23,7 @@ void DBTransTab::cancelSelects()
     // table's select, which the next call then drops.
     if (!m_conn)
         return;
+    m_conn->cancelRequests(this);
     for (const auto &entry : m_content)
         m_conn->cancelRequests(entry->m_table);
 }

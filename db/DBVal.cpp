@@ -159,6 +159,21 @@ template <> void DBVal<QStringList>::set(const QString &text)
     m_null = false;
 }
 
+template <> bool DBVal<in_addr>::sameValue(const DBVal<in_addr> &other) const
+{
+    return m_null == other.m_null && (m_null || m_value.s_addr == other.m_value.s_addr);
+}
+
+template <> bool DBVal<QString>::sameValue(const DBVal<QString> &other) const
+{
+    return m_value == other.m_value;
+}
+
+template <> bool DBVal<QStringList>::sameValue(const DBVal<QStringList> &other) const
+{
+    return m_value == other.m_value || text() == other.text();
+}
+
 template class DBVal<int>;
 template class DBVal<long long>;
 template class DBVal<in_addr>;

@@ -4,6 +4,8 @@
 
 #include <netinet/in.h>
 
+#include <typeinfo>
+
 // A cell value over its native type T. The numeric, address and port forms
 // are null after an empty text; the text and list forms are not. Addresses
 // and ports keep network byte order and convert at the text boundary.
@@ -20,6 +22,13 @@ public:
     QStringList texts() const override { return {text()}; }
     QString sqltext() const override { return quoted(text()); }
     void set(const QString &text) override;
+    // Compares the stored values when the other value is of the same class.
+    bool sameText(const DBValBase &other) const override
+    {
+        if (typeid(other) == typeid(*this))
+            return sameValue(static_cast<const DBVal<T> &>(other));
+        return DBValBase::sameText(other);
+    }
 
     // The value in its stored form (network byte order for addresses and
     // ports); clears the null mark.
@@ -31,6 +40,11 @@ public:
     const T &value() const { return m_value; }
 
 protected:
+    bool sameValue(const DBVal<T> &other) const
+    {
+        return m_null == other.m_null && (m_null || m_value == other.m_value);
+    }
+
     T m_value{};
 };
 
@@ -47,6 +61,9 @@ template <> void DBVal<QString>::set(const QString &text);
 template <> QString DBVal<QStringList>::text() const;
 template <> QStringList DBVal<QStringList>::texts() const;
 template <> void DBVal<QStringList>::set(const QString &text);
+template <> bool DBVal<in_addr>::sameValue(const DBVal<in_addr> &other) const;
+template <> bool DBVal<QString>::sameValue(const DBVal<QString> &other) const;
+template <> bool DBVal<QStringList>::sameValue(const DBVal<QStringList> &other) const;
 
 extern template class DBVal<int>;
 extern template class DBVal<long long>;

@@ -15,6 +15,11 @@ void DBValBase::setNull(bool null)
     }
 }
 
+bool DBValBase::sameText(const DBValBase &other) const
+{
+    return text() == other.text(); // a null QString equals an empty one
+}
+
 QString DBValBase::escaped(const QString &text)
 {
     return dbEscape(text);

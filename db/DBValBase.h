@@ -18,6 +18,8 @@ public:
     virtual QStringList texts() const = 0;
     virtual QString sqltext() const = 0;
     virtual void set(const QString &text) = 0;
+    // True when the two texts are equal, an empty text equalling a null one.
+    virtual bool sameText(const DBValBase &other) const;
     // A new value of the same class holding the same value and null mark.
     virtual DBValBase *clone() const = 0;
 

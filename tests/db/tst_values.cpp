@@ -78,6 +78,8 @@ private slots:
     void stringFromBytes();
     void idListTexts_data();
     void idListTexts();
+    void sameText_data();
+    void sameText();
     void cloneKeepsNullAndEmptyApart_data();
     void cloneKeepsNullAndEmptyApart();
 };
@@ -298,6 +300,46 @@ void TestValues::idListTexts()
     DBInt i;
     i.set(QStringLiteral("3"));
     QCOMPARE(i.texts(), QStringList{QStringLiteral("3")});
+}
+
+void TestValues::sameText_data()
+{
+    QTest::addColumn<QString>("kindA");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<bool>("nullA");
+    QTest::addColumn<QString>("kindB");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("str null and empty") << "str" << "" << true << "str" << "" << true;
+    QTest::newRow("str case differs") << "str" << "A" << false << "str" << "a" << false;
+    QTest::newRow("int null and 0") << "int" << "" << true << "int" << "0" << false;
+    QTest::newRow("int equal") << "int" << "7" << false << "int" << " 7" << true;
+    QTest::newRow("int null and null") << "int" << "" << true << "int" << "" << true;
+    QTest::newRow("ip equal") << "ip" << "10.0.0.1" << false << "ip" << "10.0.0.01" << true;
+    QTest::newRow("port differs") << "port" << "25" << false << "port" << "26" << false;
+    QTest::newRow("idlist equal") << "idlist" << "a,,b" << false << "idlist" << "a,b" << true;
+    QTest::newRow("int and str by text") << "int" << "5" << false << "str" << "5" << true;
+    QTest::newRow("null int and empty str") << "int" << "" << true << "str" << "" << true;
+}
+
+void TestValues::sameText()
+{
+    QFETCH(QString, kindA);
+    QFETCH(QString, a);
+    QFETCH(bool, nullA);
+    QFETCH(QString, kindB);
+    QFETCH(QString, b);
+    QFETCH(bool, equal);
+    const auto va = makeValue(kindA);
+    const auto vb = makeValue(kindB);
+    va->set(a);
+    if (nullA)
+        va->setNull(true);
+    vb->set(b);
+    QCOMPARE(va->sameText(*vb), equal);
+    QCOMPARE(vb->sameText(*va), equal);
+    // The same answer as comparing the texts.
+    QCOMPARE(va->text() == vb->text(), equal);
 }
 
 void TestValues::cloneKeepsNullAndEmptyApart_data()
