@@ -1,13 +1,13 @@
 #include "TVDlgColumns.h"
 
 #include "UtDebugObject.h"
+#include "VPushButton.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -37,15 +37,18 @@ TVDlgColumns::TVDlgColumns(QWidget *parent, Qt::WindowFlags flags)
     auto *arrows = new QVBoxLayout;
     arrows->setSpacing(6);
     arrows->addStretch();
-    m_btnUp = new QPushButton(this);
+    m_btnUp = new VPushButton(this);
     m_btnUp->setObjectName(QStringLiteral("m_btnUp"));
     m_btnUp->setIcon(QIcon(QStringLiteral(":/images/v_dlgcolumnsarrowup.png")));
     m_btnUp->setAutoDefault(false);
+    // No text to take an accelerator from: the arrows take theirs as given.
+    m_btnUp->setAccelFromText(false);
     arrows->addWidget(m_btnUp);
-    m_btnDown = new QPushButton(this);
+    m_btnDown = new VPushButton(this);
     m_btnDown->setObjectName(QStringLiteral("m_btnDown"));
     m_btnDown->setIcon(QIcon(QStringLiteral(":/images/v_dlgcolumnsarrowdown.png")));
     m_btnDown->setAutoDefault(false);
+    m_btnDown->setAccelFromText(false);
     arrows->addWidget(m_btnDown);
     arrows->addStretch();
     grid->addLayout(arrows, 1, 1);
@@ -58,20 +61,20 @@ TVDlgColumns::TVDlgColumns(QWidget *parent, Qt::WindowFlags flags)
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
-    m_btnReset = new QPushButton(this);
+    m_btnReset = new VPushButton(this);
     m_btnReset->setObjectName(QStringLiteral("m_btnReset"));
     m_btnReset->setAutoDefault(false);
     buttons->addWidget(m_btnReset);
-    m_btnShowAll = new QPushButton(this);
+    m_btnShowAll = new VPushButton(this);
     m_btnShowAll->setObjectName(QStringLiteral("m_btnShowAll"));
     m_btnShowAll->setAutoDefault(false);
     buttons->addWidget(m_btnShowAll);
     buttons->addStretch();
-    m_btnOK = new QPushButton(this);
+    m_btnOK = new VPushButton(this);
     m_btnOK->setObjectName(QStringLiteral("m_btnOK"));
     m_btnOK->setDefault(true);
     buttons->addWidget(m_btnOK);
-    m_btnCancel = new QPushButton(this);
+    m_btnCancel = new VPushButton(this);
     m_btnCancel->setObjectName(QStringLiteral("m_btnCancel"));
     m_btnCancel->setAutoDefault(false);
     buttons->addWidget(m_btnCancel);
@@ -80,13 +83,13 @@ TVDlgColumns::TVDlgColumns(QWidget *parent, Qt::WindowFlags flags)
     languageChange();
     resize(QSize(393, 325).expandedTo(minimumSizeHint()));
 
-    connect(m_btnUp, &QPushButton::clicked, this, &TVDlgColumns::slotUp);
-    connect(m_btnDown, &QPushButton::clicked, this, &TVDlgColumns::slotDown);
-    connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_btnReset, &QPushButton::clicked, this, &TVDlgColumns::slotDefault);
+    connect(m_btnUp, &VPushButton::clicked, this, &TVDlgColumns::slotUp);
+    connect(m_btnDown, &VPushButton::clicked, this, &TVDlgColumns::slotDown);
+    connect(m_btnOK, &VPushButton::clicked, this, &QDialog::accept);
+    connect(m_btnCancel, &VPushButton::clicked, this, &QDialog::reject);
+    connect(m_btnReset, &VPushButton::clicked, this, &TVDlgColumns::slotDefault);
     connect(m_lvCols, &QTreeWidget::itemSelectionChanged, this, &TVDlgColumns::slotSelectionChanged);
-    connect(m_btnShowAll, &QPushButton::clicked, this, &TVDlgColumns::slotShowAll);
+    connect(m_btnShowAll, &VPushButton::clicked, this, &TVDlgColumns::slotShowAll);
     connect(m_lvCols, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item, int) { slotDoubleClicked(item); });
 }
@@ -98,13 +101,13 @@ void TVDlgColumns::languageChange()
     setWindowTitle(tr("Columns"));
     textLabel1->setText(tr("Available columns:"));
     m_btnUp->setText(QString());
-    m_btnUp->setShortcut(QKeySequence(tr("Ctrl+Up")));
+    m_btnUp->setAccel(QKeySequence(tr("Ctrl+Up")));
     m_btnUp->setToolTip(QString());
     m_btnDown->setText(QString());
-    m_btnDown->setShortcut(QKeySequence(tr("Ctrl+Down")));
+    m_btnDown->setAccel(QKeySequence(tr("Ctrl+Down")));
     m_btnDown->setToolTip(QString());
     m_btnReset->setText(tr("De&fault"));
-    m_btnReset->setShortcut(QKeySequence(tr("Alt+F")));
+    m_btnReset->setAccel(QKeySequence(tr("Alt+F")));
     m_btnShowAll->setText(tr("Show All"));
     m_btnOK->setText(tr("OK"));
     m_btnCancel->setText(tr("Cancel"));

@@ -4,9 +4,9 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class VPushButton;
 
 // Layout of the column chooser: the list of columns with two arrow buttons
 // beside it, Default, Show All, OK and Cancel below.
@@ -20,13 +20,13 @@ public:
 
     QLabel *textLabel1 = nullptr;
     QTreeWidget *m_lvCols = nullptr;
-    QPushButton *m_btnUp = nullptr;
-    QPushButton *m_btnDown = nullptr;
+    VPushButton *m_btnUp = nullptr;
+    VPushButton *m_btnDown = nullptr;
     QFrame *Line4 = nullptr;
-    QPushButton *m_btnReset = nullptr;
-    QPushButton *m_btnShowAll = nullptr;
-    QPushButton *m_btnOK = nullptr;
-    QPushButton *m_btnCancel = nullptr;
+    VPushButton *m_btnReset = nullptr;
+    VPushButton *m_btnShowAll = nullptr;
+    VPushButton *m_btnOK = nullptr;
+    VPushButton *m_btnCancel = nullptr;
 
 public slots:
     virtual void slotDefault();

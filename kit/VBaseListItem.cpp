@@ -4,12 +4,7 @@
 
 #include <QTreeWidget>
 
-#if __has_include("DBRow.h")
 #include "DBRow.h"
-#define VBASELISTITEM_ROWS 1
-#else
-#define VBASELISTITEM_ROWS 0
-#endif
 
 VBaseListItem::VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int type)
     : QTreeWidgetItem(view, type)
@@ -32,12 +27,7 @@ VBaseListItem::VBaseListItem(QTreeWidget *view, QTreeWidgetItem *after, DBRow *r
 {
 }
 
-VBaseListItem::~VBaseListItem()
-{
-#if VBASELISTITEM_ROWS
-    delete m_shownRow;
-#endif
-}
+VBaseListItem::~VBaseListItem() = default;
 
 QString VBaseListItem::templateName() const
 {
@@ -66,10 +56,7 @@ bool VBaseListItem::showCol(const VCol &)
 
 void VBaseListItem::replaceShownRow()
 {
-#if VBASELISTITEM_ROWS
-    delete m_shownRow;
-    m_shownRow = m_row ? new DBRow(*m_row) : nullptr;
-#endif
+    m_shownRow = m_row ? std::make_unique<DBRow>(*m_row) : nullptr;
 }
 
 void VBaseListItem::show()
@@ -105,41 +92,64 @@ void VBaseListItem::show()
 
 QString VBaseListItem::rowText(const QString &name) const
 {
-#if VBASELISTITEM_ROWS
-    if (m_row)
-        return m_row->text(name.toUtf8().constData());
-#else
-    Q_UNUSED(name);
-#endif
-    return QString();
+    return m_row ? m_row->text(name) : QString();
 }
 
 void VBaseListItem::setRowValue(const QString &name, qint64 value)
 {
-#if VBASELISTITEM_ROWS
     if (m_row)
         m_row->set(name.toUtf8().constData(), value);
-#else
-    Q_UNUSED(name);
-    Q_UNUSED(value);
-#endif
 }
 
 void VBaseListItem::showRowText(const VCol &col)
 {
-    if (getRow())
+    if (m_row)
         setText(col.m_section, rowText(col.m_name));
 }
 
+namespace {
+
+// Counts the collators made on this thread, so that keys of an older one
+// are not compared with keys of a newer one.
+thread_local int collatorGeneration = 0;
+
+} // namespace
+
 const QCollator &VBaseListItem::collator()
 {
-    thread_local const QCollator c;
+    // Made again when the default locale changed since.
+    thread_local QCollator c;
+    if (c.locale() != QLocale()) {
+        c = QCollator(QLocale());
+        ++collatorGeneration;
+    }
     return c;
+}
+
+const QCollatorSortKey &VBaseListItem::sortKey(int column, const QCollator &c) const
+{
+    if (!m_sortKey || m_sortKeyColumn != column || m_sortKeyGeneration != collatorGeneration) {
+        m_sortKey.emplace(c.sortKey(text(column)));
+        m_sortKeyColumn = column;
+        m_sortKeyGeneration = collatorGeneration;
+    }
+    return *m_sortKey;
+}
+
+void VBaseListItem::setData(int column, int role, const QVariant &value)
+{
+    if (column == m_sortKeyColumn && (role == Qt::DisplayRole || role == Qt::EditRole))
+        m_sortKey.reset();
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 bool VBaseListItem::operator<(const QTreeWidgetItem &other) const
 {
     const QTreeWidget *view = treeWidget();
     const int column = view ? view->sortColumn() : 0;
-    return collator().compare(text(column), other.text(column)) < 0;
+    // The two item types are reserved for list rows (see ItemType).
+    const QCollator &c = collator();
+    if (other.type() == PlainType || other.type() == CheckType)
+        return sortKey(column, c).compare(static_cast<const VBaseListItem &>(other).sortKey(column, c)) < 0;
+    return c.compare(text(column), other.text(column)) < 0;
 }

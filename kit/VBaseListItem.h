@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTreeWidgetItem>
 
+#include <memory>
+#include <optional>
+
 class DBRow;
 class VCol;
 class VCols;
@@ -15,7 +18,8 @@ class VCols;
 class VBaseListItem : public QTreeWidgetItem
 {
 public:
-    // Item types, so that a list can tell its own rows apart quickly.
+    // Item types, so that a list can tell its own rows apart quickly; they
+    // are reserved for the rows derived from this class.
     enum ItemType { PlainType = QTreeWidgetItem::UserType + 1, CheckType = QTreeWidgetItem::UserType + 2 };
 
     VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int type);
@@ -37,13 +41,15 @@ public:
     virtual bool showCol(const VCol &col);
 
     // Rows compare by the shown texts of the sort column, locale-aware;
-    // derived rows may compare otherwise.
+    // derived rows may compare otherwise. The collation key of the sorted
+    // column is kept until that cell's text changes.
     bool operator<(const QTreeWidgetItem &other) const override;
-    // The collator rows compare with (one per thread, current locale).
+    void setData(int column, int role, const QVariant &value) override;
+    // The collator rows compare with (one per thread, for the default locale).
     static const QCollator &collator();
 
     // The copy of the row as it was last shown (only with m_keepShownRow).
-    const DBRow *shownRow() const { return m_shownRow; }
+    const DBRow *shownRow() const { return m_shownRow.get(); }
 
     // Writable by the owning list form, which swaps rows between items when
     // it changes their order.
@@ -51,9 +57,9 @@ public:
 
 protected:
     // The display text of the named column of the row; empty without a row.
-    virtual QString rowText(const QString &name) const;
+    QString rowText(const QString &name) const;
     // Writes a number into the named column of the row; nothing without a row.
-    virtual void setRowValue(const QString &name, qint64 value);
+    void setRowValue(const QString &name, qint64 value);
     // The row's display text in the column's cell.
     void showRowText(const VCol &col);
 
@@ -62,6 +68,11 @@ protected:
 
 private:
     void replaceShownRow();
+    const QCollatorSortKey &sortKey(int column, const QCollator &collator) const;
 
-    DBRow *m_shownRow = nullptr;
+    mutable std::optional<QCollatorSortKey> m_sortKey;
+    mutable int m_sortKeyColumn = -1;
+    mutable int m_sortKeyGeneration = 0;
+
+    std::unique_ptr<DBRow> m_shownRow;
 };

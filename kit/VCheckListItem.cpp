@@ -44,7 +44,7 @@ void VCheckListItem::show()
 {
     VBaseListItem::show();
     const QString name = checkColumnName();
-    if (!getRow() || name.isNull())
+    if (!m_row || name.isNull())
         return;
     bool ok = false;
     const int value = rowText(name).trimmed().toInt(&ok);
@@ -62,7 +62,7 @@ void VCheckListItem::setOn(bool on)
 void VCheckListItem::setChanges(bool on)
 {
     const QString name = checkColumnName();
-    if (getRow() && !name.isNull())
+    if (m_row && !name.isNull())
         setRowValue(name, on ? 1 : 0);
 }
 

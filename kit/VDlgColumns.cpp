@@ -5,9 +5,9 @@
 #include "VCols.h"
 #include "VDlgColumnsDelegate.h"
 #include "VDlgColumnsItem.h"
+#include "VPushButton.h"
 
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTreeWidget>
 
 VDlgColumns::VDlgColumns(QWidget *parent, VCols *cols)
@@ -137,7 +137,7 @@ void VDlgColumns::onItemChanged(QTreeWidgetItem *item, int column)
     if (column != 0)
         return;
     if (auto *columnItem = dynamic_cast<VDlgColumnsItem *>(item))
-        columnItem->stateChange(columnItem->isOn());
+        columnItem->noticeCheckState();
 }
 
 bool VDlgColumns::preAccept()

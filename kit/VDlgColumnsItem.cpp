@@ -10,7 +10,8 @@ VDlgColumnsItem::VDlgColumnsItem(QTreeWidget *list, VCol *col)
 {
     setFlags(flags() | Qt::ItemIsUserCheckable);
     setData(0, AlwaysShownRole, col->isAlwaysShown());
-    setCheckState(0, col->isVisible() ? Qt::Checked : Qt::Unchecked);
+    m_knownOn = col->isVisible();
+    setCheckState(0, m_knownOn ? Qt::Checked : Qt::Unchecked);
     list->insertTopLevelItem(0, this);
 }
 
@@ -34,4 +35,13 @@ void VDlgColumnsItem::stateChange(bool on)
 {
     if (!on && m_col->isAlwaysShown())
         setOn(true);
+}
+
+void VDlgColumnsItem::noticeCheckState()
+{
+    const bool on = isOn();
+    if (on == m_knownOn)
+        return;
+    m_knownOn = on;
+    stateChange(on);
 }

@@ -23,7 +23,11 @@ public:
     void show();
     // A change of the box: switching an always-shown column off is refused.
     void stateChange(bool on);
+    // Called by the chooser for each change of the item's data; runs
+    // stateChange() only when the box itself changed.
+    void noticeCheckState();
 
 private:
     VCol *m_col = nullptr;
+    bool m_knownOn = false;
 };

@@ -113,6 +113,9 @@ VListView::VListView(QWidget *parent, const char *name)
     header()->setSectionsMovable(true);
     header()->setSortIndicatorShown(true);
     header()->setSortIndicator(-1, Qt::AscendingOrder);
+    // The header has its own popup (on the right button's release); its
+    // context requests never reach the list's row popup.
+    header()->setContextMenuPolicy(Qt::PreventContextMenu);
     setColumnCount(0);
 
     initPopup();

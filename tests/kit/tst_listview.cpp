@@ -247,6 +247,28 @@ private slots:
         QCOMPARE(f.view->topLevelItem(0)->text(0), QString("beta"));
     }
 
+    void sortFollowsChangedTexts()
+    {
+        Fixture f("resort");
+        f.view->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(f.view->topLevelItem(0)->text(0), QString("alpha"));
+        // A changed cell sorts by its new text.
+        f.view->topLevelItem(0)->setText(0, "zeta");
+        f.view->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(f.view->topLevelItem(0)->text(0), QString("beta"));
+        QCOMPARE(f.view->topLevelItem(2)->text(0), QString("zeta"));
+        // Locale-aware: in English capitals do not come first.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        f.view->topLevelItem(2)->setText(0, "Delta");
+        f.view->sortByColumn(0, Qt::AscendingOrder);
+        QLocale::setDefault(before);
+        QCOMPARE(f.view->topLevelItem(1)->text(0), QString("Delta"));
+        // Another column sorts by its own texts.
+        f.view->sortByColumn(2, Qt::DescendingOrder);
+        QCOMPARE(f.view->topLevelItem(0)->text(2), QString("z"));
+    }
+
     void sortOrderClamp()
     {
         // A stored order of 2 stays in the registry but sorts ascending.
@@ -423,6 +445,12 @@ private slots:
             return int(QDialog::Rejected);
         });
         QSignalSpy updates(f.view.get(), &VListView::signalVListUpdateNeeded);
+        // The context request of the press does not open the row popup.
+        const QPoint onHeader(5, f.view->header()->height() / 2);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, onHeader,
+                                  f.view->header()->viewport()->mapToGlobal(onHeader));
+        QCoreApplication::sendEvent(f.view->header()->viewport(), &request);
+        QCOMPARE(menu.runs, 0);
         clickHeader(f.view.get(), 0, Qt::RightButton);
         QCOMPARE(menu.runs, 1);
         QCOMPARE(menu.offered, QStringList({"&Modify Columns..."}));
@@ -463,17 +491,17 @@ private slots:
         VCols cols;
         cols.set("checkshown", 1);
         cols.add("Name", "name", 0x1);
-        MemRow row{{{"name", "n"}, {"active", text}}};
+        MemTable table({"name", "active"}, {{"n", text}});
         VListView view;
         view.setCols(&cols, false, false);
         QSignalSpy checked(&view, &VListView::signalItemChecked);
         VListView::Updater updater(&view);
-        auto *item = new MemCheckItem(&view, &row, &cols, "active");
+        auto *item = new MemCheckItem(&view, table.row(0), &cols, "active");
         item->show();
         updater.finish();
         QCOMPARE(item->isOn(), on);
         QCOMPARE(item->text(0), QString("n"));
-        QCOMPARE(row.values.value("active"), text); // showing writes nothing
+        QCOMPARE(table.row(0)->text("active"), text); // showing writes nothing
         QCOMPARE(checked.size(), 0);
     }
 
@@ -482,7 +510,7 @@ private slots:
         VCols cols;
         cols.set("checks", 1);
         cols.add("Name", "name", 0x1);
-        MemRow rows[2] = {{{{"name", "a"}, {"active", "0"}}}, {{{"name", "b"}, {"active", "1"}}}};
+        MemTable table({"name", "active"}, {{"a", "0"}, {"b", "1"}});
         VListView view;
         view.setCols(&cols, false, false);
         QSignalSpy checked(&view, &VListView::signalItemChecked);
@@ -490,21 +518,21 @@ private slots:
         {
             VListView::Updater updater(&view);
             for (int i = 0; i < 2; ++i)
-                (items[i] = new MemCheckItem(&view, &rows[i], &cols, "active"))->show();
+                (items[i] = new MemCheckItem(&view, table.row(size_t(i)), &cols, "active"))->show();
             // A change during the refill is written but not forwarded.
             items[0]->setOn(true);
-            QCOMPARE(rows[0].values["active"], QString("1"));
+            QCOMPARE(table.row(0)->text("active"), QString("1"));
             QCOMPARE(checked.size(), 0);
             items[0]->setOn(false);
         }
         QCOMPARE(view.countChecked(), 1);
 
         items[0]->setCheckState(0, Qt::Checked); // as a click does
-        QCOMPARE(rows[0].values["active"], QString("1"));
+        QCOMPARE(table.row(0)->text("active"), QString("1"));
         QCOMPARE(checked.size(), 1);
         QCOMPARE(checked.takeFirst().first().value<VCheckListItem *>(), items[0]);
         items[1]->setCheckState(0, Qt::Unchecked);
-        QCOMPARE(rows[1].values["active"], QString("0"));
+        QCOMPARE(table.row(1)->text("active"), QString("0"));
         QCOMPARE(checked.size(), 1);
         // Setting the text of a cell is no check change.
         items[1]->setText(0, "renamed");
@@ -512,19 +540,56 @@ private slots:
         QCOMPARE(view.countChecked(), 1);
     }
 
+    void shownCopyAndMissingRow()
+    {
+        struct KeepingItem : VListViewItem
+        {
+            KeepingItem(VListView *view, DBRow *row, VCols *cols)
+                : VListViewItem(view, row, cols)
+            {
+                m_keepShownRow = true;
+            }
+        };
+        VCols cols;
+        cols.set("shown", 1);
+        cols.add("Name", "name", 0x1);
+        MemTable table({"name", "on"}, {{"first", "1"}});
+        VListView view;
+        view.setCols(&cols, false, false);
+        auto *keeping = new KeepingItem(&view, table.row(0), &cols);
+        keeping->show();
+        QVERIFY(keeping->shownRow() && keeping->shownRow() != table.row(0));
+        table.row(0)->set("name", QString("second"));
+        QCOMPARE(keeping->shownRow()->text("name"), QString("first"));
+        keeping->show();
+        QCOMPARE(keeping->text(0), QString("second"));
+        QCOMPARE(keeping->shownRow()->text("name"), QString("second"));
+        QVERIFY(!(new MemItem(&view, table.row(0), &cols))->shownRow());
+
+        // Without a row: empty cells, nothing written, the change still reported.
+        QSignalSpy checked(&view, &VListView::signalItemChecked);
+        auto *empty = new MemCheckItem(&view, nullptr, &cols, "on");
+        empty->show();
+        QVERIFY(empty->text(0).isEmpty());
+        QVERIFY(!empty->isOn());
+        empty->setOn(true);
+        QCOMPARE(checked.size(), 1);
+        QCOMPARE(table.row(0)->text("on"), QString("1"));
+    }
+
     void setSelectedItems()
     {
         VCols cols;
         cols.set("selchecks", 1);
         cols.add("Name", "name", 0x1);
-        MemRow rows[3] = {{{{"name", "a"}, {"on", "0"}}}, {{{"name", "b"}, {"on", "1"}}}, {{{"name", "c"}, {"on", "0"}}}};
+        MemTable table({"name", "on"}, {{"a", "0"}, {"b", "1"}, {"c", "0"}});
         VListView view;
         view.setCols(&cols, false, false);
         QSignalSpy checked(&view, &VListView::signalItemChecked);
-        MemCheckItem *a = new MemCheckItem(&view, &rows[0], &cols, "on");
-        MemCheckItem *b = new MemCheckItem(&view, &rows[1], &cols, "on");
-        MemCheckItem *c = new MemCheckItem(&view, &rows[2], &cols, "on");
-        MemItem *plain = new MemItem(&view, &rows[2], &cols);
+        MemCheckItem *a = new MemCheckItem(&view, table.row(0), &cols, "on");
+        MemCheckItem *b = new MemCheckItem(&view, table.row(1), &cols, "on");
+        MemCheckItem *c = new MemCheckItem(&view, table.row(2), &cols, "on");
+        MemItem *plain = new MemItem(&view, table.row(2), &cols);
         for (VBaseListItem *i : {static_cast<VBaseListItem *>(a), static_cast<VBaseListItem *>(b),
                                  static_cast<VBaseListItem *>(c), static_cast<VBaseListItem *>(plain)})
             i->show();
@@ -537,7 +602,7 @@ private slots:
         QVERIFY(!c->isOn()); // not selected
         QVERIFY(!plain->data(0, Qt::CheckStateRole).isValid());
         QCOMPARE(checked.size(), 1); // only a changed
-        QCOMPARE(rows[0].values["on"], QString("1"));
+        QCOMPARE(table.row(0)->text("on"), QString("1"));
         view.setSelectedItems(false);
         QVERIFY(!a->isOn());
         QVERIFY(!b->isOn());
@@ -550,8 +615,8 @@ private slots:
         Fixture f("selection");
         VListView *view = f.view.get();
         QTreeWidgetItem *plain = new QTreeWidgetItem(view, {"plain"});
-        MemRow extra{{{"a", "locked"}}};
-        new MemItem(view, &extra, &f.cols, false, false);
+        MemTable extra({"a"}, {{"locked"}});
+        new MemItem(view, extra.row(0), &f.cols, false, false);
 
         QVERIFY(!VListView::justOneSelectedItem(view));
         QVERIFY(!VListView::firstSelectedItem(view));
