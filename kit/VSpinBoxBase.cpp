@@ -164,7 +164,19 @@ const QValidator *VSpinBoxBase::validator() const
 void VSpinBoxBase::setErrorForegroundColor(const QColor &color)
 {
     m_errorForegroundColor = color;
-    textChanged(m_editor->text());
+    applyTextColor();
+}
+
+void VSpinBoxBase::applyTextColor()
+{
+    if (isValid()) {
+        m_editor->setPalette(QPalette());
+    } else {
+        QPalette p = m_editor->palette();
+        p.setColor(QPalette::Text, m_errorForegroundColor);
+        p.setColor(QPalette::WindowText, m_errorForegroundColor);
+        m_editor->setPalette(p);
+    }
 }
 
 QRect VSpinBoxBase::upRect() const
@@ -314,14 +326,7 @@ void VSpinBoxBase::stepDown()
 void VSpinBoxBase::textChanged(const QString &text)
 {
     m_edited = true;
-    if (isValid()) {
-        m_editor->setPalette(QPalette());
-    } else {
-        QPalette p = m_editor->palette();
-        p.setColor(QPalette::Text, m_errorForegroundColor);
-        p.setColor(QPalette::WindowText, m_errorForegroundColor);
-        m_editor->setPalette(p);
-    }
+    applyTextColor();
     emit valueChanged(textValue());
     emit valueChanged(text);
 }

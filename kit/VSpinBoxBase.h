@@ -124,6 +124,7 @@ protected:
 private:
     void init();
     void enableArrows(int judgedValue);
+    void applyTextColor();
 
     QColor m_errorForegroundColor;
     VSpinWidget *m_controls = nullptr;

@@ -178,6 +178,9 @@ void TestSpinBox::aboveMaximumTypedInRed()
     QVERIFY(!box.isValid());
     QVERIFY(isRed(box));
     QCOMPARE(box.textValue(), 150);
+    box.setErrorForegroundColor(Qt::magenta);
+    QCOMPARE(box.editor()->palette().color(QPalette::Text), QColor(Qt::magenta));
+    box.setErrorForegroundColor(Qt::red);
     type(box, QStringLiteral("15"));
     QVERIFY(box.isValid());
     QVERIFY(!isRed(box));
