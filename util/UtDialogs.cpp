@@ -235,7 +235,12 @@ QAction *UtDialogs::popup(QMenu *menu, const QPoint &globalPos)
     r.menu = menu;
     r.x = globalPos.x();
     r.y = globalPos.y();
-    return ask(r).action;
+    const bool answered = hasHook() || g_unexpected || autoAnswerMode();
+    QAction *chosen = ask(r).action;
+    // A menu run by the user triggers its action itself.
+    if (answered && chosen)
+        chosen->trigger();
+    return chosen;
 }
 
 UtDialogAnswer UtDialogs::show(const UtDialogRequest &r)

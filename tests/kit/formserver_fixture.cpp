@@ -30,7 +30,8 @@ FormServer::FormServer()
     keyed.columns = {col("Name", TinyDBString, true), col("Domain", TinyDBString, true),
                      col("Description", TinyDBString)};
     keyed.initialRows = {{{"Name", "a"}, {"Domain", "d"}, {"Description", "first"}},
-                         {{"Name", "b"}, {"Domain", "d"}, {"Description", "second"}}};
+                         {{"Name", "b"}, {"Domain", "d"}, {"Description", "second"}},
+                         {{"Name", "c"}, {"Domain", "e"}, {"Description", "third"}}};
     sim.addTable(keyed);
 
     SimTable rules;

@@ -212,7 +212,8 @@ void TestVForm::editApplyThroughTheWindow()
     QVERIFY(ok);
     QVERIFY(ctrl->isEmpty());
     QCOMPARE(m_server->rowTexts(QStringLiteral("T")),
-             QStringList({QStringLiteral("a|d|edited"), QStringLiteral("b|d|second")}));
+             QStringList({QStringLiteral("a|d|edited"), QStringLiteral("b|d|second"),
+                          QStringLiteral("c|e|third")}));
 
     // A refused apply keeps the statements and reports false.
     f.edit->setText(QStringLiteral("again"));

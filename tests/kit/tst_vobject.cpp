@@ -223,7 +223,7 @@ void TestVObject::asynSelectDisablesThenEnables()
     QVERIFY(!l.isEnabled());
     QVERIFY(waitUntil([&] { return l.loaded == 1; }));
     QVERIFY(l.isEnabled());
-    QCOMPARE(int(t->rows().size()), 2);
+    QCOMPARE(int(t->rows().size()), 3);
 }
 
 void TestVObject::failedLoadWarnsEscapedWhileConnected()
@@ -347,7 +347,8 @@ void TestVObject::failedSynApplyKeepsStatementsForRetry()
     QVERIFY(ctrl->isEmpty());
     QVERIFY(!t->isChanged());
     QCOMPARE(m_server->rowTexts(QStringLiteral("T")),
-             QStringList({QStringLiteral("a|d|changed"), QStringLiteral("b|d|second")}));
+             QStringList({QStringLiteral("a|d|changed"), QStringLiteral("b|d|second"),
+                          QStringLiteral("c|e|third")}));
 }
 
 void TestVObject::synResetDropsStatementsAndRestoresRows()
