@@ -28,8 +28,18 @@ class VObject : public T, public VObjectInterface
 public:
     // Widget bases.
     VObject(QWidget *parent, const char *name, Qt::WindowFlags flags = {})
+        requires std::is_constructible_v<T, QWidget *, Qt::WindowFlags>
         : T(parent, flags)
     {
+        init(name);
+    }
+    // Widget classes whose constructor takes no flags (QTabWidget).
+    VObject(QWidget *parent, const char *name, Qt::WindowFlags flags = {})
+        requires(!std::is_constructible_v<T, QWidget *, Qt::WindowFlags>)
+        : T(parent)
+    {
+        if (flags)
+            T::setWindowFlags(flags);
         init(name);
     }
     // Dialog bases.
