@@ -309,7 +309,7 @@ void FMainTree::setItem(int id, bool silent)
         } else if (p->childCount() > 0) {
             found = searchItem(p, id);
             if (found) {
-                p->setExpanded(true);
+                openFolder(p);
                 m_path.prepend(p->text(0) + QStringLiteral(" / "));
             }
         }
@@ -318,9 +318,23 @@ void FMainTree::setItem(int id, bool silent)
         setCurrentItem(found);
         found->setSelected(true);
         m_current = found;
+        if (silent) {
+            // No selection notice follows: show the new state's icons here.
+            if (m_previous && m_previous != found && m_previous->treeWidget() == this)
+                m_previous->setPix();
+            found->setPix();
+            m_previous = found;
+        }
     }
     if (silent)
         blockSignals(wasBlocked);
+}
+
+void FMainTree::openFolder(FMainTreeItem *item)
+{
+    // Also while the signals are blocked for a silent selection.
+    item->setExpanded(true);
+    item->setPix();
 }
 
 FMainTreeItem *FMainTree::searchItem(FMainTreeItem *parent, int id)
@@ -335,7 +349,7 @@ FMainTreeItem *FMainTree::searchItem(FMainTreeItem *parent, int id)
         }
         if (child->childCount() > 0) {
             if (FMainTreeItem *found = searchItem(child, id)) {
-                child->setExpanded(true);
+                openFolder(child);
                 m_path.prepend(child->text(0) + QStringLiteral(" / "));
                 return found;
             }

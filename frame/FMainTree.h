@@ -110,6 +110,7 @@ private:
     bool askCanChange() const;
     bool onExpandMark(FMainTreeItem *item, const QPoint &pos) const;
     void clearHover(FMainTreeItem *item);
+    void openFolder(FMainTreeItem *item);
     // The items in display order, children of closed items left out.
     QList<FMainTreeItem *> displayOrder() const;
 
