@@ -1,16 +1,12 @@
 #include "VDialogModality.h"
 
+#include "UtDialogs.h"
+
 #include <utility>
 
 VDialogModality::VDialogModality() = default;
 
 VDialogModality::~VDialogModality() = default;
-
-VDialogModality* VDialogModality::getInstance()
-{
-    static VDialogModality instance;
-    return &instance;
-}
 
 QWidget* VDialogModality::getParent(QWidget* parent)
 {
@@ -30,15 +26,15 @@ QMessageBox::StandardButton VDialogModality::messageBox(const MessageBoxRequest&
     if (m_answer)
         return m_answer(request);
 
-    QMessageBox box(request.icon, request.caption, request.text, request.buttons,
-                    getParent(request.parent));
-    box.setTextFormat(request.textFormat);
-    if (request.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(request.defaultButton);
+    QString text = request.text;
+    if (request.textFormat == Qt::PlainText)
+        text = UtDialogs::escape(text);
     beforeExec();
-    const int result = box.exec();
+    const QMessageBox::StandardButton result =
+        UtDialogs::message(getParent(request.parent), request.icon, request.caption, text,
+                           request.buttons, request.defaultButton);
     afterExec();
-    return static_cast<QMessageBox::StandardButton>(result);
+    return result;
 }
 
 QMessageBox::StandardButton VDialogModality::messageBox(QWidget* parent, QMessageBox::Icon icon,

@@ -4,15 +4,19 @@
 #include <QPointer>
 #include <QString>
 
+#include "UtSingleton.h"
+
 #include <functional>
 
 class QWidget;
 
-// The one place that decides dialog parents and modality, and through which
-// every message box of the program is shown. Tests install an answer so
-// that no box ever waits for a person.
-class VDialogModality
+// The one place that decides dialog parents and modality. Its message boxes
+// go through the program's dialog seam (UtDialogs) unless an answer is
+// installed here.
+class VDialogModality : public UtSingleton<VDialogModality>
 {
+    friend class UtSingleton<VDialogModality>;
+
 public:
     struct MessageBoxRequest
     {
@@ -27,8 +31,7 @@ public:
     // Returns the button "pressed" for a request.
     using MessageBoxAnswer = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;
 
-    static VDialogModality* getInstance();
-    virtual ~VDialogModality();
+    ~VDialogModality() override;
 
     // The parent a dialog is given; in this system the one asked for.
     virtual QWidget* getParent(QWidget* parent);

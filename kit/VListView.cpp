@@ -1,5 +1,7 @@
 #include "VListView.h"
 
+#include "UtDialogs.h"
+
 #include "UtCursorWait.h"
 #include "VBaseListItem.h"
 #include "VCheckListItem.h"
@@ -90,14 +92,14 @@ QAction *VListView::runMenu(QMenu *menu, const QPoint &globalPos)
             chosen->trigger();
         return chosen;
     }
-    return menu->exec(globalPos);
+    return UtDialogs::popup(menu, globalPos);
 }
 
 int VListView::runDialog(QDialog *dialog)
 {
     if (const DialogRunner &runner = dialogRunner())
         return runner(dialog);
-    return dialog->exec();
+    return UtDialogs::exec(dialog);
 }
 
 VListView::VListView(QWidget *parent, const char *name)

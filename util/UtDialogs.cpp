@@ -1,8 +1,14 @@
 #include "UtDialogs.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
+#include <QPoint>
 #include <QInputDialog>
 #include <QPushButton>
+
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +31,8 @@ const char *kindName(UtDialogRequest::Kind kind)
     case UtDialogRequest::OpenFiles: return "open files dialog";
     case UtDialogRequest::SaveFile: return "save file dialog";
     case UtDialogRequest::Directory: return "folder dialog";
+    case UtDialogRequest::Modal: return "modal dialog";
+    case UtDialogRequest::Popup: return "popup menu";
     }
     return "dialog";
 }
@@ -40,7 +48,83 @@ UtDialogAnswer cancelled(const UtDialogRequest &request)
         answer.button = QMessageBox::No;
     else if (request.buttons & QMessageBox::Ok)
         answer.button = QMessageBox::Ok;
+    answer.result = QDialog::Rejected;
     return answer;
+}
+
+// What pressing Return answers.
+UtDialogAnswer defaulted(const UtDialogRequest &request)
+{
+    UtDialogAnswer answer;
+    switch (request.kind) {
+    case UtDialogRequest::Message:
+        answer.button = request.defaultButton;
+        if (answer.button == QMessageBox::NoButton) {
+            for (auto b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+                if (request.buttons & b) {
+                    answer.button = b;
+                    break;
+                }
+            }
+        }
+        break;
+    case UtDialogRequest::Choice:
+        answer.index = request.defaultIndex;
+        break;
+    case UtDialogRequest::Text:
+    case UtDialogRequest::Item:
+        answer.accepted = true;
+        answer.text = request.kind == UtDialogRequest::Text
+                          ? request.value
+                          : request.items.value(request.current);
+        break;
+    case UtDialogRequest::Modal:
+        answer.result = QDialog::Accepted;
+        break;
+    default:
+        return cancelled(request);
+    }
+    return answer;
+}
+
+QString describe(const UtDialogRequest &request)
+{
+    QString text = request.text;
+    if (request.kind == UtDialogRequest::Modal && request.dialog)
+        text = QString::fromLatin1(request.dialog->metaObject()->className());
+    if (request.kind == UtDialogRequest::Popup && request.menu) {
+        QStringList entries;
+        for (QAction *a : request.menu->actions()) {
+            if (!a->isSeparator())
+                entries << a->text();
+        }
+        text = entries.join(QLatin1String(", "));
+    }
+    return QStringLiteral("%1 \"%2\": %3")
+        .arg(QLatin1String(kindName(request.kind)), request.caption, text);
+}
+
+int g_showing = 0;
+
+QStringList &requestLogList()
+{
+    static QStringList log;
+    return log;
+}
+
+// "default" or "escape" from the environment: answer every request and
+// report it on standard error (programs run by black-box tests).
+int autoAnswerMode()
+{
+    static const int mode = [] {
+        const QByteArray v = qgetenv("UT_DIALOGS_AUTOANSWER").trimmed().toLower();
+        if (v == "default")
+            return 1;
+        if (v == "escape")
+            return 2;
+        return 0;
+    }();
+    return mode;
 }
 
 } // namespace
@@ -60,18 +144,103 @@ bool UtDialogs::hasHook()
     return bool(hook());
 }
 
+int UtDialogs::code(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return CodeOk;
+    case QMessageBox::Yes: return CodeYes;
+    case QMessageBox::No: return CodeNo;
+    default: return CodeCancel;
+    }
+}
+
+bool UtDialogs::isShowing()
+{
+    return g_showing > 0;
+}
+
+QStringList UtDialogs::requestLog()
+{
+    return requestLogList();
+}
+
+void UtDialogs::clearRequestLog()
+{
+    requestLogList().clear();
+}
+
+QString UtDialogs::escape(const QString &text)
+{
+    QString out = text.toHtmlEscaped();
+    out.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    out.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return out;
+}
+
 UtDialogAnswer UtDialogs::ask(const UtDialogRequest &request)
 {
+    const QString description = describe(request);
+    requestLogList().append(description);
+    struct Showing {
+        Showing() { ++g_showing; }
+        ~Showing() { --g_showing; }
+    } showing;
     if (hook())
         return hook()(request);
     if (g_unexpected) {
-        const QString description = QStringLiteral("unexpected %1 \"%2\": %3")
-                                        .arg(QLatin1String(kindName(request.kind)), request.caption,
-                                             request.text);
-        g_unexpected(description.toUtf8().constData());
+        g_unexpected(QStringLiteral("unexpected %1").arg(description).toUtf8().constData());
         return cancelled(request);
     }
+    if (const int mode = autoAnswerMode()) {
+        std::fprintf(stderr, "dialog (%s): %s\n", mode == 1 ? "default" : "escape",
+                     description.toUtf8().constData());
+        std::fflush(stderr);
+        return mode == 1 ? defaulted(request) : cancelled(request);
+    }
     return show(request);
+}
+
+int UtDialogs::exec(QDialog *dialog)
+{
+    if (!dialog)
+        return QDialog::Rejected;
+    UtDialogRequest r;
+    r.kind = UtDialogRequest::Modal;
+    r.parent = dialog->parentWidget();
+    r.caption = dialog->windowTitle();
+    r.dialog = dialog;
+    if (!hasHook() && !g_unexpected && !autoAnswerMode())
+        return ask(r).result;
+    // Answered without a nested event loop: the dialog is shown, the answer
+    // may drive it; a dialog still open afterwards is closed with the answer.
+    dialog->setResult(QDialog::Rejected);
+    dialog->show();
+    const UtDialogAnswer answer = ask(r);
+    if (dialog->isVisible()) {
+        if (answer.result == QDialog::Accepted)
+            dialog->accept();
+        else
+            dialog->reject();
+    }
+    return dialog->result();
+}
+
+QAction *UtDialogs::popup(QMenu *menu, const QPoint &globalPos)
+{
+    if (!menu)
+        return nullptr;
+    UtDialogRequest r;
+    r.kind = UtDialogRequest::Popup;
+    r.caption = menu->title();
+    r.menu = menu;
+    r.x = globalPos.x();
+    r.y = globalPos.y();
+    const bool answered = hasHook() || g_unexpected || autoAnswerMode();
+    QAction *chosen = ask(r).action;
+    // A menu run by the user triggers its action itself.
+    if (answered && chosen)
+        chosen->trigger();
+    return chosen;
 }
 
 UtDialogAnswer UtDialogs::show(const UtDialogRequest &r)
@@ -125,6 +294,13 @@ UtDialogAnswer UtDialogs::show(const UtDialogRequest &r)
     case UtDialogRequest::Directory:
         answer.text = QFileDialog::getExistingDirectory(r.parent, r.caption, r.value);
         answer.accepted = !answer.text.isEmpty();
+        break;
+    case UtDialogRequest::Modal:
+        // Qualified: a dialog's own exec() comes back here.
+        answer.result = r.dialog ? r.dialog->QDialog::exec() : QDialog::Rejected;
+        break;
+    case UtDialogRequest::Popup:
+        answer.action = r.menu ? r.menu->exec(QPoint(r.x, r.y)) : nullptr;
         break;
     }
     return answer;

@@ -7,12 +7,16 @@
 
 #include <functional>
 
+class QAction;
+class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 // One box or dialog that the program wants to show.
 struct UtDialogRequest
 {
-    enum Kind { Message, Choice, Text, Item, OpenFile, OpenFiles, SaveFile, Directory };
+    enum Kind { Message, Choice, Text, Item, OpenFile, OpenFiles, SaveFile, Directory, Modal, Popup };
 
     Kind kind = Message;
     QWidget *parent = nullptr;
@@ -35,6 +39,14 @@ struct UtDialogRequest
     bool editable = false;
     // File dialogs: the name filter.
     QString filter;
+    // Modal: the dialog, already shown (without a nested event loop while a
+    // hook answers); the hook may drive its widgets and accept or reject it.
+    QDialog *dialog = nullptr;
+    // Popup: the menu and the global position; the entries offered are the
+    // menu's actions.
+    QMenu *menu = nullptr;
+    int x = 0;
+    int y = 0;
 };
 
 // How the user answered.
@@ -51,6 +63,10 @@ struct UtDialogAnswer
     // OpenFiles: the chosen files.
     QStringList files;
     QString selectedFilter;
+    // Modal: the dialog's result (QDialog::Accepted or Rejected).
+    int result = 0;
+    // Popup: the action chosen, or null.
+    QAction *action = nullptr;
 };
 
 // The one way the program shows message boxes, input dialogs and file
@@ -65,6 +81,21 @@ public:
     // the one installed before.
     static Hook setHook(Hook hook);
     static bool hasHook();
+
+    // The answer codes of the program's own boxes (Qt's button values differ).
+    enum Code { CodeOk = 1, CodeCancel = 2, CodeYes = 3, CodeNo = 4 };
+    static int code(QMessageBox::StandardButton button);
+
+    // True while a request is being answered (a box is showing).
+    static bool isShowing();
+
+    // A short description of every request made, in order, for tests.
+    static QStringList requestLog();
+    static void clearRequestLog();
+
+    // Escapes outside text (server values, names, error texts) for a box's
+    // rich text; line feeds become <br>.
+    static QString escape(const QString &text);
 
     // Shows any request and returns the answer.
     static UtDialogAnswer ask(const UtDialogRequest &request);
@@ -109,6 +140,12 @@ public:
                                    QString *selectedFilter = nullptr);
     static QString getExistingDirectory(QWidget *parent, const QString &caption,
                                         const QString &dir = QString());
+
+    // Runs a dialog modally and returns its result. Every modal run of the
+    // program goes through here.
+    static int exec(QDialog *dialog);
+    // Shows a popup menu at a global position; returns the chosen action.
+    static QAction *popup(QMenu *menu, const QPoint &globalPos);
 
 private:
     static UtDialogAnswer show(const UtDialogRequest &request);

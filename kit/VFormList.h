@@ -1,0 +1,312 @@
+#pragma once
+
+#include "DBConn.h"
+#include "DBCtrl.h"
+#include "DBRow.h"
+#include "DBTable.h"
+#include "VBaseListItem.h"
+#include "VCheckListItem.h"
+#include "VCols.h"
+#include "VFormListInterface.h"
+#include "VFormListSlot.h"
+#include "VListView.h"
+#include "VPushButton.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QString>
+
+#include <vector>
+
+// A window over one table shown in a list, with Add, Edit and Remove. T is
+// a form derived from VForm with the members m_list, m_btnAdd, m_btnEdit and
+// m_btnRemove. Every change is filed with the change controller under the
+// table's change id, or the form's first id when the table has none.
+template <class T>
+class VFormList : public T, public VFormListInterface
+{
+public:
+    explicit VFormList(QWidget *parent = nullptr, const char *name = nullptr)
+        : T(parent, name)
+    {
+        m_listSlot = new vformlist::VFormListSlot(this);
+        using S = vformlist::VFormListSlot;
+        QObject::connect(this->m_list, &VListView::signalVListUpdateNeeded, this->m_viewSlot,
+                         &vview::VViewSlot::slotUpdateView);
+        QObject::connect(this->m_btnAdd, &QAbstractButton::clicked, m_listSlot, &S::slotAdd);
+        QObject::connect(this->m_btnEdit, &QAbstractButton::clicked, m_listSlot, &S::slotEdit);
+        QObject::connect(this->m_list, &QTreeWidget::itemDoubleClicked, m_listSlot, &S::slotEdit);
+        QObject::connect(this->m_btnRemove, &QAbstractButton::clicked, m_listSlot, &S::slotRemove);
+        QObject::connect(this->m_list, &QTreeWidget::itemSelectionChanged, m_listSlot,
+                         &S::slotSelectionChanged);
+        QObject::connect(this->m_list, &VListView::signalItemChecked, m_listSlot,
+                         &S::slotItemChecked);
+        QObject::connect(this->m_list, &VListView::signalCommand, m_listSlot, &S::slotCommand);
+    }
+
+    ~VFormList() override
+    {
+        delete m_listSlot;
+        m_listSlot = nullptr;
+    }
+
+    QString templateName() const override { return QStringLiteral("VFormList"); }
+
+    VCols &cols() { return m_cols; }
+    bool multiEdit() const { return m_multiEdit; }
+    void setMultiEdit(bool on) { m_multiEdit = on; }
+
+    // ---- To be provided ----
+    virtual void setCols(bool *sorting) = 0;
+    virtual VBaseListItem *createItem(DBRow *row) = 0;
+    virtual DBTable *table() const = 0;
+
+    // ---- Hooks ----
+    virtual bool preAdd(DBRow *row)
+    {
+        (void)row;
+        return true;
+    }
+    virtual void postAdd(VBaseListItem *item)
+    {
+        item->show();
+        selectItem(item);
+        sortList();
+    }
+    virtual bool showEditDlg(DBRow *row, bool isNew)
+    {
+        (void)row;
+        (void)isNew;
+        return false;
+    }
+    virtual bool showMultiEditDlg(const std::vector<DBRow *> &rows)
+    {
+        (void)rows;
+        return false;
+    }
+    virtual void postEdit(const std::vector<VBaseListItem *> &items)
+    {
+        for (VBaseListItem *item : items)
+            item->show();
+        sortList();
+    }
+    virtual bool preRemove() { return true; }
+    virtual bool preRemoveItem(VBaseListItem *item)
+    {
+        (void)item;
+        return true;
+    }
+    virtual bool preAddBase(DBRow *row)
+    {
+        (void)row;
+        return true;
+    }
+
+    // ---- Actions ----
+    void add() override
+    {
+        if (!this->m_btnAdd->isEnabled() || !table())
+            return;
+        DBRow *row = table()->append();
+        bool ok = preAddBase(row);
+        if (ok)
+            ok = preAdd(row);
+        if (ok)
+            ok = showEditDlg(row, true);
+        if (!ok) {
+            table()->remove(row);
+            return;
+        }
+        if (VBaseListItem *item = createItem(row))
+            postAdd(item);
+        setChanges();
+    }
+
+    void edit() override
+    {
+        if (!this->m_btnEdit->isEnabled())
+            return;
+        std::vector<VBaseListItem *> items = selectedItems(true, false);
+        if (items.empty())
+            return;
+        if (editItem(items)) {
+            postEdit(items);
+            setChanges();
+        }
+    }
+
+    void remove() override
+    {
+        if (!this->m_btnRemove->isEnabled() || !preRemove())
+            return;
+        bool removed = false;
+        for (VBaseListItem *item : selectedItems(false, true)) {
+            if (!preRemoveItem(item))
+                continue;
+            if (table())
+                table()->remove(item->getRow());
+            delete item;
+            removed = true;
+        }
+        if (removed) {
+            setChanges();
+            selectionChanged();
+        }
+    }
+
+    void selectionChanged() override
+    {
+        int removable = 0;
+        int editable = 0;
+        VListView::countSelectedEx(this->m_list, removable, editable);
+        const bool canEdit = m_multiEdit ? editable >= 1 : editable == 1;
+        this->m_btnEdit->setEnabled(canEdit);
+        this->m_btnRemove->setEnabled(removable >= 1);
+        if (QAction *a = this->m_list->popupAction(VListView::PopupEdit))
+            a->setEnabled(canEdit);
+        if (QAction *a = this->m_list->popupAction(VListView::PopupRemove))
+            a->setEnabled(removable >= 1);
+    }
+
+    virtual bool editItem(const std::vector<VBaseListItem *> &items)
+    {
+        if (m_multiEdit && items.size() >= 2) {
+            std::vector<DBRow *> rows;
+            rows.reserve(items.size());
+            for (VBaseListItem *item : items)
+                rows.push_back(item->getRow());
+            return showMultiEditDlg(rows);
+        }
+        if (items.size() == 1)
+            return showEditDlg(items.front()->getRow(), false);
+        return false;
+    }
+
+    // After a refill the first row is current and nothing is selected.
+    virtual void postUpdateSelectItem()
+    {
+        if (QTreeWidgetItem *first = this->m_list->topLevelItem(0)) {
+            this->m_list->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
+            first->setSelected(false);
+        }
+    }
+
+    void commandProcessing(int command) override
+    {
+        switch (command) {
+        case VListView::PopupAdd: add(); break;
+        case VListView::PopupEdit: edit(); break;
+        case VListView::PopupRemove: remove(); break;
+        default: break;
+        }
+    }
+
+    void itemChecked(VCheckListItem *item) override
+    {
+        (void)item;
+        setChanges();
+    }
+
+    void selectItem(VBaseListItem *item)
+    {
+        if (!item)
+            return;
+        this->m_list->clearSelection();
+        this->m_list->setCurrentItem(item);
+        item->setSelected(true);
+        this->m_list->scrollToItem(item);
+    }
+
+    void reloadData(bool clearQueue)
+    {
+        this->m_list->clearList();
+        this->setControlsEnabled(false);
+        this->loadData(clearQueue);
+    }
+
+    // ---- View protocol ----
+    void dataLoaded() override
+    {
+        if (m_cols.count() == 0) {
+            bool sorting = true;
+            setCols(&sorting);
+            this->m_list->setCols(&m_cols, sorting, false);
+        }
+        T::dataLoaded();
+    }
+
+    bool applyChanges() override { return table() ? this->synApply(table(), true) : false; }
+
+    void resetChanges() override
+    {
+        if (table())
+            this->synReset(table());
+    }
+
+    void setChanges() override
+    {
+        DBTable *t = table();
+        if (!t)
+            return;
+        const int id = t->ctrlId() == -1 ? this->m_firstTableId : t->ctrlId();
+        DBCtrl *ctrl = this->db()->ctrl();
+        ctrl->add(id, t->diff(), false);
+        ctrl->showSQL();
+    }
+
+    bool toForm() override
+    {
+        DBTable *t = table();
+        if (!t)
+            return false;
+        for (const auto &row : t->rows()) {
+            if (VBaseListItem *item = createItem(row.get()))
+                item->show();
+        }
+        return true;
+    }
+
+    void updateView() override
+    {
+        this->m_updating = true;
+        {
+            VListView::Updater updater(this->m_list);
+            if (toForm()) {
+                postUpdateSelectItem();
+                selectionChanged();
+                updater.finish();
+                this->m_list->setFocus();
+            }
+        }
+        this->m_updating = false;
+    }
+
+protected:
+    // The selected framework rows, in list order, that are editable or
+    // removable as asked.
+    std::vector<VBaseListItem *> selectedItems(bool editable, bool removable) const
+    {
+        std::vector<VBaseListItem *> out;
+        for (int i = 0; i < this->m_list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *it = this->m_list->topLevelItem(i);
+            if (!it->isSelected())
+                continue;
+            VBaseListItem *item = VListView::dynamicCast(it);
+            if (!item || (editable && !item->isEditable()) || (removable && !item->isRemovable()))
+                continue;
+            out.push_back(item);
+        }
+        return out;
+    }
+
+    void sortList()
+    {
+        if (this->m_list->isSortingEnabled())
+            this->m_list->sortItems(this->m_list->sortColumn(),
+                                    this->m_list->header()->sortIndicatorOrder());
+    }
+
+    vformlist::VFormListSlot *m_listSlot = nullptr;
+    VCols m_cols;
+    bool m_multiEdit = false;
+};

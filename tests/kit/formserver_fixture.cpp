@@ -1,0 +1,147 @@
+#include "formserver_fixture.h"
+
+#include "UtFilePaths.h"
+#include "UtKontainer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+SimColumnDef col(const char *name, int type, bool key = false)
+{
+    SimColumnDef c;
+    c.name = QLatin1StringView(name);
+    c.type = type;
+    c.key = key;
+    return c;
+}
+
+} // namespace
+
+FormServer::FormServer()
+{
+    SimTable keyed;
+    keyed.name = QStringLiteral("T");
+    keyed.columns = {col("Name", TinyDBString, true), col("Domain", TinyDBString, true),
+                     col("Description", TinyDBString)};
+    keyed.initialRows = {{{"Name", "a"}, {"Domain", "d"}, {"Description", "first"}},
+                         {{"Name", "b"}, {"Domain", "d"}, {"Description", "second"}},
+                         {{"Name", "c"}, {"Domain", "e"}, {"Description", "third"}}};
+    sim.addTable(keyed);
+
+    SimTable rules;
+    rules.name = QStringLiteral("Rules");
+    rules.columns = {col("Order", TinyDBInt), col("Name", TinyDBString)};
+    sim.addTable(rules);
+
+    SimTable plain;
+    plain.name = QStringLiteral("Plain");
+    plain.columns = {col("A", TinyDBString), col("B", TinyDBString)};
+    plain.initialRows = {{{"A", "1"}, {"B", "x"}}, {{"A", "1"}, {"B", "x"}}};
+    sim.addTable(plain);
+}
+
+FormServer::~FormServer()
+{
+    stop();
+}
+
+bool FormServer::start(bool readOnly, QString *error)
+{
+    if (!sim.start(error))
+        return false;
+    const QString file = utSharedSettingsFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
+        settings.sync();
+    }
+    conn = std::make_unique<DBConn>(
+        sim.host(), sim.port(),
+        QString::fromLatin1(readOnly ? AdminSimFixture::readOnlyUser : AdminSimFixture::adminUser),
+        readOnly ? sim.readOnlyPassword() : sim.adminPassword());
+    if (!conn->start(false)
+        || !waitUntil([&] { return conn->state() == DBConn::Connected && conn->isConnected(); })) {
+        if (error)
+            *error = QStringLiteral("no connection to the stand-in server");
+        conn->stop();
+        conn.reset();
+        return false;
+    }
+    kont()->saveObject<DBConn>(QLatin1String(utKontDBConn), conn.get());
+    return true;
+}
+
+void FormServer::stop()
+{
+    if (conn) {
+        conn->stop();
+        conn.reset();
+    }
+}
+
+QStringList FormServer::rowTexts(const QString &table)
+{
+    const SimResult r = sim.rows(table);
+    QStringList out;
+    for (const QVariantList &row : r.rows) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << v.toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+SeamRecorder::SeamRecorder()
+{
+    m_previous = UtDialogs::setHook([this](const UtDialogRequest &r) {
+        requests.append(r);
+        if (answer)
+            return answer(r);
+        UtDialogAnswer a;
+        a.result = 0;
+        if (r.buttons & QMessageBox::Cancel)
+            a.button = QMessageBox::Cancel;
+        else if (r.buttons & QMessageBox::Ok)
+            a.button = QMessageBox::Ok;
+        a.index = r.escapeIndex;
+        return a;
+    });
+}
+
+SeamRecorder::~SeamRecorder()
+{
+    UtDialogs::setHook(std::move(m_previous));
+}
+
+int SeamRecorder::count(UtDialogRequest::Kind kind) const
+{
+    return int(std::count_if(requests.begin(), requests.end(),
+                             [kind](const UtDialogRequest &r) { return r.kind == kind; }));
+}
+
+QStringList SeamRecorder::texts() const
+{
+    QStringList out;
+    for (const UtDialogRequest &r : requests)
+        out << r.text;
+    return out;
+}
+
+void pumpFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
