@@ -2,6 +2,7 @@
 
 #include "FAnimation.h"
 #include "FApplication.h"
+#include "DBConn.h"
 #include "UtGlobals.h"
 
 FMainWindowEx::FMainWindowEx(QWidget *parent, const char *name)
@@ -10,6 +11,12 @@ FMainWindowEx::FMainWindowEx(QWidget *parent, const char *name)
 }
 
 FMainWindowEx::~FMainWindowEx() = default;
+
+bool FMainWindowEx::canChangeWnd()
+{
+    const DBConn *conn = utDB();
+    return conn && conn->isConnected();
+}
 
 void FMainWindowEx::slotConnectionStateChanged(DBConn::StateEnum state)
 {

@@ -12,6 +12,10 @@ public:
     explicit FMainWindowEx(QWidget *parent = nullptr, const char *name = nullptr);
     ~FMainWindowEx() override;
 
+    // Whether the central window may switch to another section: never
+    // without a connection.
+    virtual bool canChangeWnd();
+
 public slots:
     // The data-state cell: the connecting animation with "Connecting..."
     // while connecting, the loading animation while busy, "Ready" or "Not

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class FLogView;
+class FMainTree;
 
 // The central window of the main window. The product's specialisation
 // builds the navigation tree and the right pane in init(); the list of the
@@ -18,5 +19,11 @@ public:
     // Called once by the start-up after the window has been registered.
     virtual void init();
 
+    // The navigation tree; null until the product's window has built it.
+    FMainTree *mainTree() const { return m_mainTree; }
+
     FLogView *m_listLog;
+
+protected:
+    FMainTree *m_mainTree = nullptr;
 };
