@@ -2,11 +2,13 @@
 
 #include "FAnimation.h"
 #include "FApplication.h"
+#include "FDlgAbout.h"
 #include "FStreamComm.h"
 #include "DBRights.h"
 #include "FWidgetStatus.h"
 #include "UtApplicationBase.h"
 #include "UtDebugObject.h"
+#include "UtDialogs.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
 #include "UtRegional.h"
@@ -294,8 +296,14 @@ void FMainWindow::slotQuit()
 
 void FMainWindow::slotAbout()
 {
-    // The about box is shown by the product's information layer.
-    UtDebugObject::s_instance->trace(UtDebugObject::MessageType::code, "FMainWindow::slotAbout()");
+    FDlgAbout dialog(this);
+    dialog.m_frmBack->setMinimumSize(394, 284);
+    dialog.m_frmBack->setMaximumSize(394, 284);
+    dialog.resize(394, 284);
+    dialog.init();
+    dialog.setInfo(m_infoText);
+    dialog.setCredits(m_credits);
+    UtDialogs::exec(&dialog);
 }
 
 void FMainWindow::slotHelp()
