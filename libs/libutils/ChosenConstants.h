@@ -19,6 +19,14 @@ inline constexpr unsigned char feedbackStartVector[16] = {
     0x3d, 0xe2, 0x17, 0x6c, 0xb4, 0x80, 0x29, 0xfd,
 };
 
+// Check constant of the old single-file bookmark store: the enciphered
+// store's "encrypted:" line deciphers to these 16 bytes when the password
+// is right. The store is only read, never written.
+inline constexpr unsigned char oldBookmarkCheckConstant[16] = {
+    0x8e, 0x14, 0x6b, 0xd9, 0x37, 0xa2, 0x5c, 0xf0,
+    0x21, 0x9b, 0x4e, 0xc7, 0x73, 0x0d, 0xb6, 0x58,
+};
+
 // Built-in bookmark pass phrase: exactly 20 printable ASCII characters,
 // the key of every bookmark file unless the launcher setting
 // "/AdminConsole/bookmarkPassPhrase" gives another.

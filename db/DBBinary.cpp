@@ -1,0 +1,3 @@
+#include "DBBinary.h"
+
+DBBinary::~DBBinary() = default;

@@ -1,0 +1,3 @@
+#include "DBInt.h"
+
+DBInt::~DBInt() = default;

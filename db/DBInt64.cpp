@@ -1,0 +1,3 @@
+#include "DBInt64.h"
+
+DBInt64::~DBInt64() = default;

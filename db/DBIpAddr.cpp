@@ -1,0 +1,3 @@
+#include "DBIpAddr.h"
+
+DBIpAddr::~DBIpAddr() = default;

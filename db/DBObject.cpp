@@ -1,0 +1,3 @@
+#include "DBObject.h"
+
+DBObject::~DBObject() = default;

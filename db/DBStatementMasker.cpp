@@ -1,0 +1,219 @@
+#include "DBStatementMasker.h"
+
+#include <QHash>
+#include <QReadWriteLock>
+#include <QSet>
+
+#include <array>
+
+namespace {
+
+struct Registry
+{
+    QReadWriteLock lock;
+    QSet<QString> columns;             // lower case
+    QHash<QString, QList<int>> procedures; // lower case
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+constexpr std::array<QLatin1StringView, 4> prefixes = {
+    QLatin1StringView("NUL.SHA:"),
+    QLatin1StringView("NUL.DE3:"),
+    QLatin1StringView("NUL:"),
+    QLatin1StringView("SHA:"),
+};
+
+struct Token
+{
+    enum Kind { Word, Quoted, Punct };
+    Kind kind;
+    qsizetype begin;  // first character (the opening quote of a quoted one)
+    qsizetype end;    // one past the last (the closing quote, when there is one)
+    QString value;    // a quoted literal's value with escapes resolved; a word itself
+    qsizetype valueBegin = 0; // where the written value starts in the statement
+    qsizetype valueEnd = 0;
+};
+
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+bool isPunct(QChar c)
+{
+    return c == u',' || c == u';' || c == u'=' || c == u'(' || c == u')' || c == u'{'
+        || c == u'}' || c == u'*';
+}
+
+QList<Token> tokenize(const QString &s)
+{
+    QList<Token> tokens;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        const QChar c = s.at(i);
+        if (isSpace(c)) {
+            ++i;
+        } else if (c == u'\'' || c == u'"') {
+            Token t{Token::Quoted, i, i, QString()};
+            t.valueBegin = ++i;
+            while (i < n && s.at(i) != c) {
+                if (s.at(i) == u'\\' && i + 1 < n) {
+                    t.value.append(s.at(i + 1));
+                    i += 2;
+                } else {
+                    t.value.append(s.at(i++));
+                }
+            }
+            t.valueEnd = qMin(i, n);
+            if (i < n)
+                ++i; // closing quote
+            t.end = i;
+            tokens.append(t);
+        } else if (isPunct(c)) {
+            tokens.append(Token{Token::Punct, i, i + 1, QString(c)});
+            ++i;
+        } else {
+            Token t{Token::Word, i, i, QString()};
+            while (i < n && !isSpace(s.at(i)) && !isPunct(s.at(i)) && s.at(i) != u'\''
+                   && s.at(i) != u'"')
+                ++i;
+            t.end = i;
+            t.value = s.mid(t.begin, i - t.begin);
+            t.valueBegin = t.begin;
+            t.valueEnd = t.end;
+            tokens.append(t);
+        }
+    }
+    return tokens;
+}
+
+bool isValue(const Token &t)
+{
+    return t.kind == Token::Quoted || t.kind == Token::Word;
+}
+
+bool isPunct(const Token &t, QChar c)
+{
+    return t.kind == Token::Punct && t.value.at(0) == c;
+}
+
+// The column part of a possibly table-qualified name, in lower case.
+QString columnKey(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return (dot < 0 ? name : name.mid(dot + 1)).toLower();
+}
+
+} // namespace
+
+QString DBStatementMasker::maskText()
+{
+    return QStringLiteral("********");
+}
+
+void DBStatementMasker::registerPasswordColumn(const QString &column)
+{
+    if (column.isEmpty())
+        return;
+    Registry &r = registry();
+    QWriteLocker locker(&r.lock);
+    r.columns.insert(columnKey(column));
+}
+
+void DBStatementMasker::registerSecretArguments(const QString &procedure, const QList<int> &positions)
+{
+    if (procedure.isEmpty())
+        return;
+    Registry &r = registry();
+    QWriteLocker locker(&r.lock);
+    QList<int> &list = r.procedures[procedure.toLower()];
+    for (int p : positions) {
+        if (p >= 0 && !list.contains(p))
+            list.append(p);
+    }
+}
+
+bool DBStatementMasker::isPasswordColumn(const QString &column)
+{
+    Registry &r = registry();
+    QReadLocker locker(&r.lock);
+    return r.columns.contains(columnKey(column));
+}
+
+void DBStatementMasker::clearRegistrations()
+{
+    Registry &r = registry();
+    QWriteLocker locker(&r.lock);
+    r.columns.clear();
+    r.procedures.clear();
+}
+
+QString DBStatementMasker::mask(const QString &statement)
+{
+    const QList<Token> tokens = tokenize(statement);
+    // Per token: -1 untouched, otherwise the number of leading value
+    // characters kept (a storage prefix, or 0 for the whole value).
+    QList<qsizetype> keep(tokens.size(), -1);
+
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        const Token &t = tokens.at(k);
+        if (!isValue(t))
+            continue;
+        for (const QLatin1StringView prefix : prefixes) {
+            if (t.value.startsWith(prefix)) {
+                // Bare words are written as they are; a quoted value may
+                // hold escapes only after the prefix, which has none.
+                keep[k] = prefix.size();
+                break;
+            }
+        }
+    }
+
+    {
+        Registry &r = registry();
+        QReadLocker locker(&r.lock);
+        for (qsizetype k = 0; k + 2 < tokens.size(); ++k) {
+            const Token &name = tokens.at(k);
+            if (name.kind != Token::Word)
+                continue;
+            if (isPunct(tokens.at(k + 1), u'=') && isValue(tokens.at(k + 2))
+                && r.columns.contains(columnKey(name.value))) {
+                keep[k + 2] = 0;
+                continue;
+            }
+            if (!isPunct(tokens.at(k + 1), u'('))
+                continue;
+            const auto proc = r.procedures.constFind(name.value.toLower());
+            if (proc == r.procedures.constEnd())
+                continue;
+            int position = 0;
+            for (qsizetype a = k + 2; a < tokens.size() && !isPunct(tokens.at(a), u')'); ++a) {
+                if (isPunct(tokens.at(a), u','))
+                    ++position;
+                else if (isValue(tokens.at(a)) && proc->contains(position))
+                    keep[a] = 0;
+            }
+        }
+    }
+
+    QString out;
+    out.reserve(statement.size());
+    qsizetype copied = 0;
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        if (keep.at(k) < 0)
+            continue;
+        const Token &t = tokens.at(k);
+        out.append(QStringView(statement).mid(copied, t.valueBegin - copied));
+        out.append(QStringView(t.value).left(keep.at(k)));
+        out.append(maskText());
+        copied = t.valueEnd;
+    }
+    out.append(QStringView(statement).mid(copied));
+    return out;
+}

@@ -1,0 +1,783 @@
+#include "DBTable.h"
+
+#include "DBCOL.h"
+#include "DBBinary.h"
+#include "DBConn.h"
+#include "DBIdList.h"
+#include "DBInt.h"
+#include "DBInt64.h"
+#include "DBIpAddr.h"
+#include "DBPort.h"
+#include "DBRawStr.h"
+#include "DBReq.h"
+#include "DBStr.h"
+#include "DBTransReq.h"
+#include "DBUserInfo.h"
+#include "UtDebugObject.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QtEndian>
+
+DBTable::DBTable(DBConn *conn, const QString &name, const DBCOL *cols, bool incremental,
+                 bool ignoreCase, const char *where, const char *controls, bool directory,
+                 bool keepRowsOnLoad)
+    : DBSafeSignal(nullptr, nullptr), DBConnObject(conn), m_name(name),
+      m_incremental(incremental), m_ignoreCase(ignoreCase), m_where(QString::fromUtf8(where)),
+      m_controls(QString::fromUtf8(controls)), m_directory(directory),
+      m_keepRowsOnLoad(keepRowsOnLoad),
+      m_saveReq(std::make_unique<DBTransReq>(conn, true, DBTransReq::tableSaveName))
+{
+    if (cols)
+        readKols(cols);
+}
+
+DBTable::DBTable(const DBTable &other)
+    : DBSafeSignal(nullptr, nullptr), DBConnObject(other.m_conn), m_name(other.m_name),
+      m_incremental(other.m_incremental), m_ignoreCase(other.m_ignoreCase),
+      m_where(other.m_where), m_controls(other.m_controls), m_directory(other.m_directory),
+      m_keepRowsOnLoad(other.m_keepRowsOnLoad), m_loaded(other.m_loaded),
+      m_statements(other.m_statements), m_statementRows(other.m_statementRows),
+      m_ctrlId(other.m_ctrlId), m_saveReq(std::make_unique<DBTransReq>(*other.m_saveReq))
+{
+    DBObject::setError(other.errorCode(), other.errorText());
+    if (other.m_kols)
+        readKols(other.m_kols.get());
+    copyRows(other);
+}
+
+DBTable &DBTable::operator=(const DBTable &other)
+{
+    if (this == &other)
+        return *this;
+    m_conn = other.m_conn;
+    m_name = other.m_name;
+    m_incremental = other.m_incremental;
+    m_ignoreCase = other.m_ignoreCase;
+    m_where = other.m_where;
+    m_controls = other.m_controls;
+    m_directory = other.m_directory;
+    m_keepRowsOnLoad = other.m_keepRowsOnLoad;
+    m_loaded = other.m_loaded;
+    m_statements = other.m_statements;
+    m_statementRows = other.m_statementRows;
+    m_ctrlId = other.m_ctrlId;
+    *m_saveReq = *other.m_saveReq;
+    DBObject::setError(other.errorCode(), other.errorText());
+    if (other.m_kols)
+        readKols(other.m_kols.get());
+    else
+        m_kols.reset();
+    copyRows(other);
+    return *this;
+}
+
+DBTable::~DBTable()
+{
+    // The worker must neither load into nor signal a table that is gone.
+    if (m_conn)
+        m_conn->cancelRequests(this);
+}
+
+void DBTable::copyRows(const DBTable &other)
+{
+    // The copied rows keep the source's column set: they are its rows.
+    copyList(m_rows, other.m_rows);
+    copyList(m_tempRows, other.m_tempRows);
+    copyList(m_origRows, other.m_origRows);
+}
+
+void DBTable::copyList(DBRowList &to, const DBRowList &from)
+{
+    DBRowList list;
+    list.reserve(from.size());
+    for (const auto &row : from)
+        list.push_back(std::make_unique<DBRow>(*row));
+    to = std::move(list);
+}
+
+void DBTable::setUserInfo(DBUserInfo *info)
+{
+    m_userInfo.reset(info);
+}
+
+// ---- Select ----
+
+QString DBTable::sql()
+{
+    const QString t = tableSelect();
+    static const QRegularExpression statement(
+        QStringLiteral("^\\s*(select|insert|update|delete) "),
+        QRegularExpression::CaseInsensitiveOption);
+    if (statement.match(t).hasMatch())
+        return t;
+    if (t.contains(QLatin1Char('(')))
+        return QLatin1String("select ") + t;
+
+    QString columns;
+    if (m_kols && !m_kols->isEmpty()) {
+        for (const auto &kol : *m_kols) {
+            if (kol->name().isEmpty())
+                continue;
+            if (!columns.isEmpty())
+                columns += QLatin1String(", ");
+            columns += kol->name();
+        }
+    }
+    if (columns.isEmpty())
+        columns = QStringLiteral("*");
+    QString s = QLatin1String("select ") + columns + QLatin1String(" from ") + t;
+    if (!m_where.isEmpty())
+        s += QLatin1String(" where ") + m_where;
+    if (!m_controls.isEmpty())
+        s += QLatin1String(" controls ") + m_controls;
+    return s;
+}
+
+void DBTable::resetErr()
+{
+    DBObject::reset();
+    m_loaded = false;
+}
+
+bool DBTable::synSelect()
+{
+    resetErr();
+    if (!m_conn) {
+        DBObject::setError(101, tr("There is no connection to the server."));
+        return false;
+    }
+    DBReq request(sql(), false);
+    if (!m_conn->synExec(&request)) {
+        DBObject::setError(request.errorCode(), request.errorText());
+        return false;
+    }
+    loadData(&request);
+    return true;
+}
+
+void DBTable::asynSelect()
+{
+    resetErr();
+    if (!m_conn) {
+        DBObject::setError(101, tr("There is no connection to the server."));
+        postSignalSelectIsError(errorText());
+        emit signalSelectIsFinished(this);
+        return;
+    }
+    m_conn->asynExec(sql(), this, &DBTable::slotSelectIsFinished);
+}
+
+void DBTable::asynSelect(QObject *receiver, const char *slot)
+{
+    if (receiver && slot) {
+        disconnect(this, SIGNAL(signalSelectIsFinished(DBTable*)), receiver, slot);
+        connect(this, SIGNAL(signalSelectIsFinished(DBTable*)), receiver, slot,
+                Qt::DirectConnection);
+    }
+    asynSelect();
+}
+
+void DBTable::asynSelect(QObject *readyReceiver, const char *readySlot, QObject *errorReceiver,
+                         const char *errorSlot)
+{
+    if (readyReceiver && readySlot) {
+        disconnect(this, SIGNAL(signalSelectIsReady()), readyReceiver, readySlot);
+        connect(this, SIGNAL(signalSelectIsReady()), readyReceiver, readySlot);
+    }
+    if (errorReceiver && errorSlot) {
+        disconnect(this, SIGNAL(signalSelectIsError(QString)), errorReceiver, errorSlot);
+        connect(this, SIGNAL(signalSelectIsError(QString)), errorReceiver, errorSlot);
+    }
+    asynSelect();
+}
+
+void DBTable::slotSelectIsFinished(DBReq *request)
+{
+    if (request->errorCode() != 0) {
+        DBObject::setError(request->errorCode(), request->errorText());
+        postSignalSelectIsError(request->errorText());
+    } else {
+        loadData(request);
+        postSignalSelectIsReady();
+    }
+    emit signalSelectIsFinished(this);
+}
+
+void DBTable::emitSignalSelectIsReady()
+{
+    emit signalSelectIsReady();
+}
+
+void DBTable::emitSignalSelectIsError(const QString &text)
+{
+    emit signalSelectIsError(text);
+}
+
+void DBTable::emitSignalSaveIsReady()
+{
+    emit signalSaveIsReady();
+}
+
+void DBTable::emitSignalSaveIsError(const QString &text)
+{
+    emit signalSaveIsError(text);
+}
+
+// ---- Columns ----
+
+void DBTable::readKols(const DBCOL *cols)
+{
+    m_kols = std::make_shared<DBKols>(cols);
+}
+
+void DBTable::readKols(const DBKols *kols)
+{
+    m_kols = kols ? std::make_shared<DBKols>(*kols) : nullptr;
+}
+
+void DBTable::readKols(DBReq *request)
+{
+    auto kols = std::make_shared<DBKols>();
+    const quint32 n = request->cols();
+    for (quint32 i = 0; i < n; ++i) {
+        QString name;
+        int type = 0;
+        int flags = 0;
+        if (!request->getDesc(i, &name, &type, &flags))
+            continue;
+        kols->append(new DBKol(uint32_t(type), name, uint32_t(flags), int32_t(i)));
+    }
+    m_kols = std::move(kols);
+}
+
+void DBTable::verifyKols(DBReq *request)
+{
+    if (!m_kols)
+        return;
+    QHash<QString, int> result; // lower-case name -> first result column
+    const quint32 n = request->cols();
+    for (quint32 i = 0; i < n; ++i) {
+        QString name;
+        if (request->getDesc(i, &name)) {
+            const QString lower = name.toLower();
+            if (!result.contains(lower))
+                result.insert(lower, int(i));
+        }
+    }
+    static const QString countCall = QStringLiteral("count()");
+    static const QString count = QStringLiteral("count");
+    for (const auto &kol : *m_kols) {
+        const QString lower = kol->name().toLower();
+        int index = result.value(lower, -1);
+        if (index < 0 && lower == countCall)
+            index = result.value(count, -1);
+        if (index >= 0)
+            kol->setResultIndex(index);
+    }
+}
+
+void DBTable::loadData(DBReq *request)
+{
+    if (!m_keepRowsOnLoad) {
+        m_rows.clear();
+        m_tempRows.clear();
+        m_origRows.clear();
+    }
+    m_loaded = false;
+    m_statements.clear();
+    m_statementRows.clear();
+
+    if (m_kols)
+        verifyKols(request);
+    else
+        readKols(request);
+
+    struct Source
+    {
+        int column;
+        quint32 resultColumn;
+        uint32_t type;
+    };
+    QList<Source> sources;
+    for (int c = 0; c < m_kols->count(); ++c) {
+        const DBKol *kol = m_kols->at(c);
+        if (kol->resultIndex() >= 0)
+            sources.append({c, quint32(kol->resultIndex()), kol->type()});
+    }
+
+    const quint32 n = request->rows();
+    m_rows.reserve(m_rows.size() + n);
+    m_origRows.reserve(m_origRows.size() + n);
+    m_tempRows.reserve(m_tempRows.size() + n);
+    for (quint32 r = 0; r < n; ++r) {
+        auto row = std::make_unique<DBRow>(m_kols, m_directory);
+        for (const Source &s : sources) {
+            DBValBase *v = row->value(s.column);
+            switch (s.type) {
+            case DBKol::Int:
+                static_cast<DBInt *>(v)->setValue(request->readInt(r, s.resultColumn));
+                break;
+            case DBKol::Int64:
+                static_cast<DBInt64 *>(v)->setValue(request->readInt64(r, s.resultColumn));
+                break;
+            case DBKol::IpAddr: {
+                in_addr address{};
+                address.s_addr = request->readIpAddr(r, s.resultColumn);
+                static_cast<DBIpAddr *>(v)->setValue(address);
+                break;
+            }
+            case DBKol::Port:
+                static_cast<DBPort *>(v)->setValue(
+                    qToBigEndian<quint16>(request->readPort(r, s.resultColumn)));
+                break;
+            case DBKol::Binary:
+                v->set(request->readBinary(r, s.resultColumn));
+                break;
+            case DBKol::IdList:
+                v->set(request->readIdList(r, s.resultColumn));
+                break;
+            case DBKol::RawString:
+                v->set(request->readRawStr(r, s.resultColumn));
+                break;
+            default:
+                v->set(request->readStr(r, s.resultColumn));
+                break;
+            }
+        }
+        m_origRows.push_back(std::make_unique<DBRow>(*row));
+        m_tempRows.push_back(std::make_unique<DBRow>(*row));
+        m_rows.push_back(std::move(row));
+    }
+    m_loaded = true;
+}
+
+// ---- Rows ----
+
+DBRow *DBTable::append()
+{
+    m_rows.push_back(std::make_unique<DBRow>(m_kols, m_directory));
+    return m_rows.back().get();
+}
+
+bool DBTable::remove(DBRow *row)
+{
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
+        if (it->get() == row) {
+            m_rows.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DBTable::clearAll()
+{
+    m_rows.clear();
+    m_tempRows.clear();
+    m_origRows.clear();
+    m_loaded = false;
+}
+
+bool DBTable::isEqualValue(const QString &a, const QString &b, bool ignoreCase)
+{
+    if (a.isEmpty() && b.isEmpty())
+        return true;
+    return a.compare(b, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
+DBRow *DBTable::findRow(const QString &column, const QString &value) const
+{
+    if (m_rows.empty() || !m_kols)
+        return nullptr;
+    const int index = m_kols->kolIndex(column);
+    if (index < 0)
+        return nullptr;
+    for (const auto &row : m_rows) {
+        if (isEqualValue(row->text(index), value, m_ignoreCase))
+            return row.get();
+    }
+    return nullptr;
+}
+
+bool DBTable::checkPrimaryKey(DBRow *row, int *clash) const
+{
+    if (clash)
+        *clash = -1;
+    if (!row || !m_kols)
+        return true;
+    QList<int> keys;
+    for (int c = 0; c < m_kols->count(); ++c) {
+        if (m_kols->at(c)->isKey())
+            keys.append(c);
+    }
+    if (keys.isEmpty())
+        return true;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const DBRow *other = m_rows[i].get();
+        if (other == row)
+            continue;
+        bool same = true;
+        for (const int c : keys) {
+            if (!isEqualValue(other->text(c), row->text(c), m_ignoreCase)) {
+                same = false;
+                break;
+            }
+        }
+        if (same) {
+            if (clash)
+                *clash = int(i);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Changes into statements ----
+
+bool DBTable::isChanged() const
+{
+    if (m_rows.size() != m_origRows.size())
+        return true;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const DBRow *a = m_rows[i].get();
+        const DBRow *b = m_origRows[i].get();
+        const int n = std::max(a->count(), b->count());
+        for (int c = 0; c < n; ++c) {
+            if (!isEqualValue(a->text(c), b->text(c)))
+                return true;
+        }
+    }
+    return false;
+}
+
+void DBTable::rebuildIndex(const DBRowList &list, QHash<int, int> &index) const
+{
+    index.clear();
+    index.reserve(qsizetype(list.size()));
+    for (size_t i = list.size(); i-- > 0;)
+        index.insert(list[i]->id(), int(i)); // walking back, the first row of an id wins
+}
+
+int DBTable::findOrigIndex(int rowId)
+{
+    int index = -1;
+    if (m_indexValid) {
+        index = m_origIndex.value(rowId, -1);
+    } else {
+        for (size_t i = 0; i < m_origRows.size(); ++i) {
+            if (m_origRows[i]->id() == rowId) {
+                index = int(i);
+                break;
+            }
+        }
+    }
+    if (index >= 0)
+        m_origRows[size_t(index)]->setMatched(true);
+    return index;
+}
+
+int DBTable::findTempIndex(int rowId)
+{
+    int index = -1;
+    if (m_indexValid) {
+        index = m_tempIndex.value(rowId, -1);
+    } else {
+        for (size_t i = 0; i < m_tempRows.size(); ++i) {
+            if (m_tempRows[i]->id() == rowId) {
+                index = int(i);
+                break;
+            }
+        }
+    }
+    if (index >= 0)
+        m_tempRows[size_t(index)]->setMatched(true);
+    return index;
+}
+
+QStringList &DBTable::diff()
+{
+    bool equal = true;
+    QStringList collected;
+    QList<int> collectedRows;
+
+    for (const auto &row : m_tempRows)
+        row->setMatched(false);
+    for (const auto &row : m_origRows)
+        row->setMatched(false);
+    rebuildIndex(m_origRows, m_origIndex);
+    rebuildIndex(m_tempRows, m_tempIndex);
+    m_indexValid = true;
+
+    if (!m_incremental || m_restartIncremental) {
+        m_statements.clear();
+        m_statementRows.clear();
+        m_restartIncremental = false;
+    }
+
+    for (const auto &current : m_rows) {
+        DBRow *row = current.get();
+        const int oi = findOrigIndex(row->id());
+        const int ti = findTempIndex(row->id());
+        DBRow *orig = oi >= 0 ? m_origRows[size_t(oi)].get() : nullptr;
+        DBRow *temp = ti >= 0 ? m_tempRows[size_t(ti)].get() : nullptr;
+
+        const QStringList step = temp ? makeUpdate(temp, row) : makeInsert(row);
+        if (equal) {
+            if (!m_incremental) {
+                // The working baseline is a copy of the loaded one here.
+                if (!step.isEmpty())
+                    equal = false;
+            } else {
+                const QStringList base = orig ? makeUpdate(orig, row) : makeInsert(row);
+                if (!base.isEmpty())
+                    equal = false;
+            }
+        }
+        if (!step.isEmpty()) {
+            collected += step;
+            for (qsizetype i = 0; i < step.size(); ++i)
+                collectedRows.append(row->id());
+        }
+    }
+
+    for (const auto &temp : m_tempRows) {
+        if (temp->isMatched())
+            continue;
+        const QStringList removal = makeRemove(temp.get());
+        m_statements += removal;
+        for (qsizetype i = 0; i < removal.size(); ++i)
+            m_statementRows.append(temp->id());
+    }
+
+    if (equal) {
+        for (const auto &orig : m_origRows) {
+            if (!orig->isMatched()) {
+                equal = false;
+                break;
+            }
+        }
+    }
+
+    m_indexValid = false;
+    if (m_incremental)
+        copyList(m_tempRows, m_rows);
+
+    m_statements += collected;
+    m_statementRows += collectedRows;
+    if (equal) {
+        m_statements.clear();
+        m_statementRows.clear();
+    }
+    return m_statements;
+}
+
+void DBTable::apply()
+{
+    m_restartIncremental = false;
+    copyList(m_origRows, m_rows);
+    copyList(m_tempRows, m_rows);
+    m_statements.clear();
+    m_statementRows.clear();
+}
+
+void DBTable::reset()
+{
+    m_restartIncremental = false;
+    copyList(m_rows, m_origRows);
+    copyList(m_tempRows, m_origRows);
+    m_statements.clear();
+    m_statementRows.clear();
+}
+
+void DBTable::acceptStatements(int count)
+{
+    count = std::clamp(count, 0, int(m_statements.size()));
+    if (count == 0)
+        return;
+    QSet<int> pending;
+    for (qsizetype i = count; i < m_statementRows.size(); ++i)
+        pending.insert(m_statementRows.at(i));
+    QSet<int> done;
+    for (int i = 0; i < count && i < m_statementRows.size(); ++i) {
+        if (!pending.contains(m_statementRows.at(i)))
+            done.insert(m_statementRows.at(i));
+    }
+
+    QHash<int, const DBRow *> current;
+    for (const auto &row : m_rows)
+        current.insert(row->id(), row.get());
+
+    // The loaded baseline in current-row order; rows behind statements that
+    // went through take their current values, removed ones leave it.
+    DBRowList orig;
+    QHash<int, int> origIndex;
+    rebuildIndex(m_origRows, origIndex);
+    QSet<int> taken;
+    for (const auto &row : m_rows) {
+        const int id = row->id();
+        if (done.contains(id)) {
+            orig.push_back(std::make_unique<DBRow>(*row));
+            taken.insert(id);
+        } else if (const int oi = origIndex.value(id, -1); oi >= 0) {
+            orig.push_back(std::make_unique<DBRow>(*m_origRows[size_t(oi)]));
+            taken.insert(id);
+        }
+    }
+    for (const auto &row : m_origRows) {
+        const int id = row->id();
+        if (taken.contains(id) || (done.contains(id) && !current.contains(id)))
+            continue;
+        orig.push_back(std::make_unique<DBRow>(*row));
+        taken.insert(id);
+    }
+    m_origRows = std::move(orig);
+    // The working baseline restarts from the accepted rows; in incremental
+    // mode the next diff computes the remaining edits afresh from there
+    // instead of replaying statements that were refused.
+    copyList(m_tempRows, m_origRows);
+    m_restartIncremental = m_incremental;
+
+    m_statements = m_statements.mid(count);
+    m_statementRows = m_statementRows.mid(count);
+}
+
+bool DBTable::synSave()
+{
+    DBObject::reset();
+    m_saveReq->clear();
+    m_saveReq->content() = diff();
+    if (m_saveReq->synExec()) {
+        apply();
+        return true;
+    }
+    DBObject::setError(m_saveReq->errorCode(), m_saveReq->errorText());
+    acceptStatements(m_saveReq->executed());
+    return false;
+}
+
+// ---- Statement builders ----
+
+void DBTable::appendWhere(QString &statement, DBRow *row) const
+{
+    if (!m_kols)
+        return;
+    bool first = true;
+    for (int c = 0; c < m_kols->count(); ++c) {
+        const DBKol *kol = m_kols->at(c);
+        if (!kol->isKey())
+            continue;
+        statement += first ? QLatin1String(" where ") : QLatin1String(" and ");
+        statement += kol->name() + QLatin1Char('=') + row->sqltext(c);
+        first = false;
+    }
+}
+
+bool DBTable::appendRowCondition(QString &statement, DBRow *row) const
+{
+    if (!m_kols)
+        return false;
+    bool first = true;
+    for (int c = 0; c < m_kols->count(); ++c) {
+        const DBKol *kol = m_kols->at(c);
+        if (kol->type() == DBKol::Pwd || row->text(c).isEmpty())
+            continue;
+        statement += first ? QLatin1String(" where ") : QLatin1String(" and ");
+        statement += kol->name() + QLatin1Char('=') + row->sqltext(c);
+        first = false;
+    }
+    return !first;
+}
+
+QString DBTable::makeInsertValue(DBRow *row, int index, DBKol *kol)
+{
+    return kol->name() + QLatin1Char('=') + row->sqltext(index);
+}
+
+QString DBTable::makeUpdateValue(DBRow *oldRow, DBRow *row, int index, DBKol *kol)
+{
+    Q_UNUSED(oldRow);
+    return kol->name() + QLatin1Char('=') + row->sqltext(index);
+}
+
+QStringList DBTable::makeInsert(DBRow *row)
+{
+    if (!m_kols)
+        return {};
+    QString s;
+    if (m_directory && row->rowSource() != 0) {
+        s = QLatin1String("update ") + tableInsert();
+        appendWhere(s, row);
+        s += QLatin1String(" controls LdapActiveSet=1");
+        return {s};
+    }
+    QStringList assignments;
+    for (int c = 0; c < m_kols->count(); ++c) {
+        if (row->text(c).isEmpty())
+            continue;
+        const QString a = makeInsertValue(row, c, m_kols->at(c));
+        if (!a.isEmpty())
+            assignments.append(a);
+    }
+    s = QLatin1String("insert ") + tableInsert() + QLatin1String(" set ")
+        + assignments.join(QLatin1String(", "));
+    if (m_directory)
+        s += QStringLiteral(" controls ProviderID=%1").arg(row->rowSource());
+    return {s};
+}
+
+QStringList DBTable::makeUpdate(DBRow *oldRow, DBRow *row)
+{
+    if (!m_kols)
+        return {};
+    QStringList assignments;
+    const int n = m_kols->count();
+    for (int c = 0; c < n; ++c) {
+        if (isEqualValue(oldRow->text(c), row->text(c)))
+            continue;
+        const QString a = makeUpdateValue(oldRow, row, c, m_kols->at(c));
+        if (!a.isEmpty())
+            assignments.append(a);
+    }
+    if (assignments.isEmpty())
+        return {};
+    QString s = QLatin1String("update ") + tableUpdate() + QLatin1String(" set ")
+                + assignments.join(QLatin1String(", "));
+    if (hasKey()) {
+        appendWhere(s, oldRow);
+    } else if (m_rows.size() > 1 || m_origRows.size() > 1) {
+        // Several rows without a key: name the old row by all its values.
+        if (!appendRowCondition(s, oldRow)) {
+            UtDebugObject::s_instance->warning(
+                "DBTable %s: a changed row without key columns and without values; no update.",
+                m_name.toUtf8().constData());
+            return {};
+        }
+    }
+    if (m_directory)
+        s += QStringLiteral(" controls ProviderID=%1").arg(row->rowSource());
+    return {s};
+}
+
+QStringList DBTable::makeRemove(DBRow *row)
+{
+    QString s = QLatin1String("delete from ") + tableDelete();
+    if (hasKey()) {
+        appendWhere(s, row);
+    } else if (!appendRowCondition(s, row)) {
+        UtDebugObject::s_instance->warning(
+            "DBTable %s: a removed row without key columns and without values; no delete.",
+            m_name.toUtf8().constData());
+        return {};
+    }
+    if (m_directory) {
+        const int source = row->rowSource();
+        if (source == 0) {
+            s += QStringLiteral(" controls ProviderID=%1").arg(source);
+        } else {
+            s.replace(0, int(qstrlen("delete from")), QLatin1String("update"));
+            s += QLatin1String(" controls LdapActiveReSet=1");
+        }
+    }
+    return {s};
+}

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "DBConnObject.h"
+#include "DBKols.h"
+#include "DBRow.h"
+#include "DBSafeSignal.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+struct DBCOL;
+class DBConn;
+class DBReq;
+class DBTransReq;
+class DBUserInfo;
+
+// An owning list of rows, in order.
+using DBRowList = std::vector<std::unique_ptr<DBRow>>;
+
+// The client-side model of one server table, or of the result of a server
+// function or statement. It keeps three row lists: the current rows (what a
+// window shows and edits), the loaded baseline (as last loaded or saved)
+// and the working baseline (as of the last statement computation). Copies
+// of one row share its row id across the lists.
+//
+// An asynchronous select completes on the connection's worker thread:
+// slotSelectIsFinished and loadData run there and signalSelectIsFinished is
+// emitted there (connect it with Qt::DirectConnection). Only the ready and
+// error notifications reach the GUI thread, as posted events. While a select
+// is pending no other thread may touch the rows or the column set.
+class DBTable : public DBSafeSignal, public DBConnObject
+{
+    Q_OBJECT
+
+public:
+    // keepRowsOnLoad: a load appends the result's rows to the three lists
+    // instead of replacing them.
+    DBTable(DBConn *conn, const QString &name, const DBCOL *cols = nullptr,
+            bool incremental = false, bool ignoreCase = true, const char *where = nullptr,
+            const char *controls = nullptr, bool directory = false, bool keepRowsOnLoad = false);
+    // Equal to the source: name, flags, condition, controls, error, loaded
+    // mark, control id, a copy of the column set, a copy of the save batch
+    // and deep copies of the three row lists (same row ids). The user data is
+    // not copied: a copy has none, an assignment keeps the target's.
+    DBTable(const DBTable &other);
+    DBTable &operator=(const DBTable &other);
+    ~DBTable() override;
+
+    // ---- Select and load ----
+    QString sql();
+    bool synSelect();
+    void asynSelect();
+    // Connects signalSelectIsFinished(DBTable*) to the slot (directly: it
+    // runs on the worker), then selects.
+    void asynSelect(QObject *receiver, const char *slot);
+    // Connects the ready and the error notification (GUI thread), then selects.
+    void asynSelect(QObject *readyReceiver, const char *readySlot, QObject *errorReceiver,
+                    const char *errorSlot);
+    virtual void loadData(DBReq *request);
+    void readKols(const DBCOL *cols);
+    void readKols(const DBKols *kols);
+    void readKols(DBReq *request);
+    void verifyKols(DBReq *request);
+
+    // ---- Rows ----
+    DBRow *append();
+    bool remove(DBRow *row);
+    void clearAll();
+    DBRow *findRow(const QString &column, const QString &value) const;
+    static bool isEqualValue(const QString &a, const QString &b, bool ignoreCase = false);
+    // True when no other current row has the row's key. A table without key
+    // columns always passes. `clash` receives the index of the clashing
+    // current row, or -1.
+    bool checkPrimaryKey(DBRow *row, int *clash = nullptr) const;
+    void resetErr();
+
+    // ---- Changes into statements ----
+    bool isChanged() const;
+    QStringList &diff();
+    void apply();
+    void reset();
+    bool synSave();
+    // The row id behind each statement of statements(), in order.
+    const QList<int> &statementRows() const { return m_statementRows; }
+    // Accepts the first `count` statements of statements() as done on the
+    // server: every row whose statements are all among them goes into both
+    // baselines (a removed row leaves them); those statements are dropped.
+    void acceptStatements(int count);
+
+    void appendWhere(QString &statement, DBRow *row) const;
+    int findOrigIndex(int rowId);
+    int findTempIndex(int rowId);
+
+    // ---- Access ----
+    const QString &name() const { return m_name; }
+    DBKols *kols() const { return m_kols.get(); }
+    const std::shared_ptr<DBKols> &kolsShared() const { return m_kols; }
+    const DBRowList &rows() const { return m_rows; }
+    const DBRowList &origRows() const { return m_origRows; }
+    const DBRowList &tempRows() const { return m_tempRows; }
+    bool isLoaded() const { return m_loaded; }
+    bool isIncremental() const { return m_incremental; }
+    bool isIgnoreCase() const { return m_ignoreCase; }
+    bool isDirectory() const { return m_directory; }
+    bool keepsRowsOnLoad() const { return m_keepRowsOnLoad; }
+    const QString &where() const { return m_where; }
+    const QString &controls() const { return m_controls; }
+    const QStringList &statements() const { return m_statements; }
+    int ctrlId() const { return m_ctrlId; }
+    void setCtrlId(int id) { m_ctrlId = id; }
+    DBUserInfo *userInfo() const { return m_userInfo.get(); }
+    // Takes the data over (deleting the previous one).
+    void setUserInfo(DBUserInfo *info);
+    DBTransReq *saveReq() const { return m_saveReq.get(); }
+
+    void emitSignalSelectIsReady() override;
+    void emitSignalSelectIsError(const QString &text) override;
+    void emitSignalSaveIsReady() override;
+    void emitSignalSaveIsError(const QString &text) override;
+
+signals:
+    void signalSelectIsFinished(DBTable *table);
+    void signalSelectIsReady();
+    void signalSelectIsError(const QString &text);
+    void signalSaveIsReady();
+    void signalSaveIsError(const QString &text);
+
+public slots:
+    virtual void slotSelectIsFinished(DBReq *request);
+
+public:
+    // ---- Hooks ----
+    virtual QString tableSelect() { return m_name; }
+    virtual QString tableInsert() { return m_name; }
+    virtual QString tableUpdate() { return m_name; }
+    virtual QString tableDelete() { return m_name; }
+    virtual QStringList makeInsert(DBRow *row);
+    virtual QString makeInsertValue(DBRow *row, int index, DBKol *kol);
+    virtual QStringList makeUpdate(DBRow *oldRow, DBRow *row);
+    virtual QString makeUpdateValue(DBRow *oldRow, DBRow *row, int index, DBKol *kol);
+    virtual QStringList makeRemove(DBRow *row);
+
+protected:
+    bool hasKey() const { return m_kols && m_kols->hasKey(); }
+    // " where A='1' and B='x'" over every non-password column of the row
+    // whose text is not empty; false when there is none.
+    bool appendRowCondition(QString &statement, DBRow *row) const;
+    void copyRows(const DBTable &other);
+    static void copyList(DBRowList &to, const DBRowList &from);
+    void rebuildIndex(const DBRowList &list, QHash<int, int> &index) const;
+
+    std::unique_ptr<DBUserInfo> m_userInfo;
+    DBRowList m_rows;
+    DBRowList m_tempRows;
+    DBRowList m_origRows;
+    QString m_name;
+    bool m_incremental;
+    bool m_ignoreCase;
+    QString m_where;
+    QString m_controls;
+    bool m_directory;
+    bool m_keepRowsOnLoad;
+    std::shared_ptr<DBKols> m_kols;
+    bool m_loaded = false;
+    QStringList m_statements;
+    QList<int> m_statementRows;
+    int m_ctrlId = -1;
+    std::unique_ptr<DBTransReq> m_saveReq;
+
+    // Row id -> position in the baselines, valid during a diff.
+    QHash<int, int> m_origIndex;
+    QHash<int, int> m_tempIndex;
+    bool m_indexValid = false;
+    // After a partial acceptance: the next diff starts its list afresh.
+    bool m_restartIncremental = false;
+};

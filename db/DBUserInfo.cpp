@@ -1,0 +1,3 @@
+#include "DBUserInfo.h"
+
+DBUserInfo::~DBUserInfo() = default;

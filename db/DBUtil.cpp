@@ -1,0 +1,147 @@
+#include "DBUtil.h"
+
+#include "InitSSL.h"
+
+#include <QByteArray>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr DBEscapeStruct defaultTable[] = {
+    {'\\', '\\'},
+    {'"', '"'},
+    {'\'', '\''},
+    {'\n', 'n'},
+    {'\r', 'r'},
+    {'\t', 't'},
+    {0, 0},
+};
+
+constexpr char hexDigits[] = "0123456789abcdef";
+
+void appendHex(char *out, const unsigned char *bytes, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        out[2 * i] = hexDigits[bytes[i] >> 4];
+        out[2 * i + 1] = hexDigits[bytes[i] & 0x0f];
+    }
+}
+
+bool derive(const char *password, std::size_t length, const unsigned char *salt, int saltLength,
+            unsigned char *key)
+{
+    return PKCS5_PBKDF2_HMAC(password, static_cast<int>(length), salt, saltLength,
+                             DBPbkdfIterations, EVP_sha1(), DBPbkdfKeyBytes, key)
+        == 1;
+}
+
+// The stored form for the password bytes with a new salt, or null.
+char *encrypt(const char *password, std::size_t length)
+{
+    unsigned char salt[DBPbkdfSaltBytes];
+    if (RAND_bytes(salt, sizeof salt) != 1)
+        return nullptr;
+    unsigned char key[DBPbkdfKeyBytes];
+    const bool ok = derive(password, length, salt, sizeof salt, key);
+    char *out = ok ? static_cast<char *>(std::malloc(DBPbkdfFormLength + 1)) : nullptr;
+    if (out) {
+        std::memcpy(out, "SHA:", 4);
+        appendHex(out + 4, salt, DBPbkdfSaltBytes);
+        appendHex(out + 4 + 2 * DBPbkdfSaltBytes, key, DBPbkdfKeyBytes);
+        out[DBPbkdfFormLength] = '\0';
+    }
+    OPENSSL_cleanse(key, sizeof key);
+    return out;
+}
+
+} // namespace
+
+char *PBKDF2Encrypt(const char *password)
+{
+    if (!password)
+        return nullptr;
+    return encrypt(password, std::strlen(password));
+}
+
+QString dbPbkdf(const QString &password)
+{
+    QByteArray bytes = password.toUtf8();
+    char *form = encrypt(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    OPENSSL_cleanse(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    if (!form)
+        return QString();
+    const QString result = QString::fromLatin1(form, DBPbkdfFormLength);
+    std::free(form);
+    return result;
+}
+
+QString dbPbkdfKey(const QByteArray &password, const QByteArray &salt)
+{
+    unsigned char key[DBPbkdfKeyBytes];
+    if (!derive(password.constData(), static_cast<std::size_t>(password.size()),
+                reinterpret_cast<const unsigned char *>(salt.constData()),
+                static_cast<int>(salt.size()), key))
+        return QString();
+    char hex[2 * DBPbkdfKeyBytes];
+    appendHex(hex, key, DBPbkdfKeyBytes);
+    OPENSSL_cleanse(key, sizeof key);
+    return QString::fromLatin1(hex, sizeof hex);
+}
+
+bool dbPbkdfVerify(const QString &password, const QString &stored)
+{
+    if (stored.size() != DBPbkdfFormLength || !stored.startsWith(QLatin1StringView("SHA:")))
+        return false;
+    const QByteArray salt = QByteArray::fromHex(stored.mid(4, 2 * DBPbkdfSaltBytes).toLatin1());
+    if (salt.size() != DBPbkdfSaltBytes)
+        return false;
+    const QString key = dbPbkdfKey(password.toUtf8(), salt);
+    const QString expected = stored.mid(4 + 2 * DBPbkdfSaltBytes);
+    return !key.isEmpty()
+        && CRYPTO_memcmp(key.constData(), expected.constData(),
+                         static_cast<std::size_t>(key.size()) * sizeof(QChar))
+        == 0;
+}
+
+const DBEscapeStruct *dbDefaultEscapeTable()
+{
+    return defaultTable;
+}
+
+std::uint32_t is_esc(std::uint32_t code, const DBEscapeStruct *table)
+{
+    if (code == 0 || code >= 128)
+        return 0;
+    for (const DBEscapeStruct *e = table ? table : defaultTable; e->code != 0; ++e) {
+        if (e->code == code)
+            return e->letter;
+    }
+    return 0;
+}
+
+QString dbEscape(const QString &text, const DBEscapeStruct *table)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const std::uint32_t letter = is_esc(c.unicode(), table);
+        if (letter) {
+            out.append(u'\\');
+            out.append(QChar(static_cast<char16_t>(letter)));
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+void dbInitSSL()
+{
+    vardo::ssl::InitSSL::Factory::getInstance();
+}

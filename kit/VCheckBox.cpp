@@ -1,0 +1,3 @@
+#include "VCheckBox.h"
+
+VCheckBox::VCheckBox(QWidget *parent, const char *name) : VButton<QCheckBox>(parent, name) {}

@@ -1,0 +1,3 @@
+#include "VRadioButton.h"
+
+VRadioButton::VRadioButton(QWidget *parent, const char *name) : VButton<QRadioButton>(parent, name) {}

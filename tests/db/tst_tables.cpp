@@ -1,0 +1,368 @@
+#include "TestMain.h"
+
+#include "DBCOL.h"
+#include "DBCtrl.h"
+#include "DBTable.h"
+#include "tables_server.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <atomic>
+
+namespace {
+
+const DBCOL itemCols[] = {{1, "Name", 1},    {2, "Hits", 0}, {3, "Big", 0},
+                          {4, "Address", 0}, {7, "Port", 0}, {1, "Note", 0},
+                          {8, "Ids", 0},     {6, "Key", 0},  {0, nullptr, 0}};
+const DBCOL aliasCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
+const DBCOL listCols[] = {{1, "A", 0}, {1, "B", 0}, {0, nullptr, 0}};
+const DBCOL countCols[] = {{2, "count()", 0}, {0, nullptr, 0}};
+
+// Records on which thread signalSelectIsFinished arrived.
+class FinishProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::atomic<int> calls{0};
+    std::atomic<QThread *> thread{nullptr};
+    std::atomic<int> code{-1};
+
+public slots:
+    void slotFinished(DBTable *table)
+    {
+        thread = QThread::currentThread();
+        code = table->errorCode();
+        ++calls;
+    }
+};
+
+} // namespace
+
+class TestTables : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadEveryType_data();
+    void loadEveryType();
+    void loadWithoutColumnSet();
+    void countColumn();
+    void secondLoadReplaces();
+    void keepRowsOnLoadAppends();
+    void asyncThreads();
+    void failedAsyncSelectKeepsRows();
+    void tableDeletedWhileSelecting();
+
+    void saveStatements_data();
+    void saveStatements();
+    void saveWithoutEdits();
+    void keylessRemovalKeepsOthers();
+    void partialSaveAcceptsWhatWentThrough_data();
+    void partialSaveAcceptsWhatWentThrough();
+
+private:
+    bool load(DBTable &table, bool async);
+
+    TablesServer *m_server = nullptr;
+    std::unique_ptr<DBConn> m_conn;
+};
+
+void TestTables::initTestCase()
+{
+}
+
+void TestTables::init()
+{
+    m_server = new TablesServer;
+    QString error;
+    QVERIFY2(m_server->start(&error), qPrintable(error));
+    m_conn = m_server->connected();
+    QVERIFY(m_conn);
+}
+
+void TestTables::cleanup()
+{
+    if (m_conn)
+        m_conn->stop();
+    m_conn.reset();
+    delete m_server;
+    m_server = nullptr;
+}
+
+bool TestTables::load(DBTable &table, bool async)
+{
+    if (!async)
+        return table.synSelect();
+    QSignalSpy ready(&table, &DBTable::signalSelectIsReady);
+    QSignalSpy error(&table, &DBTable::signalSelectIsError);
+    table.asynSelect();
+    if (!waitUntil([&] { return ready.size() + error.size() > 0; }))
+        return false;
+    return ready.size() == 1;
+}
+
+void TestTables::loadEveryType_data()
+{
+    QTest::addColumn<bool>("async");
+    QTest::newRow("synchronous") << false;
+    QTest::newRow("asynchronous") << true;
+}
+
+void TestTables::loadEveryType()
+{
+    QFETCH(bool, async);
+    DBTable table(m_conn.get(), QStringLiteral("Item"), itemCols);
+    QVERIFY(!table.isLoaded());
+    QVERIFY(load(table, async));
+    QVERIFY(table.isLoaded());
+    QCOMPARE(table.errorCode(), 0);
+    QCOMPARE(table.rows().size(), size_t(1));
+    const DBRow *row = table.rows().front().get();
+    QCOMPARE(row->text("Name"), QStringLiteral("a"));
+    QCOMPARE(row->text("Hits"), QStringLiteral("-1")); // 0xFFFFFFFF on the wire
+    QCOMPARE(row->text("Big"), QStringLiteral("8589934592"));
+    QCOMPARE(row->text("Address"), QStringLiteral("10.0.0.1"));
+    QCOMPARE(row->text("Port"), QStringLiteral("25"));
+    QCOMPARE(row->text("Note"), QString::fromUtf8("\xC3\xA9'q"));
+    QCOMPARE(row->text("Ids"), QStringLiteral("a,bc"));
+    QCOMPARE(row->text("Key"), QStringLiteral("00ff"));
+    QCOMPARE(table.origRows().front()->id(), row->id());
+    QCOMPARE(table.tempRows().front()->id(), row->id());
+    QVERIFY(!table.isChanged());
+    QVERIFY(table.diff().isEmpty());
+    QCOMPARE(m_server->allStatements().last(),
+             QStringLiteral("select Name, Hits, Big, Address, Port, Note, Ids, Key from Item"));
+}
+
+void TestTables::loadWithoutColumnSet()
+{
+    DBTable table(m_conn.get(), QStringLiteral("Alias"));
+    QVERIFY(table.synSelect());
+    QCOMPARE(m_server->allStatements().last(), QStringLiteral("select * from Alias"));
+    QVERIFY(table.kols());
+    QCOMPARE(table.kols()->count(), 3);
+    QVERIFY(table.kols()->at(0)->isKey());
+    QVERIFY(!table.kols()->at(2)->isKey());
+    QCOMPARE(table.kols()->at(2)->resultIndex(), 2);
+    QCOMPARE(table.rows().size(), size_t(2));
+    QCOMPARE(table.rows().at(1)->text("description"), QStringLiteral("second"));
+}
+
+void TestTables::countColumn()
+{
+    DBTable table(m_conn.get(), QStringLiteral("List"), countCols);
+    QVERIFY(table.synSelect());
+    QCOMPARE(m_server->allStatements().last(), QStringLiteral("select count() from List"));
+    QCOMPARE(table.rows().size(), size_t(1));
+    QCOMPARE(table.rows().front()->text(0), QStringLiteral("3"));
+}
+
+void TestTables::secondLoadReplaces()
+{
+    DBTable table(m_conn.get(), QStringLiteral("Alias"), aliasCols);
+    QVERIFY(table.synSelect());
+    table.rows().front()->set("Description", QStringLiteral("edited"));
+    table.append()->set("Name", QStringLiteral("new"));
+    QCOMPARE(table.diff().size(), 2);
+    const int firstId = table.rows().front()->id();
+
+    QVERIFY(table.synSelect());
+    QCOMPARE(table.rows().size(), size_t(2));
+    QCOMPARE(table.origRows().size(), size_t(2));
+    QCOMPARE(table.tempRows().size(), size_t(2));
+    QVERIFY(table.rows().front()->id() != firstId);
+    QCOMPARE(table.rows().front()->text("Description"), QStringLiteral("first"));
+    QVERIFY(table.statements().isEmpty());
+    QVERIFY(!table.isChanged());
+}
+
+void TestTables::keepRowsOnLoadAppends()
+{
+    DBTable table(m_conn.get(), QStringLiteral("Alias"), aliasCols, false, true, nullptr, nullptr,
+                  false, true);
+    QVERIFY(table.synSelect());
+    QVERIFY(table.synSelect());
+    QCOMPARE(table.rows().size(), size_t(4));
+    QCOMPARE(table.origRows().size(), size_t(4));
+    QCOMPARE(table.tempRows().size(), size_t(4));
+    QCOMPARE(table.rows().at(2)->text("Name"), QStringLiteral("a"));
+    QVERIFY(!table.isChanged());
+}
+
+void TestTables::asyncThreads()
+{
+    DBTable table(m_conn.get(), QStringLiteral("Alias"), aliasCols);
+    FinishProbe probe;
+    std::atomic<QThread *> readyThread{nullptr};
+    connect(&table, &DBTable::signalSelectIsReady, this,
+            [&] { readyThread = QThread::currentThread(); });
+    table.asynSelect(&probe, SLOT(slotFinished(DBTable*)));
+    QVERIFY(waitUntil([&] { return readyThread.load() != nullptr; }));
+    QCOMPARE(probe.calls.load(), 1);
+    QVERIFY(probe.thread.load() != QThread::currentThread()); // the worker
+    QCOMPARE(readyThread.load(), QThread::currentThread());   // the GUI thread
+    QCOMPARE(table.rows().size(), size_t(2));
+
+    // Selecting again with the same receiver does not connect it twice.
+    readyThread = nullptr;
+    table.asynSelect(&probe, SLOT(slotFinished(DBTable*)));
+    QVERIFY(waitUntil([&] { return readyThread.load() != nullptr; }));
+    QCOMPARE(probe.calls.load(), 2);
+}
+
+void TestTables::failedAsyncSelectKeepsRows()
+{
+    DBTable table(m_conn.get(), QStringLiteral("Alias"), aliasCols);
+    QVERIFY(table.synSelect());
+    const int id = table.rows().front()->id();
+
+    m_server->sim.failOn(QStringLiteral("^select .* from Alias"), TinyDBErrTableNotFound);
+    FinishProbe probe;
+    QSignalSpy error(&table, &DBTable::signalSelectIsError);
+    QSignalSpy ready(&table, &DBTable::signalSelectIsReady);
+    table.asynSelect(&probe, SLOT(slotFinished(DBTable*)));
+    QVERIFY(waitUntil([&] { return error.size() == 1; }));
+    QCOMPARE(ready.size(), 0);
+    QCOMPARE(probe.calls.load(), 1);
+    QCOMPARE(probe.code.load(), int(TinyDBErrTableNotFound));
+    QCOMPARE(table.errorCode(), int(TinyDBErrTableNotFound));
+    QCOMPARE(error.first().first().toString(), table.errorText());
+    QVERIFY(!table.errorText().isEmpty());
+    QVERIFY(!table.isLoaded());
+    QCOMPARE(table.rows().size(), size_t(2));
+    QCOMPARE(table.rows().front()->id(), id);
+
+    // The synchronous form reports the same.
+    QVERIFY(!table.synSelect());
+    QCOMPARE(table.errorCode(), int(TinyDBErrTableNotFound));
+    QCOMPARE(table.rows().size(), size_t(2));
+}
+
+void TestTables::tableDeletedWhileSelecting()
+{
+    m_server->sim.delayOn(QStringLiteral("from Alias"), 300, 1);
+    FinishProbe probe;
+    auto *table = new DBTable(m_conn.get(), QStringLiteral("Alias"), aliasCols);
+    table->asynSelect(&probe, SLOT(slotFinished(DBTable*)));
+    QThread::msleep(50); // the worker is waiting for the server now
+    delete table;
+    // A second, queued request for another table runs normally.
+    DBTable other(m_conn.get(), QStringLiteral("List"), listCols);
+    QVERIFY(other.synSelect());
+    QTest::qWait(100);
+    QCOMPARE(probe.calls.load(), 0);
+}
+
+void TestTables::saveStatements_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("insert") << "insert"
+                            << QStringList{"insert Alias set Name='n', Domain='d', Description='it\\'s'"}
+                            << QStringList{"a|d|first", "b|d|second", "n|d|it's"};
+    QTest::newRow("update") << "update"
+                            << QStringList{"update Alias set Description='x' where Name='a' and Domain='d'"}
+                            << QStringList{"a|d|x", "b|d|second"};
+    QTest::newRow("key change") << "rename"
+                                << QStringList{"update Alias set Name='c' where Name='a' and Domain='d'"}
+                                << QStringList{"b|d|second", "c|d|first"};
+    QTest::newRow("delete") << "delete"
+                            << QStringList{"delete from Alias where Name='b' and Domain='d'"}
+                            << QStringList{"a|d|first"};
+}
+
+void TestTables::saveStatements()
+{
+    QFETCH(QString, edit);
+    QFETCH(QStringList, statements);
+    QFETCH(QStringList, rows);
+    DBTable table(m_conn.get(), QStringLiteral("Alias"), aliasCols);
+    QVERIFY(table.synSelect());
+    if (edit == QLatin1String("insert")) {
+        DBRow *row = table.append();
+        row->set("Name", QStringLiteral("n"));
+        row->set("Domain", QStringLiteral("d"));
+        row->set("Description", QStringLiteral("it's"));
+    } else if (edit == QLatin1String("update")) {
+        table.rows().front()->set("Description", QStringLiteral("x"));
+    } else if (edit == QLatin1String("rename")) {
+        table.rows().front()->set("Name", QStringLiteral("c"));
+    } else {
+        table.remove(table.rows().back().get());
+    }
+    QCOMPARE(table.diff(), statements);
+    m_server->sim.clearStatements();
+    QVERIFY(table.synSave());
+    QCOMPARE(m_server->allStatements(), statements);
+    QCOMPARE(m_server->rowTexts(QStringLiteral("Alias")), rows);
+    QVERIFY(table.statements().isEmpty());
+    QVERIFY(table.diff().isEmpty());
+    QVERIFY(!table.isChanged());
+}
+
+void TestTables::saveWithoutEdits()
+{
+    DBTable table(m_conn.get(), QStringLiteral("Alias"), aliasCols);
+    QVERIFY(table.synSelect());
+    m_server->sim.clearStatements();
+    QVERIFY(table.synSave());
+    QVERIFY(m_server->allStatements().isEmpty());
+    QCOMPARE(table.errorCode(), 0);
+}
+
+void TestTables::keylessRemovalKeepsOthers()
+{
+    DBTable table(m_conn.get(), QStringLiteral("List"), listCols, true);
+    QVERIFY(table.synSelect());
+    QCOMPARE(table.rows().size(), size_t(3));
+    table.remove(table.rows().at(1).get());
+    QCOMPARE(table.diff(), QStringList{"delete from List where A='2' and B='y'"});
+    QVERIFY(table.synSave());
+    QCOMPARE(m_server->rowTexts(QStringLiteral("List")), (QStringList{"1|x", "3|z"}));
+}
+
+void TestTables::partialSaveAcceptsWhatWentThrough_data()
+{
+    QTest::addColumn<bool>("incremental");
+    QTest::newRow("plain") << false;
+    QTest::newRow("incremental") << true;
+}
+
+void TestTables::partialSaveAcceptsWhatWentThrough()
+{
+    QFETCH(bool, incremental);
+    DBTable table(m_conn.get(), QStringLiteral("Alias"), aliasCols, incremental);
+    QVERIFY(table.synSelect());
+    DBRow *first = table.append();
+    first->set("Name", QStringLiteral("n1"));
+    first->set("Domain", QStringLiteral("d"));
+    table.diff();
+    DBRow *second = table.append();
+    second->set("Name", QStringLiteral("a")); // duplicate of a loaded key
+    second->set("Domain", QStringLiteral("d"));
+    QCOMPARE(table.diff().size(), 2);
+
+    QVERIFY(!table.synSave());
+    QCOMPARE(table.errorCode(), int(TinyDBErrDuplicateKey));
+    QCOMPARE(table.statements(), QStringList{"insert Alias set Name='a', Domain='d'"});
+    QCOMPARE(table.origRows().size(), size_t(3)); // the first new row is accepted
+
+    second->set("Name", QStringLiteral("n2"));
+    table.diff();
+    m_server->sim.clearStatements();
+    QVERIFY(table.synSave());
+    QCOMPARE(m_server->allStatements(), QStringList{"insert Alias set Name='n2', Domain='d'"});
+    QCOMPARE(m_server->rowTexts(QStringLiteral("Alias")),
+             (QStringList{"a|d|first", "b|d|second", "n1|d|", "n2|d|"}));
+}
+
+VARDO_TEST_MAIN(TestTables)
+#include "tst_tables.moc"

@@ -1,0 +1,387 @@
+#include "TestMain.h"
+
+#include "DBCOL.h"
+#include "DBTable.h"
+#include "VComboBox.h"
+#include "VComboHelpers.h"
+
+#include <QLineEdit>
+#include <QPixmap>
+
+namespace {
+
+// A value that records its deletion.
+class Tracked : public VComboBox::UserValue
+{
+public:
+    Tracked(int id, QList<int> *deleted) : m_id(id), m_deleted(deleted) {}
+    ~Tracked() override { m_deleted->append(m_id); }
+    int id() const { return m_id; }
+
+private:
+    int m_id;
+    QList<int> *m_deleted;
+};
+
+int idOf(const VComboBox::UserValue *value)
+{
+    const auto *t = dynamic_cast<const Tracked *>(value);
+    return t ? t->id() : -1;
+}
+
+QStringList items(const QComboBox &box)
+{
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i)
+        texts << box.itemText(i);
+    return texts;
+}
+
+const DBCOL nameCols[] = {{1, "Name", 1}, {1, "Description", 0}, {0, nullptr, 0}};
+
+} // namespace
+
+class TestComboBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sharedTextSharesValue();
+    void removeSharedDeletesOnce();
+    void renameOntoExistingText();
+    void renameMovesValue();
+    void setValue();
+    void currentValueOfTypedText();
+    void baseClassRemovalDeletesValues_data();
+    void baseClassRemovalDeletesValues();
+    void destructorDeletesValues();
+    void typedValue();
+    void setText_data();
+    void setText();
+    void hasText();
+    void width();
+    void fillFromList_data();
+    void fillFromList();
+    void uniqueTexts_data();
+    void uniqueTexts();
+    void fillFromTable();
+    void fillClearsValuesOfVComboBox();
+};
+
+void TestComboBox::sharedTextSharesValue()
+{
+    QList<int> deleted;
+    VComboBox box;
+    box.insertItem(QStringLiteral("a"), new Tracked(1, &deleted));
+    box.insertItem(QStringLiteral("a"), new Tracked(2, &deleted));
+    QCOMPARE(deleted, QList<int>{1});
+    QCOMPARE(idOf(box.getValue(0)), 2);
+    QCOMPARE(idOf(box.getValue(1)), 2);
+    // Inserting the same value again for its text keeps it.
+    box.insertItem(QStringLiteral("a"), box.getValue(0), 0);
+    QCOMPARE(deleted, QList<int>{1});
+    QCOMPARE(box.count(), 3);
+}
+
+void TestComboBox::removeSharedDeletesOnce()
+{
+    QList<int> deleted;
+    VComboBox box;
+    box.insertItem(QStringLiteral("a"), new Tracked(1, &deleted));
+    box.insertItem(QStringLiteral("b"), new Tracked(2, &deleted));
+    box.insertItem(QStringLiteral("a"), new Tracked(3, &deleted));
+    box.removeItem(2);
+    QCOMPARE(deleted, (QList<int>{1, 3}));
+    QCOMPARE(box.getValue(0), nullptr);
+    QCOMPARE(idOf(box.getValue(1)), 2);
+    box.removeItem(0);
+    QCOMPARE(deleted, (QList<int>{1, 3}));
+    box.clear();
+    QCOMPARE(deleted, (QList<int>{1, 3, 2}));
+    QCOMPARE(box.valueCount(), 0);
+}
+
+void TestComboBox::renameOntoExistingText()
+{
+    QList<int> deleted;
+    VComboBox box;
+    box.insertItem(QStringLiteral("a"), new Tracked(1, &deleted));
+    box.insertItem(QStringLiteral("b"), new Tracked(2, &deleted));
+    box.changeItem(QStringLiteral("b"), 0);
+    QCOMPARE(items(box), (QStringList{"b", "b"}));
+    QCOMPARE(deleted, QList<int>{2});
+    QCOMPARE(idOf(box.getValue(0)), 1);
+    QCOMPARE(idOf(box.getValue(1)), 1);
+    QCOMPARE(box.getValue(QStringLiteral("a")), nullptr);
+}
+
+void TestComboBox::renameMovesValue()
+{
+    QList<int> deleted;
+    VComboBox box;
+    box.insertItem(QStringLiteral("old"), new Tracked(1, &deleted));
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::blue);
+    box.changeItem(pixmap, QStringLiteral("new"), 0);
+    QCOMPARE(box.itemText(0), QStringLiteral("new"));
+    QVERIFY(!box.itemIcon(0).isNull());
+    QCOMPARE(idOf(box.getValue(QStringLiteral("new"))), 1);
+    QCOMPARE(box.getValue(QStringLiteral("old")), nullptr);
+    // Renaming an item without a value leaves no value behind.
+    box.insertItem(QStringLiteral("plain"));
+    box.changeItem(QStringLiteral("renamed"), 1);
+    QCOMPARE(box.getValue(1), nullptr);
+    QVERIFY(deleted.isEmpty());
+}
+
+void TestComboBox::setValue()
+{
+    QList<int> deleted;
+    VComboBox box;
+    box.insertItem(QStringLiteral("a"), new Tracked(1, &deleted));
+    box.setValue(QStringLiteral("a"), new Tracked(2, &deleted));
+    QCOMPARE(deleted, QList<int>{1});
+    QCOMPARE(idOf(box.getValue(QStringLiteral("a"))), 2);
+    box.setValue(0, box.getValue(0));
+    QCOMPARE(deleted, QList<int>{1});
+    // A text without an entry keeps nothing; the handed-over value goes.
+    box.setValue(QStringLiteral("none"), new Tracked(3, &deleted));
+    QCOMPARE(deleted, (QList<int>{1, 3}));
+    QCOMPARE(box.getValue(QStringLiteral("none")), nullptr);
+    box.setValue(7, new Tracked(4, &deleted));
+    QCOMPARE(deleted, (QList<int>{1, 3, 4}));
+    QCOMPARE(box.getValue(7), nullptr);
+    QCOMPARE(box.getValue(-1), nullptr);
+}
+
+void TestComboBox::currentValueOfTypedText()
+{
+    QList<int> deleted;
+    VComboBox box(true);
+    QVERIFY(box.isEditable());
+    box.insertItem(QStringLiteral("a"), new Tracked(1, &deleted));
+    QCOMPARE(idOf(box.currentValue()), 1);
+    box.lineEdit()->setText(QStringLiteral("typed"));
+    QCOMPARE(box.currentValue(), nullptr);
+    VComboBox readOnly;
+    QVERIFY(!readOnly.isEditable());
+    QCOMPARE(readOnly.currentValue(), nullptr);
+}
+
+void TestComboBox::baseClassRemovalDeletesValues_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("removeItem") << "removeItem";
+    QTest::newRow("clear") << "clear";
+    QTest::newRow("model removeRows") << "removeRows";
+}
+
+void TestComboBox::baseClassRemovalDeletesValues()
+{
+    QFETCH(QString, how);
+    QList<int> deleted;
+    VComboBox box;
+    box.insertItem(QStringLiteral("a"), new Tracked(1, &deleted));
+    box.insertItem(QStringLiteral("b"), new Tracked(2, &deleted));
+    box.insertItem(QStringLiteral("c"), new Tracked(3, &deleted));
+    QComboBox *base = &box;
+    if (how == QLatin1String("removeItem")) {
+        base->removeItem(1);
+        QCOMPARE(deleted, QList<int>{2});
+        QCOMPARE(idOf(box.getValue(1)), 3);
+    } else if (how == QLatin1String("clear")) {
+        base->clear();
+        std::sort(deleted.begin(), deleted.end());
+        QCOMPARE(deleted, (QList<int>{1, 2, 3}));
+        QCOMPARE(box.valueCount(), 0);
+    } else {
+        base->model()->removeRows(0, 2);
+        std::sort(deleted.begin(), deleted.end());
+        QCOMPARE(deleted, (QList<int>{1, 2}));
+        QCOMPARE(idOf(box.getValue(0)), 3);
+    }
+}
+
+void TestComboBox::destructorDeletesValues()
+{
+    QList<int> deleted;
+    {
+        VComboBox box;
+        box.insertItem(QStringLiteral("a"), new Tracked(1, &deleted));
+        box.insertItem(QStringLiteral("b"), new Tracked(2, &deleted));
+        // An entry whose item was renamed behind the combo's back.
+        static_cast<QComboBox &>(box).setItemText(1, QStringLiteral("x"));
+        box.insertItem(QStringLiteral("c"), nullptr);
+    }
+    std::sort(deleted.begin(), deleted.end());
+    QCOMPARE(deleted, (QList<int>{1, 2}));
+}
+
+void TestComboBox::typedValue()
+{
+    VComboBox box;
+    box.insertItem(QStringLiteral("SMTP"), new VComboBoxValue<int>(25));
+    box.insertItem(QStringLiteral("Name"), new VComboBoxValue<QString>(QStringLiteral("n")));
+    const auto *port = dynamic_cast<const VComboBoxValue<int> *>(box.getValue(QStringLiteral("SMTP")));
+    QVERIFY(port);
+    QCOMPARE(port->value(), 25);
+    QVERIFY(!dynamic_cast<const VComboBoxValue<int> *>(box.getValue(1)));
+}
+
+void TestComboBox::setText_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("skipFirst");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("found");
+    const QStringList withEmpty{"", "a", "b", "a"};
+    QTest::newRow("empty first item") << withEmpty << "" << false << 0 << true;
+    QTest::newRow("empty, skip first") << withEmpty << "" << true << 0 << false;
+    QTest::newRow("first match") << withEmpty << "a" << false << 1 << true;
+    QTest::newRow("case sensitive") << withEmpty << "A" << false << 0 << false;
+    QTest::newRow("skip first finds later") << QStringList{"x", "y", "x"} << "x" << true << 2 << true;
+    QTest::newRow("null equals empty") << withEmpty << QString() << false << 0 << true;
+    QTest::newRow("empty combo") << QStringList() << "a" << false << -1 << false;
+}
+
+void TestComboBox::setText()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, text);
+    QFETCH(bool, skipFirst);
+    QFETCH(int, current);
+    QFETCH(bool, found);
+    QComboBox box;
+    box.addItems(texts);
+    box.setCurrentIndex(box.count() - 1);
+    QCOMPARE(gComboSetText(&box, text, skipFirst), found);
+    QCOMPARE(box.currentIndex(), current);
+}
+
+void TestComboBox::hasText()
+{
+    QComboBox box;
+    box.addItems({"a", "b", "c"});
+    QVERIFY(gComboHasText(&box, QStringLiteral("b")));
+    QVERIFY(gComboHasText(&box, QStringLiteral("b"), 1));
+    QVERIFY(!gComboHasText(&box, QStringLiteral("b"), 2));
+    QVERIFY(!gComboHasText(&box, QStringLiteral("B")));
+    QVERIFY(!gComboHasText(&box, QString()));
+}
+
+void TestComboBox::width()
+{
+    QComboBox box;
+    QCOMPARE(gComboWidth(&box), 29);
+    box.addItem(QString());
+    QCOMPARE(gComboWidth(&box), 0);
+    const QFontMetrics fm(box.font());
+    box.addItem(QStringLiteral("short"));
+    box.addItem(QStringLiteral("the widest item"));
+    const int widest = fm.horizontalAdvance(QStringLiteral("the widest item"));
+    QCOMPARE(gComboWidth(&box), widest + 30);
+    QPixmap pixmap(box.iconSize());
+    pixmap.fill(Qt::red);
+    box.addItem(QIcon(pixmap), QStringLiteral("the widest item"));
+    QCOMPARE(gComboWidth(&box), widest + box.iconSize().width() + 30);
+}
+
+void TestComboBox::fillFromList_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<bool>("withExtra");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("sorted") << QStringList{"pear", "apple", "fig"} << false << "" << QStringList{"apple", "fig", "pear"};
+    QTest::newRow("duplicates ignoring case") << QStringList{"Mail", "news", "mail", "MAIL"} << false << ""
+                                             << QStringList{"Mail", "news"};
+    QTest::newRow("extra first") << QStringList{"b", "a"} << true << "(none)" << QStringList{"(none)", "a", "b"};
+    QTest::newRow("extra also among rows") << QStringList{"b", "(none)", "a"} << true << "(none)"
+                                           << QStringList{"(none)", "(none)", "a", "b"};
+    QTest::newRow("empty list with extra") << QStringList() << true << "" << QStringList{""};
+}
+
+void TestComboBox::fillFromList()
+{
+    QFETCH(QStringList, list);
+    QFETCH(bool, withExtra);
+    QFETCH(QString, extra);
+    QFETCH(QStringList, expected);
+    QComboBox box;
+    box.addItem(QStringLiteral("old item"));
+    gComboFill(&box, list, withExtra, extra);
+    QStringList got = items(box);
+    if (!withExtra) {
+        // The order of texts equal ignoring case follows the locale; compare
+        // ignoring case where they differ only so.
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i)
+            QCOMPARE(got.at(i).toLower(), expected.at(i).toLower());
+    } else {
+        QCOMPARE(got, expected);
+    }
+}
+
+void TestComboBox::uniqueTexts_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("withExtra");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("rows only") << "" << false << "" << QStringList{"alpha", "beta", "gamma"};
+    QTest::newRow("current added") << "delta" << false << "" << QStringList{"alpha", "beta", "delta", "gamma"};
+    QTest::newRow("current already there") << "beta" << false << "" << QStringList{"alpha", "beta", "gamma"};
+    QTest::newRow("extra first") << "" << true << "<all>" << QStringList{"<all>", "alpha", "beta", "gamma"};
+    QTest::newRow("current equals extra ignoring case") << "<ALL>" << true << "<all>"
+                                                        << QStringList{"<all>", "alpha", "beta", "gamma"};
+    QTest::newRow("current differs from extra") << "delta" << true << "<all>"
+                                                << QStringList{"<all>", "alpha", "beta", "delta", "gamma"};
+}
+
+void TestComboBox::uniqueTexts()
+{
+    QFETCH(QString, current);
+    QFETCH(bool, withExtra);
+    QFETCH(QString, extra);
+    QFETCH(QStringList, expected);
+    DBTable table(nullptr, QStringLiteral("T"), nameCols);
+    for (const char *name : {"gamma", "alpha", "beta", "alpha"}) {
+        DBRow *row = table.append();
+        row->set("Name", QString::fromLatin1(name));
+    }
+    QCOMPARE(gUniqueTexts(&table, QStringLiteral("Name"), current, withExtra, extra), expected);
+    QComboBox box;
+    gComboFill(&box, &table, QStringLiteral("Name"), current, withExtra, extra);
+    QCOMPARE(items(box), expected);
+}
+
+void TestComboBox::fillFromTable()
+{
+    DBTable table(nullptr, QStringLiteral("T"), nameCols);
+    for (const char *name : {"b", "a", "b"}) {
+        DBRow *row = table.append();
+        row->set("Name", QString::fromLatin1(name));
+    }
+    QComboBox box;
+    gComboFill(&box, &table, QStringLiteral("Name"), true, QStringLiteral("a"));
+    QCOMPARE(items(box), (QStringList{"a", "a", "b"}));
+    gComboFill(&box, &table, QStringLiteral("Unknown"), false, QString());
+    QCOMPARE(items(box), QStringList{""});
+}
+
+void TestComboBox::fillClearsValuesOfVComboBox()
+{
+    QList<int> deleted;
+    VComboBox box;
+    box.insertItem(QStringLiteral("a"), new Tracked(1, &deleted));
+    box.insertItem(QStringLiteral("b"), new Tracked(2, &deleted));
+    gComboFill(&box, QStringList{"a", "c"}, false, QString());
+    std::sort(deleted.begin(), deleted.end());
+    QCOMPARE(deleted, (QList<int>{1, 2}));
+    QCOMPARE(box.getValue(QStringLiteral("a")), nullptr);
+    QCOMPARE(items(box), (QStringList{"a", "c"}));
+}
+
+VARDO_TEST_MAIN(TestComboBox)
+#include "tst_combobox.moc"
