@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 class DBCtrl;
 
@@ -63,6 +64,7 @@ public:
     void asynExec(const QString &sql, QObject *receiver, const char *slot);
     // The same with a member-function or functor slot.
     template <class Receiver, class Slot>
+        requires(!std::is_convertible_v<Slot, const char *>)
     void asynExec(const QString &sql, Receiver *receiver, Slot slot)
     {
         Entry request = makeAsyn(sql, receiver);
