@@ -25,7 +25,11 @@ DlgSettings::DlgSettings(QWidget *parent)
                {QStringLiteral("de"), tr("German")},   {QStringLiteral("ja"), tr("Japanese")},
                {QStringLiteral("ru"), tr("Russian")},  {QStringLiteral("sk"), tr("Slovak")},
                {QStringLiteral("es"), tr("Spanish")}};
-    UtRegional().filterLangs(m_langs, QString());
+    UtRegional regional;
+    regional.m_appDir = kont()->loadString(QStringLiteral("applicationDirPath"));
+    if (regional.m_appDir.isEmpty())
+        regional.m_appDir = UtRegional::appDirPath();
+    regional.filterLangs(m_langs, QString());
     m_langs.prepend({QString(), tr("Automatic")});
 
     for (QComboBox *combo : {m_cboLanguage1, m_cboLanguage2}) {
