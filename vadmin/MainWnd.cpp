@@ -283,8 +283,11 @@ void MainWnd::retireConnection()
     m_conn = nullptr;
     disconnect(conn, &DBConn::signalStateChanged, this, &MainWnd::slotServerAnswer);
     if (!m_checking) {
-        // Its attempt has ended: the worker is done or about to be.
-        stopAndDelete(conn);
+        // Its attempt has ended: the worker is done or about to be. A box of
+        // that attempt may still be on the stack of its own report, so the
+        // object goes from the event loop.
+        conn->stop();
+        conn->deleteLater();
         return;
     }
     // Still working: it goes once its own final report arrives.

@@ -24,14 +24,17 @@ TDlgConnect::TDlgConnect(QWidget *parent, Qt::WindowFlags flags)
     m_lblTop1->setObjectName(QStringLiteral("m_lblTop1"));
     m_lblTop1->setFixedSize(77, 70);
     m_lblTop1->setScaledContents(true);
+    m_lblTop1->setPixmap(QPixmap(QStringLiteral(":/images/f_dlgconnecttop1.png")));
     m_lblTop2 = new QLabel(this);
     m_lblTop2->setObjectName(QStringLiteral("m_lblTop2"));
     m_lblTop2->setFixedHeight(70);
     m_lblTop2->setScaledContents(true);
+    m_lblTop2->setPixmap(QPixmap(QStringLiteral(":/images/f_dlgconnecttop2.png")));
     m_lblTop2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_lblTop3 = new QLabel(this);
     m_lblTop3->setObjectName(QStringLiteral("m_lblTop3"));
     m_lblTop3->setFixedSize(86, 70);
+    m_lblTop3->setPixmap(QPixmap(QStringLiteral(":/images/f_dlgconnecttop3.png")));
     top->addWidget(m_lblTop1);
     top->addWidget(m_lblTop2);
     top->addWidget(m_lblTop3);
