@@ -312,10 +312,17 @@ private Q_SLOTS:
     void secondStartShowsWindow()
     {
         QFETCH(QString, message);
+        // A bookmark file that cannot be read is reported, then the window shows.
+        QStringList boxes;
+        const UtDialogHookScope scope([&boxes](const UtDialogRequest &request) {
+            boxes << request.text;
+            return UtDialogAnswer {};
+        });
         MainWnd window;
         QVERIFY(!window.isVisible());
         window.fromNewApplication(message);
         QTRY_VERIFY(window.isVisible());
+        QCOMPARE(boxes, message.isEmpty() ? QStringList() : QStringList {QStringLiteral("Sorry, but the bookmark file is not valid.")});
     }
 
     void endOfLastProgramEndsTheLauncher_data()
