@@ -522,12 +522,7 @@ void MainWnd::slotGuide()
 
 void MainWnd::slotImportBookmarks()
 {
-    OldBookmarks store(this);
-    if (!store.loadBookmarks())
-        return;
-    DlgImportBookmarks dialog(this);
-    dialog.generateTree(&store);
-    dialog.exec();
+    DlgImportBookmarks::importOldBookmarks(this);
 }
 
 void MainWnd::slotOptions()
