@@ -175,6 +175,17 @@ private slots:
         QCOMPARE(quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         QCOMPARE(refresh->shortcut(), QKeySequence(Qt::Key_F5));
         QVERIFY(!window.findChild<QAction *>(QStringLiteral("m_actImportBookmarks"))->isEnabled());
+
+        // With an old bookmark store in the home folder the import is offered.
+        QFile store(vardoTestHome() + QStringLiteral("/.admin.bkm"));
+        QVERIFY(store.open(QIODevice::WriteOnly));
+        store.close();
+        {
+            MainWnd withStore;
+            startWindow(withStore);
+            QVERIFY(withStore.findChild<QAction *>(QStringLiteral("m_actImportBookmarks"))->isEnabled());
+        }
+        QVERIFY(store.remove());
     }
 
     void endToEnd_data()
