@@ -118,6 +118,7 @@ void FMainWindowEx::slotConnectionStateChanged(DBConn::StateEnum state)
 bool FMainWindowEx::initDisconnectState()
 {
     static bool first = true;
+    m_connectedState = false;
     setWindowTitle(tr("Not connected - ") + caption());
     m_cellConnection->setPixmap(pxConnNo());
     m_cellConnection->setText(hostAndPort());
@@ -157,6 +158,7 @@ void FMainWindowEx::toConnectState()
     m_cellConnection->setPixmap(pxConnYes());
     m_cellConnection->setText(hostAndPort());
     setStatusUserRights(false);
+    m_connectedState = true;
     FWindow *window = utWnd();
     if (window)
         window->setWidgetBottomEnabled(true);
@@ -178,7 +180,8 @@ void FMainWindowEx::enableTree()
 {
     FWindow *window = utWnd();
     FMainTree *tree = window ? window->mainTree() : nullptr;
-    if (tree && !tree->isEnabled() && m_infoLoaded) {
+    // Whichever of the two comes last enables the tree.
+    if (tree && !tree->isEnabled() && m_infoLoaded && m_connectedState) {
         tree->setEnabled(true);
         tree->setFocus();
     }

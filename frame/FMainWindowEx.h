@@ -45,4 +45,6 @@ protected:
 
     bool m_dialogOnLoss = true;
     bool m_infoLoaded = false;
+    // The last state report was Connected (or Busy after it).
+    bool m_connectedState = false;
 };
