@@ -1,7 +1,6 @@
 #include "FApplication.h"
 
 #include "FGotoWindow.h"
-
 #include "FLogView.h"
 #include "FMainWindowEx.h"
 #include "FSharedComm.h"

@@ -12,9 +12,24 @@ public:
     explicit FMainWindowEx(QWidget *parent = nullptr, const char *name = nullptr);
     ~FMainWindowEx() override;
 
-    // Whether the central window may switch to another section: never
-    // without a connection.
+    // Whether the central window may switch to another section: asks about
+    // pending changes first; never without a connection.
     virtual bool canChangeWnd();
+
+    // Asks whether modified data are to be saved: UtDialogs::CodeYes, CodeNo
+    // or CodeCancel. A dialog's question answers No while not connected.
+    static int messageChangesNotSaved(QWidget *parent, bool dialog);
+
+    // Restarts the connection: through the lost-connection dialog, or at once
+    // with the stored values.
+    virtual void reconnect(bool withDialog);
+    // The disconnected look; true on the first call of the process.
+    bool initDisconnectState();
+    void toDisconnectState();
+    void toConnectState();
+    void enableTree();
+
+    bool dialogOnLoss() const { return m_dialogOnLoss; }
 
 public slots:
     // The data-state cell: the connecting animation with "Connecting..."
@@ -22,4 +37,14 @@ public slots:
     // Connected" otherwise; then signalConnectionStateChanged.
     virtual void slotConnectionStateChanged(DBConn::StateEnum state);
     void slotReconnect() override;
+    void slotInfoLoaded();
+
+protected:
+    // Opens the lost-connection dialog; without one nothing is restarted.
+    virtual void runConnectDialog();
+
+    bool m_dialogOnLoss = true;
+    bool m_infoLoaded = false;
+    // The last state report was Connected (or Busy after it).
+    bool m_connectedState = false;
 };

@@ -22,6 +22,21 @@ public:
     // The navigation tree; null until the product's window has built it.
     FMainTree *mainTree() const { return m_mainTree; }
 
+    // What the main window asks of the central window when the connection
+    // changes state or a section is to be left.
+    // The Apply/Reset bar.
+    virtual void setWidgetBottomEnabled(bool on) { (void)on; }
+    // The section window shown in the right pane, if any.
+    virtual QWidget *currentWnd() const { return nullptr; }
+    // Applies the current section's changes; true when that succeeded.
+    virtual bool callApply() { return true; }
+    // Drops the current section's changes.
+    virtual void slotResetClicked() {}
+    // After a reconnect: sends what the loss held back.
+    virtual void initAdmin() {}
+    // After a reconnect: selects the current section again so that it reloads.
+    virtual void reconnectCurrentWnd() {}
+
     FLogView *m_listLog;
 
 protected:
