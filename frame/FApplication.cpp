@@ -1,5 +1,6 @@
 #include "FApplication.h"
 
+#include "FGotoWindow.h"
 #include "FLogView.h"
 #include "FMainWindowEx.h"
 #include "FSharedComm.h"
@@ -40,6 +41,7 @@ FApplication::FApplication(int &argc, char **argv)
 {
     kont()->saveObject<FApplication>(QLatin1String(utKontFApp), this);
     m_translator = new FTranslator(this);
+    m_gotoWindow = std::make_unique<FGotoWindow>();
     s_msgHandler = qInstallMessageHandler(&FApplication::msgHandler);
     m_regional = std::make_unique<UtRegional>();
     m_regional->m_appDir = UtRegional::appDirPath();
@@ -48,6 +50,7 @@ FApplication::FApplication(int &argc, char **argv)
 
 FApplication::~FApplication()
 {
+    m_gotoWindow.reset();
     if (m_connection) {
         m_connection->stop();
         m_connection.reset();

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class FGotoWindow;
 class FMainWindowEx;
 class FSplash;
 class FTranslator;
@@ -121,4 +122,6 @@ protected:
     std::unique_ptr<UtRegional> m_regional;
     std::unique_ptr<UtDebugFile> m_debugFile;
     std::unique_ptr<UtDebugHTMLFile> m_debugHtmlFile;
+    // The go-to queue (FGotoWindow::s_instance) lives within the application object.
+    std::unique_ptr<FGotoWindow> m_gotoWindow;
 };
