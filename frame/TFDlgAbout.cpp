@@ -11,6 +11,16 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+// Resources of a static library are registered by hand, outside any namespace.
+static void initAboutImages()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(frameimages);
+        return true;
+    }();
+    (void)done;
+}
+
 namespace {
 
 // Paints `widget` with the about background picture; children without a
@@ -31,6 +41,7 @@ void setBackgroundPicture(QWidget *widget)
 TFDlgAbout::TFDlgAbout(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
+    initAboutImages();
     setObjectName(QString::fromLatin1(name ? name : "TFDlgAbout"));
     setModal(modal);
     setBackgroundPicture(this);

@@ -27,6 +27,8 @@ public:
     ~VViewMenu() override;
 
     void insertItem(const QString &text, QMenu *popup, int id);
+    // Forgets every entry (the popups stay with their owners).
+    void clear() { m_items.clear(); }
     const QList<VViewMenuItem> &items() const { return m_items; }
     void show();
 
