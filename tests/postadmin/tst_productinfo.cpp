@@ -93,12 +93,15 @@ class TestProductInfo : public QObject
     {
         auto page = std::make_unique<ProductInfoWnd>();
         bool done = false;
-        QObject::connect(page.get(), &FWndInfo::signalInfoLoaded, page.get(), [&] { done = true; });
+        // The flag lives in this frame only: the connection must not outlive it.
+        const QMetaObject::Connection loaded = QObject::connect(
+            page.get(), &FWndInfo::signalInfoLoaded, page.get(), [&] { done = true; });
         page->initView(true, ProductInfoWnd::windowId);
         if (!QTest::qWaitFor([&] {
                 return done && (!expectPage || page->m_wsMain->currentIndex() == TFWndInfo::PageHtml);
             }, 10000))
             qWarning("the page did not finish loading");
+        QObject::disconnect(loaded);
         return page;
     }
 
