@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "WarningLog.h"
 
 #include "DBCOL.h"
 #include "DBIdList.h"
@@ -14,25 +15,6 @@
 
 namespace {
 
-class WarningLog
-{
-public:
-    WarningLog()
-    {
-        UtDebugObject::s_instance->setForward(true);
-        m_conn = QObject::connect(UtDebugObject::s_instance, &UtDebugObject::signalDebugMessage,
-                                  [this](int, UtDebugObject::MessageType type, const QString &text,
-                                         const QDateTime &) {
-                                      if (type == UtDebugObject::MessageType::alert)
-                                          lines << text;
-                                  });
-    }
-    ~WarningLog() { QObject::disconnect(m_conn); }
-    QStringList lines;
-
-private:
-    QMetaObject::Connection m_conn;
-};
 
 const DBCOL mixedCols[] = {
     {1, "Name", 1},

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "WarningLog.h"
 
 #include "DBCOL.h"
 #include "DBTable.h"
@@ -79,25 +80,6 @@ QList<QStringList> run(DBTable &table, const QStringList &ops)
     return diffs;
 }
 
-class WarningLog
-{
-public:
-    WarningLog()
-    {
-        UtDebugObject::s_instance->setForward(true);
-        m_conn = QObject::connect(UtDebugObject::s_instance, &UtDebugObject::signalDebugMessage,
-                                  [this](int, UtDebugObject::MessageType type, const QString &text,
-                                         const QDateTime &) {
-                                      if (type == UtDebugObject::MessageType::alert)
-                                          lines << text;
-                                  });
-    }
-    ~WarningLog() { QObject::disconnect(m_conn); }
-    QStringList lines;
-
-private:
-    QMetaObject::Connection m_conn;
-};
 
 class Counted : public DBUserInfo
 {

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "WarningLog.h"
 
 #include "DBBinary.h"
 #include "DBIdList.h"
@@ -38,25 +39,6 @@ std::unique_ptr<DBValBase> makeValue(const QString &kind)
 }
 
 // Collects the alert lines of the debug facility while it lives.
-class WarningLog
-{
-public:
-    WarningLog()
-    {
-        UtDebugObject::s_instance->setForward(true);
-        m_conn = QObject::connect(UtDebugObject::s_instance, &UtDebugObject::signalDebugMessage,
-                                  [this](int, UtDebugObject::MessageType type, const QString &text,
-                                         const QDateTime &) {
-                                      if (type == UtDebugObject::MessageType::alert)
-                                          lines << text;
-                                  });
-    }
-    ~WarningLog() { QObject::disconnect(m_conn); }
-    QStringList lines;
-
-private:
-    QMetaObject::Connection m_conn;
-};
 
 } // namespace
 
