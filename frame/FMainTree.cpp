@@ -159,35 +159,37 @@ void FMainTree::beginDefinition()
     m_after = nullptr;
 }
 
-FMainTreeItem *FMainTree::defineInfoWindow(int id, const QString &name, const QString &description,
-                                           bool visible, const FIconSet &icons, const QPixmap &banner)
+FMainTree::Param FMainTree::definitionParam(FMainTreeItem::ItemType type, int id,
+                                            const QString &name, const QString &description,
+                                            bool visible, const FIconSet &icons,
+                                            const QPixmap &banner) const
 {
     Param param;
     param.m_after = m_after;
-    param.m_type = FMainTreeItem::InfoWindow;
+    param.m_type = type;
     param.m_id = id;
     param.m_name = name;
     param.m_description = description;
     param.m_visible = visible;
     param.m_icons = icons;
     param.m_banner = banner;
-    return createItemEx<FMainTreeItem>(param);
+    return param;
+}
+
+FMainTreeItem *FMainTree::defineInfoWindow(int id, const QString &name, const QString &description,
+                                           bool visible, const FIconSet &icons, const QPixmap &banner)
+{
+    return createItemEx<FMainTreeItem>(
+        definitionParam(FMainTreeItem::InfoWindow, id, name, description, visible, icons, banner));
 }
 
 FMainTreeItem *FMainTree::defineFolderBegin(int id, const QString &name, const QString &description,
                                             bool visible, const FIconSet &closedIcons,
                                             const FIconSet &openIcons, const QPixmap &banner)
 {
-    Param param;
-    param.m_after = m_after;
-    param.m_type = FMainTreeItem::Folder;
-    param.m_id = id;
-    param.m_name = name;
-    param.m_description = description;
-    param.m_visible = visible;
-    param.m_icons = closedIcons;
+    Param param = definitionParam(FMainTreeItem::Folder, id, name, description, visible,
+                                  closedIcons, banner);
     param.m_openIcons = openIcons;
-    param.m_banner = banner;
     return createItemEx<FMainTreeFolderItem>(param);
 }
 
@@ -208,16 +210,8 @@ FMainTreeItem *FMainTree::defineFolderBegin(int id, const QString &name, const Q
 FMainTreeItem *FMainTree::defineWindow(int id, const QString &name, const QString &description,
                                        bool visible, const FIconSet &icons, const QPixmap &banner)
 {
-    Param param;
-    param.m_after = m_after;
-    param.m_type = FMainTreeItem::Window;
-    param.m_id = id;
-    param.m_name = name;
-    param.m_description = description;
-    param.m_visible = visible;
-    param.m_icons = icons;
-    param.m_banner = banner;
-    return createItemEx<FMainTreeItem>(param);
+    return createItemEx<FMainTreeItem>(
+        definitionParam(FMainTreeItem::Window, id, name, description, visible, icons, banner));
 }
 
 FMainTreeItem *FMainTree::defineFolderEnd()

@@ -98,6 +98,10 @@ protected slots:
 protected:
     template <class T>
     FMainTreeItem *createItemEx(const Param &param);
+    // The parameters every definition shares, placed after the current item.
+    Param definitionParam(FMainTreeItem::ItemType type, int id, const QString &name,
+                          const QString &description, bool visible, const FIconSet &icons,
+                          const QPixmap &banner) const;
 
     void customEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
