@@ -14,11 +14,7 @@ namespace {
 
 SimColumnDef col(const char *name, int type, bool key = false)
 {
-    SimColumnDef c;
-    c.name = QLatin1StringView(name);
-    c.type = type;
-    c.key = key;
-    return c;
+    return AdminSimFixture::column(name, type, key);
 }
 
 } // namespace

@@ -185,6 +185,15 @@ tinydb_h AdminSimFixture::connectReadOnly(int *rc)
     return connect(QLatin1StringView(readOnlyUser), m_readOnlyPassword, true, rc);
 }
 
+SimColumnDef AdminSimFixture::column(const char *name, int type, bool key)
+{
+    SimColumnDef c;
+    c.name = QLatin1StringView(name);
+    c.type = type;
+    c.key = key;
+    return c;
+}
+
 AdminSimFixture::Table AdminSimFixture::query(tinydb_h session, const QString &statement)
 {
     Table t;

@@ -71,6 +71,9 @@ public:
     };
     static Table query(tinydb_h session, const QString &statement);
 
+    // A column declaration for tables the tests register.
+    static SimColumnDef column(const char *name, int type, bool key = false);
+
     // ---- Statement faults (case-insensitive regular expression over the
     // statement text; `times` matches, -1 = always; first matching fault of
     // each kind wins) ----
