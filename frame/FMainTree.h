@@ -74,6 +74,8 @@ public:
     void deleteItems();
 
     FMainTreeItem *currentTreeItem() const { return m_current; }
+    // The node the definition left open (the information page), if any.
+    FMainTreeItem *folderStackTop() const { return m_folders.isEmpty() ? nullptr : m_folders.top(); }
     FMainTreeItem *hoverItem() const { return m_hoverItem; }
     const QString &path() const { return m_path; }
     // Whether the item is defined and not hidden.
