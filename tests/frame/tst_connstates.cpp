@@ -11,6 +11,7 @@
 #include "FMainWindowEx.h"
 #include "FWidgetStatus.h"
 #include "FWindow.h"
+#include "TreeOnlyWindow.h"
 #include "UtDialogs.h"
 #include "UtFilePaths.h"
 #include "UtGlobals.h"
@@ -26,10 +27,9 @@
 namespace {
 
 // A central window with a tree that records what the main window asks of it.
-class RecordingWindow : public FWindow
+class RecordingWindow : public TreeOnlyWindow
 {
 public:
-    RecordingWindow() { m_mainTree = new FMainTree(this, "m_mainTree"); }
     bool callApply() override
     {
         calls << "apply";

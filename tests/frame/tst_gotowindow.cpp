@@ -7,6 +7,7 @@
 #include "FMainTree.h"
 #include "FMainWindowEx.h"
 #include "FWindow.h"
+#include "TreeOnlyWindow.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
 #include "VForm.h"
@@ -31,11 +32,7 @@ public:
     int asked = 0;
 };
 
-class TreeWindow : public FWindow
-{
-public:
-    TreeWindow() { m_mainTree = new FMainTree(this, "m_mainTree"); }
-};
+using TreeWindow = TreeOnlyWindow;
 
 } // namespace
 

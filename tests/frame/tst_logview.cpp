@@ -5,6 +5,7 @@
 #include "FDlgLogSearch.h"
 #include "FLogView.h"
 #include "FWindow.h"
+#include "TreeOnlyWindow.h"
 #include "FWndLog.h"
 #include "UtDebugFile.h"
 #include "UtDebugHTMLFile.h"
@@ -47,7 +48,7 @@ private slots:
         QTemporaryDir dir;
         UtDebugFile textFile(dir.filePath(QStringLiteral("log.txt")));
         UtDebugHTMLFile htmlFile(dir.filePath(QStringLiteral("log.html")));
-        FWindow window;
+        TreeOnlyWindow window;
         FLogView *list = window.m_listLog;
         QVERIFY(list);
         QVERIFY(!list->debugEnabled());

@@ -8,6 +8,7 @@
 #include "FFolderItem.h"
 #include "FMainTree.h"
 #include "FWindow.h"
+#include "TreeOnlyWindow.h"
 #include "FWndFolder.h"
 #include "UtFilePaths.h"
 #include "UtKontainer.h"
@@ -24,14 +25,10 @@
 namespace {
 
 // A central window that has nothing but its tree.
-class TreeWindow : public FWindow
+class TreeWindow : public TreeOnlyWindow
 {
 public:
-    TreeWindow()
-    {
-        m_mainTree = new FMainTree(this, "m_mainTree");
-        kont()->saveObject<FWindow>(QLatin1String(utKontFWindow), this);
-    }
+    TreeWindow() { kont()->saveObject<FWindow>(QLatin1String(utKontFWindow), this); }
 };
 
 QPixmap solid(const QColor &colour, int size)

@@ -10,6 +10,7 @@
 #include "FApplication.h"
 #include "FMainWindowEx.h"
 #include "FWindow.h"
+#include "TreeOnlyWindow.h"
 #include "UtDialogs.h"
 #include "UtKontainer.h"
 
@@ -70,7 +71,7 @@ protected:
                                  && qEnvironmentVariableIsSet("FRAME_SHELL_EXIT_ON_CONNECTED"))
                                  QCoreApplication::exit(7);
                          });
-        return new FWindow(m_mainWindow);
+        return new TreeOnlyWindow(m_mainWindow);
     }
 
     void destroyGlobals() override { report(QStringLiteral("event loop ended")); }
