@@ -54,8 +54,13 @@ FSharedComm::FSharedComm(int key, int size)
 
 FSharedComm::~FSharedComm()
 {
+    release();
+}
+
+void FSharedComm::release()
+{
     wipeRecord();
-    // m_memory zero-fills, detaches and removes the block.
+    m_memory.release();
 }
 
 void FSharedComm::wipeRecord()

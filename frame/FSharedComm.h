@@ -37,6 +37,10 @@ public:
     // without a block or when the block holds no NUL.
     bool read();
 
+    // Zero-fills, detaches and removes the block and forgets the record, as
+    // the destructor does.
+    void release();
+
     bool hasBlock() const { return m_memory.data() != nullptr; }
     int key() const { return m_memory.key(); }
     int size() const { return m_memory.size(); }

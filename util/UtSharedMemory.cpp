@@ -30,6 +30,11 @@ bool isPrivateBlock(const shmid_ds &ds, int size)
 
 UtSharedMemory::~UtSharedMemory()
 {
+    release();
+}
+
+void UtSharedMemory::release()
+{
     if (!m_data)
         return;
     // explicit_bzero cannot be dropped as a dead store before the detach.
@@ -38,6 +43,11 @@ UtSharedMemory::~UtSharedMemory()
         warn("shmdt() failed.");
     if (::shmctl(m_id, IPC_RMID, nullptr) != 0)
         warn("shmctl() failed.");
+    m_data = nullptr;
+    m_id = -1;
+    m_size = 0;
+    m_key = 0;
+    m_segmentSize = 0;
 }
 
 bool UtSharedMemory::allocMemory(int key, int size)

@@ -9,7 +9,8 @@
 // a fixed range with allocMemory(size); an existing block under a key, even
 // one of the user's own, is never taken over. The reader (administration
 // program) opens the block it was told about with allocMemory(key, size) and
-// never creates one. Both sides release the block by destroying the object.
+// never creates one. Both sides release the block by destroying the object
+// (or with release()).
 class UtSharedMemory
 {
 public:
@@ -30,6 +31,9 @@ public:
     // Writer: creates a new 0600 block of size bytes under the first key of
     // the range under which no block exists yet, and attaches it.
     bool allocMemory(int size);
+    // Zero-fills the block, detaches and removes it, as the destructor does;
+    // nothing without a block.
+    void release();
 
     char *data() const { return m_data; }
     int size() const { return m_size; }

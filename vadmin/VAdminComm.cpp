@@ -1,12 +1,15 @@
 #include "VAdminComm.h"
 
+#include "FSharedComm.h"
+#include "FStreamComm.h"
 #include "FVCommFinishedEvent.h"
 #include "FVCommShowEvent.h"
 #include "UtDebugObject.h"
-#include "VConnectionRecord.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+
+QList<FSharedComm *> g_ptrSharedComm;
 
 VAdminComm::VAdminComm(int id, const QString &program, int stampFormat, const QString &host, int port,
                        const QString &user, const QString &password, bool debug, QObject *receiver)
@@ -35,7 +38,7 @@ VAdminComm::VAdminComm(int id, const QString &program, int stampFormat, const QS
         stopVAdmin();
         return;
     }
-    m_process->write(VConnectionRecord::handover(m_stampFormat, m_sharedComm->key(), m_sharedComm->size()));
+    m_process->write(FStreamComm::encode(m_stampFormat, m_sharedComm->key(), m_sharedComm->size()).toLatin1());
 }
 
 VAdminComm::~VAdminComm()
@@ -46,7 +49,7 @@ VAdminComm::~VAdminComm()
 
 QStringList VAdminComm::arguments(bool debug)
 {
-    QStringList args {QString::fromLatin1(handoverKeyword)};
+    QStringList args {QString::fromLatin1(fHandOverKeyword)};
     if (debug)
         args.append(QStringLiteral("debug"));
     return args;
@@ -64,7 +67,7 @@ int VAdminComm::exitStatus() const
 
 bool VAdminComm::holdsRecord() const
 {
-    return m_sharedComm && m_sharedComm->holdsBlock();
+    return m_sharedComm && m_sharedComm->hasBlock();
 }
 
 int VAdminComm::recordKey() const
@@ -74,13 +77,30 @@ int VAdminComm::recordKey() const
 
 bool VAdminComm::createSharedComm(const QString &host, int port, const QString &user, const QString &password)
 {
-    m_sharedComm = std::make_unique<VConnectionRecord>(host, port, user, password);
+    m_sharedComm = std::make_unique<FSharedComm>(host, port, user, password);
+    if (!m_sharedComm->hasBlock())
+        return false;
+    g_ptrSharedComm.append(m_sharedComm.get());
     return m_sharedComm->write();
 }
 
 void VAdminComm::deleteSharedComm()
 {
+    if (m_sharedComm)
+        g_ptrSharedComm.removeOne(m_sharedComm.get());
     m_sharedComm.reset();
+}
+
+void VAdminComm::releaseAll()
+{
+    for (FSharedComm *record : std::as_const(g_ptrSharedComm))
+        record->release();
+    g_ptrSharedComm.clear();
+}
+
+int VAdminComm::liveCount()
+{
+    return static_cast<int>(g_ptrSharedComm.size());
 }
 
 void VAdminComm::stopVAdmin()

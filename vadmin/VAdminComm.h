@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,7 +9,7 @@
 #include <memory>
 
 class QProcess;
-class VConnectionRecord;
+class FSharedComm;
 
 // One administration program started by the launcher with the connection
 // handed over.
@@ -27,9 +28,6 @@ class VAdminComm : public QObject
     Q_OBJECT
 
 public:
-    // The first argument with which the administration program takes the
-    // connection over (the same word in both programs).
-    static constexpr char handoverKeyword[] = "--handover";
     static constexpr int startTimeoutMs = 5000;
 
     VAdminComm(int id, const QString &program, int stampFormat, const QString &host, int port,
@@ -46,8 +44,14 @@ public:
     bool holdsRecord() const;
     int recordKey() const;
 
-    // The arguments after the program's path.
+    // The arguments after the program's path: the hand-over keyword the
+    // administration program shares with the launcher, and "debug".
     static QStringList arguments(bool debug);
+
+    // Releases the block of every record still held (the launcher's end,
+    // also on a signal), and how many are held.
+    static void releaseAll();
+    static int liveCount();
 
 protected Q_SLOTS:
     void slotReceive();
@@ -61,6 +65,10 @@ private:
     int m_id;
     int m_stampFormat;
     QProcess *m_process = nullptr;
-    std::unique_ptr<VConnectionRecord> m_sharedComm;
+    std::unique_ptr<FSharedComm> m_sharedComm;
     QPointer<QObject> m_receiver;
 };
+
+// The connection records whose blocks are held now, in creation order; each
+// is owned by its VAdminComm.
+extern QList<FSharedComm *> g_ptrSharedComm;

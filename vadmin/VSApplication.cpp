@@ -7,7 +7,7 @@
 #include "UtDialogs.h"
 #include "UtKontainer.h"
 #include "UtRegional.h"
-#include "VConnectionRecord.h"
+#include "VAdminComm.h"
 #include "VQuitOnSignal.h"
 #include "VTranslatorSwitch.h"
 
@@ -45,7 +45,7 @@ VSApplication::VSApplication(const QString &id, int &argc, char **argv)
 
 VSApplication::~VSApplication()
 {
-    VConnectionRecord::releaseAll();
+    VAdminComm::releaseAll();
     m_translator.reset();
     m_regional.reset();
     if (m_instance == this)
@@ -151,12 +151,12 @@ int VSApplication::exec()
         // A termination signal ends the launcher normally, which also
         // clears every connection record still held.
         const VQuitOnSignal onSignal([](int) {
-            VConnectionRecord::releaseAll();
+            VAdminComm::releaseAll();
             QCoreApplication::quit();
         });
         QApplication::exec();
         disconnect(link);
     }
-    VConnectionRecord::releaseAll();
+    VAdminComm::releaseAll();
     return 0;
 }

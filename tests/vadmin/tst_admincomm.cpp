@@ -5,7 +5,7 @@
 #include "UtSharedMemory.h"
 #include "VAdminComm.h"
 #include "VAdminExe.h"
-#include "VConnectionRecord.h"
+#include "FStreamComm.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -90,7 +90,7 @@ private Q_SLOTS:
             if (id >= 0 && ::shmctl(id, IPC_STAT, &ds) == 0)
                 QVERIFY2(ds.shm_cpid != ::getpid(), qPrintable(QString::number(key)));
         }
-        QCOMPARE(VConnectionRecord::liveCount(), 0);
+        QCOMPARE(VAdminComm::liveCount(), 0);
     }
 
     void commandLine_data()
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(first->holdsRecord());
         QVERIFY(blockExists(first->recordKey()));
         QVERIFY(second->isRunning());
-        QCOMPARE(VConnectionRecord::liveCount(), 1);
+        QCOMPARE(VAdminComm::liveCount(), 1);
         first->process()->write("quit\n");
         second->process()->write("quit\n");
         QTRY_COMPARE(receiver.finished.size(), 2);
@@ -256,7 +256,7 @@ private Q_SLOTS:
         first->process()->write("quit\n");
         second->process()->write("quit\n");
         QTRY_COMPARE(receiver.finished.size(), 2);
-        QCOMPARE(VConnectionRecord::liveCount(), 0);
+        QCOMPARE(VAdminComm::liveCount(), 0);
     }
 
     void missingProgramStartsNothing()
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(!comm.isRunning());
         QCOMPARE(comm.exitStatus(), 0);
         QVERIFY(!comm.holdsRecord());
-        QCOMPARE(VConnectionRecord::liveCount(), 0);
+        QCOMPARE(VAdminComm::liveCount(), 0);
         QTest::qWait(100);
         QVERIFY(receiver.finished.isEmpty());
     }
@@ -317,9 +317,9 @@ private Q_SLOTS:
         auto first = start(1, &receiver);
         auto second = start(2, &receiver);
         const int keys[] = {first->recordKey(), second->recordKey()};
-        QCOMPARE(VConnectionRecord::liveCount(), 2);
-        VConnectionRecord::releaseAll();
-        QCOMPARE(VConnectionRecord::liveCount(), 0);
+        QCOMPARE(VAdminComm::liveCount(), 2);
+        VAdminComm::releaseAll();
+        QCOMPARE(VAdminComm::liveCount(), 0);
         for (int key : keys)
             QVERIFY(!blockExists(key));
         QVERIFY(!first->holdsRecord());
@@ -347,8 +347,8 @@ private Q_SLOTS:
 
     void handoverRecord()
     {
-        QCOMPARE(VConnectionRecord::handover(1, 123321, 40), QByteArray("123321\n40\n"));
-        QCOMPARE(VConnectionRecord::handover(2, 123321, 40), QByteArray());
+        QCOMPARE(FStreamComm::encode(1, 123321, 40), QStringLiteral("123321\n40\n"));
+        QCOMPARE(FStreamComm::encode(2, 123321, 40), QString());
     }
 };
 

@@ -14,6 +14,7 @@
 #include "DlgConnect.h"
 #include "DlgSave.h"
 #include "FMenuWidget.h"
+#include "FStreamComm.h"
 #include "FVCommFinishedEvent.h"
 #include "MainWnd.h"
 #include "ProductTable.h"
@@ -260,7 +261,7 @@ private slots:
         QTRY_VERIFY(QFile::exists(m_recordFile));
         const QJsonObject record = readRecord(m_recordFile);
         QCOMPARE(record.value(QStringLiteral("args")).toArray().first().toString(),
-                 QLatin1String(VAdminComm::handoverKeyword));
+                 QLatin1String(fHandOverKeyword));
         QVERIFY(!record.value(QStringLiteral("args")).toArray().contains(QStringLiteral("debug")));
         QCOMPARE(record.value(QStringLiteral("mode")).toInt(), 0600);
 
