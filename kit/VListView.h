@@ -4,10 +4,8 @@
 #include <QPointer>
 #include <QTreeWidget>
 
-#include <functional>
 #include <memory>
 
-class QDialog;
 class UtCursorWait;
 class VBaseListItem;
 class VCheckListItem;
@@ -45,16 +43,6 @@ public:
     private:
         VListView *m_view = nullptr;
     };
-
-    // Runs a popup at a global position and returns the entry chosen (or
-    // null). An installed runner chooses instead of the user; the list then
-    // triggers the chosen entry itself.
-    using MenuRunner = std::function<QAction *(QMenu *menu, const QPoint &globalPos)>;
-    static MenuRunner setMenuRunner(MenuRunner runner);
-    // Runs a modal dialog and returns its result; an installed runner
-    // answers instead of the user.
-    using DialogRunner = std::function<int(QDialog *dialog)>;
-    static DialogRunner setDialogRunner(DialogRunner runner);
 
     explicit VListView(QWidget *parent = nullptr, const char *name = nullptr);
     ~VListView() override;
@@ -123,9 +111,6 @@ protected:
     virtual void afterPopup(const QPoint &cursorPos);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-
-    static QAction *runMenu(QMenu *menu, const QPoint &globalPos);
-    static int runDialog(QDialog *dialog);
 
 private:
     void initPopup();
