@@ -26,8 +26,17 @@ class VListView : public QTreeWidget
     Q_PROPERTY(bool correctListAfterUpdate READ correctListAfterUpdate WRITE setCorrectListAfterUpdate)
 
 public:
-    // Ids of the context popup's entries (kept in QAction::data).
-    enum PopupId { PopupAdd = 1, PopupEdit = 2, PopupRemove = 3, PopupColumns = 4 };
+    // Ids of the context popup's entries (kept in QAction::data): the
+    // list's own, then those an ordered list form inserts.
+    enum PopupId {
+        PopupAdd = 1,
+        PopupEdit = 2,
+        PopupRemove = 3,
+        PopupColumns = 4,
+        PopupUp = 5,
+        PopupDown = 6,
+        PopupDuplicate = 7
+    };
 
     // Refill guard: begins a refill when made, ends it at finish() or when
     // it goes out of scope.
