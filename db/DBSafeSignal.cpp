@@ -1,8 +1,23 @@
 #include "DBSafeSignal.h"
 
 #include "DBEvent.h"
+#include "UtThreadCheck.h"
 
 #include <QCoreApplication>
+
+namespace {
+
+// Posts a notification from whatever thread (mostly the worker); what the
+// sender wrote before is the receiver's to read once the event arrives.
+// The hand-over goes through Qt's own locks, so it is marked for the
+// thread checker.
+void post(QObject *receiver, QEvent *event)
+{
+    utThreadRelease(event);
+    QCoreApplication::postEvent(receiver, event);
+}
+
+} // namespace
 
 DBSafeSignal::DBSafeSignal(QObject *parent, const char *name) : QObject(parent)
 {
@@ -17,47 +32,47 @@ DBSafeSignal::~DBSafeSignal()
 
 void DBSafeSignal::postSignalStateChanged(int state)
 {
-    QCoreApplication::postEvent(this, new DBEvent(DBEventType::StateChanged, state));
+    post(this, new DBEvent(DBEventType::StateChanged, state));
 }
 
 void DBSafeSignal::postSignalReady()
 {
-    QCoreApplication::postEvent(this, new DBEvent(DBEventType::Ready));
+    post(this, new DBEvent(DBEventType::Ready));
 }
 
 void DBSafeSignal::postSignalError(const QString &text)
 {
-    QCoreApplication::postEvent(this, new DBEvent(DBEventType::Error, text));
+    post(this, new DBEvent(DBEventType::Error, text));
 }
 
 void DBSafeSignal::postSignalSelectIsReady()
 {
-    QCoreApplication::postEvent(this, new DBEvent(DBEventType::SelectIsReady));
+    post(this, new DBEvent(DBEventType::SelectIsReady));
 }
 
 void DBSafeSignal::postSignalSelectIsError(const QString &text)
 {
-    QCoreApplication::postEvent(this, new DBEvent(DBEventType::SelectIsError, text));
+    post(this, new DBEvent(DBEventType::SelectIsError, text));
 }
 
 void DBSafeSignal::postSignalSaveIsReady()
 {
-    QCoreApplication::postEvent(this, new DBEvent(DBEventType::SaveIsReady));
+    post(this, new DBEvent(DBEventType::SaveIsReady));
 }
 
 void DBSafeSignal::postSignalSaveIsError(const QString &text)
 {
-    QCoreApplication::postEvent(this, new DBEvent(DBEventType::SaveIsError, text));
+    post(this, new DBEvent(DBEventType::SaveIsError, text));
 }
 
 void DBSafeSignal::postSignalApplyIsReady()
 {
-    QCoreApplication::postEvent(this, new DBEvent(DBEventType::ApplyIsReady));
+    post(this, new DBEvent(DBEventType::ApplyIsReady));
 }
 
 void DBSafeSignal::postSignalApplyIsError(const QString &text)
 {
-    QCoreApplication::postEvent(this, new DBEvent(DBEventType::ApplyIsError, text));
+    post(this, new DBEvent(DBEventType::ApplyIsError, text));
 }
 
 bool DBSafeSignal::event(QEvent *e)
@@ -65,6 +80,7 @@ bool DBSafeSignal::event(QEvent *e)
     const int type = e->type();
     if (type < DBEventType::StateChanged || type > DBEventType::ApplyIsError)
         return QObject::event(e);
+    utThreadAcquire(e);
     const QVariant &value = static_cast<DBEvent *>(e)->value();
     switch (type) {
     case DBEventType::StateChanged: emitSignalStateChanged(value.toInt()); break;

@@ -1,7 +1,5 @@
 #include "VDlgColumns.h"
 
-#include "UtDialogs.h"
-#include "UtKontainer.h"
 #include "VCols.h"
 #include "VDlgColumnsDelegate.h"
 #include "VDlgColumnsItem.h"
@@ -11,12 +9,12 @@
 #include <QTreeWidget>
 
 VDlgColumns::VDlgColumns(QWidget *parent, VCols *cols)
-    : TVDlgColumns(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : VDialog<TVDlgColumns>(parent, nullptr, true,
+                            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_listCols(cols)
     , m_editCols(std::make_unique<VCols>(*cols))
 {
-    setModal(true);
     m_lvCols->setSortingEnabled(false);
     m_lvCols->setHeaderHidden(true);
     m_lvCols->setColumnCount(1);
@@ -30,26 +28,12 @@ VDlgColumns::VDlgColumns(QWidget *parent, VCols *cols)
 
 VDlgColumns::~VDlgColumns() = default;
 
-void VDlgColumns::initDialog(bool modal)
-{
-    setModal(modal);
-    const QList<QWidget *> controls = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget *w : controls)
-        w->setEnabled(false);
-    m_updating = true;
-    toDialog();
-    m_updating = false;
-    for (QWidget *w : controls)
-        w->setEnabled(true);
-    slotSelectionChanged();
-}
-
 VDlgColumnsItem *VDlgColumns::columnItem(int row) const
 {
     return static_cast<VDlgColumnsItem *>(m_lvCols->topLevelItem(row));
 }
 
-void VDlgColumns::toDialog()
+bool VDlgColumns::toDialog()
 {
     m_lvCols->clear();
     const int n = m_editCols->count();
@@ -65,6 +49,7 @@ void VDlgColumns::toDialog()
         first->setSelected(true);
     }
     slotSelectionChanged();
+    return true;
 }
 
 void VDlgColumns::slotSelectionChanged()
@@ -145,8 +130,7 @@ bool VDlgColumns::preAccept()
     for (int row = 0; row < m_lvCols->topLevelItemCount(); ++row)
         if (columnItem(row)->isOn())
             return true;
-    UtDialogs::information(this, kont()->loadString(QLatin1String(utKontCaption)),
-                           tr("At least one column must be visible. Please check one of the columns listed."));
+    infoMessage(tr("At least one column must be visible. Please check one of the columns listed."));
     return false;
 }
 
@@ -180,12 +164,4 @@ void VDlgColumns::fromDialog()
     *m_listCols = *m_editCols;
     m_listCols->save();
     m_listCols->load();
-}
-
-void VDlgColumns::accept()
-{
-    if (!preAccept())
-        return;
-    fromDialog();
-    TVDlgColumns::accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TVDlgColumns.h"
+#include "VDialog.h"
 
 #include <memory>
 
@@ -9,8 +10,9 @@ class VDlgColumnsItem;
 
 // The column chooser: picks which columns of a list are shown and in which
 // order, or returns to the declared layout. It edits a copy of the list's
-// registry; only OK assigns the copy back, stores and reloads it.
-class VDlgColumns : public TVDlgColumns
+// registry; only OK assigns the copy back, stores and reloads it. It has
+// no server data: loading goes straight to toDialog().
+class VDlgColumns : public VDialog<TVDlgColumns>
 {
     Q_OBJECT
 
@@ -18,15 +20,11 @@ public:
     VDlgColumns(QWidget *parent, VCols *cols);
     ~VDlgColumns() override;
 
-    // Fills the dialog (there is nothing to load) with its controls held
-    // disabled meanwhile.
-    void initDialog(bool modal = true);
     // The working copy (for inspection).
     const VCols *editCols() const { return m_editCols.get(); }
     VDlgColumnsItem *columnItem(int row) const;
 
 public slots:
-    void accept() override;
     void slotDefault() override;
     void slotUp() override;
     void slotDown() override;
@@ -35,9 +33,9 @@ public slots:
     void slotDoubleClicked(QTreeWidgetItem *item) override;
 
 protected:
-    virtual void toDialog();
-    virtual void fromDialog();
-    virtual bool preAccept();
+    bool toDialog() override;
+    void fromDialog() override;
+    bool preAccept() override;
 
 private:
     void exchangeItems(bool up);
@@ -45,5 +43,4 @@ private:
 
     VCols *m_listCols = nullptr;
     std::unique_ptr<VCols> m_editCols;
-    bool m_updating = false;
 };

@@ -299,7 +299,8 @@ protected:
         return out;
     }
 
-    void sortList()
+    // Sorts the list as its header says (after an add or an edit).
+    virtual void sortList()
     {
         if (this->m_list->isSortingEnabled())
             this->m_list->sortItems(this->m_list->sortColumn(),

@@ -1,6 +1,7 @@
 #include "VLineEdit.h"
 
 #include "UtDebugObject.h"
+#include "UtDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 
 VLineEdit::VLineEdit(QWidget *parent, const char *name) : QLineEdit(parent)
 {
@@ -108,8 +110,10 @@ void VLineEdit::mouseReleaseEvent(QMouseEvent *event)
 void VLineEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     if (QMenu *menu = createStandardContextMenu()) {
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(event->globalPos());
+        const QPointer<QMenu> shown(menu);
+        UtDialogs::popup(menu, event->globalPos());
+        if (shown)
+            shown->deleteLater();
     }
 }
 

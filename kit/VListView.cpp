@@ -17,19 +17,8 @@
 
 #include <utility>
 
+
 namespace {
-
-VListView::MenuRunner &menuRunner()
-{
-    static VListView::MenuRunner runner;
-    return runner;
-}
-
-VListView::DialogRunner &dialogRunner()
-{
-    static VListView::DialogRunner runner;
-    return runner;
-}
 
 Qt::Alignment headerAlignment(int alignment)
 {
@@ -72,34 +61,6 @@ void VListView::Updater::finish()
         m_view = nullptr;
         view->updateListEnd();
     }
-}
-
-VListView::MenuRunner VListView::setMenuRunner(MenuRunner runner)
-{
-    return std::exchange(menuRunner(), std::move(runner));
-}
-
-VListView::DialogRunner VListView::setDialogRunner(DialogRunner runner)
-{
-    return std::exchange(dialogRunner(), std::move(runner));
-}
-
-QAction *VListView::runMenu(QMenu *menu, const QPoint &globalPos)
-{
-    if (const MenuRunner &runner = menuRunner()) {
-        QAction *chosen = runner(menu, globalPos);
-        if (chosen)
-            chosen->trigger();
-        return chosen;
-    }
-    return UtDialogs::popup(menu, globalPos);
-}
-
-int VListView::runDialog(QDialog *dialog)
-{
-    if (const DialogRunner &runner = dialogRunner())
-        return runner(dialog);
-    return UtDialogs::exec(dialog);
 }
 
 VListView::VListView(QWidget *parent, const char *name)
@@ -332,7 +293,7 @@ void VListView::slotContextMenuRequested(QTreeWidgetItem *item, const QPoint &gl
     if (!menu)
         return;
     beforePopup();
-    runMenu(menu, globalPos);
+    UtDialogs::popup(menu, globalPos);
     afterPopup(QCursor::pos());
 }
 
@@ -353,7 +314,7 @@ bool VListView::eventFilter(QObject *watched, QEvent *event)
             QAction *action = menu.addAction(tr("&Modify Columns..."));
             action->setData(int(PopupColumns));
             connect(action, &QAction::triggered, this, &VListView::slotCols);
-            runMenu(&menu, mouse->globalPosition().toPoint());
+            UtDialogs::popup(&menu, mouse->globalPosition().toPoint());
         }
     }
     return QTreeWidget::eventFilter(watched, event);
@@ -388,7 +349,7 @@ void VListView::slotCols()
         return;
     VDlgColumns dialog(this, m_columns);
     dialog.initDialog(true);
-    if (runDialog(&dialog) == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted)
         emit signalVListUpdateNeeded();
 }
 

@@ -4,10 +4,8 @@
 #include <QPointer>
 #include <QTreeWidget>
 
-#include <functional>
 #include <memory>
 
-class QDialog;
 class UtCursorWait;
 class VBaseListItem;
 class VCheckListItem;
@@ -28,8 +26,17 @@ class VListView : public QTreeWidget
     Q_PROPERTY(bool correctListAfterUpdate READ correctListAfterUpdate WRITE setCorrectListAfterUpdate)
 
 public:
-    // Ids of the context popup's entries (kept in QAction::data).
-    enum PopupId { PopupAdd = 1, PopupEdit = 2, PopupRemove = 3, PopupColumns = 4 };
+    // Ids of the context popup's entries (kept in QAction::data): the
+    // list's own, then those an ordered list form inserts.
+    enum PopupId {
+        PopupAdd = 1,
+        PopupEdit = 2,
+        PopupRemove = 3,
+        PopupColumns = 4,
+        PopupUp = 5,
+        PopupDown = 6,
+        PopupDuplicate = 7
+    };
 
     // Refill guard: begins a refill when made, ends it at finish() or when
     // it goes out of scope.
@@ -45,16 +52,6 @@ public:
     private:
         VListView *m_view = nullptr;
     };
-
-    // Runs a popup at a global position and returns the entry chosen (or
-    // null). An installed runner chooses instead of the user; the list then
-    // triggers the chosen entry itself.
-    using MenuRunner = std::function<QAction *(QMenu *menu, const QPoint &globalPos)>;
-    static MenuRunner setMenuRunner(MenuRunner runner);
-    // Runs a modal dialog and returns its result; an installed runner
-    // answers instead of the user.
-    using DialogRunner = std::function<int(QDialog *dialog)>;
-    static DialogRunner setDialogRunner(DialogRunner runner);
 
     explicit VListView(QWidget *parent = nullptr, const char *name = nullptr);
     ~VListView() override;
@@ -123,9 +120,6 @@ protected:
     virtual void afterPopup(const QPoint &cursorPos);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-
-    static QAction *runMenu(QMenu *menu, const QPoint &globalPos);
-    static int runDialog(QDialog *dialog);
 
 private:
     void initPopup();

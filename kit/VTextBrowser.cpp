@@ -1,11 +1,14 @@
 #include "VTextBrowser.h"
 
+#include "UtDialogs.h"
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolTip>
 
 VTextBrowser::VTextBrowser(QWidget *parent, const char *name) : QTextBrowser(parent)
@@ -115,8 +118,12 @@ void VTextBrowser::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = nullptr;
     emit signalCreatePopup(menu);
     if (menu) {
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(event->globalPos());
+        // The menu goes once it has closed (later: its chosen entry may
+        // still be running).
+        const QPointer<QMenu> shown(menu);
+        UtDialogs::popup(menu, event->globalPos());
+        if (shown)
+            shown->deleteLater();
     }
     event->accept();
 }

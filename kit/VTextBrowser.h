@@ -14,8 +14,8 @@ class QMenu;
 //
 // With "enableMenuAndSelection" off (the default) only links react to the
 // mouse: no selection, no double-click, and the context menu is whatever a
-// receiver of signalCreatePopup() supplies (the browser shows it and deletes
-// it when it closes).
+// receiver of signalCreatePopup() supplies (the browser runs it through the
+// dialog seam and deletes it once it has closed).
 class VTextBrowser : public QTextBrowser
 {
     Q_OBJECT

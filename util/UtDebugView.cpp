@@ -1,6 +1,7 @@
 #include "UtDebugView.h"
 
 #include "UtDebugHTMLFile.h"
+#include "UtDialogs.h"
 #include "UtThreadCheck.h"
 
 #include <QApplication>
@@ -154,7 +155,7 @@ void UtDebugView::copyText(bool asText)
 
 void UtDebugView::slotContextMenu(const QPoint &position)
 {
-    m_menu->popup(viewport()->mapToGlobal(position));
+    UtDialogs::popup(m_menu, viewport()->mapToGlobal(position));
 }
 
 void UtDebugView::slotCopyText()

@@ -5,6 +5,7 @@
 #include "Bookmarks.h"
 #include "MainWnd.h"
 #include "ProductTable.h"
+#include "UtDialogs.h"
 #include "WndVStart.h"
 
 #include <QHeaderView>
@@ -275,7 +276,7 @@ void BookListView::slotContextMenu(const QPoint &pos)
     if (!menu)
         return;
     setCurrentItem(row);
-    menu->exec(viewport()->mapToGlobal(pos));
+    UtDialogs::popup(menu.get(), viewport()->mapToGlobal(pos));
 }
 
 void BookListView::slotSelectionChanged()

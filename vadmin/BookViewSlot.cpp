@@ -8,6 +8,7 @@
 #include "DlgProperties.h"
 #include "MainWnd.h"
 #include "ProductTable.h"
+#include "UtDialogs.h"
 #include "VLineEdit.h"
 
 #include <QComboBox>
@@ -74,7 +75,7 @@ void BookViewSlot::slotProperties()
     m_view->storeItem(row);
     {
         DlgProperties dialog(m_view->parent(), row->key());
-        dialog.exec();
+        UtDialogs::exec(&dialog);
     }
     m_view->restoreItem();
 }
@@ -90,7 +91,7 @@ void BookViewSlot::connectDialog(BookItem *row)
         return;
     }
     DlgConnect dialog(m_view->parent(), row);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (UtDialogs::exec(&dialog) == QDialog::Accepted) {
         Q_EMIT signalConnect(applicationId(dialog.m_cboApplication->currentText()),
                              dialog.m_cboHost->currentText(), dialog.m_edUsername->text(),
                              dialog.m_edPassword->text());

@@ -5,6 +5,7 @@
 #include "Bookmarks.h"
 #include "DlgSave.h"
 #include "ProductTable.h"
+#include "UtDialogs.h"
 #include "UtKontainer.h"
 #include "VAdminExe.h"
 #include "VLineEdit.h"
@@ -173,7 +174,7 @@ void DlgConnect::slotSave()
     const QString password = m_edPassword->text();
     DlgSave dialog(this, applicationId(m_cboApplication->currentText()), m_cboHost->currentText(),
                    m_edUsername->text(), password, !password.isEmpty());
-    if (dialog.exec() == QDialog::Accepted) {
+    if (UtDialogs::exec(&dialog) == QDialog::Accepted) {
         saveLastHost();
         saveLastApp();
     }

@@ -5,6 +5,7 @@
 #include "ImportItem.h"
 #include "OldBookmarks.h"
 #include "ProductTable.h"
+#include "UtDialogs.h"
 #include "VDialogModality.h"
 
 #include <QTreeWidget>
@@ -211,7 +212,7 @@ bool DlgImportBookmarks::importOldBookmarks(QWidget* parent)
     DlgImportBookmarks dialog(parent);
     dialog.generateTree(&store);
     VDialogModality::getInstance()->beforeExec();
-    const int result = dialog.exec();
+    const int result = UtDialogs::exec(&dialog);
     VDialogModality::getInstance()->afterExec();
     return result == QDialog::Accepted;
 }

@@ -116,7 +116,7 @@ void MainWnd::init()
     showEx();
     if (Bookmarks::m_dictBook.isEmpty() && !m_exe->programs().isEmpty()) {
         DlgConnect dialog(this, static_cast<const Bookmark *>(nullptr));
-        if (dialog.exec() == QDialog::Accepted)
+        if (UtDialogs::exec(&dialog) == QDialog::Accepted)
             slotConnect(applicationId(dialog.m_cboApplication->currentText()), dialog.m_cboHost->currentText(),
                         dialog.m_edUsername->text(), dialog.m_edPassword->text());
     }
@@ -443,7 +443,7 @@ void MainWnd::connectBookmarkFile(const QString &path)
         return;
     }
     DlgConnect dialog(this, &bookmark);
-    if (dialog.exec() == QDialog::Accepted)
+    if (UtDialogs::exec(&dialog) == QDialog::Accepted)
         slotConnect(applicationId(dialog.m_cboApplication->currentText()), dialog.m_cboHost->currentText(),
                     dialog.m_edUsername->text(), dialog.m_edPassword->text());
     else
@@ -528,7 +528,7 @@ void MainWnd::slotImportBookmarks()
 void MainWnd::slotOptions()
 {
     DlgSettings dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (UtDialogs::exec(&dialog) != QDialog::Accepted)
         return;
     m_leaveOpen = kont()->loadBoolReg(QStringLiteral("/AdminConsole/leaveOpen"), false);
     if (VSApplication::m_instance)
@@ -545,5 +545,5 @@ void MainWnd::slotAbout()
     dialog.init();
     dialog.setInfo(DlgAbout::createInfo());
     dialog.m_txbCredits->hide();
-    dialog.exec();
+    UtDialogs::exec(&dialog);
 }

@@ -161,7 +161,7 @@ bool OldBookmarks::askPassword(QByteArray* password)
         TDlgPassword dialog(VDialogModality::getInstance()->getParent(m_parent));
         dialog.m_edtPassword->setFocus();
         VDialogModality::getInstance()->beforeExec();
-        const int result = dialog.exec();
+        const int result = UtDialogs::exec(&dialog);
         VDialogModality::getInstance()->afterExec();
         if (result != QDialog::Accepted)
             return false;

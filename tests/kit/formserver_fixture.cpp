@@ -32,7 +32,7 @@ FormServer::FormServer()
 
     SimTable rules;
     rules.name = QStringLiteral("Rules");
-    rules.columns = {col("Order", TinyDBInt), col("Name", TinyDBString)};
+    rules.columns = {col("Order", TinyDBInt), col("Name", TinyDBString), col("Enabled", TinyDBInt)};
     sim.addTable(rules);
 
     SimTable plain;
@@ -51,6 +51,12 @@ bool FormServer::start(bool readOnly, QString *error)
 {
     if (!sim.start(error))
         return false;
+    return reconnect(readOnly, error);
+}
+
+bool FormServer::reconnect(bool readOnly, QString *error)
+{
+    stop();
     const QString file = utSharedSettingsFile();
     QDir().mkpath(QFileInfo(file).absolutePath());
     {

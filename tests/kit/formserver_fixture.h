@@ -23,6 +23,8 @@ struct FormServer
     // Starts the server, connects (admin or the read-only login) and
     // registers the connection as the application's one connection.
     bool start(bool readOnly = false, QString *error = nullptr);
+    // Replaces the connection by a new one with the given login.
+    bool reconnect(bool readOnly, QString *error = nullptr);
     void stop();
 
     // The table's rows as "v1|v2|..." in the catalogue's column order, sorted.

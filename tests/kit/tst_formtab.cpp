@@ -1,9 +1,13 @@
 #include "TestMain.h"
 
 #include "DBCOL.h"
+#include "DBCtrl.h"
 #include "DBTable.h"
+#include "TVFormList.h"
 #include "TVFormTab.h"
+#include "VFormList.h"
 #include "VFormTab.h"
+#include "VListViewItem.h"
 #include "VTabPageEx.h"
 #include "formserver_fixture.h"
 #include "formwindow_double.h"
@@ -11,6 +15,7 @@
 namespace {
 
 const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
+const DBCOL ruleCols[] = {{2, "Order", 0}, {1, "Name", 1}, {2, "Enabled", 0}, {0, nullptr, 0}};
 
 // A page over table T that records how it was asked to load.
 class PageForm : public VForm
@@ -67,6 +72,48 @@ public:
     void preSelectTab() override { ++preSelectCalls; }
 };
 
+// A list page over one table (rows shown by name).
+class ListPage : public VTabPageEx<VFormList<TVFormList>, 1>
+{
+public:
+    ListPage(QWidget *parent, const char *name, const QString &table, const DBCOL *cols)
+        : VTabPageEx(parent, name)
+    {
+        m_table = std::make_unique<DBTable>(db(), table, cols);
+    }
+
+    void loadData(bool clearQueue) override { asynSelect(m_table.get(), clearQueue); }
+    void setCols(bool *) override
+    {
+        m_cols.set(QStringLiteral("tests/tabs/") + objectName(), 1);
+        m_cols.add(QStringLiteral("Name"), QStringLiteral("Name"), VCol::Shown);
+    }
+    VBaseListItem *createItem(DBRow *row) override { return new VListViewItem(m_list, row, &m_cols); }
+    DBTable *table() const override { return m_table.get(); }
+
+    void removeFirst()
+    {
+        m_list->clearSelection();
+        m_list->topLevelItem(0)->setSelected(true);
+        m_btnRemove->click();
+    }
+
+private:
+    std::unique_ptr<DBTable> m_table;
+};
+
+class ListTabWindow : public VFormTab<TVFormTab>
+{
+public:
+    ListTabWindow()
+    {
+        m_tab->addTab(keyed = new ListPage(this, "keyed", QStringLiteral("T"), tCols), QStringLiteral("T"));
+        m_tab->addTab(rules = new ListPage(this, "rules", QStringLiteral("Rules"), ruleCols), QStringLiteral("Rules"));
+    }
+    ListPage *keyed;
+    ListPage *rules;
+};
+
 bool allLoaded(const TabWindow &w, const QList<int> &indexes)
 {
     for (int i : indexes) {
@@ -93,6 +140,7 @@ private slots:
     void failedPageIsNotRetried();
     void refusingPageBecomesCurrent();
     void pagesAnswerOnlyTheirWindow();
+    void listPagesFileApartAndApplyTogether();
 
 private:
     FormServer *m_server = nullptr;
@@ -218,6 +266,43 @@ void TestFormTab::pagesAnswerOnlyTheirWindow()
     // Reset reached every page once, through the tabbed window only.
     for (Page *p : w.pages)
         QCOMPARE(p->resets, 1);
+}
+
+void TestFormTab::listPagesFileApartAndApplyTogether()
+{
+    {
+        DBTable rules(m_server->conn.get(), QStringLiteral("Rules"), ruleCols);
+        QVERIFY(rules.synSelect());
+        for (const char *name : {"r1", "r2"}) {
+            DBRow *row = rules.append();
+            row->set("Name", QString::fromLatin1(name));
+            row->set("Order", qint64(name[1] - '0'));
+            row->set("Enabled", qint64(1));
+        }
+        QVERIFY(rules.synSave());
+    }
+    ListTabWindow w;
+    w.initView(true, 5);
+    QVERIFY(waitUntil([&] { return w.keyed->m_pageState == VTabPage::Loaded && w.rules->m_pageState == VTabPage::Loaded; }));
+    QCOMPARE(w.keyed->firstTableId(), 100);
+    QCOMPARE(w.rules->firstTableId(), 200);
+
+    // Each page files under its own id: the second does not replace the first.
+    DBCtrl *ctrl = m_server->conn->ctrl();
+    w.keyed->removeFirst();
+    w.rules->removeFirst();
+    QCOMPARE(ctrl->statements(100).size(), 1);
+    QCOMPARE(ctrl->statements(200).size(), 1);
+
+    // One Apply sends both; both tables take their rows as loaded.
+    bool ok = false;
+    emit m_window->signalApply(&ok);
+    QVERIFY(ok);
+    QVERIFY(ctrl->isEmpty());
+    QVERIFY(!w.keyed->table()->isChanged());
+    QVERIFY(!w.rules->table()->isChanged());
+    QCOMPARE(m_server->rowTexts(QStringLiteral("T")), QStringList({"b|d|second", "c|e|third"}));
+    QCOMPARE(m_server->rowTexts(QStringLiteral("Rules")), QStringList({"2|r2|1"}));
 }
 
 VARDO_TEST_MAIN(TestFormTab)

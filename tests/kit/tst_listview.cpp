@@ -2,6 +2,7 @@
 
 #include "listview_rows.h"
 
+#include "UtDialogs.h"
 #include "UtKontainer.h"
 #include "VDlgColumns.h"
 #include "VDlgColumnsItem.h"
@@ -24,52 +25,70 @@ QVariant storedValue(const QString &key)
     return file.value(kont()->storeKey(key));
 }
 
-// Answers every popup: remembers what was offered and picks the entry with
-// the wanted id (none for 0).
+// What a seam hook does with a request it does not answer itself: hands it
+// to the hook installed before, or fails the test naming it.
+UtDialogAnswer passOn(const UtDialogs::Hook &previous, const UtDialogRequest &r)
+{
+    if (previous)
+        return previous(r);
+    QTest::qFail(qPrintable(QStringLiteral("unanswered request \"%1\": %2").arg(r.caption, r.text)),
+                 __FILE__, __LINE__);
+    return {};
+}
+
+// Answers every popup through the dialog seam: remembers what was offered
+// and picks the entry with the wanted id (none for 0).
 struct MenuAnswer
 {
     QStringList offered;
     QList<int> ids;
     int runs = 0;
     int pick = 0;
-    VListView::MenuRunner previous;
+    UtDialogs::Hook previous;
 
     MenuAnswer()
     {
-        previous = VListView::setMenuRunner([this](QMenu *menu, const QPoint &) -> QAction * {
+        previous = UtDialogs::setHook([this](const UtDialogRequest &r) {
+            if (r.kind != UtDialogRequest::Popup)
+                return passOn(previous, r);
             ++runs;
             offered.clear();
             ids.clear();
-            QAction *chosen = nullptr;
-            for (QAction *a : menu->actions()) {
+            UtDialogAnswer answer;
+            for (QAction *a : r.menu->actions()) {
                 if (a->isSeparator())
                     continue;
                 offered << a->text();
                 ids << a->data().toInt();
                 if (pick && a->data().toInt() == pick)
-                    chosen = a;
+                    answer.action = a;
             }
-            return chosen;
+            return answer;
         });
     }
-    ~MenuAnswer() { VListView::setMenuRunner(std::move(previous)); }
+    ~MenuAnswer() { UtDialogs::setHook(std::move(previous)); }
 };
 
-// Answers the column chooser with a function run on the shown dialog.
+// Answers the column chooser's modal run through the dialog seam with a
+// function run on the shown dialog; it returns the dialog's result.
 struct ChooserAnswer
 {
     std::function<int(VDlgColumns *)> answer;
-    VListView::DialogRunner previous;
+    UtDialogs::Hook previous;
 
     explicit ChooserAnswer(std::function<int(VDlgColumns *)> a)
         : answer(std::move(a))
     {
-        previous = VListView::setDialogRunner([this](QDialog *dialog) {
-            auto *chooser = qobject_cast<VDlgColumns *>(dialog);
-            return chooser ? answer(chooser) : int(QDialog::Rejected);
+        previous = UtDialogs::setHook([this](const UtDialogRequest &r) {
+            auto *chooser = qobject_cast<VDlgColumns *>(r.dialog);
+            if (r.kind != UtDialogRequest::Modal || !chooser)
+                return passOn(previous, r);
+            UtDialogAnswer result;
+            result.result = answer(chooser);
+            return result;
         });
     }
-    ~ChooserAnswer() { VListView::setDialogRunner(std::move(previous)); }
+    ~ChooserAnswer() { UtDialogs::setHook(std::move(previous)); }
 };
 
 void rightClickRow(VListView *view, const QPoint &pos)

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "UtDialogs.h"
 #include "VTextBrowser.h"
 #include "VURLLabel.h"
 
@@ -191,11 +192,19 @@ void TestTextBrowser::contextMenuOnlySupplied()
 {
     Shown s(false);
     QVERIFY(QTest::qWaitForWindowExposed(&s.browser));
+    QList<UtDialogRequest> popups;
+    QStringList offered;
+    const UtDialogHookScope hook([&](const UtDialogRequest &r) {
+        popups << r;
+        for (QAction *a : r.menu->actions())
+            offered << a->text();
+        return UtDialogAnswer();
+    });
     const QPoint pos = at(s.browser, 3);
     {
         QContextMenuEvent event(QContextMenuEvent::Mouse, pos, s.browser.viewport()->mapToGlobal(pos));
         QApplication::sendEvent(s.browser.viewport(), &event);
-        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QVERIFY(popups.isEmpty());
     }
     QPointer<QMenu> supplied;
     connect(&s.browser, &VTextBrowser::signalCreatePopup, this, [&supplied](QMenu *&menu) {
@@ -206,10 +215,11 @@ void TestTextBrowser::contextMenuOnlySupplied()
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, s.browser.viewport()->mapToGlobal(pos));
     QApplication::sendEvent(s.browser.viewport(), &event);
-    QVERIFY(supplied);
-    QTRY_COMPARE(QApplication::activePopupWidget(), supplied.data());
-    QCOMPARE(supplied->actions().size(), 1);
-    supplied->close();
+    QCOMPARE(popups.size(), 1);
+    QCOMPARE(popups.first().kind, UtDialogRequest::Popup);
+    QCOMPARE(popups.first().menu, supplied.data());
+    QCOMPARE(offered, QStringList({"Copy page address"}));
+    // Deleted once it has closed.
     QTRY_VERIFY(!supplied);
 }
 

@@ -2,16 +2,16 @@
 
 // Shared pieces of the launcher window tests: a recorder that answers every
 // box of both box seams, a stamped stand-in program, and the answering of the
-// next modal dialog of a type.
+// modal dialogs run through the dialog seam.
 
 #include "UtDialogs.h"
 #include "VAdminExe.h"
 #include "VDialogModality.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
+#include <QDialog>
 #include <QFile>
-#include <QTimer>
+#include <QList>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -75,25 +75,70 @@ inline bool writeStampedProgram(const QString &path, const QByteArray &stamp)
     return ::chmod(QFile::encodeName(path).constData(), 0755) == 0;
 }
 
-// Runs `act` on the next modal dialog of type T once it is open (polled from
-// the event loop that exec() runs). `done` is set once it ran.
-template <class T>
-void answerNextDialog(std::function<void(T *)> act, bool *done = nullptr)
+// Answers the modal dialogs that the launcher runs through the dialog seam:
+// each next<T>() call queues an answer for the next dialog of type T, run
+// on the shown dialog (without a nested event loop); the dialog's result is
+// what the answer left, Rejected when it left the dialog open. Answers may
+// queue further answers (for a dialog the answered one opens). Requests
+// that are no modal runs go to the hook installed before (a BoxRecorder);
+// a dialog without a queued answer, or a box without an earlier hook,
+// fails the test.
+class ModalAnswers
 {
-    auto *timer = new QTimer;
-    auto deadline = QDeadlineTimer(10000);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, done, deadline] {
-        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog && !deadline.hasExpired())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (dialog) {
-            act(dialog);
-            if (done)
-                *done = true;
+public:
+    ModalAnswers()
+    {
+        m_old = UtDialogs::setHook([this](const UtDialogRequest &request) { return answer(request); });
+    }
+    ~ModalAnswers() { UtDialogs::setHook(std::move(m_old)); }
+    ModalAnswers(const ModalAnswers &) = delete;
+    ModalAnswers &operator=(const ModalAnswers &) = delete;
+
+    // `done` is set once the answer ran.
+    template <class T>
+    void next(std::function<void(T *)> act, bool *done = nullptr)
+    {
+        m_pending.append({[](QDialog *dialog) { return qobject_cast<T *>(dialog) != nullptr; },
+                          [act, done](QDialog *dialog) {
+                              act(qobject_cast<T *>(dialog));
+                              if (done)
+                                  *done = true;
+                          }});
+    }
+
+private:
+    struct Pending
+    {
+        std::function<bool(QDialog *)> fits;
+        std::function<void(QDialog *)> run;
+    };
+
+    UtDialogAnswer answer(const UtDialogRequest &request)
+    {
+        if (request.kind != UtDialogRequest::Modal) {
+            if (m_old)
+                return m_old(request);
+            QTest::qFail(qPrintable(QStringLiteral("unanswered box \"%1\": %2").arg(request.caption, request.text)),
+                         __FILE__, __LINE__);
+            return {};
         }
-    });
-    timer->start();
-}
+        UtDialogAnswer result;
+        result.result = QDialog::Rejected;
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            if (!m_pending.at(i).fits(request.dialog))
+                continue;
+            // Taken from the queue first: the answer may queue others.
+            const Pending pending = m_pending.takeAt(i);
+            pending.run(request.dialog);
+            result.result = request.dialog->result();
+            return result;
+        }
+        QTest::qFail(qPrintable(QStringLiteral("unanswered dialog %1")
+                                    .arg(QLatin1String(request.dialog->metaObject()->className()))),
+                     __FILE__, __LINE__);
+        return result;
+    }
+
+    QList<Pending> m_pending;
+    UtDialogs::Hook m_old;
+};

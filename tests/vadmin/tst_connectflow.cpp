@@ -83,7 +83,8 @@ class TestConnectFlow : public QObject
     static void startWindow(MainWnd &window)
     {
         bool seen = false;
-        answerNextDialog<DlgConnect>([](DlgConnect *dialog) { dialog->reject(); }, &seen);
+        ModalAnswers dialogs;
+        dialogs.next<DlgConnect>([](DlgConnect *dialog) { dialog->reject(); }, &seen);
         window.init();
         QVERIFY(seen);
     }
@@ -207,13 +208,14 @@ private slots:
         const QString host = hostText();
         const QString password = m_sim->adminPassword();
         // The first start opens the connection dialog by itself.
-        answerNextDialog<DlgConnect>(
+        ModalAnswers dialogs;
+        dialogs.next<DlgConnect>(
             [&](DlgConnect *dialog) {
                 QVERIFY(window.isVisible());
                 dialog->m_cboHost->setEditText(host);
                 dialog->m_edUsername->setText(QLatin1String(AdminSimFixture::adminUser));
                 dialog->m_edPassword->setText(password);
-                answerNextDialog<DlgSave>(
+                dialogs.next<DlgSave>(
                     [](DlgSave *save) {
                         save->m_edName->setText(QStringLiteral("adminsim"));
                         save->m_btnSave->click();

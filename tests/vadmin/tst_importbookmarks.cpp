@@ -17,8 +17,10 @@
 #include "oldbookmarks_writer.h"
 
 #include <QDirIterator>
-#include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -77,6 +79,9 @@ class TestImportBookmarks : public QObject
     QString m_folder;
     QList<VDialogModality::MessageBoxRequest> m_boxes;
     QStringList m_passwords;
+    // Answers the next modal dialog run through the seam (the dialog is
+    // shown; the function drives it).
+    std::function<void(QDialog*)> m_modal;
     std::unique_ptr<UtDialogHookScope> m_hook;
     std::unique_ptr<FakeBookView> m_view;
 
@@ -126,8 +131,15 @@ void TestImportBookmarks::init()
         m_boxes.append(r);
         return QMessageBox::Ok;
     });
-    m_hook = std::make_unique<UtDialogHookScope>([this](const UtDialogRequest&) {
+    m_modal = nullptr;
+    m_hook = std::make_unique<UtDialogHookScope>([this](const UtDialogRequest& r) {
         UtDialogAnswer a;
+        if (r.kind == UtDialogRequest::Modal) {
+            if (const auto modal = std::exchange(m_modal, nullptr))
+                modal(r.dialog);
+            a.result = r.dialog->result();
+            return a;
+        }
         if (!m_passwords.isEmpty()) {
             a.text = m_passwords.takeFirst();
             a.accepted = true;
@@ -456,17 +468,13 @@ void TestImportBookmarks::mainWindowCommand()
     QVERIFY(OldBookmarks::exists());
     m_passwords << QStringLiteral("pw");
     QString shown;
-    QTimer::singleShot(0, this, [&shown] {
-        auto* dialog = qobject_cast<DlgImportBookmarks*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (QWidget* other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
+    m_modal = [&shown](QDialog* shownDialog) {
+        auto* dialog = qobject_cast<DlgImportBookmarks*>(shownDialog);
+        QVERIFY(dialog && dialog->isVisible());
         shown = dumpTree(dialog->m_list);
         dialog->m_btnSelectAll->click();
         dialog->m_btnImport->click();
-    });
+    };
     QVERIFY(DlgImportBookmarks::importOldBookmarks(&window));
     QCOMPARE(shown, QStringLiteral("Bookmarks menu\n"
                                    "  Work\n"

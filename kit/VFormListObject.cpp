@@ -1,0 +1,10 @@
+#include "VFormListObject.h"
+
+namespace vformlistwidget {
+
+VFormListObject::VFormListObject(QObject *parent)
+    : QObject(parent)
+{
+}
+
+} // namespace vformlistwidget
