@@ -170,11 +170,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::XsanCluster, "XsanStatusWnd"},                    // XsanStatusWnd(parent)
 };
 
-UtKontainer *registry()
-{
-    return kont();
-}
-
 } // namespace
 
 MailWindow::MailWindow(QWidget *parent)
@@ -206,7 +201,7 @@ void MailWindow::initQueries()
     // A server connected after a loss must not inherit the facts of the one
     // before: its version, system family and highlighting support are
     // learnt anew (an unknown family leaves "osversion" unset).
-    UtKontainer *k = registry();
+    UtKontainer *k = kont();
     k->remove(QLatin1String(mailKontServerVersion));
     k->remove(QLatin1String(mailKontOsVersion));
     k->remove(QLatin1String(utKontAdminHasLogRegExp));
@@ -240,7 +235,7 @@ std::optional<int> MailWindow::osVersionOf(const QString &osCode)
 
 void MailWindow::slotDataLoaded()
 {
-    UtKontainer *k = registry();
+    UtKontainer *k = kont();
     const DBRow *row = m_info->rows().empty() ? nullptr : m_info->rows().front().get();
     if (row) {
         k->save(QLatin1String(mailKontServerVersion), row->text("Version"));
@@ -270,19 +265,19 @@ void MailWindow::slotDataError(const QString &)
 bool MailWindow::isFaxPluginVisible() const
 {
     const bool visible = vpbUtIsInGetCapabilities(*m_capabilities, QLatin1String(faxServerCapability));
-    registry()->save(QLatin1String(mailKontFaxPluginInstalled), visible);
+    kont()->save(QLatin1String(mailKontFaxPluginInstalled), visible);
     return visible;
 }
 
 bool MailWindow::isClusteringVisible() const
 {
-    registry()->save(QLatin1String(mailKontClusteringVisible), 0);
+    kont()->save(QLatin1String(mailKontClusteringVisible), 0);
     return false;
 }
 
 bool MailWindow::isXsanVisible() const
 {
-    if (registry()->loadInt(QLatin1String(mailKontOsVersion)) != 2)
+    if (kont()->loadInt(QLatin1String(mailKontOsVersion)) != 2)
         return false;
     DBConn *conn = db();
     if (!conn)
@@ -309,7 +304,7 @@ void MailWindow::defineMainTree()
     }();
 
     FMainTree *tree = mainTree();
-    const QString product = registry()->loadString(QLatin1String(utKontAppEngineName));
+    const QString product = kont()->loadString(QLatin1String(utKontAppEngineName));
     tree->beginDefinition();
     tree->defineInfoWindow(int(SectionId::Info), product,
                            tr("Information about %1.", "%1 == Product name").arg(product), true,
@@ -346,7 +341,7 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
     } else if (id == int(SectionId::EtrnDownload)) {
         // EtrnServersWnd(parent) on a server of another system family, else
         // EtrnWnd(parent) with its servers and options.
-        const bool servers = registry()->loadInt(QLatin1String(mailKontOsVersion)) != 0;
+        const bool servers = kont()->loadInt(QLatin1String(mailKontOsVersion)) != 0;
         window = new SectionPlaceholderWnd(parent, QLatin1String(servers ? "EtrnServersWnd" : "EtrnWnd"));
     } else {
         for (const SectionWindow &section : sectionWindows) {
