@@ -1,7 +1,6 @@
 #include "SimBuiltins.h"
 
 #include "tinydb_defs.h"
-#include "SimEngine.h"
 
 #include <QFile>
 #include <QSysInfo>
@@ -69,7 +68,47 @@ QString SimBuiltins::osDescription()
 
 QStringList SimBuiltins::logNames()
 {
-    return {QStringLiteral("Server"), QStringLiteral("Sessions"), QStringLiteral("Statements")};
+    return {QStringLiteral("debug"), QStringLiteral("error"), QStringLiteral("mail")};
+}
+
+QStringList SimBuiltins::sampleCapabilities()
+{
+    return {QStringLiteral("FAX-SERVER")};
+}
+
+QList<SimEngine::ClusterMember> SimBuiltins::sampleClusterMembers()
+{
+    // Roles 1 client, 2 controller; priorities 0 high, 1 medium, 2 low.
+    return {{QStringLiteral("192.0.2.10"), 2, 0, 42},
+            {QStringLiteral("192.0.2.11"), 1, 1, 17},
+            {QStringLiteral("192.0.2.12"), 1, 2, 3}};
+}
+
+SimTable SimBuiltins::logHighlightingTable()
+{
+    SimTable rules;
+    rules.name = QStringLiteral("LogHighlighting");
+    rules.columns = {column("Id", TinyDBInt)};
+    rules.columns.first().key = true;
+    return rules;
+}
+
+SimProcedure SimBuiltins::clusterStatusProcedure(SimEngine &engine)
+{
+    SimProcedure status;
+    status.name = QStringLiteral("ShowClusterStatus");
+    status.checkArguments = SimProcedure::noArguments;
+    status.run = [&engine](const SimSession &, const QStringList &) {
+        QList<QVariantList> rows;
+        for (const SimEngine::ClusterMember &m : engine.clusterMembers())
+            rows.append({m.address, qint64(m.role), qint64(m.priority), qint64(m.openedFolders)});
+        return table({{QStringLiteral("Address"), TinyDBString, 0},
+                      {QStringLiteral("Role"), TinyDBInt, 0},
+                      {QStringLiteral("Priority"), TinyDBInt, 0},
+                      {QStringLiteral("OpenedFolders"), TinyDBInt, 0}},
+                     rows);
+    };
+    return status;
 }
 
 void SimBuiltins::install(SimEngine &engine)
@@ -97,17 +136,22 @@ void SimBuiltins::install(SimEngine &engine)
         {QStringLiteral("Version"), QStringLiteral("6.1.0")},
         {QStringLiteral("Copyright"), QStringLiteral("Copyright (C) 2026 the Vardo developers")},
         {QStringLiteral("ProductHomepage"), QStringLiteral("https://www.example.com/")},
-        {QStringLiteral("OsCode"), QStringLiteral("1")},
+        // The code of the server's operating-system family: a server of the
+        // family with a cluster (131072) shows every section.
+        {QStringLiteral("OsCode"), QStringLiteral("131072")},
         {QStringLiteral("dummy"), QStringLiteral("0")},
     }};
+    info.refreshOnOpen = true;
     engine.addTable(info);
+
+    engine.addTable(logHighlightingTable());
 
     SimProcedure logList;
     logList.name = QStringLiteral("LogList");
     logList.checkArguments = SimProcedure::noArguments;
-    logList.run = [](const SimSession &, const QStringList &) {
+    logList.run = [&engine](const SimSession &, const QStringList &) {
         QList<QVariantList> rows;
-        for (const QString &name : logNames())
+        for (const QString &name : engine.logNames())
             rows.append({name});
         return table({{QStringLiteral("Name"), TinyDBString, 0}}, rows);
     };
@@ -141,6 +185,19 @@ void SimBuiltins::install(SimEngine &engine)
                      {{qint64(u.result), u.description, u.downloadUrl, u.infoUrl, u.packageCode}});
     };
     engine.addProcedure(update);
+
+    SimProcedure capabilities;
+    capabilities.name = QStringLiteral("GetCapabilities");
+    capabilities.checkArguments = SimProcedure::noArguments;
+    capabilities.run = [&engine](const SimSession &, const QStringList &) {
+        QList<QVariantList> rows;
+        for (const QString &name : engine.capabilities())
+            rows.append({name});
+        return table({{QStringLiteral("Capability"), TinyDBString, 0}}, rows);
+    };
+    engine.addProcedure(capabilities);
+
+    engine.addProcedure(clusterStatusProcedure(engine));
 
     // The languages the server writes reports and list messages in; zh is
     // one the console has no name for.

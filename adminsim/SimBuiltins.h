@@ -1,17 +1,28 @@
 #pragma once
 
+#include "SimEngine.h"
+
 #include <QString>
 #include <QStringList>
 
-class SimEngine;
-
 // adminsim's own tables and server functions, present without sample data:
-// the table "Info" describing adminsim, and the functions "LogList()",
-// "GetAlerts()" and "UpdateInfo()".
+// the table "Info" describing adminsim, the table "LogHighlighting" of the
+// log viewer's highlighting rules, and the functions "LogList()",
+// "GetAlerts()", "UpdateInfo()", "GetCapabilities()", "ShowClusterStatus()"
+// and "GetReportLanguages()".
 class SimBuiltins
 {
 public:
     static void install(SimEngine &engine);
+
+    // The definitions install() adds, for tests that take them out and put
+    // them back.
+    static SimTable logHighlightingTable();
+    static SimProcedure clusterStatusProcedure(SimEngine &engine);
+
+    // What sample data puts into the server facts of the engine.
+    static QStringList sampleCapabilities();
+    static QList<SimEngine::ClusterMember> sampleClusterMembers();
 
     // The host's description from its os-release file, or the kernel name.
     static QString osDescription();

@@ -77,3 +77,15 @@ QList<SimTable> SimCatalogue::tables() const
     QReadLocker lock(&m_lock);
     return m_tables;
 }
+
+bool SimCatalogue::remove(const QString &name)
+{
+    QWriteLocker lock(&m_lock);
+    for (qsizetype i = 0; i < m_tables.size(); ++i) {
+        if (m_tables.at(i).name.compare(name, Qt::CaseInsensitive) == 0) {
+            m_tables.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}

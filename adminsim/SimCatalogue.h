@@ -16,6 +16,8 @@ public:
     // column name that is not a valid identifier of the dialect, or for a
     // column that appears twice.
     bool add(const SimTable &table, QString *error = nullptr);
+    // False when there is no table of that name.
+    bool remove(const QString &name);
     std::optional<SimTable> table(const QString &name) const;
     QList<SimTable> tables() const;
 

@@ -39,6 +39,7 @@ char commandLetter(SimStatement::Kind kind)
 
 SimEngine::SimEngine()
     : m_startTime(QDateTime::currentDateTimeUtc())
+    , m_logNames(SimBuiltins::logNames())
 {
     SimBuiltins::install(*this);
     SimAuthTypes::install(*this);
@@ -64,9 +65,19 @@ bool SimEngine::createTable(const SimTable &table, QString *error)
 {
     if (!m_store.ensureTable(table, error))
         return false;
+    if (table.refreshOnOpen && !table.initialRows.isEmpty() && m_store.remove(table, {}).code) {
+        if (error)
+            *error = QStringLiteral("cannot refresh table %1").arg(table.name);
+        return false;
+    }
     if (table.initialRows.isEmpty() || m_store.count(table, {}).changes > 0)
         return true;
-    for (const SimTable::Row &row : table.initialRows) {
+    return fillRows(table, table.initialRows, error);
+}
+
+bool SimEngine::fillRows(const SimTable &table, const QList<SimTable::Row> &rows, QString *error)
+{
+    for (const SimTable::Row &row : rows) {
         QList<SimStatement::Pair> pairs;
         for (auto it = row.cbegin(); it != row.cend(); ++it)
             pairs.append({it.key(), {SimStatement::Literal::Form::Quoted, it.value(), {}}});
@@ -92,24 +103,74 @@ void SimEngine::addProcedure(const SimProcedure &procedure)
     m_procedures.add(procedure);
 }
 
+bool SimEngine::removeTable(const QString &name)
+{
+    return m_catalogue.remove(name);
+}
+
+bool SimEngine::removeProcedure(const QString &name)
+{
+    return m_procedures.remove(name);
+}
+
+bool SimEngine::resetTable(const QString &name, QString *error)
+{
+    if (!clearTable(name, error))
+        return false;
+    const SimTable table = *m_catalogue.table(name);
+    return fillRows(table, table.initialRows, error);
+}
+
+bool SimEngine::clearTable(const QString &name, QString *error)
+{
+    const std::optional<SimTable> table = m_catalogue.table(name);
+    if (!table || !m_open) {
+        if (error)
+            *error = QStringLiteral("no table %1").arg(name);
+        return false;
+    }
+    if (m_store.remove(*table, {}).code) {
+        if (error)
+            *error = QStringLiteral("cannot empty table %1").arg(name);
+        return false;
+    }
+    return true;
+}
+
+bool SimEngine::updateRows(const QString &name, const SimTable::Row &values, QString *error)
+{
+    const std::optional<SimTable> table = m_catalogue.table(name);
+    if (!table || !m_open) {
+        if (error)
+            *error = QStringLiteral("no table %1").arg(name);
+        return false;
+    }
+    QList<SimStatement::Pair> pairs;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        pairs.append({it.key(), {SimStatement::Literal::Form::Quoted, it.value(), {}}});
+    QList<SimStore::Assignment> assigned;
+    int code = assignments(*table, pairs, &assigned);
+    if (!code)
+        code = m_store.update(*table, assigned, {}).code;
+    if (code && error)
+        *error = QStringLiteral("cannot update table %1 (%2)").arg(name).arg(code);
+    return code == 0;
+}
+
 bool SimEngine::fillSampleData(QString *error)
 {
     const QList<SimTable> tables = m_catalogue.tables();
     for (const SimTable &table : tables) {
         if (table.sampleRows.isEmpty() || m_store.count(table, {}).changes > 0)
             continue;
-        for (const SimTable::Row &row : table.sampleRows) {
-            QList<SimStatement::Pair> pairs;
-            for (auto it = row.cbegin(); it != row.cend(); ++it)
-                pairs.append({it.key(), {SimStatement::Literal::Form::Quoted, it.value(), {}}});
-            const SimResult r = insertPairs(table, pairs);
-            if (!r.ok()) {
-                if (error)
-                    *error = QStringLiteral("cannot fill table %1 (%2)").arg(table.name).arg(r.code);
-                return false;
-            }
-        }
+        if (!fillRows(table, table.sampleRows, error))
+            return false;
     }
+    QMutexLocker lock(&m_mutex);
+    if (m_capabilities.isEmpty())
+        m_capabilities = SimBuiltins::sampleCapabilities();
+    if (m_clusterMembers.isEmpty())
+        m_clusterMembers = SimBuiltins::sampleClusterMembers();
     return true;
 }
 
@@ -154,6 +215,42 @@ void SimEngine::setUpdateInfo(const UpdateInfo &info)
 {
     QMutexLocker lock(&m_mutex);
     m_updateInfo = info;
+}
+
+QStringList SimEngine::capabilities() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_capabilities;
+}
+
+void SimEngine::setCapabilities(const QStringList &names)
+{
+    QMutexLocker lock(&m_mutex);
+    m_capabilities = names;
+}
+
+QList<SimEngine::ClusterMember> SimEngine::clusterMembers() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_clusterMembers;
+}
+
+void SimEngine::setClusterMembers(const QList<ClusterMember> &members)
+{
+    QMutexLocker lock(&m_mutex);
+    m_clusterMembers = members;
+}
+
+QStringList SimEngine::logNames() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_logNames;
+}
+
+void SimEngine::setLogNames(const QStringList &names)
+{
+    QMutexLocker lock(&m_mutex);
+    m_logNames = names;
 }
 
 SimResult SimEngine::execute(const SimSession &session, QByteArrayView statement)

@@ -32,6 +32,14 @@ public:
         QString currentValue;
         QString criticalValue;
     };
+    // One member of the cluster "ShowClusterStatus()" describes.
+    struct ClusterMember
+    {
+        QString address;
+        int role = 0;
+        int priority = 0;
+        int openedFolders = 0;
+    };
     struct UpdateInfo
     {
         int result = 0; // 1 = a newer version exists
@@ -57,8 +65,23 @@ public:
     // at once (with its initial rows when empty).
     bool addTable(const SimTable &table, QString *error = nullptr);
     void addProcedure(const SimProcedure &procedure);
+    // Takes a table out of the catalogue: statements on it fail as on an
+    // unknown table. Its stored rows stay in the file and come back when the
+    // table is added again.
+    bool removeTable(const QString &name);
+    // Takes a server function out: calls fail as of an unknown function.
+    bool removeProcedure(const QString &name);
 
-    // Puts the catalogue's sample rows into tables that are still empty.
+    // Removes every row of the table and puts its initial rows back.
+    bool resetTable(const QString &name, QString *error = nullptr);
+    // Removes every row of the table.
+    bool clearTable(const QString &name, QString *error = nullptr);
+    // Sets columns of every row of the table from literal texts, converted
+    // like a client's values.
+    bool updateRows(const QString &name, const SimTable::Row &values, QString *error = nullptr);
+
+    // Puts the catalogue's sample rows into tables that are still empty, and
+    // the sample answers into the server facts below that are still empty.
     bool fillSampleData(QString *error = nullptr);
 
     SimResult execute(const SimSession &session, QByteArrayView statement);
@@ -79,6 +102,15 @@ public:
     void setAlerts(const QList<Alert> &alerts);
     UpdateInfo updateInfo() const;
     void setUpdateInfo(const UpdateInfo &info);
+    // What "GetCapabilities()" answers, one name a row (empty at first).
+    QStringList capabilities() const;
+    void setCapabilities(const QStringList &names);
+    // What "ShowClusterStatus()" answers (empty at first).
+    QList<ClusterMember> clusterMembers() const;
+    void setClusterMembers(const QList<ClusterMember> &members);
+    // What "LogList()" answers (SimBuiltins::logNames() at first).
+    QStringList logNames() const;
+    void setLogNames(const QStringList &names);
 
     // adminsim's own log: one line per statement naming session, user,
     // statement kind and table (never a value). Default: standard error.
@@ -97,6 +129,7 @@ private:
     int assignments(const SimTable &table, const QList<SimStatement::Pair> &pairs,
                     QList<SimStore::Assignment> *out) const;
     bool createTable(const SimTable &table, QString *error);
+    bool fillRows(const SimTable &table, const QList<SimTable::Row> &rows, QString *error);
 
     SimCatalogue m_catalogue;
     SimProcedureRegistry m_procedures;
@@ -105,8 +138,11 @@ private:
     QString m_databasePath;
     QDateTime m_startTime;
 
-    mutable QMutex m_mutex; // alerts, update info, log sink
+    mutable QMutex m_mutex; // alerts, update info, server facts, log sink
     QList<Alert> m_alerts;
     UpdateInfo m_updateInfo;
+    QStringList m_capabilities;
+    QList<ClusterMember> m_clusterMembers;
+    QStringList m_logNames;
     std::function<void(const QString &)> m_logSink;
 };

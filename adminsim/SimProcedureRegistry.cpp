@@ -21,3 +21,15 @@ std::optional<SimProcedure> SimProcedureRegistry::find(const QString &name) cons
     }
     return std::nullopt;
 }
+
+bool SimProcedureRegistry::remove(const QString &name)
+{
+    QWriteLocker lock(&m_lock);
+    for (qsizetype i = 0; i < m_procedures.size(); ++i) {
+        if (m_procedures.at(i).name.compare(name, Qt::CaseInsensitive) == 0) {
+            m_procedures.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}

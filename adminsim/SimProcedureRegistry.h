@@ -13,6 +13,8 @@ class SimProcedureRegistry
 public:
     // Adds or replaces the function of that name.
     void add(const SimProcedure &procedure);
+    // False when there is no function of that name.
+    bool remove(const QString &name);
     std::optional<SimProcedure> find(const QString &name) const;
 
 private:

@@ -36,9 +36,6 @@ namespace {
 
 constexpr std::uint32_t MaxRequest = 1024 * 1024;
 constexpr std::uint32_t MaxCredential = 1024;
-constexpr std::uint16_t ApplicationId = 2;
-constexpr std::uint16_t MajorVersion = 6;
-constexpr std::uint16_t MinorVersion = 1;
 constexpr int BindAttempts = 50;
 constexpr std::size_t MaxLoginRecords = 1000;
 // A client has this long for the handshake and the login.
@@ -85,6 +82,7 @@ struct Hooks
     std::vector<std::uint8_t> methods{1, 0};
     std::map<SimLoginStep, std::uint8_t> status;
     std::uint8_t version = TinyDBProtocolVersion;
+    SimIdentity identity;
     SimLoginStep closeBefore = SimLoginStep::None;
     SimLoginStep stallBefore = SimLoginStep::None;
     bool hasRaw = false;
@@ -487,13 +485,13 @@ void SimServer::Private::login(Session &s)
     putBe16(half, port);
     write(SimLoginStep::Port, half);
     half.clear();
-    putBe16(half, ApplicationId);
+    putBe16(half, h.identity.applicationId);
     write(SimLoginStep::ApplicationId, half);
     half.clear();
-    putBe16(half, MajorVersion);
+    putBe16(half, h.identity.majorVersion);
     write(SimLoginStep::Major, half);
     half.clear();
-    putBe16(half, MinorVersion);
+    putBe16(half, h.identity.minorVersion);
     write(SimLoginStep::Minor, half);
 
     readExact(s, &b, 1);
@@ -735,6 +733,12 @@ void SimServer::setVersion(std::uint8_t version)
 {
     const std::lock_guard lock(d->mutex);
     d->hooks.version = version;
+}
+
+void SimServer::setIdentity(const SimIdentity &identity)
+{
+    const std::lock_guard lock(d->mutex);
+    d->hooks.identity = identity;
 }
 
 void SimServer::setCloseBefore(SimLoginStep step)

@@ -37,6 +37,15 @@ struct SimServerConfig
     int testMaxTlsVersion = 0;
 };
 
+// The product the login names: the mail server, version 6.1 (the protocol
+// version byte is a hook of its own, SimServer::setVersion).
+struct SimIdentity
+{
+    std::uint16_t applicationId = 2;
+    std::uint16_t majorVersion = 6;
+    std::uint16_t minorVersion = 1;
+};
+
 // The server's write steps of the login, in order.
 enum class SimLoginStep : int {
     None = 0,
@@ -102,6 +111,8 @@ public:
     void setStepStatus(SimLoginStep step, std::uint8_t status);
     // The protocol version byte written (default 22).
     void setVersion(std::uint8_t version);
+    // The product id and version the login names (default 2, 6.1).
+    void setIdentity(const SimIdentity &identity);
     // Closes the connection instead of writing this login step.
     void setCloseBefore(SimLoginStep step);
     // Stops answering before this login step: the session waits until the

@@ -1,20 +1,25 @@
 # Build helpers shared by every folder of the tree.
 
-# vardo_add_layer(NAME <target> [PROGRAM <exe>] [PROGRAM_DIR <folder>] [LINKS <targets...>])
+# vardo_add_layer(NAME <target> [PROGRAM <exe>] [PROGRAM_DIR <folder>] [LINKS <targets...>]
+#                 [EXCLUDE <sub-folders...>])
 #
 # Builds a static library from every source below the current folder (a
-# `main.cpp` at the top of the folder is left out). When PROGRAM is given and
+# `main.cpp` at the top of the folder and the sources of the EXCLUDE
+# sub-folders, which hold programs of their own, are left out). When PROGRAM is given and
 # the folder has a `main.cpp`, that file becomes the program over the library;
 # PROGRAM_DIR is the folder it is built into (default: the build folder of
 # the source folder).
 # The folder and each of its sub-folders are the library's public include
 # directories, so a higher layer sees a lower one only by linking it.
 function(vardo_add_layer)
-  cmake_parse_arguments(L "" "NAME;PROGRAM;PROGRAM_DIR" "LINKS" ${ARGN})
+  cmake_parse_arguments(L "" "NAME;PROGRAM;PROGRAM_DIR" "LINKS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(REMOVE_ITEM _srcs ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  foreach(_x IN LISTS L_EXCLUDE)
+    list(FILTER _srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${_x}/")
+  endforeach()
   # The stub keeps the library non-empty. It names a digest of the source
   # list, so that it changes whenever a file is added or removed: moc scans
   # it and therefore looks at the new list too (it would miss a new header).
@@ -26,7 +31,8 @@ function(vardo_add_layer)
   set(_incs ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB _children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(_c IN LISTS _children)
-    if(IS_DIRECTORY ${_c})
+    get_filename_component(_cname ${_c} NAME)
+    if(IS_DIRECTORY ${_c} AND NOT _cname IN_LIST L_EXCLUDE)
       list(APPEND _incs ${_c})
     endif()
   endforeach()

@@ -8,4 +8,10 @@ FWndLog::FWndLog(QWidget *parent, const char *name)
     setObjectName(QLatin1String(name ? name : "FWndLog"));
 }
 
+FWndLog::FWndLog(QWidget *parent, const QString &logName)
+    : QWidget(parent), m_logName(logName)
+{
+    setObjectName(QStringLiteral("FWndLog"));
+}
+
 FWndLog::~FWndLog() = default;

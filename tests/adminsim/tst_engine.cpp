@@ -63,6 +63,11 @@ private slots:
     void nullValues();
     void builtins();
     void infoKeepAlive();
+    void startUpFacts_data();
+    void startUpFacts();
+    void factsOfSampleData();
+    void removedTableAndFunction();
+    void infoDescribesAdminsimAtEveryStart();
     void injectionNeverReachesSql();
     void passwordForms_data();
     void passwordForms();
@@ -341,7 +346,9 @@ void TestEngine::builtins()
     QCOMPARE(logs.cmd, 's');
     QCOMPARE(logs.columns.size(), 1);
     QCOMPARE(logs.columns.at(0).name, QStringLiteral("Name"));
-    QCOMPARE(column(logs, 0), (QVariantList{QString("Server"), QString("Sessions"), QString("Statements")}));
+    QCOMPARE(column(logs, 0), (QVariantList{QString("debug"), QString("error"), QString("mail")}));
+    m_engine->setLogNames({QStringLiteral("config"), QStringLiteral("audit")});
+    QCOMPARE(column(exec("select loglist()"), 0), (QVariantList{QString("config"), QString("audit")}));
 
     SimResult alerts = exec("select GetAlerts()");
     QCOMPARE(alerts.code, 0);
@@ -558,6 +565,103 @@ void TestEngine::directoryForms()
         for (const QString &line : std::as_const(m_log))
             QVERIFY(!line.contains("'x'"));
     }
+}
+
+// What the console asks at start-up, in any letter case.
+void TestEngine::startUpFacts_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QList<int>>("types");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("capabilities") << "select GetCapabilities()" << QStringList{"Capability"}
+                                  << QList<int>{TinyDBString} << 0;
+    QTest::newRow("capabilities, lower case") << "select getcapabilities()" << QStringList{"Capability"}
+                                              << QList<int>{TinyDBString} << 0;
+    QTest::newRow("information") << "select Version, OsCode from Info" << QStringList{"Version", "OsCode"}
+                                 << QList<int>{TinyDBString, TinyDBInt} << 1;
+    QTest::newRow("information, lower case") << "select version, oscode from info"
+                                             << QStringList{"Version", "OsCode"}
+                                             << QList<int>{TinyDBString, TinyDBInt} << 1;
+    QTest::newRow("keep-alive") << "select dummy from info" << QStringList{"dummy"} << QList<int>{TinyDBInt} << 1;
+    QTest::newRow("highlighting probe") << "select Id from LogHighlighting" << QStringList{"Id"}
+                                        << QList<int>{TinyDBInt} << 0;
+    QTest::newRow("probe, lower case") << "select id from loghighlighting" << QStringList{"Id"}
+                                       << QList<int>{TinyDBInt} << 0;
+    QTest::newRow("cluster") << "select ShowClusterStatus()"
+                             << QStringList{"Address", "Role", "Priority", "OpenedFolders"}
+                             << QList<int>{TinyDBString, TinyDBInt, TinyDBInt, TinyDBInt} << 0;
+    QTest::newRow("cluster, upper case") << "SELECT SHOWCLUSTERSTATUS()"
+                                         << QStringList{"Address", "Role", "Priority", "OpenedFolders"}
+                                         << QList<int>{TinyDBString, TinyDBInt, TinyDBInt, TinyDBInt} << 0;
+    QTest::newRow("logs") << "select LogList()" << QStringList{"Name"} << QList<int>{TinyDBString} << 3;
+}
+
+void TestEngine::startUpFacts()
+{
+    QFETCH(QString, statement);
+    QFETCH(QStringList, columns);
+    QFETCH(QList<int>, types);
+    QFETCH(int, rows);
+    // A read-only login may ask all of it.
+    const SimResult r = exec(statement, readOnly);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.cmd, 's');
+    QStringList names;
+    QList<int> got;
+    for (const SimResult::Column &c : r.columns) {
+        names << c.name;
+        got << c.type;
+    }
+    QCOMPARE(names, columns);
+    QCOMPARE(got, types);
+    QCOMPARE(r.rows.size(), rows);
+}
+
+void TestEngine::factsOfSampleData()
+{
+    m_engine->setCapabilities({QStringLiteral("OTHER")});
+    QVERIFY(m_engine->fillSampleData());
+    // Facts set already stay; empty ones get the samples.
+    QCOMPARE(column(exec("select GetCapabilities()"), 0), (QVariantList{QString("OTHER")}));
+    const SimResult cluster = exec("select ShowClusterStatus()");
+    QCOMPARE(cluster.rows.size(), 3);
+    QCOMPARE(cluster.rows.first(), (QVariantList{QString("192.0.2.10"), qint64(2), qint64(0), qint64(42)}));
+    m_engine->setCapabilities({});
+    QVERIFY(m_engine->fillSampleData());
+    QCOMPARE(column(exec("select GetCapabilities()"), 0), (QVariantList{QString("FAX-SERVER")}));
+    QCOMPARE(exec("select OsCode from Info").rows, (QList<QVariantList>{{qint64(131072)}}));
+}
+
+void TestEngine::removedTableAndFunction()
+{
+    QVERIFY(m_engine->removeTable(QStringLiteral("loghighlighting")));
+    QCOMPARE(exec("select Id from LogHighlighting").code, int(TinyDBErrTableNotFound));
+    QVERIFY(!m_engine->removeTable(QStringLiteral("LogHighlighting")));
+    QVERIFY(m_engine->removeProcedure(QStringLiteral("ShowClusterStatus")));
+    QCOMPARE(exec("select ShowClusterStatus()").code, int(TinyDBErrFunctionNotFound));
+    QVERIFY(!m_engine->removeProcedure(QStringLiteral("ShowClusterStatus")));
+    // The other functions stay.
+    QCOMPARE(exec("select GetCapabilities()").code, 0);
+
+    // Info: emptied, refilled, changed.
+    QVERIFY(m_engine->clearTable(QStringLiteral("Info")));
+    QVERIFY(exec("select Version, OsCode from Info").rows.isEmpty());
+    QVERIFY(m_engine->resetTable(QStringLiteral("Info")));
+    QVERIFY(m_engine->updateRows(QStringLiteral("Info"), {{QStringLiteral("Version"), QStringLiteral("6.2.0")},
+                                                          {QStringLiteral("OsCode"), QStringLiteral("65536")}}));
+    QCOMPARE(exec("select Version, OsCode from Info").rows,
+             (QList<QVariantList>{{QString("6.2.0"), qint64(65536)}}));
+    QVERIFY(!m_engine->updateRows(QStringLiteral("Info"), {{QStringLiteral("Nope"), QStringLiteral("1")}}));
+    QVERIFY(!m_engine->clearTable(QStringLiteral("Missing")));
+}
+
+void TestEngine::infoDescribesAdminsimAtEveryStart()
+{
+    QCOMPARE(exec("update Info set Version='9.9.9', OsCode=4").code, 0);
+    openEngine();
+    QCOMPARE(exec("select Version, OsCode from Info").rows,
+             (QList<QVariantList>{{QString("6.1.0"), qint64(131072)}}));
 }
 
 void TestEngine::countColumn()

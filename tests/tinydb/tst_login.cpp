@@ -87,6 +87,24 @@ private slots:
         QVERIFY(static_cast<tinydb_cl *>(h)->update_sock >= 0);
     }
 
+    void identityIsConfigurable()
+    {
+        m_fixture.server().setIdentity({3, 7, 12});
+        tinydb_h h = nullptr;
+        QCOMPARE(m_fixture.open(&h), 0);
+        SessionCloser closer(h);
+        std::uint32_t rights = 0;
+        std::uint8_t version = 0;
+        std::uint16_t app = 0, major = 0, minor = 0;
+        QCOMPARE(tinydb_authenticate(h, "Admin", FixtureAdminPassword, &rights, &version, &app, &major,
+                                     &minor, FixtureDescription, true),
+                 0);
+        QCOMPARE(app, 3);
+        QCOMPARE(major, 7);
+        QCOMPARE(minor, 12);
+        QCOMPARE(version, TinyDBProtocolVersion);
+    }
+
     void sessionNumbersDiffer()
     {
         tinydb_h a = nullptr, b = nullptr;

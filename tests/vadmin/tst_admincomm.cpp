@@ -1,16 +1,18 @@
 #include "TestMain.h"
 
+#include "FStreamComm.h"
 #include "FVCommFinishedEvent.h"
 #include "FVCommShowEvent.h"
 #include "UtSharedMemory.h"
 #include "VAdminComm.h"
 #include "VAdminExe.h"
-#include "FStreamComm.h"
+#include "stamped_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/ipc.h>
@@ -327,13 +329,17 @@ private Q_SLOTS:
 
     void foundProgramIsStarted()
     {
-        // The stand-in carries a stamp; the test programs beside it do not.
-        const QFileInfo fake(QStringLiteral(FAKE_ADMIN));
-        const VAdminExe finder({fake.absolutePath()});
+        // A stamped copy of the stand-in is found; the stand-in itself and
+        // the test programs beside it carry no stamp.
+        QTemporaryDir folder;
+        const QString copy = folder.filePath(QStringLiteral("fake_admin"));
+        QVERIFY(copyStampedProgram(QStringLiteral(FAKE_ADMIN), copy, "1;2;6.1.0;22"));
+        QCOMPARE(VAdminExe({QFileInfo(QStringLiteral(FAKE_ADMIN)).absolutePath()}).programs().size(), 0);
+        const VAdminExe finder({folder.path()});
         QCOMPARE(finder.programs().size(), 1);
         int format = 0;
         const QString path = finder.findVAdmin(2, 6, 1, 22, &format);
-        QCOMPARE(path, fake.absoluteFilePath());
+        QCOMPARE(path, QFileInfo(copy).absoluteFilePath());
         QCOMPARE(format, 1);
 
         tell("initok\\n");

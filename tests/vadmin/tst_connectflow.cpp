@@ -26,6 +26,7 @@
 #include "VPushButton.h"
 #include "WndVStart.h"
 #include "launcherwindow_support.h"
+#include "stamped_program.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -102,8 +103,8 @@ private slots:
         m_programDir = m_work.path() + QStringLiteral("/bin");
         QVERIFY(QDir().mkpath(m_programDir));
         ::chmod(QFile::encodeName(m_programDir).constData(), 0755);
-        QVERIFY(QFile::copy(QStringLiteral(FAKE_ADMIN), m_programDir + QStringLiteral("/postadmin")));
-        ::chmod(QFile::encodeName(m_programDir + QStringLiteral("/postadmin")).constData(), 0755);
+        QVERIFY(copyStampedProgram(QStringLiteral(FAKE_ADMIN), m_programDir + QStringLiteral("/postadmin"),
+                                   "1;2;6.1.0;22"));
         m_recordFile = m_work.path() + QStringLiteral("/record.json");
         m_sim = std::make_unique<AdminSimFixture>();
         QString error;

@@ -21,9 +21,19 @@ bool reachesRunning()
     return SingleInstance(appId).sendMessage(QString(), 1000);
 }
 
-QString launcher()
+QString builtLauncher()
 {
     return QStringLiteral(VARDO_PROGRAM_DIR "/vadmin");
+}
+
+// A copy of the launcher in a folder of its own: beside the built one lies
+// the console, and a launcher that finds a program and no bookmark opens its
+// connection dialog at start, which these tests do not want.
+QTemporaryDir g_programFolder;
+
+QString launcher()
+{
+    return g_programFolder.filePath(QStringLiteral("vadmin"));
 }
 
 } // namespace
@@ -59,6 +69,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        QVERIFY(g_programFolder.isValid());
+        QVERIFY(QFile::copy(builtLauncher(), launcher()));
         QVERIFY(QFile::exists(launcher()));
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

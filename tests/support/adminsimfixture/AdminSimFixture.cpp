@@ -1,5 +1,6 @@
 #include "AdminSimFixture.h"
 
+#include "SimBuiltins.h"
 #include "SimCertificate.h"
 #include "SimService.h"
 
@@ -110,6 +111,8 @@ bool AdminSimFixture::start(QString *error)
     std::string startError;
     if (!m_server->start(&startError))
         return failed(QString::fromStdString(startError));
+    m_server->setIdentity(m_identity);
+    m_server->setVersion(m_protocol);
     tinydb_set_trust_file(QFile::encodeName(certificatePath()).constData());
     return true;
 }
@@ -367,8 +370,60 @@ void AdminSimFixture::closeBeforeLoginStep(SimLoginStep step)
 
 void AdminSimFixture::resetWireHooks()
 {
-    if (m_server)
+    if (m_server) {
         m_server->resetHooks();
+        m_server->setIdentity(m_identity);
+        m_server->setVersion(m_protocol);
+    }
+}
+
+void AdminSimFixture::setIdentity(quint16 applicationId, quint16 major, quint16 minor, quint8 protocol)
+{
+    m_identity = SimIdentity{applicationId, major, minor};
+    m_protocol = protocol;
+    if (m_server) {
+        m_server->setIdentity(m_identity);
+        m_server->setVersion(m_protocol);
+    }
+}
+
+void AdminSimFixture::setCapabilities(const QStringList &names)
+{
+    m_engine->setCapabilities(names);
+}
+
+bool AdminSimFixture::setInfo(const QString &version, qint64 osCode)
+{
+    const QString info = QStringLiteral("Info");
+    return m_engine->resetTable(info)
+        && m_engine->updateRows(info, {{QStringLiteral("Version"), version},
+                                       {QStringLiteral("OsCode"), QString::number(osCode)}});
+}
+
+bool AdminSimFixture::clearInfo()
+{
+    return m_engine->clearTable(QStringLiteral("Info"));
+}
+
+void AdminSimFixture::setLogHighlighting(bool present)
+{
+    if (present)
+        m_engine->addTable(SimBuiltins::logHighlightingTable());
+    else
+        m_engine->removeTable(QStringLiteral("LogHighlighting"));
+}
+
+void AdminSimFixture::setClusterStatusKnown(bool known)
+{
+    if (known)
+        m_engine->addProcedure(SimBuiltins::clusterStatusProcedure(*m_engine));
+    else
+        m_engine->removeProcedure(QStringLiteral("ShowClusterStatus"));
+}
+
+void AdminSimFixture::setLogNames(const QStringList &names)
+{
+    m_engine->setLogNames(names);
 }
 
 int AdminSimFixture::emitUpdate(qint8 logId, quint32 offset, quint32 lines, quint32 session)

@@ -101,6 +101,25 @@ public:
     void closeBeforeLoginStep(SimLoginStep step);
     void resetWireHooks();
 
+    // ---- The login's identity: product id, major and minor version and
+    // protocol version (default 2, 6.1, 22). Holds across restarts and
+    // resetWireHooks() until set again. ----
+    void setIdentity(quint16 applicationId, quint16 major, quint16 minor, quint8 protocol = 22);
+
+    // ---- Server facts the console reads at start-up (tables: after start) ----
+    // The rows of "GetCapabilities()" (none at first).
+    void setCapabilities(const QStringList &names);
+    // One "Info" row, adminsim's own, with this version and system code.
+    bool setInfo(const QString &version, qint64 osCode);
+    // "Info" without rows.
+    bool clearInfo();
+    // Whether the table "LogHighlighting" exists (it does at first).
+    void setLogHighlighting(bool present);
+    // Whether "ShowClusterStatus()" is a known function (it is at first).
+    void setClusterStatusKnown(bool known);
+    // The names "LogList()" answers, in this order.
+    void setLogNames(const QStringList &names);
+
     // ---- Update datagrams (to every session when session is 0) ----
     int emitUpdate(qint8 logId, quint32 offset, quint32 lines, quint32 session = 0);
     std::optional<SimRegistration> waitForRegistration(quint32 session, int timeoutMs = 5000) const;
@@ -142,6 +161,8 @@ private:
     QString m_adminPassword;
     QString m_readOnlyPassword;
     std::vector<SimUser> m_users;
+    SimIdentity m_identity;
+    quint8 m_protocol = 22;
 
     mutable QMutex m_mutex;
     QList<Fault> m_faults;

@@ -9,6 +9,8 @@
 //                      "quit"; a number: wait that many milliseconds
 //   FAKE_ADMIN_EXIT    exit code (default 0)
 // It never removes the block, so the tests see what the launcher does.
+// It carries no executable stamp: the tests that need the launcher's finder
+// to find it use a copy with a stamp appended (stamped_program.h).
 
 #include <QByteArray>
 #include <QFile>
@@ -24,9 +26,6 @@
 #include <sys/shm.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-// The executable stamp: this program is found by the launcher's finder.
-__attribute__((used)) static const char executableStamp[] = "Vardo Admin Executable<1;2;6.1.0;22>";
 
 namespace {
 
@@ -99,6 +98,5 @@ int main(int argc, char **argv)
     } else if (!hold.isEmpty()) {
         QThread::msleep(hold.toULong());
     }
-    (void)executableStamp;
     return qEnvironmentVariableIntValue("FAKE_ADMIN_EXIT");
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "FWndLog.h"
+
+// The window of the server's "debug" log: a log window with the extra menu
+// entry of the debug-message categories, which the log viewer fills in.
+class LogDebugWnd : public FWndLog
+{
+    Q_OBJECT
+
+public:
+    LogDebugWnd(QWidget *parent, const QString &logName);
+    ~LogDebugWnd() override;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+// The ids of the navigation tree's sections. A section window keeps its id
+// as its window id; go-to actions and the remembered open folders use them
+// too. Log nodes get ids from 10001 on (the Logs folder is 10000).
+enum class SectionId : int {
+    Configuration = 0,
+    Services = 1,
+    Domains = 2,
+    SmtpServer = 3,
+    Clustering = 4,
+    Backup = 5,
+    InternetConnection = 6,
+    Scheduling = 7,
+    Pop3Download = 8,
+    EtrnDownload = 9,
+    RemoteAdministration = 10,
+    SslCertificates = 11,
+    AdvancedOptions = 12,
+    FaxPlugin = 13,
+    ContentFilter = 14,
+    SpamFilter = 15,
+    Antivirus = 16,
+    AttachmentFilter = 17,
+    Definitions = 18,
+    TimeRanges = 19,
+    IpAddressGroups = 20,
+    UserTemplates = 21,
+    DomainSettings = 22,
+    Users = 23,
+    Groups = 24,
+    Aliases = 25,
+    MailingLists = 26,
+    Status = 27,
+    MessageQueue = 28,
+    ActiveConnections = 29,
+    TrafficCharts = 30,
+    Statistics = 31,
+    FaxPluginCalls = 32,
+    XsanCluster = 33,
+    Info = 1000,
+};

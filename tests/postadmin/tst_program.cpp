@@ -1,0 +1,193 @@
+// The built console as the launcher starts it, run as a child process
+// (offscreen) against the in-process stand-in server: refused without a
+// launch keyword or a readable hand-over, and through the hand-over
+// connected to the handed-over port, where it asks for the start-up facts.
+
+#include "TestMain.h"
+
+#include "AdminSimFixture.h"
+#include "FSharedComm.h"
+#include "FStreamComm.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+namespace {
+
+bool keyExists(int key)
+{
+    return ::shmget(static_cast<key_t>(key), 0, 0) >= 0;
+}
+
+// One run of the console with its own home folder. Boxes are answered by
+// the dialog seam's automatic answer and reported on standard error.
+class ConsoleRun
+{
+public:
+    ConsoleRun()
+    {
+        QDir(m_home.path()).mkpath(QStringLiteral(".config/vardo"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("UT_DIALOGS_AUTOANSWER"), QStringLiteral("default"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProgram(QStringLiteral(POSTADMIN));
+    }
+    ~ConsoleRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QString home() const { return m_home.path(); }
+    QProcess &process() { return m_process; }
+
+    bool start(const QStringList &arguments)
+    {
+        m_process.setArguments(arguments);
+        m_process.start();
+        return m_process.waitForStarted(10000);
+    }
+    bool waitForOutput(const QByteArray &bytes, int timeoutMs = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_out.contains(bytes) && m_process.state() != QProcess::NotRunning
+               && timer.elapsed() < timeoutMs) {
+            m_process.waitForReadyRead(100);
+            collect();
+        }
+        collect();
+        return m_out.contains(bytes);
+    }
+    bool finish(int timeoutMs = 30000)
+    {
+        const bool ok = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+        collect();
+        return ok && m_process.exitStatus() == QProcess::NormalExit;
+    }
+    int exitCode() const { return m_process.exitCode(); }
+    QByteArray output() { collect(); return m_out; }
+    QString errorText() { collect(); return QString::fromUtf8(m_err); }
+
+private:
+    void collect()
+    {
+        m_out += m_process.readAllStandardOutput();
+        m_err += m_process.readAllStandardError();
+    }
+
+    QTemporaryDir m_home;
+    QProcess m_process;
+    QByteArray m_out;
+    QByteArray m_err;
+};
+
+} // namespace
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusedWithoutLaunchKeyword_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no argument") << QStringList();
+        QTest::newRow("other word") << QStringList{"--connect"};
+        QTest::newRow("debug only") << QStringList{"debug"};
+    }
+    void refusedWithoutLaunchKeyword()
+    {
+        QFETCH(QStringList, arguments);
+        ConsoleRun run;
+        QVERIFY(run.start(arguments));
+        run.process().closeWriteChannel();
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 10);
+        QVERIFY2(run.errorText().contains(QStringLiteral("The Administration Console cannot be run on its own.")),
+                 qPrintable(run.errorText()));
+        QCOMPARE(run.output(), QByteArray());
+    }
+
+    void closedInputFailsTheHandOver()
+    {
+        ConsoleRun run;
+        QVERIFY(run.start({QString::fromLatin1(fHandOverKeyword)}));
+        run.process().closeWriteChannel();
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 11);
+        QVERIFY2(run.errorText().contains(QStringLiteral("Invalid name of host.")), qPrintable(run.errorText()));
+        QCOMPARE(run.output(), QByteArray());
+    }
+
+    void handOverToTheServer()
+    {
+        AdminSimFixture server;
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        server.setCapabilities({QStringLiteral("FAX-SERVER")});
+
+        ConsoleRun run;
+        QVERIFY(QFile::copy(server.certificatePath(), run.home() + QStringLiteral("/.config/vardo/admin-trust.pem")));
+
+        FSharedComm record(server.host(), server.port(), QString::fromLatin1(AdminSimFixture::adminUser),
+                           server.adminPassword());
+        QVERIFY(record.write());
+        const int key = record.key();
+        QVERIFY(keyExists(key));
+
+        QVERIFY(run.start({QString::fromLatin1(fHandOverKeyword)}));
+        run.process().write(FStreamComm::encode(FStreamComm::formatVersion, key, record.size()).toLatin1());
+        QVERIFY2(run.waitForOutput("initok\n"), qPrintable(run.errorText()));
+        // The program removes the block once it has read it.
+        QTRY_VERIFY_WITH_TIMEOUT(!keyExists(key), 10000);
+
+        // One session, on the port handed over, asks for the start-up facts.
+        const QStringList wanted{QStringLiteral("select LogList()"), QStringLiteral("select GetCapabilities()"),
+                                 QStringLiteral("select Version, OsCode from Info"),
+                                 QStringLiteral("select Id from LogHighlighting"),
+                                 QStringLiteral("select ShowClusterStatus()")};
+        const auto seen = [&] {
+            const QList<quint32> sessions = server.statementSessions();
+            if (sessions.size() != 1)
+                return false;
+            const QStringList statements = server.statements(sessions.first());
+            return std::all_of(wanted.cbegin(), wanted.cend(),
+                               [&](const QString &s) { return statements.contains(s); });
+        };
+        QVERIFY2(QTest::qWaitFor(seen, 30000),
+                 qPrintable(server.statementSessions().isEmpty()
+                                ? run.errorText()
+                                : server.statements(server.statementSessions().first()).join(QLatin1Char('\n'))));
+        const std::vector<SimLoginRecord> logins = server.server()->logins();
+        QCOMPARE(logins.size(), size_t(1));
+        QVERIFY(logins.front().accepted);
+        QCOMPARE(logins.front().session, server.statementSessions().first());
+        // The highlighting probe comes after both start-up tables.
+        const QStringList statements = server.statements(server.statementSessions().first());
+        QVERIFY(statements.indexOf(QStringLiteral("select Id from LogHighlighting"))
+                > statements.indexOf(QStringLiteral("select Version, OsCode from Info")));
+        QVERIFY(statements.indexOf(QStringLiteral("select Version, OsCode from Info"))
+                > statements.indexOf(QStringLiteral("select GetCapabilities()")));
+
+        QCOMPARE(run.output(), QByteArray("initok\n"));
+        QVERIFY(!run.errorText().contains(server.adminPassword()));
+        run.process().terminate();
+        QVERIFY(run.process().waitForFinished(10000));
+    }
+};
+
+VARDO_TEST_MAIN(TestProgram)
+#include "tst_program.moc"
