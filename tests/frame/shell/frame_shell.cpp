@@ -30,6 +30,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_THREAD__)
+// As in the test programs: Qt's libraries are not built for the thread
+// checker, and accesses inside them (posting and handling events) are left out.
+extern "C" const char *__tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+#endif
+
 namespace {
 
 // Test runs look no host name up: "localhost" is the loopback address,
