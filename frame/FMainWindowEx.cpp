@@ -4,10 +4,12 @@
 #include "DBCtrl.h"
 #include "FAnimation.h"
 #include "FApplication.h"
+#include "FDlgConnect.h"
 #include "FMainTree.h"
 #include "FWidgetStatus.h"
 #include "FWindow.h"
 #include "TFMainWindow.h"
+#include "UtDebugObject.h"
 #include "UtDialogs.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
@@ -15,7 +17,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +35,46 @@ bool isConnected()
 {
     const DBConn *conn = utDB();
     return conn && conn->isConnected();
+}
+
+DBCtrl *changeController()
+{
+    const DBConn *conn = utDB();
+    return conn ? conn->ctrl() : nullptr;
+}
+
+// The connection's last error text, ready for a box's rich text.
+QString connectionError()
+{
+    const DBConn *conn = utDB();
+    return conn ? UtDialogs::escape(conn->errorText()) : QString();
+}
+
+bool isMessageBox(const QWidget *window)
+{
+    return qobject_cast<const QMessageBox *>(window) != nullptr;
+}
+
+// A visible modal dialog other than a message box.
+bool modalDialogShowing()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
+        return qobject_cast<const QDialog *>(w) && !isMessageBox(w) && w->isVisible()
+               && w->windowModality() != Qt::NonModal;
+    });
+}
+
+// A message box is showing: a visible one, or one the dialog seam answers
+// without showing it. A modal dialog run through the seam is shown, so the
+// seam's answer alone does not tell the two apart.
+bool messageBoxShowing()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool visibleBox = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
+        return isMessageBox(w) && w->isVisible();
+    });
+    return visibleBox || (UtDialogs::isShowing() && !modalDialogShowing());
 }
 
 QString caption()
@@ -81,10 +127,8 @@ int FMainWindowEx::messageChangesNotSaved(QWidget *parent, bool dialog)
     const auto button =
         UtDialogs::message(parent, QMessageBox::Warning, caption(), text,
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    if (!isConnected()) {
-        const DBConn *conn = utDB();
-        UtDialogs::critical(parent, caption(), conn ? conn->errorText() : QString());
-    }
+    if (!isConnected())
+        UtDialogs::critical(parent, caption(), connectionError());
     switch (button) {
     case QMessageBox::Yes: return UtDialogs::CodeYes;
     case QMessageBox::No: return UtDialogs::CodeNo;
@@ -139,14 +183,12 @@ void FMainWindowEx::toDisconnectState()
     if (initDisconnectState())
         return;
     setLoadingAnimation(false);
-    FApplication *app = utApp();
     if (m_dialogOnLoss) {
+        // Offered once per loss, also when a box kept it from opening.
         reconnect(true);
         m_dialogOnLoss = false;
-    } else if (app && app->isReconnecting()) {
-        const DBConn *conn = utDB();
-        UtDialogs::critical(this, caption(),
-                            tr("Connection failed: ") + (conn ? conn->errorText() : QString()));
+    } else if (isReconnecting()) {
+        UtDialogs::critical(this, caption(), tr("Connection failed: ") + connectionError());
     }
     m_actReconnect->setEnabled(true);
     clearViewMenu();
@@ -162,9 +204,8 @@ void FMainWindowEx::toConnectState()
     FWindow *window = utWnd();
     if (window)
         window->setWidgetBottomEnabled(true);
-    FApplication *app = utApp();
-    if (app && app->isReconnecting()) {
-        app->setReconnecting(false);
+    if (isReconnecting()) {
+        setReconnecting(false);
         if (window) {
             window->initAdmin();
             window->reconnectCurrentWnd();
@@ -202,20 +243,95 @@ void FMainWindowEx::reconnect(bool withDialog)
 {
     if (isConnected())
         return;
-    // A loss while a box is showing is handled no further.
-    if (UtDialogs::isShowing())
+    // A loss while a box is showing is handled no further: the Reconnect
+    // command stays for later.
+    if (messageBoxShowing())
         return;
-    if (utIsModalDialogOpen()) {
-        const DBConn *conn = utDB();
-        UtDialogs::critical(this, caption(), conn ? conn->errorText() : QString());
+    if (modalDialogShowing()) {
+        UtDialogs::critical(this, caption(), connectionError());
         return;
     }
     if (withDialog)
         runConnectDialog();
-    else if (FApplication *app = utApp())
-        app->reconnectDatabase();
+    else
+        reconnectDatabase();
 }
 
 void FMainWindowEx::runConnectDialog()
 {
+    FDlgConnect dialog(this, m_cellUser, true);
+    dialog.initDialog(true);
+    dialog.exec();
+}
+
+void FMainWindowEx::reconnectDatabase()
+{
+    if (FApplication *app = utApp())
+        app->reconnectDatabase();
+}
+
+bool FMainWindowEx::isReconnecting() const
+{
+    const FApplication *app = utApp();
+    return app && app->isReconnecting();
+}
+
+void FMainWindowEx::setReconnecting(bool on)
+{
+    if (FApplication *app = utApp())
+        app->setReconnecting(on);
+}
+
+void FMainWindowEx::closeEvent(QCloseEvent *event)
+{
+    if (hasPendingChanges()) {
+        FWindow *window = utWnd();
+        switch (messageChangesNotSaved(this, false)) {
+        case UtDialogs::CodeYes:
+            if (window && !window->callApply()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case UtDialogs::CodeNo:
+            break; // closed without sending them
+        default:
+            event->ignore();
+            return;
+        }
+    }
+    if (!settleHeldBackStatements()) {
+        event->ignore();
+        return;
+    }
+    FMainWindow::closeEvent(event); // saves the geometry and accepts
+}
+
+bool FMainWindowEx::settleHeldBackStatements()
+{
+    DBCtrl *ctrl = changeController();
+    if (!ctrl || ctrl->undoCommands().isEmpty())
+        return true;
+    switch (messageChangesNotSaved(this, false)) {
+    case UtDialogs::CodeYes:
+        if (!isConnected()) {
+            // Sent once the connection is back; the close waits for it.
+            reconnect(true);
+            return false;
+        }
+        if (ctrl->synApply(true))
+            return true;
+        // A lost connection is reported by its state change.
+        if (!ctrl->isSysError())
+            UtDialogs::warning(this, caption(), UtDialogs::escape(ctrl->errorText()));
+        return false;
+    case UtDialogs::CodeNo:
+        UtDebugObject::s_instance->warning("%d held-back statement(s) dropped on close:",
+                                           int(ctrl->undoCommands().size()));
+        ctrl->showUndoSQL();
+        ctrl->clearUndoCommands();
+        return true;
+    default:
+        return false;
+    }
 }

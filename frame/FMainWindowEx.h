@@ -31,6 +31,13 @@ public:
 
     bool dialogOnLoss() const { return m_dialogOnLoss; }
 
+    // The application's connection restart (FApplication::reconnectDatabase)
+    // and its flag, through which the lost-connection dialog and the state
+    // reactions reach it. Overridden where no application object is made.
+    virtual void reconnectDatabase();
+    virtual bool isReconnecting() const;
+    virtual void setReconnecting(bool on);
+
 public slots:
     // The data-state cell: the connecting animation with "Connecting..."
     // while connecting, the loading animation while busy, "Ready" or "Not
@@ -40,8 +47,16 @@ public slots:
     void slotInfoLoaded();
 
 protected:
-    // Opens the lost-connection dialog; without one nothing is restarted.
+    // Asks about pending and held-back changes first; a close is refused
+    // while they are neither sent nor given up.
+    void closeEvent(QCloseEvent *event) override;
+
+    // Builds and runs the lost-connection dialog.
     virtual void runConnectDialog();
+
+    // Statements a lost connection held back: on close they are sent, kept
+    // for the next login, or dropped (and logged). False refuses the close.
+    bool settleHeldBackStatements();
 
     bool m_dialogOnLoss = true;
     bool m_infoLoaded = false;

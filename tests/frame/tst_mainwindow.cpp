@@ -8,10 +8,12 @@
 #include "DBConn.h"
 #include "DBReq.h"
 #include "FAnimation.h"
+#include "FDlgConnect.h"
 #include "FMainWindowEx.h"
 #include "FStreamComm.h"
 #include "FWidgetStatus.h"
 #include "UtDebugObject.h"
+#include "UtDialogs.h"
 #include "UtFilePaths.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
@@ -466,6 +468,15 @@ private slots:
         QFETCH(bool, loading);
         QFETCH(bool, connecting);
         QFETCH(QString, text);
+        // A later Disconnected report is a loss: the lost-connection dialog
+        // is offered and cancelled.
+        int asked = 0;
+        bool onlyTheDialog = true;
+        UtDialogHookScope answers([&](const UtDialogRequest &request) {
+            ++asked;
+            onlyTheDialog = onlyTheDialog && qobject_cast<FDlgConnect *>(request.dialog);
+            return UtDialogAnswer();
+        });
         FMainWindowEx w;
         QSignalSpy spy(&w, &FMainWindow::signalConnectionStateChanged);
         // From a running connecting animation, as after a reconnect.
@@ -479,6 +490,8 @@ private slots:
         QVERIFY(cursorsConsistent(w.loadingAnimation(), w.connectingAnimation()));
         w.slotConnectionStateChanged(DBConn::Disconnected);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY(asked <= 1);
+        QVERIFY(onlyTheDialog);
     }
 
     void synchronousRequestsStepTheLoadingAnimation()

@@ -487,6 +487,37 @@ private slots:
         QCOMPARE(run.output(), QByteArray());
     }
 
+    // Without hand-over the first failing attempt opens the lost-connection
+    // dialog with the login fields; OK logs in with the values entered,
+    // through the application's own reconnect.
+    void standaloneAsksForTheLogin()
+    {
+        AdminSimFixture server;
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        ShellRun run;
+        QDir(run.home()).mkpath(QStringLiteral(".config/vardo"));
+        QVERIFY(QFile::copy(server.certificatePath(),
+                            run.home() + QStringLiteral("/.config/vardo/admin-trust.pem")));
+        run.setEnv(QStringLiteral("FRAME_SHELL_PORT"), QString::number(server.port()));
+        run.setEnv(QStringLiteral("FRAME_SHELL_LOGIN_HOST"), server.host());
+        run.setEnv(QStringLiteral("FRAME_SHELL_LOGIN_USER"), QLatin1String(AdminSimFixture::adminUser));
+        run.setEnv(QStringLiteral("FRAME_SHELL_LOGIN_PASSWORD"), server.adminPassword());
+        run.setEnv(QStringLiteral("FRAME_SHELL_EXIT_ON_CONNECTED"), QStringLiteral("1"));
+        QVERIFY(run.start({QString::fromLatin1(fStandaloneKeyword)}));
+        QVERIFY2(run.finish(), qPrintable(run.errorText()));
+        const QString err = run.errorText();
+        QVERIFY2(err.contains("dialog: Reconnect fields=1 buttons=OK|Cancel"), qPrintable(err));
+        QVERIFY2(err.contains("state 2 rights 3"), qPrintable(err));
+        QVERIFY2(!err.contains("box: "), qPrintable(err));
+        QCOMPARE(run.exitCode(), 0);
+        const std::vector<SimLoginRecord> logins = server.server()->logins();
+        QCOMPARE(logins.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(logins.front().user), QLatin1String(AdminSimFixture::adminUser));
+        QVERIFY(logins.front().accepted);
+        QVERIFY(!err.contains(server.adminPassword()));
+    }
+
     void handOverToTheServer_data()
     {
         QTest::addColumn<QString>("user");
