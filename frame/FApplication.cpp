@@ -51,10 +51,10 @@ FApplication::FApplication(int &argc, char **argv)
 FApplication::~FApplication()
 {
     m_gotoWindow.reset();
-    if (m_connection) {
+    // The worker ends first; the windows' tables then cancel their requests
+    // on a connection that still exists, and the connection goes last.
+    if (m_connection)
         m_connection->stop();
-        m_connection.reset();
-    }
     if (m_translator) {
         QCoreApplication::removeTranslator(m_translator);
         delete m_translator;
@@ -64,6 +64,7 @@ FApplication::~FApplication()
     delete m_mainWindow; // the central window is its child
     m_mainWindow = nullptr;
     m_childWindow = nullptr;
+    m_connection.reset();
     m_regional.reset();
     m_debugFile.reset();
     m_debugHtmlFile.reset();
