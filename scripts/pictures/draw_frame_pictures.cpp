@@ -1,15 +1,15 @@
-// Draws the lost-connection dialog's pictures into frame/images:
-//   f_dlgconnecttop1.png  left end of the banner: a plug pulled from its socket
-//   f_dlgconnecttop2.png  middle of the banner, stretched to the dialog's width
-//   f_dlgconnecttop3.png  right end of the banner: fading signal arcs
+// Draws the console frame's pictures into frame/images (scripts/draw-pictures
+// builds and runs it):
+//   f_dlgconnecttop1.png  lost-connection dialog: left end of the banner, a
+//                         plug pulled from its socket
+//   f_dlgconnecttop2.png  middle of that banner, stretched to the dialog's width
+//   f_dlgconnecttop3.png  right end of that banner: fading signal arcs
 //   f_dlgconnecterror.png the error mark beside the reason
-// The banner's background is a vertical gradient, the same in every column,
-// so that the stretched middle joins both ends without a seam.
-//
-// Build and run once from the repository root:
-//   g++ -std=c++20 -fPIC scripts/images/draw-connect-images.cpp -o /tmp/draw-connect-images \
-//       $(pkg-config --cflags --libs Qt6Gui)
-//   QT_QPA_PLATFORM=offscreen /tmp/draw-connect-images frame/images
+//   f_topline.png         background tile of the central window's title banner
+//   f_topvardo.png        closing picture on the right of the title banner
+// The dialog banner's background is a vertical gradient, the same in every
+// column, so that the stretched middle joins both ends without a seam; the
+// title banner's tile is light, under its dark bold text.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -110,6 +110,39 @@ QImage errorMark()
     return image;
 }
 
+constexpr int titleHeight = 48;
+
+QImage titleTile(int width)
+{
+    QImage image(width, titleHeight, QImage::Format_ARGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, titleHeight);
+    g.setColorAt(0.0, QColor(0xf4, 0xf8, 0xfc));
+    g.setColorAt(0.85, QColor(0xdc, 0xe8, 0xf4));
+    g.setColorAt(1.0, QColor(0xb8, 0xcc, 0xe0));
+    p.fillRect(image.rect(), g);
+    return image;
+}
+
+// Three rising waves over the tile, fading to the right edge.
+QImage titleEnd()
+{
+    QImage image = titleTile(64);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 3; ++i) {
+        QColor c(0x3a, 0x6e, 0x9e);
+        c.setAlpha(170 - 45 * i);
+        p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap));
+        QPainterPath wave;
+        const qreal y = 34 - 8 * i;
+        wave.moveTo(6, y);
+        wave.cubicTo(20, y - 10, 34, y + 8, 58, y - 6);
+        p.drawPath(wave);
+    }
+    return image;
+}
+
 bool save(const QImage &image, const QString &folder, const char *name)
 {
     const QString path = folder + QLatin1Char('/') + QLatin1String(name);
@@ -143,6 +176,8 @@ int main(int argc, char **argv)
     const bool ok = save(left, folder, "f_dlgconnecttop1.png")
                     && save(middle, folder, "f_dlgconnecttop2.png")
                     && save(right, folder, "f_dlgconnecttop3.png")
-                    && save(errorMark(), folder, "f_dlgconnecterror.png");
+                    && save(errorMark(), folder, "f_dlgconnecterror.png")
+                    && save(titleTile(16), folder, "f_topline.png")
+                    && save(titleEnd(), folder, "f_topvardo.png");
     return ok ? 0 : 1;
 }
