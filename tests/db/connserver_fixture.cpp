@@ -1,5 +1,6 @@
 #include "connserver_fixture.h"
 
+#include "StandInTrust.h"
 #include "UtFilePaths.h"
 
 #include <QCoreApplication>
@@ -107,11 +108,7 @@ bool ConnServer::start(QString *error)
 
 void ConnServer::writeTrustSetting() const
 {
-    const QString file = utSharedSettingsFile();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings settings(file, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
-    settings.sync();
+    trustStandIn(sim.certificatePath());
 }
 
 std::unique_ptr<DBConn> ConnServer::makeConn(bool connectInCaller) const

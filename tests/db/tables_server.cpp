@@ -1,5 +1,6 @@
 #include "tables_server.h"
 
+#include "StandInTrust.h"
 #include "UtFilePaths.h"
 
 #include <QDir>
@@ -60,11 +61,7 @@ bool TablesServer::start(QString *error)
 {
     if (!sim.start(error))
         return false;
-    const QString file = utSharedSettingsFile();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings settings(file, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
-    settings.sync();
+    trustStandIn(sim.certificatePath());
     return true;
 }
 

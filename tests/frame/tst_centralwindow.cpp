@@ -19,6 +19,7 @@
 #include "FWidgetStatus.h"
 #include "FWidgetTop.h"
 #include "FWndFolder.h"
+#include "StandInTrust.h"
 #include "TestInfoForm.h"
 #include "TestListForm.h"
 #include "TestLogWindow.h"
@@ -152,10 +153,7 @@ private slots:
         QVERIFY(TestProductWindow::addTables(*m_server));
         QString error;
         QVERIFY2(m_server->start(&error), qPrintable(error));
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), m_server->certificatePath());
+        trustStandIn(m_server->certificatePath());
         UtDialogs::setHook([this](const UtDialogRequest &request) {
             m_boxes << request;
             return UtDialogAnswer();

@@ -11,6 +11,7 @@
 #include "FMainWindowEx.h"
 #include "FWidgetStatus.h"
 #include "FWindow.h"
+#include "StandInTrust.h"
 #include "TreeOnlyWindow.h"
 #include "UtDialogs.h"
 #include "UtFilePaths.h"
@@ -62,10 +63,7 @@ private slots:
         m_server = std::make_unique<AdminSimFixture>();
         QString error;
         QVERIFY2(m_server->start(&error), qPrintable(error));
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), m_server->certificatePath());
+        trustStandIn(m_server->certificatePath());
         UtDialogs::setHook([this](const UtDialogRequest &request) {
             m_asked << request;
             UtDialogAnswer answer;

@@ -8,6 +8,7 @@
 #include "DBConn.h"
 #include "DBRow.h"
 #include "FWndInfo.h"
+#include "StandInTrust.h"
 #include "UtDialogs.h"
 #include "UtFilePaths.h"
 #include "UtKontainer.h"
@@ -165,10 +166,7 @@ private slots:
         m_server = std::make_unique<AdminSimFixture>();
         QString error;
         QVERIFY2(m_server->start(&error), qPrintable(error));
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), m_server->certificatePath());
+        trustStandIn(m_server->certificatePath());
         m_conn = connectAs(QStringLiteral("Admin"), m_server->adminPassword());
         QVERIFY(m_conn);
 

@@ -23,6 +23,7 @@
 #include "FMainWindowEx.h"
 #include "FWidgetBottom.h"
 #include "FWidgetStatus.h"
+#include "StandInTrust.h"
 #include "TestListForm.h"
 #include "TestProductWindow.h"
 #include "UtDebugObject.h"
@@ -326,10 +327,7 @@ private slots:
         QVERIFY(TestProductWindow::addTables(*m_server));
         QString error;
         QVERIFY2(m_server->start(&error), qPrintable(error));
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), m_server->certificatePath());
+        trustStandIn(m_server->certificatePath());
         UtDialogs::setHook([this](const UtDialogRequest &request) { return answer(request); });
         UtDebugObject::s_instance->setForward(true);
         m_logConnection = connect(UtDebugObject::s_instance, &UtDebugObject::signalDebugMessage, this,

@@ -12,6 +12,7 @@
 #include "FMainWindowEx.h"
 #include "FStreamComm.h"
 #include "FWidgetStatus.h"
+#include "StandInTrust.h"
 #include "UtDebugObject.h"
 #include "UtDialogs.h"
 #include "UtFilePaths.h"
@@ -180,10 +181,7 @@ private slots:
         m_server = std::make_unique<AdminSimFixture>();
         QString error;
         QVERIFY2(m_server->start(&error), qPrintable(error));
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), m_server->certificatePath());
+        trustStandIn(m_server->certificatePath());
     }
     void cleanupTestCase() { m_server.reset(); }
     void init()

@@ -8,6 +8,7 @@
 #include "FFolderItem.h"
 #include "FMainTree.h"
 #include "FWindow.h"
+#include "StandInTrust.h"
 #include "TreeOnlyWindow.h"
 #include "FWndFolder.h"
 #include "UtFilePaths.h"
@@ -70,10 +71,7 @@ private slots:
         m_server = std::make_unique<AdminSimFixture>();
         QString error;
         QVERIFY2(m_server->start(&error), qPrintable(error));
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), m_server->certificatePath());
+        trustStandIn(m_server->certificatePath());
     }
 
     void cleanupTestCase() { m_server.reset(); }

@@ -1,5 +1,6 @@
 #include "formserver_fixture.h"
 
+#include "StandInTrust.h"
 #include "UtFilePaths.h"
 #include "UtKontainer.h"
 
@@ -57,13 +58,7 @@ bool FormServer::start(bool readOnly, QString *error)
 bool FormServer::reconnect(bool readOnly, QString *error)
 {
     stop();
-    const QString file = utSharedSettingsFile();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    {
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
-        settings.sync();
-    }
+    trustStandIn(sim.certificatePath());
     conn = std::make_unique<DBConn>(
         sim.host(), sim.port(),
         QString::fromLatin1(readOnly ? AdminSimFixture::readOnlyUser : AdminSimFixture::adminUser),

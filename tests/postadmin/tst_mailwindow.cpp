@@ -20,6 +20,7 @@
 #include "MailWindow.h"
 #include "ProductInfoWnd.h"
 #include "SectionPlaceholderWnd.h"
+#include "StandInTrust.h"
 #include "UtDialogs.h"
 #include "UtFilePaths.h"
 #include "UtKontainer.h"
@@ -264,10 +265,7 @@ private slots:
         m_server = std::make_unique<AdminSimFixture>();
         QString error;
         QVERIFY2(m_server->start(&error), qPrintable(error));
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), m_server->certificatePath());
+        trustStandIn(m_server->certificatePath());
         kont()->save(QLatin1String(utKontAppEngineName), "Vardo Postbay");
         kont()->save(QLatin1String(utKontCaption), QStringLiteral("Console"));
         UtDialogs::setHook([this](const UtDialogRequest &request) {

@@ -12,6 +12,7 @@
 #include "FMainTree.h"
 #include "FMainWindowEx.h"
 #include "ProductInfoWnd.h"
+#include "StandInTrust.h"
 #include "TestProductWindow.h"
 #include "TestTabWindow.h"
 #include "UtDialogs.h"
@@ -103,10 +104,7 @@ private slots:
         QVERIFY(TestProductWindow::addTables(*m_server));
         QString error;
         QVERIFY2(m_server->start(&error), qPrintable(error));
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), m_server->certificatePath());
+        trustStandIn(m_server->certificatePath());
         UtDialogs::setHook([this](const UtDialogRequest &request) {
             m_boxes << request;
             return UtDialogAnswer();

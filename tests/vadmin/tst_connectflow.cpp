@@ -18,6 +18,7 @@
 #include "FVCommFinishedEvent.h"
 #include "MainWnd.h"
 #include "ProductTable.h"
+#include "StandInTrust.h"
 #include "UtFilePaths.h"
 #include "UtKeyState.h"
 #include "UtKontainer.h"
@@ -109,9 +110,7 @@ private slots:
         m_sim = std::make_unique<AdminSimFixture>();
         QString error;
         QVERIFY2(m_sim->start(&error), qPrintable(error));
-        QSettings shared(utSharedSettingsFile(), QSettings::IniFormat);
-        shared.setValue(QStringLiteral("AdminExe/trustFile"), m_sim->certificatePath());
-        shared.sync();
+        trustStandIn(m_sim->certificatePath());
     }
 
     void init()

@@ -17,6 +17,7 @@
 #include "FVCommFinishedEvent.h"
 #include "MainWnd.h"
 #include "ProductTable.h"
+#include "StandInTrust.h"
 #include "UtFilePaths.h"
 #include "UtKontainer.h"
 #include "UtSharedMemory.h"
@@ -127,10 +128,9 @@ private slots:
         QString error;
         QVERIFY2(m_sim->start(&error), qPrintable(error));
         // The console reads the same shared settings file as the launcher.
+        trustStandIn(m_sim->certificatePath());
         QSettings shared(utSharedSettingsFile(), QSettings::IniFormat);
-        shared.setValue(QStringLiteral("AdminExe/trustFile"), m_sim->certificatePath());
         shared.setValue(QStringLiteral("AdminExe/showSplashScreen"), false);
-        shared.sync();
     }
 
     void init()

@@ -6,6 +6,7 @@
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBTable.h"
+#include "StandInTrust.h"
 #include "UtDialogs.h"
 #include "UtFilePaths.h"
 #include "UtKontainer.h"
@@ -109,11 +110,7 @@ private slots:
 
         QString error;
         QVERIFY2(sim.start(&error), qPrintable(error));
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
-        settings.sync();
+        trustStandIn(sim.certificatePath());
         QVERIFY(connectToServer());
 
         kont()->saveObject(QString::fromLatin1(utKontFWindow), &centralWindow);

@@ -9,6 +9,7 @@
 #include "DBTable.h"
 #include "DBUtil.h"
 #include "SimAuthTypes.h"
+#include "StandInTrust.h"
 #include "UtDebugObject.h"
 #include "UtFilePaths.h"
 #include "VpbUtData.h"
@@ -102,11 +103,7 @@ private slots:
         QVERIFY2(sim.addTable(account, &error), qPrintable(error));
         QVERIFY2(sim.start(&error), qPrintable(error));
 
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
-        settings.sync();
+        trustStandIn(sim.certificatePath());
 
         conn = std::make_unique<DBConn>(sim.host(), sim.port(), QString::fromLatin1(AdminSimFixture::adminUser),
                                         sim.adminPassword());
