@@ -272,15 +272,13 @@ private Q_SLOTS:
     void buildFolderHoldsOnlyTheConsole()
     {
         // The programs' build folder: the launcher itself carries only the
-        // search key; the console, once built beside it, is found.
+        // search key; the console built beside it is found, with its stamp.
         kont()->save(QStringLiteral("applicationDirPath"), QStringLiteral(VARDO_PROGRAM_DIR));
         QVERIFY(QFile::exists(QStringLiteral(VARDO_PROGRAM_DIR "/vadmin")));
         const VAdminExe finder({});
-        const QStringList found = fileNames(finder);
-        if (QFile::exists(QStringLiteral(VARDO_PROGRAM_DIR "/postadmin")))
-            QCOMPARE(found, QStringList {QStringLiteral("postadmin")});
-        else
-            QCOMPARE(found, QStringList());
+        QCOMPARE(fileNames(finder), QStringList {QStringLiteral("postadmin")});
+        QCOMPARE(VAdminExe::stampOfFile(QStringLiteral(VARDO_PROGRAM_DIR "/postadmin")),
+                 QStringLiteral("1;2;6.1.0;22"));
         QCOMPARE(VAdminExe::stampOfFile(QStringLiteral(VARDO_PROGRAM_DIR "/vadmin")), QString());
         QCOMPARE(VAdminExe::stampOfFile(QCoreApplication::applicationFilePath()), QString());
     }
