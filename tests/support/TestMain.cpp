@@ -20,10 +20,13 @@ extern "C" UnexpectedDialogHandler utDialogsSetUnexpectedHandler(UnexpectedDialo
 // Qt's libraries are not built for the thread checker: their locks, and
 // what runs under them (QtTest's watchdog, posting events), are invisible to
 // it. Accesses made by those libraries are left out; code that hands data
-// over through Qt marks the hand-over itself (UtThreadCheck.h).
+// over through Qt marks the hand-over itself (UtThreadCheck.h). Tests start
+// programs from a process with threads; the forked child only replaces
+// itself with the program. (scripts/run-tests passes the same options on to
+// those programs.)
 extern "C" const char *__tsan_default_options()
 {
-    return "ignore_noninstrumented_modules=1";
+    return "ignore_noninstrumented_modules=1 die_after_fork=0";
 }
 #endif
 
