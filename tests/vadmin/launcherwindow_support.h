@@ -1,13 +1,18 @@
 #pragma once
 
 // Shared pieces of the launcher window tests: a recorder that answers every
-// box of both box seams, a stamped stand-in program, and the answering of the
-// modal dialogs run through the dialog seam.
+// box of both box seams, a stamped stand-in program, the answering of the
+// modal dialogs run through the dialog seam, and the first start's dialogs.
 
+#include "DlgConnect.h"
+#include "DlgSave.h"
 #include "UtDialogs.h"
 #include "VAdminExe.h"
 #include "VDialogModality.h"
+#include "VLineEdit.h"
+#include "VPushButton.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QList>
@@ -142,3 +147,29 @@ private:
     QList<Pending> m_pending;
     UtDialogs::Hook m_old;
 };
+
+// Answers the connection dialog that a start without bookmarks opens: the
+// window is shown, the server and the login are typed and saved as the
+// bookmark `name` through Save As, then the dialog is cancelled. *seen and
+// *saved tell whether the two dialogs were answered.
+inline void saveBookmarkInFirstDialog(ModalAnswers &dialogs, const QWidget *window, const QString &host,
+                                      const QString &user, const QString &password, const QString &name,
+                                      bool *seen, bool *saved)
+{
+    dialogs.next<DlgConnect>(
+        [&dialogs, window, host, user, password, name, saved](DlgConnect *dialog) {
+            QVERIFY(window->isVisible());
+            dialog->m_cboHost->setEditText(host);
+            dialog->m_edUsername->setText(user);
+            dialog->m_edPassword->setText(password);
+            dialogs.next<DlgSave>(
+                [name](DlgSave *save) {
+                    save->m_edName->setText(name);
+                    save->m_btnSave->click();
+                },
+                saved);
+            dialog->m_btnSaveAs->click();
+            dialog->reject();
+        },
+        seen);
+}

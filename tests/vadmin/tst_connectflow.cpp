@@ -209,22 +209,8 @@ private slots:
         const QString password = m_sim->adminPassword();
         // The first start opens the connection dialog by itself.
         ModalAnswers dialogs;
-        dialogs.next<DlgConnect>(
-            [&](DlgConnect *dialog) {
-                QVERIFY(window.isVisible());
-                dialog->m_cboHost->setEditText(host);
-                dialog->m_edUsername->setText(QLatin1String(AdminSimFixture::adminUser));
-                dialog->m_edPassword->setText(password);
-                dialogs.next<DlgSave>(
-                    [](DlgSave *save) {
-                        save->m_edName->setText(QStringLiteral("adminsim"));
-                        save->m_btnSave->click();
-                    },
-                    &saved);
-                dialog->m_btnSaveAs->click();
-                dialog->reject();
-            },
-            &dialogSeen);
+        saveBookmarkInFirstDialog(dialogs, &window, host, QLatin1String(AdminSimFixture::adminUser), password,
+                                  QStringLiteral("adminsim"), &dialogSeen, &saved);
         window.init();
         QVERIFY(dialogSeen);
         QVERIFY(saved);

@@ -200,22 +200,8 @@ private slots:
         // No bookmark yet: the connection dialog opens by itself; the user
         // types the server and the login and saves them as "adminsim".
         ModalAnswers dialogs;
-        dialogs.next<DlgConnect>(
-            [&](DlgConnect *dialog) {
-                QVERIFY(window.isVisible());
-                dialog->m_cboHost->setEditText(host);
-                dialog->m_edUsername->setText(QLatin1String(AdminSimFixture::adminUser));
-                dialog->m_edPassword->setText(password);
-                dialogs.next<DlgSave>(
-                    [](DlgSave *save) {
-                        save->m_edName->setText(QStringLiteral("adminsim"));
-                        save->m_btnSave->click();
-                    },
-                    &saved);
-                dialog->m_btnSaveAs->click();
-                dialog->reject();
-            },
-            &dialogSeen);
+        saveBookmarkInFirstDialog(dialogs, &window, host, QLatin1String(AdminSimFixture::adminUser), password,
+                                  QStringLiteral("adminsim"), &dialogSeen, &saved);
         window.init();
         QVERIFY(dialogSeen);
         QVERIFY(saved);
