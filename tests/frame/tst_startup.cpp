@@ -9,6 +9,7 @@
 #include "FSplash.h"
 #include "FStreamComm.h"
 #include "FTranslator.h"
+#include "ProgramRun.h"
 #include "UtFilePaths.h"
 #include "UtKontainer.h"
 
@@ -77,36 +78,12 @@ void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &te
 }
 
 // One run of the shell program with its own home folder.
-class ShellRun
+class ShellRun : public ProgramRun
 {
 public:
     ShellRun()
+        : ProgramRun(QStringLiteral(FRAME_SHELL))
     {
-        QDir(m_home.path()).mkpath(QStringLiteral(".config"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.path() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProgram(QStringLiteral(FRAME_SHELL));
-    }
-    ~ShellRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    QString home() const { return m_home.path(); }
-    QProcess &process() { return m_process; }
-    void setEnv(const QString &name, const QString &value)
-    {
-        QProcessEnvironment env = m_process.processEnvironment();
-        env.insert(name, value);
-        m_process.setProcessEnvironment(env);
     }
     // A setting of the program's own file (below its registry root).
     void setOwnSetting(const QString &key, const QVariant &value)
@@ -115,61 +92,6 @@ public:
         QSettings s(home() + QStringLiteral("/.vardo/adminexe.ini"), QSettings::IniFormat);
         s.setValue(QStringLiteral("AdminExe/Postbay/") + key, value);
     }
-
-    bool start(const QStringList &arguments)
-    {
-        m_process.setArguments(arguments);
-        m_process.start();
-        return m_process.waitForStarted(10000);
-    }
-    // Collects output until the standard error holds `text` or the program ends.
-    bool waitForError(const QString &text, int timeoutMs = 30000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!errorText().contains(text)) {
-            if (m_process.state() == QProcess::NotRunning || timer.elapsed() > timeoutMs)
-                return errorText().contains(text);
-            m_process.waitForReadyRead(100);
-            collect();
-        }
-        return true;
-    }
-    bool waitForOutput(const QByteArray &bytes, int timeoutMs = 30000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_out.contains(bytes)) {
-            if (m_process.state() == QProcess::NotRunning || timer.elapsed() > timeoutMs) {
-                collect();
-                return m_out.contains(bytes);
-            }
-            m_process.waitForReadyRead(100);
-            collect();
-        }
-        return true;
-    }
-    bool finish(int timeoutMs = 30000)
-    {
-        const bool ok = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
-        collect();
-        return ok && m_process.exitStatus() == QProcess::NormalExit;
-    }
-    int exitCode() const { return m_process.exitCode(); }
-    QByteArray output() { collect(); return m_out; }
-    QString errorText() { collect(); return QString::fromUtf8(m_err); }
-
-private:
-    void collect()
-    {
-        m_out += m_process.readAllStandardOutput();
-        m_err += m_process.readAllStandardError();
-    }
-
-    QTemporaryDir m_home;
-    QProcess m_process;
-    QByteArray m_out;
-    QByteArray m_err;
 };
 
 } // namespace

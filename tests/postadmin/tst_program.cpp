@@ -8,6 +8,7 @@
 #include "AdminSimFixture.h"
 #include "FSharedComm.h"
 #include "FStreamComm.h"
+#include "ProgramRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,71 +28,14 @@ bool keyExists(int key)
 
 // One run of the console with its own home folder. Boxes are answered by
 // the dialog seam's automatic answer and reported on standard error.
-class ConsoleRun
+class ConsoleRun : public ProgramRun
 {
 public:
     ConsoleRun()
+        : ProgramRun(QStringLiteral(POSTADMIN))
     {
-        QDir(m_home.path()).mkpath(QStringLiteral(".config/vardo"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("UT_DIALOGS_AUTOANSWER"), QStringLiteral("default"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProgram(QStringLiteral(POSTADMIN));
+        setEnv(QStringLiteral("UT_DIALOGS_AUTOANSWER"), QStringLiteral("default"));
     }
-    ~ConsoleRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    QString home() const { return m_home.path(); }
-    QProcess &process() { return m_process; }
-
-    bool start(const QStringList &arguments)
-    {
-        m_process.setArguments(arguments);
-        m_process.start();
-        return m_process.waitForStarted(10000);
-    }
-    bool waitForOutput(const QByteArray &bytes, int timeoutMs = 30000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_out.contains(bytes) && m_process.state() != QProcess::NotRunning
-               && timer.elapsed() < timeoutMs) {
-            m_process.waitForReadyRead(100);
-            collect();
-        }
-        collect();
-        return m_out.contains(bytes);
-    }
-    bool finish(int timeoutMs = 30000)
-    {
-        const bool ok = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
-        collect();
-        return ok && m_process.exitStatus() == QProcess::NormalExit;
-    }
-    int exitCode() const { return m_process.exitCode(); }
-    QByteArray output() { collect(); return m_out; }
-    QString errorText() { collect(); return QString::fromUtf8(m_err); }
-
-private:
-    void collect()
-    {
-        m_out += m_process.readAllStandardOutput();
-        m_err += m_process.readAllStandardError();
-    }
-
-    QTemporaryDir m_home;
-    QProcess m_process;
-    QByteArray m_out;
-    QByteArray m_err;
 };
 
 } // namespace
@@ -190,4 +134,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestProgram)
+#include "ProgramRun.h"
 #include "tst_program.moc"
