@@ -361,6 +361,23 @@ FMainTreeItem *FMainTree::searchItem(int id)
     return it->m_item;
 }
 
+FMainTreeItem *FMainTree::findTreeItem(int id) const
+{
+    std::function<FMainTreeItem *(QTreeWidgetItem *)> find = [&](QTreeWidgetItem *item) -> FMainTreeItem * {
+        FMainTreeItem *t = treeItem(item);
+        if (t && t->id() == id)
+            return t;
+        for (int i = 0; i < item->childCount(); ++i)
+            if (FMainTreeItem *found = find(item->child(i)))
+                return found;
+        return nullptr;
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (FMainTreeItem *found = find(topLevelItem(i)))
+            return found;
+    return nullptr;
+}
+
 void FMainTree::slotSelectionChanged(QTreeWidgetItem *changed)
 {
     FMainTreeItem *item = treeItem(changed);

@@ -65,6 +65,9 @@ public:
     void setItem(int id, bool silent);
     // Anywhere in the tree; the path is not touched. Null for hidden items.
     FMainTreeItem *searchItem(int id);
+    // Any item now in the tree with that id, also those made outside the
+    // definition (the Logs folder and its logs); null when there is none.
+    FMainTreeItem *findTreeItem(int id) const;
     // Below `parent`, opening the folders on the way and building the path.
     FMainTreeItem *searchItem(FMainTreeItem *parent, int id);
 

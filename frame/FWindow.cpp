@@ -67,24 +67,6 @@ FMainTreeItem *lastItem(QTreeWidget *tree)
     return item->type() == FMainTreeItem::RttiType ? static_cast<FMainTreeItem *>(item) : nullptr;
 }
 
-FMainTreeItem *findItem(QTreeWidgetItem *item, int id)
-{
-    if (item->type() == FMainTreeItem::RttiType && static_cast<FMainTreeItem *>(item)->id() == id)
-        return static_cast<FMainTreeItem *>(item);
-    for (int i = 0; i < item->childCount(); ++i)
-        if (FMainTreeItem *found = findItem(item->child(i), id))
-            return found;
-    return nullptr;
-}
-
-FMainTreeItem *findLogFolder(QTreeWidget *tree)
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (FMainTreeItem *found = findItem(tree->topLevelItem(i), FWindow::LogFolderId))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 FWindow::FWindow(QWidget *parent)
@@ -383,7 +365,7 @@ void FWindow::slotLogsLoaded()
     endLogListQuery();
     // A second answer (a query repeated before the first came back) builds
     // no second folder.
-    if (!m_logList || findLogFolder(m_lvMainTree))
+    if (!m_logList || m_lvMainTree->findTreeItem(LogFolderId))
         return;
     FMainTreeItem *last = lastItem(m_lvMainTree);
     FMainTreeItem *folder = nullptr;
@@ -465,7 +447,7 @@ void FWindow::reconnectCurrentWnd()
         m_lvMainTree->setCurrentItem(nullptr);
         m_reselectTimer->start();
     }
-    if (!findLogFolder(m_lvMainTree))
+    if (!m_lvMainTree->findTreeItem(LogFolderId))
         startLogListQuery();
 }
 

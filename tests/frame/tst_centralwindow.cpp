@@ -63,20 +63,6 @@ QStringList walk(QTreeWidget *tree)
     return lines;
 }
 
-FMainTreeItem *findItem(QTreeWidget *tree, int id)
-{
-    FMainTreeItem *found = nullptr;
-    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *item) {
-        if (static_cast<FMainTreeItem *>(item)->id() == id)
-            found = static_cast<FMainTreeItem *>(item);
-        for (int i = 0; i < item->childCount() && !found; ++i)
-            visit(item->child(i));
-    };
-    for (int i = 0; i < tree->topLevelItemCount() && !found; ++i)
-        visit(tree->topLevelItem(i));
-    return found;
-}
-
 QColor centreColour(const QPixmap &pixmap)
 {
     return pixmap.toImage().pixelColor(pixmap.width() / 2, pixmap.height() / 2);
@@ -133,7 +119,7 @@ class TestCentralWindow : public QObject
     bool selectAndWait(int id)
     {
         const int before = m_window->createdIds.size() + m_window->createdLogs.size();
-        FMainTreeItem *item = findItem(tree(), id);
+        FMainTreeItem *item = tree()->findTreeItem(id);
         if (!item)
             return false;
         QWidget *old = m_window->currentWnd();
@@ -144,7 +130,7 @@ class TestCentralWindow : public QObject
         }, 3000);
     }
 
-    bool logsLoaded() const { return findItem(m_window->mainTree(), FWindow::LogFolderId); }
+    bool logsLoaded() const { return m_window->mainTree()->findTreeItem(FWindow::LogFolderId); }
 
 private slots:
     void initTestCase()
@@ -214,7 +200,7 @@ private slots:
             QString("    %1 gamma").arg(firstLog + 2),
         };
         QCOMPARE(walk(tree()), expected);
-        FMainTreeItem *logs = findItem(tree(), FWindow::LogFolderId);
+        FMainTreeItem *logs = tree()->findTreeItem(FWindow::LogFolderId);
         QCOMPARE(logs->type(), FMainTreeItem::Folder);
         QCOMPARE(logs->description(), QStringLiteral("Log files."));
         QCOMPARE(static_cast<FMainTreeItem *>(logs->child(0))->type(), FMainTreeItem::ServerLog);
@@ -259,7 +245,7 @@ private slots:
         const int firstLog = FWindow::lastLogItemId() + 1;
         build();
         QTRY_VERIFY_WITH_TIMEOUT(logsLoaded(), 5000);
-        FMainTreeItem *logs = findItem(tree(), FWindow::LogFolderId);
+        FMainTreeItem *logs = tree()->findTreeItem(FWindow::LogFolderId);
         QCOMPARE(logs->childCount(), names.size());
         for (int i = 0; i < names.size(); ++i) {
             auto *item = static_cast<FMainTreeItem *>(logs->child(i));
@@ -273,7 +259,7 @@ private slots:
         build();
         QTRY_VERIFY_WITH_TIMEOUT(logsLoaded(), 5000);
         if (!names.isEmpty())
-            QCOMPARE(static_cast<FMainTreeItem *>(findItem(tree(), FWindow::LogFolderId)->child(0))->id(),
+            QCOMPARE(static_cast<FMainTreeItem *>(tree()->findTreeItem(FWindow::LogFolderId)->child(0))->id(),
                      next);
     }
 
@@ -298,12 +284,12 @@ private slots:
         kont()->saveReg(QStringLiteral("/mainTreeItems"), QStringLiteral("1000;10000"));
         build();
         QTRY_VERIFY_WITH_TIMEOUT(logsLoaded(), 5000);
-        QVERIFY(findItem(tree(), FWindow::LogFolderId)->isExpanded());
+        QVERIFY(tree()->findTreeItem(FWindow::LogFolderId)->isExpanded());
         m_main.reset();
         kont()->saveReg(QStringLiteral("/mainTreeItems"), QStringLiteral("1000"));
         build();
         QTRY_VERIFY_WITH_TIMEOUT(logsLoaded(), 5000);
-        QVERIFY(!findItem(tree(), FWindow::LogFolderId)->isExpanded());
+        QVERIFY(!tree()->findTreeItem(FWindow::LogFolderId)->isExpanded());
     }
 
     // ---- Switching ----
@@ -318,7 +304,7 @@ private slots:
                        int(TestProductWindow::ListsFolder), FWindow::LogFolderId + 0,
                        int(TestProductWindow::Advanced)}) {
             if (id == FWindow::LogFolderId)
-                id = static_cast<FMainTreeItem *>(findItem(tree(), FWindow::LogFolderId)->child(0))->id();
+                id = static_cast<FMainTreeItem *>(tree()->findTreeItem(FWindow::LogFolderId)->child(0))->id();
             earlier << m_window->currentWnd();
             QVERIFY2(selectAndWait(id), qPrintable(QString::number(id)));
             QCOMPARE(m_window->stack()->count(), 1);
@@ -350,7 +336,7 @@ private slots:
         QTRY_COMPARE(m_window->createdIds.size(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(logsLoaded(), 5000);
         if (id < 0)
-            id = static_cast<FMainTreeItem *>(findItem(tree(), FWindow::LogFolderId)->child(1))->id();
+            id = static_cast<FMainTreeItem *>(tree()->findTreeItem(FWindow::LogFolderId)->child(1))->id();
         QVERIFY(selectAndWait(id));
         QWidget *window = m_window->currentWnd();
         QCOMPARE(QString::fromLatin1(window->metaObject()->className()), windowClass);
@@ -364,7 +350,7 @@ private slots:
         QCOMPARE(m_window->widgetTop()->isVisible(), banner);
         QCOMPARE(m_window->widgetBottom()->isVisible(), bar);
         if (banner)
-            QCOMPARE(m_window->widgetTop()->m_lblText->text(), findItem(tree(), id)->text(0));
+            QCOMPARE(m_window->widgetTop()->m_lblText->text(), tree()->findTreeItem(id)->text(0));
         if (id > FWindow::LogFolderId)
             QCOMPARE(static_cast<TestLogWindow *>(window)->log, QStringLiteral("beta"));
     }
@@ -398,7 +384,7 @@ private slots:
         QWidget *shown = m_window->currentWnd();
         const QString status = m_main->cellTree()->text();
         QSignalSpy notices(tree(), &FMainTree::signalSelectionChanged);
-        tree()->setCurrentItem(findItem(tree(), TestProductWindow::Broken));
+        tree()->setCurrentItem(tree()->findTreeItem(TestProductWindow::Broken));
         QTRY_COMPARE(tree()->currentTreeItem()->id(), int(TestProductWindow::Rules));
         QTest::qWait(400);
         QCOMPARE(notices.count(), 1); // Broken's own notice, none for the way back
@@ -417,7 +403,7 @@ private slots:
         dialog.setModal(true);
         dialog.show();
         WarningLog log;
-        auto *item = findItem(tree(), TestProductWindow::Rules);
+        auto *item = tree()->findTreeItem(TestProductWindow::Rules);
         QVERIFY(!m_window->handleItem(item));
         QVERIFY(log.lines.contains(QStringLiteral("QT 'modal dialog' bug in handleItem().")));
         QCOMPARE(m_window->currentWnd(), shown);
@@ -445,7 +431,7 @@ private slots:
         build();
         QTRY_COMPARE(m_window->createdIds.size(), 2);
         m_server->delayOn(QStringLiteral("FrameRules"), 500, 1);
-        tree()->setCurrentItem(findItem(tree(), TestProductWindow::Rules));
+        tree()->setCurrentItem(tree()->findTreeItem(TestProductWindow::Rules));
         QTRY_VERIFY(qobject_cast<TestListForm *>(m_window->currentWnd()));
         QPointer<QWidget> loading = m_window->currentWnd();
         QVERIFY(selectAndWait(TestProductWindow::Options));
@@ -584,10 +570,10 @@ private slots:
     void hoverShowsTheDescription()
     {
         build();
-        FMainTreeItem *info = findItem(tree(), FWindow::InfoWindowId);
+        FMainTreeItem *info = tree()->findTreeItem(FWindow::InfoWindowId);
         m_window->slotOnItem(info);
         QCOMPARE(m_main->cellMessage()->text(), QStringLiteral("About the server."));
-        m_window->slotOnItem(findItem(tree(), TestProductWindow::Rules)); // no description
+        m_window->slotOnItem(tree()->findTreeItem(TestProductWindow::Rules)); // no description
         QCOMPARE(m_main->cellMessage()->text(), QString());
     }
 };

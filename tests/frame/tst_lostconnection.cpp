@@ -120,20 +120,6 @@ bool samePicture(const QPixmap &a, const QPixmap &b)
     return !a.isNull() && a.toImage() == b.toImage();
 }
 
-FMainTreeItem *findItem(QTreeWidget *tree, int id)
-{
-    FMainTreeItem *found = nullptr;
-    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *item) {
-        if (static_cast<FMainTreeItem *>(item)->id() == id)
-            found = static_cast<FMainTreeItem *>(item);
-        for (int i = 0; i < item->childCount() && !found; ++i)
-            visit(item->child(i));
-    };
-    for (int i = 0; i < tree->topLevelItemCount() && !found; ++i)
-        visit(tree->topLevelItem(i));
-    return found;
-}
-
 int noDns(const char *, in_addr *)
 {
     return -1;
@@ -271,7 +257,7 @@ class TestLostConnection : public QObject
 
     bool selectAndWait(int id)
     {
-        FMainTreeItem *item = findItem(tree(), id);
+        FMainTreeItem *item = tree()->findTreeItem(id);
         if (!item)
             return false;
         QWidget *old = m_window->currentWnd();
@@ -387,7 +373,7 @@ private slots:
         // Busy while a window loads: the loading animation.
         m_looks.clear();
         m_server->delayOn(QStringLiteral("FrameRules"), 400, 1);
-        tree()->setCurrentItem(findItem(tree(), TestProductWindow::Rules));
+        tree()->setCurrentItem(tree()->findTreeItem(TestProductWindow::Rules));
         QTRY_VERIFY_WITH_TIMEOUT(!m_looks.isEmpty() && m_looks.last().state == DBConn::Busy, 3000);
         {
             const Look busy = m_looks.last();

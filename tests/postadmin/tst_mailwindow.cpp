@@ -125,20 +125,6 @@ QStringList walk(QTreeWidget *tree)
     return lines;
 }
 
-FMainTreeItem *findItem(QTreeWidget *tree, int id)
-{
-    FMainTreeItem *found = nullptr;
-    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *item) {
-        if (static_cast<FMainTreeItem *>(item)->id() == id)
-            found = static_cast<FMainTreeItem *>(item);
-        for (int i = 0; i < item->childCount() && !found; ++i)
-            visit(item->child(i));
-    };
-    for (int i = 0; i < tree->topLevelItemCount() && !found; ++i)
-        visit(tree->topLevelItem(i));
-    return found;
-}
-
 // What the stand-in answers at start-up.
 struct Server
 {
@@ -314,9 +300,9 @@ private slots:
         QCOMPARE(MailWindow::lastLogId(), 10000);
         m_server->setLogNames({QStringLiteral("config"), QStringLiteral("audit"), QStringLiteral("mail")});
         QVERIFY(buildAndLoad());
-        QTRY_VERIFY_WITH_TIMEOUT(findItem(tree(), FWindow::LogFolderId), 5000);
-        FMainTreeItem *logs = findItem(tree(), FWindow::LogFolderId);
-        FMainTreeItem *info = findItem(tree(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(tree()->findTreeItem(FWindow::LogFolderId), 5000);
+        FMainTreeItem *logs = tree()->findTreeItem(FWindow::LogFolderId);
+        FMainTreeItem *info = tree()->findTreeItem(1000);
         QCOMPARE(logs->parent(), info);
         QCOMPARE(info->indexOfChild(logs), info->childCount() - 1);
         QCOMPARE(static_cast<FMainTreeItem *>(info->child(info->indexOfChild(logs) - 1))->id(), 27);
@@ -343,8 +329,8 @@ private slots:
         // A reload numbers on: the ids are unique for the process.
         m_main.reset();
         QVERIFY(buildAndLoad());
-        QTRY_VERIFY_WITH_TIMEOUT(findItem(tree(), FWindow::LogFolderId), 5000);
-        logs = findItem(tree(), FWindow::LogFolderId);
+        QTRY_VERIFY_WITH_TIMEOUT(tree()->findTreeItem(FWindow::LogFolderId), 5000);
+        logs = tree()->findTreeItem(FWindow::LogFolderId);
         QCOMPARE(static_cast<FMainTreeItem *>(logs->child(0))->id(), 10004);
         QCOMPARE(static_cast<FMainTreeItem *>(logs->child(1))->id(), 10006);
         QCOMPARE(MailWindow::lastLogId(), 10006);
@@ -367,8 +353,8 @@ private slots:
         QFETCH(bool, node);
         m_server->failOn(QStringLiteral("LogList"), 301);
         QVERIFY(buildAndLoad());
-        FMainTreeItem *info = findItem(tree(), 1000);
-        FMainTreeItem *folder = m_window->getLogFolderItem(info, findItem(tree(), 27));
+        FMainTreeItem *info = tree()->findTreeItem(1000);
+        FMainTreeItem *folder = m_window->getLogFolderItem(info, tree()->findTreeItem(27));
         const int before = MailWindow::lastLogId();
         FMainTreeItem *item = m_window->createLogItem(folder, folder, name);
         QCOMPARE(item != nullptr, node);
@@ -411,7 +397,7 @@ private slots:
         m_server->failOn(QStringLiteral("LogList"), 301);
         QVERIFY(buildAndLoad());
         QTest::qWait(200);
-        QVERIFY(!findItem(tree(), FWindow::LogFolderId));
+        QVERIFY(!tree()->findTreeItem(FWindow::LogFolderId));
         QVERIFY(m_boxes.isEmpty());
     }
 
@@ -428,8 +414,8 @@ private slots:
         QVERIFY(!sessionStatements().contains(QStringLiteral("select ShowClusterStatus()")));
         QCOMPARE(kont()->loadBool(QLatin1String(mailKontFaxPluginInstalled)), false);
         QCOMPARE(intFact(mailKontClusteringVisible), std::optional<int>(0));
-        QVERIFY(findItem(tree(), 1000)->isExpanded());
-        QCOMPARE(findItem(tree(), 1000)->description(), QStringLiteral("Information about Vardo Postbay."));
+        QVERIFY(tree()->findTreeItem(1000)->isExpanded());
+        QCOMPARE(tree()->findTreeItem(1000)->description(), QStringLiteral("Information about Vardo Postbay."));
         QVERIFY(waitForStartUp());
     }
 
@@ -741,7 +727,7 @@ private slots:
         m_server->failOn(QStringLiteral("LogList"), 301);
         QVERIFY(buildAndLoad());
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ProductInfoWnd *>(m_window->currentWnd()), 5000);
-        tree()->setCurrentItem(findItem(tree(), 19));
+        tree()->setCurrentItem(tree()->findTreeItem(19));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SectionPlaceholderWnd *>(m_window->currentWnd()), 5000);
         auto *page = qobject_cast<SectionPlaceholderWnd *>(m_window->currentWnd());
         QCOMPARE(page->standsFor(), QStringLiteral("GWndTimeInt"));
