@@ -1,18 +1,19 @@
 # Build helpers shared by every folder of the tree.
 
 # vardo_add_layer(NAME <target> [PROGRAM <exe>] [PROGRAM_DIR <folder>] [LINKS <targets...>]
-#                 [EXCLUDE <sub-folders...>])
+#                 [EXCLUDE <sub-folders...>] [NO_PCH])
 #
 # Builds a static library from every source below the current folder (a
 # `main.cpp` at the top of the folder and the sources of the EXCLUDE
 # sub-folders, which hold programs of their own, are left out). When PROGRAM is given and
 # the folder has a `main.cpp`, that file becomes the program over the library;
 # PROGRAM_DIR is the folder it is built into (default: the build folder of
-# the source folder).
+# the source folder). NO_PCH keeps a layer that is not written against Qt
+# (its code may use Qt's keyword names) off the precompiled Qt headers.
 # The folder and each of its sub-folders are the library's public include
 # directories, so a higher layer sees a lower one only by linking it.
 function(vardo_add_layer)
-  cmake_parse_arguments(L "" "NAME;PROGRAM;PROGRAM_DIR" "LINKS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "NO_PCH" "NAME;PROGRAM;PROGRAM_DIR" "LINKS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -38,6 +39,11 @@ function(vardo_add_layer)
   endforeach()
   target_include_directories(${L_NAME} PUBLIC ${_incs})
   target_link_libraries(${L_NAME} PUBLIC ${L_LINKS})
+  vardo_links_widgets(${L_NAME} _widgets)
+  if(VARDO_PCH AND _widgets AND NOT L_NO_PCH)
+    target_precompile_headers(${L_NAME} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:${VARDO_PCH_DIR}/VardoQtPch.h>")
+  endif()
   if(L_PROGRAM AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     add_executable(${L_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     target_link_libraries(${L_PROGRAM} PRIVATE ${L_NAME})
@@ -45,6 +51,32 @@ function(vardo_add_layer)
       set_target_properties(${L_PROGRAM} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${L_PROGRAM_DIR})
     endif()
   endif()
+endfunction()
+
+# vardo_links_widgets(<target> <out-var>)
+#
+# Sets <out-var> to TRUE when <target> links Qt6::Widgets, directly or through
+# the libraries it links: those targets share the precompiled Qt headers.
+function(vardo_links_widgets target out)
+  set(_seen "")
+  set(_todo ${target})
+  set(_found FALSE)
+  while(_todo)
+    list(POP_FRONT _todo _t)
+    if(_t STREQUAL "Qt6::Widgets")
+      set(_found TRUE)
+      break()
+    endif()
+    if(_t IN_LIST _seen OR NOT TARGET ${_t})
+      continue()
+    endif()
+    list(APPEND _seen ${_t})
+    get_target_property(_libs ${_t} INTERFACE_LINK_LIBRARIES)
+    if(_libs)
+      list(APPEND _todo ${_libs})
+    endif()
+  endwhile()
+  set(${out} ${_found} PARENT_SCOPE)
 endfunction()
 
 # vardo_add_qtest(NAME <name> SOURCES <files...> LIBS <targets...>
@@ -59,6 +91,18 @@ function(vardo_add_qtest)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vardo_testsupport ${T_LIBS})
+  if(VARDO_PCH)
+    # One precompiled header per test folder: the folder's tests share their
+    # compile definitions (the test-case folders among them).
+    get_directory_property(_pch_owner VARDO_TEST_PCH_OWNER)
+    if(_pch_owner)
+      target_precompile_headers(${T_NAME} REUSE_FROM ${_pch_owner})
+    else()
+      target_precompile_headers(${T_NAME} PRIVATE
+        "$<$<COMPILE_LANGUAGE:CXX>:${VARDO_PCH_DIR}/VardoTestPch.h>")
+      set_directory_properties(PROPERTIES VARDO_TEST_PCH_OWNER ${T_NAME})
+    endif()
+  endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
