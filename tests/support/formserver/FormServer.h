@@ -1,18 +1,17 @@
 #pragma once
 
-// The stand-in server with the tables the form tests use, a registered
-// connection to it, and a recorder of the dialog seam's requests.
+// The stand-in server with the tables the form tests use ("T" keyed by
+// Name and Domain, "Rules", "Plain" without a key) and a registered
+// connection to it. Tests record the dialog seam with SeamRecorder and wait
+// with waitUntil.
 
 #include "AdminSimFixture.h"
 #include "DBConn.h"
-#include "UtDialogs.h"
+#include "SeamRecorder.h"
+#include "WaitUntil.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QList>
-#include <QThread>
+#include <QStringList>
 
-#include <functional>
 #include <memory>
 
 struct FormServer
@@ -33,37 +32,3 @@ struct FormServer
     AdminSimFixture sim;
     std::unique_ptr<DBConn> conn;
 };
-
-// Records every request of the dialog seam and answers with `answer`
-// (by default: the Escape answer).
-class SeamRecorder
-{
-public:
-    SeamRecorder();
-    ~SeamRecorder();
-
-    QList<UtDialogRequest> requests;
-    std::function<UtDialogAnswer(const UtDialogRequest &)> answer;
-
-    int count(UtDialogRequest::Kind kind) const;
-    QStringList texts() const;
-
-private:
-    UtDialogs::Hook m_previous;
-};
-
-template <class P>
-bool waitUntil(P predicate, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-// Pumps events for the given time.
-void pumpFor(int ms);
