@@ -3,6 +3,7 @@
 #include "DBConn.h"
 #include "DBRights.h"
 #include "DBStatementMasker.h"
+#include "DBTable.h"
 #include "DBTransReq.h"
 #include "UtDebugObject.h"
 
@@ -71,6 +72,22 @@ int DBCtrl::sentCount(int id) const
             ++n;
     }
     return n;
+}
+
+int DBCtrl::settledCount(int id) const
+{
+    return sentCount(id);
+}
+
+void DBCtrl::acceptSettled(DBTable *table, int id) const
+{
+    if (!table || table->statements().isEmpty())
+        return;
+    const int settled = settledCount(id);
+    if (settled >= table->statements().size())
+        table->apply();
+    else if (settled > 0)
+        table->acceptStatements(settled);
 }
 
 void DBCtrl::setStatements(int id, const QStringList &statements)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 
+class DBTable;
 class DBTransReq;
 
 // The connection's change controller: statements the windows filed under
@@ -69,6 +70,13 @@ public:
     // How many statements of the id went through in the last apply of the
     // pending statements (all of them after a success).
     int sentCount(int id) const;
+    // How many statements of the id left the pending statements in the last
+    // apply: those that went through.
+    int settledCount(int id) const;
+    // Makes the table take the settled share of the statements it filed under
+    // the id (all of them: its rows as applied; some: acceptStatements), so
+    // that its next diff files only what is still to be done.
+    void acceptSettled(DBTable *table, int id) const;
 
 signals:
     void signalEmpty(bool empty);

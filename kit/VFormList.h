@@ -237,6 +237,12 @@ public:
 
     bool applyChanges() override { return table() ? this->synApply(table(), true) : false; }
 
+    void acceptSettledChanges() override
+    {
+        if (table())
+            this->acceptSettled(table());
+    }
+
     void resetChanges() override
     {
         if (table())
@@ -248,7 +254,7 @@ public:
         DBTable *t = table();
         if (!t)
             return;
-        const int id = t->ctrlId() == -1 ? this->m_firstTableId : t->ctrlId();
+        const int id = this->ctrlIdOf(t);
         DBCtrl *ctrl = this->db()->ctrl();
         ctrl->add(id, t->diff(), false);
         ctrl->showSQL();

@@ -136,17 +136,34 @@ public:
         tab->asynSelect();
     }
 
+    // Sends every pending statement. On success the table takes its rows as
+    // applied; after a failure it takes the share of its statements that
+    // went through (or that a lost connection left to the undo commands).
     bool synApply(DBTable *table, bool showError)
     {
         setAnimationText(QCoreApplication::translate("VObject", "Saving..."));
         DBCtrl *ctrl = db()->ctrl();
         const bool ok = ctrl->synApply(false);
-        if (ok)
+        if (ok) {
             table->apply();
-        else
+        } else {
+            ctrl->acceptSettled(table, ctrlIdOf(table));
             showFailure(showError, ctrl->errorText());
+        }
         return ok;
     }
+
+    // After an apply that another view ran and that failed: the table, or
+    // every table of the set, takes its settled share of that batch.
+    void acceptSettled(DBTable *table)
+    {
+        if (DBConn *conn = db())
+            conn->ctrl()->acceptSettled(table, ctrlIdOf(table));
+    }
+    void acceptSettled(DBTransTab *tab) { tab->acceptSettled(); }
+
+    // The change-controller id the table files under.
+    virtual int ctrlIdOf(const DBTable *table) const { return table->ctrlId(); }
 
     bool synApply(DBTransTab *tab, bool showError)
     {
