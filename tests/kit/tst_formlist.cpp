@@ -197,6 +197,8 @@ private slots:
     void filesUnderTheTablesOwnId();
     void partlyAppliedBatch_data();
     void partlyAppliedBatch();
+    void batchCutOffByALostConnection_data();
+    void batchCutOffByALostConnection();
 
 private:
     // Adds a row through the Add dialog.
@@ -496,6 +498,63 @@ void TestFormList::partlyAppliedBatch()
     expected.replaceInStrings(failing + QStringLiteral("|d|new"), failing + QStringLiteral("|d|corrected"));
     QCOMPARE(m_server->rowTexts(QStringLiteral("T")), expected);
     QCOMPARE(shownRows(f), expected);
+}
+
+void TestFormList::batchCutOffByALostConnection_data()
+{
+    QTest::addColumn<bool>("ranBeforeTheLoss");
+    QTest::newRow("dropped before it ran") << false;
+    QTest::newRow("dropped after it ran") << true;
+}
+
+// The statements a loss cut off are sent again from the undo commands only:
+// an edit made before the re-send files just itself.
+void TestFormList::batchCutOffByALostConnection()
+{
+    QFETCH(bool, ranBeforeTheLoss);
+    SeamRecorder seam;
+    KeyedList f;
+    QVERIFY(start(f));
+    DBCtrl *ctrl = m_server->conn->ctrl();
+    for (const char *name : {"x1", "x2", "x3"})
+        addRow(f, seam, QLatin1String(name), QStringLiteral("new"));
+    const QStringList batch = ctrl->statements();
+    QCOMPARE(batch.size(), 3);
+
+    if (ranBeforeTheLoss)
+        m_server->sim.dropAfterExecuting(QStringLiteral("'x2'"), 1);
+    else
+        m_server->sim.dropBeforeExecuting(QStringLiteral("'x2'"), 1);
+    bool ok = true;
+    emit m_window->signalApply(&ok);
+    QVERIFY(!ok);
+    QCOMPARE(ctrl->undoCommands(), batch.mid(1));
+    QVERIFY(ctrl->isEmpty());
+
+    // An edit before the connection is back.
+    addRow(f, seam, QStringLiteral("x4"), QStringLiteral("later"));
+    const QStringList later = ctrl->statements();
+    QCOMPARE(later.size(), 1);
+
+    QVERIFY(m_server->conn->reconnectHost());
+    QVERIFY(waitUntil([&] { return m_server->conn->isConnected(); }));
+    QVERIFY(ctrl->synApply(true)); // the held-back statements, as after a reconnection
+    QVERIFY(ctrl->undoCommands().isEmpty());
+    ok = false;
+    emit m_window->signalApply(&ok);
+    QVERIFY(ok);
+
+    QCOMPARE(m_server->rowTexts(QStringLiteral("T")),
+             QStringList({"a|d|first", "b|d|second", "c|e|third", "x1|d|new", "x2|d|new", "x3|d|new",
+                          "x4|d|later"}));
+    // The statement the loss cut off reached the server twice (cut off,
+    // sent again; after it had run, its second run answers "duplicate key"
+    // and counts as done); every other one exactly once.
+    const QStringList sent = changes(m_server->sim);
+    QCOMPARE(repeated(sent), QStringList{batch.at(1)});
+    for (const QString &text : batch + later)
+        QCOMPARE(sent.count(text), text == batch.at(1) ? 2 : 1);
+    QCOMPARE(sent.size(), 5);
 }
 
 VARDO_TEST_MAIN(TestFormList)
