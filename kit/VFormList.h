@@ -101,6 +101,9 @@ public:
         (void)row;
         return true;
     }
+    // After an Add was cancelled and its new row removed: undoes what
+    // preAddBase() changed in other rows.
+    virtual void addCancelled() {}
 
     // ---- Actions ----
     void add() override
@@ -115,6 +118,7 @@ public:
             ok = showEditDlg(row, true);
         if (!ok) {
             table()->remove(row);
+            addCancelled();
             return;
         }
         if (VBaseListItem *item = createItem(row))
