@@ -258,8 +258,11 @@ public:
         DBTable *t = table();
         if (!t)
             return;
+        DBConn *conn = this->db();
+        if (!conn)
+            return;
         const int id = this->ctrlIdOf(t);
-        DBCtrl *ctrl = this->db()->ctrl();
+        DBCtrl *ctrl = conn->ctrl();
         ctrl->add(id, t->diff(), false);
         ctrl->showSQL();
     }

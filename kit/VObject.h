@@ -5,6 +5,7 @@
 #include "DBReq.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
+#include "UtDebugObject.h"
 #include "UtDialogs.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
@@ -81,7 +82,12 @@ public:
 
     bool synSelect(DBReq *req, bool showError)
     {
-        const bool ok = db()->synExec(req);
+        DBConn *conn = db();
+        if (!conn) {
+            noConnection("synSelect");
+            return false;
+        }
+        const bool ok = conn->synExec(req);
         if (!ok)
             showFailure(showError, req->errorText());
         return ok;
@@ -141,8 +147,13 @@ public:
     // went through (or that a lost connection left to the undo commands).
     bool synApply(DBTable *table, bool showError)
     {
+        DBConn *conn = db();
+        if (!conn) {
+            noConnection("synApply");
+            return false;
+        }
         setAnimationText(QCoreApplication::translate("VObject", "Saving..."));
-        DBCtrl *ctrl = db()->ctrl();
+        DBCtrl *ctrl = conn->ctrl();
         const bool ok = ctrl->synApply(false);
         if (ok) {
             table->apply();
@@ -185,7 +196,10 @@ public:
 
     void synReset(DBTable *table)
     {
-        db()->ctrl()->clear();
+        if (DBConn *conn = db())
+            conn->ctrl()->clear();
+        else
+            noConnection("synReset");
         table->reset();
     }
 
@@ -256,8 +270,18 @@ private:
 
     void dropQueue(bool clearQueue)
     {
-        if (clearQueue && vobject::VObjectSlot::s_appInit <= 0)
-            db()->clearRequests();
+        if (!clearQueue || vobject::VObjectSlot::s_appInit > 0)
+            return;
+        if (DBConn *conn = db())
+            conn->clearRequests();
+        else
+            noConnection("asynSelect");
+    }
+
+    void noConnection(const char *what) const
+    {
+        UtDebugObject::s_instance->warning("%s: %s without a connection object",
+                                           qPrintable(T::objectName()), what);
     }
 
     template <class Source>
