@@ -29,7 +29,7 @@ bool vpbUtCheckTextEditLength(QTextEdit *edit, int maxLength, QWidget *parent,
                               const QString &message);
 // Asks whether to apply the pending changes (a null `question`: the standard
 // text). Yes applies them through the central window (utKontFWindow, its
-// invokable callApply()) and returns its result; No returns false.
+// callApply()) and returns its result; No, or no central window, returns false.
 bool vpbUtSavePreviousChanges(QWidget *parent, const QString &question = QString());
 
 // The server clock in seconds ("CurrentTime" of "Info"); 0 on failure, which
