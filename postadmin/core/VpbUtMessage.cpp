@@ -184,11 +184,8 @@ bool vpbUtRunFunction(const QString &name, const QVariantList &args, int *result
 
 QString vpbUtNormalizeSlashes(const QString &path)
 {
-    const QString key = QStringLiteral("osversion");
-    if (!kont()->loadData(key))
-        return path;
     QString copy = path;
-    if (kont()->loadInt(key) == 0)
+    if (kont()->loadInt(QStringLiteral("osversion")) == 0)
         copy.replace(u'/', u'\\');
     else
         copy.replace(u'\\', u'/');

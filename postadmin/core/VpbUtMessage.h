@@ -50,8 +50,7 @@ bool vpbUtRunFunction(const QString &name, const QVariantList &args, int *result
 QString vpbUtFunctionCall(const QString &name, const QVariantList &args);
 
 // `path` in the server's form: "/" becomes "\" when "osversion" is 0, "\"
-// becomes "/" for any other value. While "osversion" is unset (no start-up
-// has stored it) the path is left as it is.
+// becomes "/" for any other value. An unset "osversion" reads as 0.
 QString vpbUtNormalizeSlashes(const QString &path);
 
 // Lets the administrator choose a file (the folder last used under the

@@ -204,8 +204,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("backslash system") << 0 << "C:/store/backup" << "C:\\store\\backup";
         QTest::newRow("slash system keeps slashes") << 1 << "C:/store/backup" << "C:/store/backup";
-        QTest::newRow("unset leaves it") << -1 << "C:/store/backup" << "C:/store/backup";
-        QTest::newRow("unset leaves backslashes") << -1 << "\\backup\\x" << "\\backup\\x";
+        QTest::newRow("unset reads as 0") << -1 << "C:/store/backup" << "C:\\store\\backup";
+        QTest::newRow("unset keeps backslashes") << -1 << "\\backup\\x" << "\\backup\\x";
+        QTest::newRow("unset, mixed") << -1 << "\\backup/x" << "\\backup\\x";
         QTest::newRow("system 1") << 1 << "\\backup\\x" << "/backup/x";
         QTest::newRow("system 2") << 2 << "\\backup\\x" << "/backup/x";
     }
