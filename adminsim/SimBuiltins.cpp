@@ -132,7 +132,7 @@ void SimBuiltins::install(SimEngine &engine)
     };
     info.initialRows = {{
         {QStringLiteral("ProductName"), QStringLiteral("Vardo Postbay")},
-        {QStringLiteral("Version"), QStringLiteral("6.1.0")},
+        {QStringLiteral("Version"), QStringLiteral("6.1.1")},
         {QStringLiteral("Copyright"), QStringLiteral("Copyright (C) 2026 the Vardo developers")},
         {QStringLiteral("ProductHomepage"), QStringLiteral("https://www.example.com/")},
         // The code of the server's operating-system family: a server of the

@@ -27,7 +27,7 @@
 //   is written: the columns the statement sets, the old row (updates) and
 //   the new row, cells as a select answers them. A refusal of any row
 //   writes none of them and the client gets its code; the text goes to
-//   adminsim's log.
+//   adminsim's log, so it names the rule, never a value.
 // - An after-delete action runs once per deleted row, inside the store
 //   transaction of the delete (so it may remove dependent rows with the
 //   engine's direct writes); a non-zero code undoes the whole delete.

@@ -333,7 +333,7 @@ void TestEngine::builtins()
     QCOMPARE(info.rows.size(), 1);
     const QVariantList row = info.rows.first();
     QCOMPARE(row.at(0).toString(), QStringLiteral("Vardo Postbay"));
-    QCOMPARE(row.at(1).toString(), QStringLiteral("6.1.0"));
+    QCOMPARE(row.at(1).toString(), QStringLiteral("6.1.1"));
     QCOMPARE(row.at(3).toString(), QStringLiteral("https://www.example.com/"));
     QVERIFY(!row.at(2).toString().isEmpty());
     QVERIFY(!row.at(5).toString().isEmpty());
@@ -662,7 +662,7 @@ void TestEngine::infoDescribesAdminsimAtEveryStart()
     QCOMPARE(exec("update Info set Version='9.9.9', OsCode=4").code, 0);
     openEngine();
     QCOMPARE(exec("select Version, OsCode from Info").rows,
-             (QList<QVariantList>{{QString("6.1.0"), qint64(131072)}}));
+             (QList<QVariantList>{{QString("6.1.1"), qint64(131072)}}));
 }
 
 void TestEngine::countColumn()

@@ -86,6 +86,7 @@ private slots:
     void procedureAnswersUntilCleared();
     void answerForUnknownProcedure();
     void infoColumnsByName();
+    void versionIsTheNewerOne();
 };
 
 void TestFixture::init()
@@ -227,7 +228,7 @@ void TestFixture::infoColumnsByName()
 
     QVERIFY(m_sim->resetInfo());
     const AdminSimFixture::Table back = s("select Version, CurrentTime from Info");
-    QCOMPARE(back.rows.first().first(), QStringLiteral("6.1.0"));
+    QCOMPARE(back.rows.first().first(), QStringLiteral("6.1.1"));
     QVERIFY(back.rows.first().at(1).toLongLong() > 1700000000);
 
     QVERIFY(m_sim->setInfo(QStringLiteral("Memory"), QStringLiteral("1")));
@@ -235,6 +236,13 @@ void TestFixture::infoColumnsByName()
     QVERIFY(s("select Memory from Info").rows.isEmpty());
     QVERIFY(m_sim->setInfo(QStringLiteral("6.1.0"), 131072));
     QVERIFY(s("select Memory from Info").rows.first().first() != QStringLiteral("1"));
+}
+
+void TestFixture::versionIsTheNewerOne()
+{
+    Session s(m_sim->connectAdmin());
+    QVERIFY(s.h);
+    QCOMPARE(s("select Version from Info").rows, (QList<QStringList>{{"6.1.1"}}));
 }
 
 VARDO_TEST_MAIN(TestFixture)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -40,10 +41,22 @@ struct Seen
 {
     std::atomic<int> stepRuns{0};
     std::atomic<int> deleteActions{0};
+    QMutex mutex; // the value check runs on the session's thread
     QList<SimTable::Change> changes;
+
+    QList<SimTable::Change> seenChanges()
+    {
+        QMutexLocker lock(&mutex);
+        return changes;
+    }
+    void clearChanges()
+    {
+        QMutexLocker lock(&mutex);
+        changes.clear();
+    }
     QString stepFailure;         // the step fails with this text when set
     QString stepPath = QStringLiteral("spool/sample.txt");
-    int failDeleteOn = 0;        // the action fails on this deleted row (1-based), 0 never
+    std::atomic<int> failDeleteOn{0}; // the action fails on this deleted row (1-based), 0 never
 };
 
 Seen *seen = nullptr;
@@ -70,8 +83,10 @@ void installTestArea(SimEngine &engine)
     boxes.sampleRows = {{{QStringLiteral("Name"), QStringLiteral("one")}, {QStringLiteral("Size"), QStringLiteral("1")}},
                         {{QStringLiteral("Name"), QStringLiteral("two")}, {QStringLiteral("Size"), QStringLiteral("2")}}};
     boxes.valueChecks.append([](const SimTable::Change &change) {
-        if (seen)
+        if (seen) {
+            QMutexLocker lock(&seen->mutex);
             seen->changes.append(change);
+        }
         if (change.newRow.value(QStringLiteral("Size")).toLongLong() > 100)
             return SimTable::Verdict{TinyDBErrIllegal, QStringLiteral("a box holds at most 100")};
         if (change.newRow.value(QStringLiteral("Name")) == QStringLiteral("two")
@@ -339,7 +354,7 @@ void TestSections::valueCheckRefusesInsert()
     QVERIFY(m_sim->serverLog().join(u'\n').contains(QStringLiteral("a box holds at most 100")));
 
     QCOMPARE(s("insert TestBox set Name='small', Size=5").code, 0);
-    const SimTable::Change last = seen->changes.last();
+    const SimTable::Change last = seen->seenChanges().last();
     QCOMPARE(last.columns, (QStringList{"Name", "Size"}));
     QVERIFY(!last.oldRow);
     QCOMPARE(last.newRow.value(QStringLiteral("Name")).toString(), QStringLiteral("small"));
@@ -354,7 +369,7 @@ void TestSections::valueCheckRefusesWholeUpdate()
     Session s(m_sim->connectAdmin());
     QVERIFY(s.h);
     QCOMPARE(s("update TestBox set Size=50 where Name='two'").code, 0);
-    const SimTable::Change last = seen->changes.last();
+    const SimTable::Change last = seen->seenChanges().last();
     QCOMPARE(last.columns, QStringList{"Size"});
     QVERIFY(last.oldRow);
     QCOMPARE(last.oldRow->value(QStringLiteral("Size")).toLongLong(), 2);
@@ -362,9 +377,9 @@ void TestSections::valueCheckRefusesWholeUpdate()
     QCOMPARE(last.newRow.value(QStringLiteral("Name")).toString(), QStringLiteral("two"));
 
     // The second of two rows is refused: neither is written.
-    seen->changes.clear();
+    seen->clearChanges();
     QCOMPARE(s("update TestBox set Size=77").code, int(TinyDBErrIllegal));
-    QCOMPARE(seen->changes.size(), 2);
+    QCOMPARE(seen->seenChanges().size(), 2);
     QCOMPARE(column(s("select Size from TestBox"), QStringLiteral("Size")), (QStringList{"1", "50"}));
     QCOMPARE(s("update TestBox set Size=99").code, 0);
     QCOMPARE(column(s("select Size from TestBox"), QStringLiteral("Size")), (QStringList{"99", "99"}));
@@ -406,7 +421,7 @@ void TestSections::directWritesBypassHooks()
                                        &error),
              qPrintable(error));
     QVERIFY(m_sim->engine().updateRows(QStringLiteral("TestBox"), {{QStringLiteral("Size"), QStringLiteral("600")}}));
-    QVERIFY(seen->changes.isEmpty());
+    QVERIFY(seen->seenChanges().isEmpty());
     qint64 removed = 0;
     QVERIFY(m_sim->engine().removeRows(QStringLiteral("TestBox"), {{QStringLiteral("Name"), QStringLiteral("x")}},
                                        &removed));

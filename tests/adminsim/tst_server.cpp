@@ -163,7 +163,7 @@ void TestServer::builtins()
     QCOMPARE(t.types, (QList<int>{1, 1, 1, 1, 2, 1, 2, 2, 2}));
     QCOMPARE(t.rows.size(), 1);
     QCOMPARE(t.rows.at(0).at(0), QStringLiteral("Vardo Postbay"));
-    QCOMPARE(t.rows.at(0).at(1), QStringLiteral("6.1.0"));
+    QCOMPARE(t.rows.at(0).at(1), QStringLiteral("6.1.1"));
     QVERIFY(qAbs(t.rows.at(0).at(8).toLongLong() - QDateTime::currentSecsSinceEpoch()) <= 2);
 
     t = s("select LogList()");

@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(m_window->stack()->count(), 1);
         const QString html = sourceText(page()->m_html);
         QVERIFY(html.startsWith(QStringLiteral("<qt background=\"imgBack\">\n")));
-        QVERIFY(html.contains(QStringLiteral("Vardo Postbay 6.1.0")));
+        QVERIFY(html.contains(QStringLiteral("Vardo Postbay 6.1.1")));
         QVERIFY(html.endsWith(QStringLiteral("</table>\n</qt>\n")));
     }
 
