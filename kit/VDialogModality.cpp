@@ -2,8 +2,6 @@
 
 #include "UtDialogs.h"
 
-#include <utility>
-
 VDialogModality::VDialogModality() = default;
 
 VDialogModality::~VDialogModality() = default;
@@ -23,9 +21,6 @@ void VDialogModality::afterExec()
 
 QMessageBox::StandardButton VDialogModality::messageBox(const MessageBoxRequest& request)
 {
-    if (m_answer)
-        return m_answer(request);
-
     QString text = request.text;
     if (request.textFormat == Qt::PlainText)
         text = UtDialogs::escape(text);
@@ -46,7 +41,3 @@ QMessageBox::StandardButton VDialogModality::messageBox(QWidget* parent, QMessag
     return messageBox(MessageBoxRequest{parent, icon, caption, text, textFormat, buttons, defaultButton});
 }
 
-VDialogModality::MessageBoxAnswer VDialogModality::setMessageBoxAnswer(MessageBoxAnswer answer)
-{
-    return std::exchange(m_answer, std::move(answer));
-}

@@ -6,13 +6,11 @@
 
 #include "UtSingleton.h"
 
-#include <functional>
 
 class QWidget;
 
 // The one place that decides dialog parents and modality. Its message boxes
-// go through the program's dialog seam (UtDialogs) unless an answer is
-// installed here.
+// go through the program's dialog seam (UtDialogs).
 class VDialogModality : public UtSingleton<VDialogModality>
 {
     friend class UtSingleton<VDialogModality>;
@@ -28,8 +26,6 @@ public:
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
-    // Returns the button "pressed" for a request.
-    using MessageBoxAnswer = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;
 
     ~VDialogModality() override;
 
@@ -39,8 +35,7 @@ public:
     virtual void beforeExec();
     virtual void afterExec();
 
-    // Shows a modal message box and returns the button chosen. With an answer
-    // installed, the box is not shown and the answer decides.
+    // Shows a modal message box and returns the button chosen.
     QMessageBox::StandardButton messageBox(const MessageBoxRequest& request);
     QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon,
                                            const QString& caption, const QString& text,
@@ -48,13 +43,6 @@ public:
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
-    // Installs the answer used instead of showing boxes; an empty function
-    // shows boxes again. Returns the answer that was installed before.
-    MessageBoxAnswer setMessageBoxAnswer(MessageBoxAnswer answer);
-
 protected:
     VDialogModality();
-
-private:
-    MessageBoxAnswer m_answer;
 };

@@ -8,7 +8,6 @@
 #include "DlgSave.h"
 #include "UtDialogs.h"
 #include "VAdminExe.h"
-#include "VDialogModality.h"
 #include "VLineEdit.h"
 #include "VPushButton.h"
 
@@ -42,16 +41,10 @@ public:
             answer.button = button;
             return answer;
         });
-        VDialogModality::getInstance()->setMessageBoxAnswer(
-            [this](const VDialogModality::MessageBoxRequest &request) {
-                boxes.append({request.caption, request.text});
-                return button;
-            });
     }
     ~BoxRecorder()
     {
         UtDialogs::setHook(std::move(m_old));
-        VDialogModality::getInstance()->setMessageBoxAnswer({});
     }
     QStringList texts() const
     {

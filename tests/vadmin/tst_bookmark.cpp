@@ -9,7 +9,7 @@
 #include "ProductTable.h"
 #include "StreamCrypto.h"
 #include "UtKontainer.h"
-#include "VDialogModality.h"
+#include "UtDialogs.h"
 #include "blf.h"
 
 #include <QDir>
@@ -85,7 +85,8 @@ class TestBookmark : public QObject
     Q_OBJECT
 
     QString m_folder;
-    QList<VDialogModality::MessageBoxRequest> m_boxes;
+    QList<UtDialogRequest> m_boxes;
+    std::unique_ptr<UtDialogHookScope> m_boxHook;
 
     QString file(const QString& name) const { return m_folder + u'/' + name; }
 
@@ -127,15 +128,19 @@ void TestBookmark::init()
     Bookmarks::m_directory = m_folder;
     Bookmarks::m_dictBook.clear();
     m_boxes.clear();
-    VDialogModality::getInstance()->setMessageBoxAnswer([this](const VDialogModality::MessageBoxRequest& r) {
-        m_boxes.append(r);
-        return QMessageBox::Ok;
+    m_boxHook = std::make_unique<UtDialogHookScope>([this](const UtDialogRequest& r) {
+        UtDialogAnswer a;
+        if (r.kind == UtDialogRequest::Message) {
+            m_boxes.append(r);
+            a.button = QMessageBox::Ok;
+        }
+        return a;
     });
 }
 
 void TestBookmark::cleanup()
 {
-    VDialogModality::getInstance()->setMessageBoxAnswer({});
+    m_boxHook.reset();
     kont()->removeReg(passPhraseKey);
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -400,7 +405,6 @@ void TestBookmark::passPhraseSetting()
     QCOMPARE(m_boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(m_boxes[0].caption, QString("Bookmarks"));
     QCOMPARE(m_boxes[0].text, QString("Error by reading bookmark file '%1/Office.bvpb'.").arg(m_folder));
-    QCOMPARE(m_boxes[0].textFormat, Qt::PlainText);
     QVERIFY(QFileInfo::exists(file("Office.bvpb"))); // left in place
 
     // A file written under the configured value reads under it, with the

@@ -11,7 +11,6 @@
 #include "OldBookmarks.h"
 #include "UtDialogs.h"
 #include "UtKontainer.h"
-#include "VDialogModality.h"
 #include "VPushButton.h"
 #include "importbookmarks_fakeview.h"
 #include "oldbookmarks_writer.h"
@@ -77,7 +76,7 @@ class TestImportBookmarks : public QObject
     Q_OBJECT
 
     QString m_folder;
-    QList<VDialogModality::MessageBoxRequest> m_boxes;
+    QList<UtDialogRequest> m_boxes;
     QStringList m_passwords;
     // Answers the next modal dialog run through the seam (the dialog is
     // shown; the function drives it).
@@ -127,13 +126,14 @@ void TestImportBookmarks::init()
     m_boxes.clear();
     m_passwords.clear();
     oldstore::remove();
-    VDialogModality::getInstance()->setMessageBoxAnswer([this](const VDialogModality::MessageBoxRequest& r) {
-        m_boxes.append(r);
-        return QMessageBox::Ok;
-    });
     m_modal = nullptr;
     m_hook = std::make_unique<UtDialogHookScope>([this](const UtDialogRequest& r) {
         UtDialogAnswer a;
+        if (r.kind == UtDialogRequest::Message) {
+            m_boxes.append(r);
+            a.button = QMessageBox::Ok;
+            return a;
+        }
         if (r.kind == UtDialogRequest::Modal) {
             if (const auto modal = std::exchange(m_modal, nullptr))
                 modal(r.dialog);
@@ -153,7 +153,6 @@ void TestImportBookmarks::cleanup()
 {
     m_view.reset();
     m_hook.reset();
-    VDialogModality::getInstance()->setMessageBoxAnswer({});
     oldstore::remove();
     Bookmarks::m_dictBook.clear();
 }
@@ -371,7 +370,6 @@ void TestImportBookmarks::unsafeItemsWriteNothing()
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(m_boxes[0].caption, QStringLiteral("Bookmark Import"));
-    QCOMPARE(m_boxes[0].textFormat, Qt::RichText);
     const QString name = QStringLiteral("the name cannot be a bookmark file name");
     const QString lineBreak = QStringLiteral("contains a line break or NUL");
     QCOMPARE(m_boxes[0].text, QStringLiteral("<nobr>These bookmarks were not imported:</nobr><br>"

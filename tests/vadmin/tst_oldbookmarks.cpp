@@ -6,7 +6,6 @@
 
 #include "OldBookmarks.h"
 #include "UtDialogs.h"
-#include "VDialogModality.h"
 #include "oldbookmarks_writer.h"
 
 #include <QStringList>
@@ -57,7 +56,7 @@ class TestOldBookmarks : public QObject
 {
     Q_OBJECT
 
-    QList<VDialogModality::MessageBoxRequest> m_boxes;
+    QList<UtDialogRequest> m_boxes;
     QList<UtDialogRequest> m_prompts;
     // Answers of the password prompts in turn; a null entry cancels.
     QStringList m_passwords;
@@ -89,13 +88,14 @@ void TestOldBookmarks::init()
     m_prompts.clear();
     m_passwords.clear();
     oldstore::remove();
-    VDialogModality::getInstance()->setMessageBoxAnswer([this](const VDialogModality::MessageBoxRequest& r) {
-        m_boxes.append(r);
-        return QMessageBox::Ok;
-    });
     m_hook = std::make_unique<UtDialogHookScope>([this](const UtDialogRequest& r) {
-        m_prompts.append(r);
         UtDialogAnswer a;
+        if (r.kind == UtDialogRequest::Message) {
+            m_boxes.append(r);
+            a.button = QMessageBox::Ok;
+            return a;
+        }
+        m_prompts.append(r);
         if (!m_passwords.isEmpty()) {
             a.text = m_passwords.takeFirst();
             a.accepted = !a.text.isNull();
@@ -107,7 +107,6 @@ void TestOldBookmarks::init()
 void TestOldBookmarks::cleanup()
 {
     m_hook.reset();
-    VDialogModality::getInstance()->setMessageBoxAnswer({});
     oldstore::remove();
 }
 
@@ -248,8 +247,8 @@ void TestOldBookmarks::wrongPasswordOrDamage()
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(m_boxes[0].caption, QStringLiteral("Bookmark Import"));
-    QCOMPARE(m_boxes[0].text, message);
-    QCOMPARE(m_boxes[0].parent.data(), &parent);
+    QCOMPARE(m_boxes[0].text, UtDialogs::escape(message)); // plain text
+    QCOMPARE(m_boxes[0].parent, &parent);
     QCOMPARE(dump(store), tables);
 }
 
@@ -272,7 +271,8 @@ void TestOldBookmarks::missingStore()
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(m_boxes[0].caption, QStringLiteral("Bookmark Import"));
-    QCOMPARE(m_boxes[0].text, QStringLiteral("Cannot open bookmark file \"%1\"").arg(OldBookmarks::fileName()));
+    QCOMPARE(m_boxes[0].text,
+             UtDialogs::escape(QStringLiteral("Cannot open bookmark file \"%1\"").arg(OldBookmarks::fileName())));
     QCOMPARE(OldBookmarks::fileName(), vardoTestHome() + QStringLiteral("/.admin.bkm"));
 
     QVERIFY(oldstore::write("encrypted:"));

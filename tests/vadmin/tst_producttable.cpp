@@ -3,13 +3,16 @@
 #include "TestMain.h"
 
 #include "ProductTable.h"
-#include "VDialogModality.h"
+#include "UtDialogs.h"
+
+#include <memory>
 
 class TestProductTable : public QObject
 {
     Q_OBJECT
 
-    QList<VDialogModality::MessageBoxRequest> m_boxes;
+    QList<UtDialogRequest> m_boxes;
+    std::unique_ptr<UtDialogHookScope> m_boxHook;
 
 private slots:
     void init();
@@ -28,15 +31,19 @@ private slots:
 void TestProductTable::init()
 {
     m_boxes.clear();
-    VDialogModality::getInstance()->setMessageBoxAnswer([this](const VDialogModality::MessageBoxRequest& r) {
-        m_boxes.append(r);
-        return QMessageBox::Ok;
+    m_boxHook = std::make_unique<UtDialogHookScope>([this](const UtDialogRequest& r) {
+        UtDialogAnswer a;
+        if (r.kind == UtDialogRequest::Message) {
+            m_boxes.append(r);
+            a.button = QMessageBox::Ok;
+        }
+        return a;
     });
 }
 
 void TestProductTable::cleanup()
 {
-    VDialogModality::getInstance()->setMessageBoxAnswer({});
+    m_boxHook.reset();
 }
 
 void TestProductTable::productRows_data()
@@ -156,7 +163,7 @@ void TestProductTable::checkBookmarkName()
         QCOMPARE(box.text, QString("<nobr>Bookmark name is not valid.<br>It contains character(s) "
                                    "forbidden for the file name.</nobr>"));
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QVERIFY(box.parent.isNull());
+        QVERIFY(box.parent == nullptr);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "UtKontainer.h"
 #include "VAdminExe.h"
 #include "VCheckBox.h"
-#include "VDialogModality.h"
+#include "UtDialogs.h"
 #include "VLineEdit.h"
 #include "VPushButton.h"
 #include "VPwdLineEdit.h"
@@ -70,6 +70,8 @@ QString describe(const Bookmark* b)
 
 } // namespace
 
+#include <memory>
+
 class TestProperties : public QObject
 {
     Q_OBJECT
@@ -78,7 +80,8 @@ class TestProperties : public QObject
     QString m_folder;
     std::unique_ptr<VAdminExe> m_finder;
     std::unique_ptr<FakeBookView> m_view;
-    QList<VDialogModality::MessageBoxRequest> m_boxes;
+    QList<UtDialogRequest> m_boxes;
+    std::unique_ptr<UtDialogHookScope> m_boxHook;
 
     QString file(const QString& name) const { return m_folder + u'/' + name; }
     QStringList files() const { return QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
@@ -136,9 +139,13 @@ void TestProperties::init()
     Bookmarks::m_directory = m_folder;
     Bookmarks::m_dictBook.clear();
     m_boxes.clear();
-    VDialogModality::getInstance()->setMessageBoxAnswer([this](const VDialogModality::MessageBoxRequest& r) {
-        m_boxes.append(r);
-        return QMessageBox::Ok;
+    m_boxHook = std::make_unique<UtDialogHookScope>([this](const UtDialogRequest& r) {
+        UtDialogAnswer a;
+        if (r.kind == UtDialogRequest::Message) {
+            m_boxes.append(r);
+            a.button = QMessageBox::Ok;
+        }
+        return a;
     });
     m_view = std::make_unique<FakeBookView>();
     add(QStringLiteral("Office"), QStringLiteral("mail.example.org:44337"), QStringLiteral("admin"),
@@ -148,7 +155,7 @@ void TestProperties::init()
 void TestProperties::cleanup()
 {
     m_view.reset();
-    VDialogModality::getInstance()->setMessageBoxAnswer({});
+    m_boxHook.reset();
     Bookmarks::m_dictBook.clear();
 }
 
