@@ -8,6 +8,7 @@
 #include "UserLdapDlg.h"
 #include "UtDebugObject.h"
 #include "UtKontainer.h"
+#include "VViewSlot.h"
 #include "VFormList.h"
 #include "VListView.h"
 #include "VpbSearch.h"
@@ -97,6 +98,7 @@ public:
     unsigned flags() const { return m_flags; }
 
     QString currentDomain() const { return this->m_cboDomain->currentText(); }
+    QLineEdit *searchEdit() const { return m_edSearch; }
     DBTable *domainTable() const { return m_domainTable; }
 
     // ---- Load protocol ----
