@@ -8,7 +8,7 @@
 #include "UserLdapDlg.h"
 #include "UtKontainer.h"
 #include "VListView.h"
-#include "domainlist_server.h"
+#include "accounts_server.h"
 #include "domainlist_window.h"
 
 #include <QComboBox>

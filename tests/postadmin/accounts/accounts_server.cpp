@@ -1,4 +1,4 @@
-#include "domainlist_server.h"
+#include "accounts_server.h"
 
 #include "SimDomains.h"
 #include "SimGroups.h"
