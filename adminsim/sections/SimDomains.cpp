@@ -82,6 +82,6 @@ SimTable ldapTable()
 
 void installDomains(SimEngine &engine)
 {
-    engine.addTable(domainTable());
-    engine.addTable(ldapTable());
+    engine.declareTable(domainTable());
+    engine.declareTable(ldapTable());
 }

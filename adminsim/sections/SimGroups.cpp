@@ -41,5 +41,5 @@ SimTable groupTable()
 
 void installGroups(SimEngine &engine)
 {
-    engine.addTable(groupTable());
+    engine.declareTable(groupTable());
 }

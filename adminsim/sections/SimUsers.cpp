@@ -69,5 +69,5 @@ SimTable userTable()
 
 void installUsers(SimEngine &engine)
 {
-    engine.addTable(userTable());
+    engine.declareTable(userTable());
 }

@@ -1,14 +1,7 @@
 #include "accounts_server.h"
 
-#include "SimDomains.h"
-#include "SimGroups.h"
-#include "SimUsers.h"
-
 bool AccountsServer::startWithSamples(QString *error)
 {
-    installDomains(sim.engine());
-    installUsers(sim.engine());
-    installGroups(sim.engine());
     if (!start(false, error))
         return false;
     return sim.engine().fillSampleData(error);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formserver_fixture.h"
+#include "FormServer.h"
 
 // The stand-in server with the account tables and the sample population,
 // and a registered connection to it.

@@ -4,6 +4,8 @@
 #include "TestMain.h"
 
 #include "DBTable.h"
+#include "FindUserDlg.h"
+#include "MailAddressDlg.h"
 #include "UserActivatePicker.h"
 #include "UserLdapDlg.h"
 #include "UtKontainer.h"
@@ -12,6 +14,7 @@
 #include "domainlist_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -448,6 +451,42 @@ private slots:
         choose(w.get(), QStringLiteral("example.org"));
         QVERIFY(waitShown(w.get()));
         QCOMPARE(w->shownNames(), QStringList({"info", "lena", "peter"}));
+    }
+
+    // Pictures of the windows for a person to look at, written only when
+    // ACCOUNTS_SCREENSHOT_DIR names a folder (run under a real display).
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("ACCOUNTS_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("ACCOUNTS_SCREENSHOT_DIR not set");
+        QDir().mkpath(folder);
+        auto w = open();
+        QVERIFY(w);
+        w->searchEdit()->setText(QStringLiteral("o"));
+        QVERIFY(waitUntil([&] { return w->shownNames().size() == 4; }));
+        pumpFor(300);
+        QVERIFY(w->grab().save(folder + QStringLiteral("/domainlist.png")));
+
+        FindUserDlg picker(nullptr, 3, nullptr, QString(), nullptr);
+        picker.show();
+        picker.initDialog(true);
+        QVERIFY(waitUntil([&] { return picker.m_btnOK->isEnabled(); }));
+        picker.m_lvUser->topLevelItem(1)->setSelected(true);
+        pumpFor(300);
+        QVERIFY(picker.grab().save(folder + QStringLiteral("/finduser.png")));
+
+        MailAddressDlg address(nullptr, 3, QStringLiteral("ann@example.com"),
+                               QStringLiteral("Ann Miller"));
+        address.show();
+        address.initDialog(true);
+        pumpFor(300);
+        QVERIFY(address.grab().save(folder + QStringLiteral("/mailaddress.png")));
+        MailAddressDlg local(nullptr, QStringLiteral("sales"), QStringLiteral("example.com"));
+        local.show();
+        local.initDialog(true);
+        pumpFor(300);
+        QVERIFY(local.grab().save(folder + QStringLiteral("/mailaddress-local.png")));
     }
 
     // Without a primary domain the first item is empty; without any domain
