@@ -464,7 +464,7 @@ private slots:
         auto w = open();
         QVERIFY(w);
         w->searchEdit()->setText(QStringLiteral("o"));
-        QVERIFY(waitUntil([&] { return w->shownNames().size() == 4; }));
+        QVERIFY(waitUntil([&] { return w->shownNames().size() == 5; }));
         pumpFor(300);
         QVERIFY(w->grab().save(folder + QStringLiteral("/domainlist.png")));
 
