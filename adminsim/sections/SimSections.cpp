@@ -1,6 +1,9 @@
 #include "SimSections.h"
 
+#include "SimDomains.h"
 #include "SimEngine.h"
+#include "SimGroups.h"
+#include "SimUsers.h"
 
 #include <QMutex>
 
@@ -10,6 +13,9 @@ namespace {
 QList<SimSections::Area> fixedAreas()
 {
     return {
+        {QStringLiteral("Domains"), installDomains},
+        {QStringLiteral("Users"), installUsers},
+        {QStringLiteral("Groups"), installGroups},
     };
 }
 

@@ -1,0 +1,150 @@
+#include "SimSamplePopulation.h"
+
+namespace {
+
+using P = SimSamplePopulation;
+
+P::Domain domain(const char *name, int type, const char *description, qint64 maxSize = 0,
+                 int maxUsers = 0, int expiration = 0)
+{
+    P::Domain d;
+    d.name = QLatin1StringView(name);
+    d.type = type;
+    d.description = QLatin1StringView(description);
+    d.maxOutgoingMessageSize = maxSize;
+    d.maxUserCount = maxUsers;
+    d.deletedMsgExpiration = expiration;
+    return d;
+}
+
+P::User user(const char *name, const char *domain, const char *fullName)
+{
+    P::User u;
+    u.name = QLatin1StringView(name);
+    u.domain = QLatin1StringView(domain);
+    u.fullName = QLatin1StringView(fullName);
+    return u;
+}
+
+P::Group group(const char *name, const char *domain, const char *mailAddress)
+{
+    P::Group g;
+    g.name = QLatin1StringView(name);
+    g.domain = QLatin1StringView(domain);
+    g.mailAddress = QLatin1StringView(mailAddress);
+    return g;
+}
+
+} // namespace
+
+const QList<SimSamplePopulation::Domain> &SimSamplePopulation::domains()
+{
+    static const QList<Domain> list = [] {
+        QList<Domain> l;
+        l << domain("example.com", 0, "Head office", 0, 0, 30);
+        l << domain("example.org", 1, "Branch office", 10485760, 10);
+        Domain alias;
+        alias.name = QStringLiteral("mail.example.com");
+        alias.type = 2;
+        alias.alias = QStringLiteral("example.com");
+        l << alias;
+        l << domain("corp.example.net", 1, "Corporate directory");
+        return l;
+    }();
+    return list;
+}
+
+const QList<SimSamplePopulation::Mapping> &SimSamplePopulation::mappings()
+{
+    static const QList<Mapping> list = [] {
+        Mapping m;
+        m.domain = QStringLiteral("corp.example.net");
+        m.serverName = QStringLiteral("dc1.corp.example.net,dc2.corp.example.net");
+        m.serverPort = 389;
+        m.bindDn = QStringLiteral("mailadmin@corp.example.net");
+        m.bindPassword = QStringLiteral("sample-bind");
+        m.userBaseDn = QStringLiteral("dc=corp,dc=example,dc=net");
+        m.groupBaseDn = QStringLiteral("dc=corp,dc=example,dc=net");
+        m.mapFile = QStringLiteral("ads.map");
+        m.secureConnection = 0;
+        return QList<Mapping>{m};
+    }();
+    return list;
+}
+
+const QList<SimSamplePopulation::User> &SimSamplePopulation::users()
+{
+    static const QList<User> list = [] {
+        QList<User> l;
+        User admin = user("admin", "example.com", "Administrator");
+        admin.rights = 3;
+        admin.mailAddress = QStringLiteral("admin,postmaster");
+        admin.authorization = QStringLiteral("vpb.webadmin");
+        l << admin;
+        User ann = user("ann", "example.com", "Ann Miller");
+        ann.groups = QStringLiteral("Sales");
+        ann.mailAddress = QStringLiteral("ann,a.miller");
+        ann.qstorage = 104857600;
+        ann.qmessage = 5000;
+        l << ann;
+        User joanna = user("joanna", "example.com", "Joanna Berg");
+        joanna.groups = QStringLiteral("Sales,Support");
+        l << joanna;
+        User john = user("john", "example.com", "John Smith");
+        john.groups = QStringLiteral("Support");
+        john.forwardMode = 1;
+        john.forwardAddress = QStringLiteral("john.smith@example.org");
+        l << john;
+        l << user("hkoch", "example.com", "HANNAH KOCH");
+        User old = user("old.account", "example.com", "Former Employee");
+        old.enabled = false;
+        old.passwordForm = QStringLiteral("NUL.DE3:");
+        l << old;
+        l << user("info", "example.org", "Info Desk");
+        User peter = user("peter", "example.org", "Peter Novak");
+        peter.forwardMode = 2;
+        peter.forwardAddress = QStringLiteral("peter@example.com");
+        l << peter;
+        l << user("lena", "example.org", "Lena Dvorak");
+        for (const char *name : {"jsmith", "rlee"}) {
+            User d = user(name, "corp.example.net",
+                          qstrcmp(name, "jsmith") == 0 ? "Jane Smith" : "Robert Lee");
+            d.groups = QStringLiteral("Engineering");
+            d.rowSource = 1;
+            l << d;
+        }
+        return l;
+    }();
+    return list;
+}
+
+const QList<SimSamplePopulation::Group> &SimSamplePopulation::groups()
+{
+    static const QList<Group> list = [] {
+        QList<Group> l;
+        Group sales = group("Sales", "example.com", "sales,sales-team");
+        sales.fullName = QStringLiteral("Sales Department");
+        l << sales;
+        l << group("Support", "example.com", "");
+        l << group("Office", "example.org", "");
+        Group engineering = group("Engineering", "corp.example.net", "engineering");
+        engineering.rowSource = 1;
+        engineering.rowActive = 1;
+        l << engineering;
+        return l;
+    }();
+    return list;
+}
+
+QString SimSamplePopulation::primaryDomain()
+{
+    for (const Domain &d : domains())
+        if (d.type == 0)
+            return d.name;
+    return QString();
+}
+
+QString SimSamplePopulation::samplePassword(const QString &name)
+{
+    return QLatin1StringView("sample-") + name;
+}
