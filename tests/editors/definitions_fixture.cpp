@@ -1,15 +1,8 @@
 #include "definitions_fixture.h"
 
-#include "SimDefinitions.h"
-
 #include <QTreeWidget>
 
 #include "tinydb.h"
-
-DefinitionsServer::DefinitionsServer()
-{
-    installDefinitions(sim.engine());
-}
 
 bool DefinitionsServer::startWithSamples(bool readOnly)
 {

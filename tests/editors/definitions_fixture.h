@@ -3,7 +3,7 @@
 // The stand-in server with the definitions' tables and sample rows, a
 // registered connection to it and helpers to reach the editors' items.
 
-#include "formserver_fixture.h"
+#include "FormServer.h"
 
 #include "GDefinitionItem.h"
 
@@ -17,7 +17,6 @@ class QTreeWidget;
 
 struct DefinitionsServer : FormServer
 {
-    DefinitionsServer();
     // Starts the server with the sample rows and connects.
     bool startWithSamples(bool readOnly = false);
     // Runs statements on a session of its own (not the console's); false
