@@ -53,10 +53,15 @@ private slots:
         view.setCols(&cols, false, false);
         QSignalSpy checked(&view, &VListView::signalItemChecked);
 
-        auto *node = new NodeItem(&view, &cols);
-        auto *child = new ChildItem(node, table.row(0), &cols);
-        child->show();
-        node->show();
+        NodeItem *node = nullptr;
+        ChildItem *child = nullptr;
+        {
+            VListView::Updater updater(&view);
+            node = new NodeItem(&view, &cols);
+            child = new ChildItem(node, table.row(0), &cols);
+            child->show();
+            node->show();
+        }
         QVERIFY(!node->hasBox());
         QVERIFY(child->hasBox());
         QVERIFY(!node->data(0, Qt::CheckStateRole).isValid());
