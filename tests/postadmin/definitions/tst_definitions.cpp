@@ -262,7 +262,8 @@ private slots:
         QVERIFY(!m_console->window()->callApply());
         const QStringList boxes = m_seam->texts();
         QCOMPARE(boxes.size(), 1);
-        QVERIFY(!boxes.constFirst().isEmpty());
+        QVERIFY(!ctrl()->errorText().isEmpty());
+        QCOMPARE(boxes.constFirst(), UtDialogs::escape(ctrl()->errorText()));
         QVERIFY(!ctrl()->isEmpty());
         QVERIFY(!entry(w->nodeOf(QStringLiteral("lan")), QStringLiteral("192.168.1.0 / 255.255.255.0"))->isOn());
         QVERIFY(entry(w->nodeOf(QStringLiteral("partners")), QStringLiteral("203.0.113.7"))->isOn());
