@@ -16,14 +16,38 @@ VCheckListItem::VCheckListItem(QTreeWidgetItem *parent, DBRow *row, VCols *cols,
     init();
 }
 
+VCheckListItem::VCheckListItem(QTreeWidget *view, DBRow *row, VCols *cols, BoxKind kind, bool flag)
+    : VBaseListItem(view, row, cols, CheckType)
+    , m_kind(kind)
+    , m_flag(flag)
+{
+    init();
+}
+
+VCheckListItem::VCheckListItem(QTreeWidgetItem *parent, DBRow *row, VCols *cols, BoxKind kind,
+                               bool flag)
+    : VBaseListItem(parent, row, cols, CheckType)
+    , m_kind(kind)
+    , m_flag(flag)
+{
+    init();
+}
+
 void VCheckListItem::init()
 {
+    if (m_kind == WithoutBox) {
+        // No check state at all: the view draws no box.
+        setFlags(flags() & ~Qt::ItemIsUserCheckable);
+        return;
+    }
     setFlags(flags() | Qt::ItemIsUserCheckable);
     setShownState(false);
 }
 
 void VCheckListItem::setShownState(bool on)
 {
+    if (m_kind == WithoutBox)
+        return;
     m_settingState = true;
     m_knownOn = on;
     setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
@@ -53,6 +77,8 @@ void VCheckListItem::show()
 
 void VCheckListItem::setOn(bool on)
 {
+    if (m_kind == WithoutBox)
+        return;
     setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
     // Items outside a list get no change notice; deliver it here.
     if (!treeWidget())
@@ -75,7 +101,7 @@ void VCheckListItem::stateChange(bool on)
 
 void VCheckListItem::noticeCheckState()
 {
-    if (m_settingState)
+    if (m_settingState || m_kind == WithoutBox)
         return;
     const bool on = isOn();
     if (on == m_knownOn)

@@ -4,12 +4,20 @@
 
 // A list row with a check box (in the first section) bound to one column of
 // the row: the box shows whether that column reads as a non-zero number,
-// and a click writes 1 or 0 into it and tells the list.
+// and a click writes 1 or 0 into it and tells the list. The box-less kind
+// serves as a parent node of such rows (a group heading in a tree).
 class VCheckListItem : public VBaseListItem
 {
 public:
+    enum BoxKind { WithBox, WithoutBox };
+
     VCheckListItem(QTreeWidget *view, DBRow *row, VCols *cols, bool flag = false);
     VCheckListItem(QTreeWidgetItem *parent, DBRow *row, VCols *cols, bool flag = false);
+    VCheckListItem(QTreeWidget *view, DBRow *row, VCols *cols, BoxKind kind, bool flag = false);
+    VCheckListItem(QTreeWidgetItem *parent, DBRow *row, VCols *cols, BoxKind kind,
+                   bool flag = false);
+
+    bool hasBox() const { return m_kind == WithBox; }
 
     void showColDefault(const VCol &col) override;
     void show() override;
@@ -33,6 +41,7 @@ private:
     void init();
     void setShownState(bool on);
 
+    BoxKind m_kind = WithBox;
     bool m_flag = false;
     bool m_knownOn = false;
     bool m_settingState = false;

@@ -1,5 +1,6 @@
 #include "SimSections.h"
 
+#include "SimDefinitions.h"
 #include "SimDomains.h"
 #include "SimEngine.h"
 #include "SimGroups.h"
@@ -16,6 +17,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Domains"), installDomains},
         {QStringLiteral("Users"), installUsers},
         {QStringLiteral("Groups"), installGroups},
+        {QStringLiteral("Definitions"), installDefinitions},
     };
 }
 

@@ -10,6 +10,8 @@
 #include "FMainTree.h"
 #include "FMainTreeItem.h"
 #include "FWndLog.h"
+#include "GWndIPGroup.h"
+#include "GWndTimeInt.h"
 #include "LogDebugWnd.h"
 #include "MailImages.h"
 #include "ProductInfoWnd.h"
@@ -155,8 +157,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::SpamFilter, "SpamFilterWnd"},                     // SpamFilterWnd(parent)
     {SectionId::Antivirus, "AntivirWnd"},                         // AntivirWnd(parent)
     {SectionId::AttachmentFilter, "AttachmentFilterWnd"},         // AttachmentFilterWnd(parent)
-    {SectionId::TimeRanges, "GWndTimeInt"},       // GWndTimeInt(parent, "", false): all ranges, not in a dialog
-    {SectionId::IpAddressGroups, "GWndIPGroup"},  // GWndIPGroup(parent, "", false): all groups, not in a dialog
     {SectionId::UserTemplates, "TemplateWnd"},    // TemplateWnd(parent, false)
     {SectionId::Users, "UserWnd"},                                // UserWnd(parent)
     {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
@@ -338,6 +338,10 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
     VForm *window = nullptr;
     if (id == int(SectionId::Info)) {
         window = new ProductInfoWnd(parent);
+    } else if (id == int(SectionId::TimeRanges)) {
+        window = new GWndTimeInt(parent, QString(), false); // all ranges, not in a dialog
+    } else if (id == int(SectionId::IpAddressGroups)) {
+        window = new GWndIPGroup(parent, QString(), false); // all groups, not in a dialog
     } else if (id == int(SectionId::EtrnDownload)) {
         // EtrnServersWnd(parent) on a server of another system family, else
         // EtrnWnd(parent) with its servers and options.

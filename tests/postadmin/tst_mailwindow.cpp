@@ -679,14 +679,14 @@ private slots:
         m_server->failOn(QStringLiteral("LogList"), 301);
         QVERIFY(buildAndLoad());
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ProductInfoWnd *>(m_window->currentWnd()), 5000);
-        auto *page = qobject_cast<SectionPlaceholderWnd *>(m_console->openSection(19));
+        auto *page = qobject_cast<SectionPlaceholderWnd *>(m_console->openSection(21));
         QVERIFY(page);
         QCOMPARE(m_window->currentWnd(), page);
         QVERIFY(!m_console->openSection(12345));
-        QCOMPARE(page->standsFor(), QStringLiteral("GWndTimeInt"));
+        QCOMPARE(page->standsFor(), QStringLiteral("TemplateWnd"));
         QCOMPARE(page->m_lblText->text(), QStringLiteral("This section is not available yet."));
         QVERIFY(page->isEnabled());
-        QCOMPARE(m_window->widgetTop()->m_lblText->text(), QStringLiteral("Time Ranges"));
+        QCOMPARE(m_window->widgetTop()->m_lblText->text(), QStringLiteral("User Templates"));
         QVERIFY(m_window->widgetTop()->isVisible());
         QVERIFY(!m_window->widgetBottom()->isVisible());
         QVERIFY(m_boxes.isEmpty());
