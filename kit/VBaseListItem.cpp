@@ -4,6 +4,9 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <thread>
+
 #include "DBRow.h"
 
 VBaseListItem::VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int type)
@@ -134,6 +137,45 @@ const QCollatorSortKey &VBaseListItem::sortKey(int column, const QCollator &c) c
         m_sortKeyGeneration = collatorGeneration;
     }
     return *m_sortKey;
+}
+
+void VBaseListItem::setSortKey(int column, const QCollatorSortKey &key)
+{
+    collator(); // brings this thread's generation up to date
+    m_sortKey.emplace(key);
+    m_sortKeyColumn = column;
+    m_sortKeyGeneration = collatorGeneration;
+}
+
+bool VBaseListItem::hasSortKey(int column) const
+{
+    collator();
+    return m_sortKey && m_sortKeyColumn == column && m_sortKeyGeneration == collatorGeneration;
+}
+
+std::vector<std::optional<QCollatorSortKey>> VBaseListItem::sortKeys(const QStringList &texts)
+{
+    std::vector<std::optional<QCollatorSortKey>> keys(size_t(texts.size()));
+    auto make = [&texts, &keys](qsizetype from, qsizetype to) {
+        const QCollator c{QLocale()};
+        for (qsizetype i = from; i < to; ++i)
+            keys[size_t(i)].emplace(c.sortKey(texts.at(i)));
+    };
+    constexpr qsizetype perThread = 4000;
+    const qsizetype threads = std::clamp<qsizetype>(
+        std::min<qsizetype>(qsizetype(std::thread::hardware_concurrency()), texts.size() / perThread), 1, 8);
+    if (threads == 1) {
+        make(0, texts.size());
+        return keys;
+    }
+    std::vector<std::thread> workers;
+    const qsizetype step = (texts.size() + threads - 1) / threads;
+    for (qsizetype t = 1; t < threads; ++t)
+        workers.emplace_back(make, std::min(texts.size(), t * step), std::min(texts.size(), (t + 1) * step));
+    make(0, std::min(texts.size(), step));
+    for (std::thread &w : workers)
+        w.join();
+    return keys;
 }
 
 void VBaseListItem::setData(int column, int role, const QVariant &value)

@@ -9,11 +9,15 @@
 #include "VDlgColumns.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
+
+#include <unordered_set>
 
 #include <utility>
 
@@ -40,7 +44,18 @@ Qt::SortOrder sortOrderOf(int order)
     return order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
 }
 
+// Time one slice of a long fill may take on the GUI thread.
+constexpr qint64 sliceMs = 40;
+
 } // namespace
+
+struct VListView::Fill
+{
+    qsizetype count = 0;
+    qsizetype next = 0;
+    std::function<void(qsizetype)> make;
+    std::function<bool()> valid;
+};
 
 VListView::Updater::Updater(VListView *view)
     : m_view(view)
@@ -86,6 +101,12 @@ VListView::VListView(QWidget *parent, const char *name)
     initPopup();
     header()->viewport()->installEventFilter(this);
 
+    // Before the view's own sort (connected when sorting is switched on):
+    // the keys of a newly sorted column are made on several threads.
+    connect(header(), &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder) {
+        if (isSortingEnabled() && section >= 0)
+            prepareSortKeys(section);
+    });
     connect(header(), &QHeaderView::sectionMoved, this, &VListView::slotIndexChanged);
     connect(header(), &QHeaderView::sectionResized, this, &VListView::slotSizeChanged);
     connect(header(), &QHeaderView::sectionHandleDoubleClicked, this, &VListView::slotSizeChangedDefault);
@@ -97,6 +118,7 @@ VListView::VListView(QWidget *parent, const char *name)
 VListView::~VListView()
 {
     // Items go before the popup and the cursor guard; nothing is forwarded.
+    m_fill.reset();
     m_updating = true;
 }
 
@@ -164,6 +186,7 @@ void VListView::setCols(VCols *cols, bool sorting, bool update)
 
 void VListView::updateListBegin()
 {
+    stopFill();
     m_updating = true;
     if (m_waitCursorDuringUpdate)
         setUpdatingCursor(true);
@@ -180,11 +203,24 @@ void VListView::updateList()
 
 void VListView::updateListEnd()
 {
+    if (m_fill) {
+        // The refill ends with its last slice.
+        m_endPending = true;
+        return;
+    }
+    endRefill();
+}
+
+void VListView::endRefill()
+{
+    m_endPending = false;
     fitAutomaticColumns();
     if (m_correctListAfterUpdate)
         correctList();
-    if (m_columns && m_columns->sorting())
+    if (m_columns && m_columns->sorting()) {
+        prepareSortKeys(header()->sortIndicatorSection());
         setSortingEnabled(true);
+    }
     if (m_waitCursorDuringUpdate)
         setUpdatingCursor(false);
     m_updating = false;
@@ -207,6 +243,162 @@ void VListView::setUpdatingCursor(bool on)
     } else {
         m_cursorWait.reset();
     }
+}
+
+void VListView::fillItems(qsizetype count, std::function<void(qsizetype)> make,
+                          std::function<bool()> valid)
+{
+    stopFill();
+    auto fill = std::make_unique<Fill>();
+    fill->count = count;
+    fill->make = std::move(make);
+    fill->valid = std::move(valid);
+    // The first rows at once, so that the list shows them when the caller
+    // returns to the event loop.
+    QElapsedTimer clock;
+    clock.start();
+    while (fill->next < fill->count && (fill->next < sliceThreshold || clock.elapsed() < sliceMs))
+        fill->make(fill->next++);
+    if (fill->next >= fill->count)
+        return;
+    m_fill = std::move(fill);
+    if (!m_fillTimer) {
+        m_fillTimer = new QTimer(this);
+        m_fillTimer->setSingleShot(true);
+        connect(m_fillTimer, &QTimer::timeout, this, &VListView::runSlice);
+    }
+    m_fillTimer->start(0);
+}
+
+void VListView::runSlice()
+{
+    if (!m_fill)
+        return;
+    if (m_fill->valid && !m_fill->valid()) {
+        stopFill();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    Fill &fill = *m_fill;
+    do {
+        const qsizetype end = std::min(fill.count, fill.next + 256);
+        while (fill.next < end)
+            fill.make(fill.next++);
+    } while (fill.next < fill.count && clock.elapsed() < sliceMs);
+    if (fill.next < fill.count) {
+        m_fillTimer->start(0);
+        return;
+    }
+    m_fill.reset();
+    if (m_endPending)
+        endRefill();
+}
+
+void VListView::finishFill()
+{
+    if (!m_fill)
+        return;
+    if (!m_fill->valid || m_fill->valid()) {
+        Fill &fill = *m_fill;
+        while (fill.next < fill.count)
+            fill.make(fill.next++);
+    }
+    stopFill();
+}
+
+void VListView::stopFill()
+{
+    if (m_fillTimer)
+        m_fillTimer->stop();
+    if (!m_fill)
+        return;
+    m_fill.reset();
+    if (m_endPending)
+        endRefill();
+}
+
+void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
+{
+    constexpr qsizetype oneByOne = 64;
+    if (items.size() <= oneByOne) {
+        for (QTreeWidgetItem *item : items)
+            delete item;
+        return;
+    }
+    const std::unordered_set<QTreeWidgetItem *> gone(items.begin(), items.end());
+    QTreeWidgetItem *root = invisibleRootItem();
+    // Every row is taken out and the rows kept go back in one step: one
+    // removal and one insertion for the view instead of one per row.
+    const bool sorting = isSortingEnabled();
+    const int sortColumn = header()->sortIndicatorSection();
+    const Qt::SortOrder sortOrder = header()->sortIndicatorOrder();
+    QTreeWidgetItem *current = currentItem();
+    if (current && gone.count(current))
+        current = nullptr;
+    const bool wasUpdating = m_updating;
+    m_updating = true;
+    if (sorting)
+        setSortingEnabled(false);
+    QList<QTreeWidgetItem *> all = root->takeChildren();
+    QList<QTreeWidgetItem *> kept;
+    kept.reserve(all.size());
+    QTreeWidgetItem *next = nullptr;
+    bool seenRemoved = false;
+    for (QTreeWidgetItem *item : std::as_const(all)) {
+        if (gone.count(item)) {
+            seenRemoved = true;
+            continue;
+        }
+        if (seenRemoved && !next)
+            next = item;
+        kept.append(item);
+    }
+    for (QTreeWidgetItem *item : std::as_const(all))
+        if (gone.count(item))
+            delete item;
+    root->addChildren(kept);
+    if (sorting) {
+        // The rows kept are in order already; the keys are kept with them.
+        header()->setSortIndicator(sortColumn, sortOrder);
+        setSortingEnabled(true);
+    }
+    m_updating = wasUpdating;
+    if (!next && !kept.isEmpty())
+        next = kept.last();
+    if (current)
+        next = current;
+    if (next) {
+        setCurrentItem(next, 0, QItemSelectionModel::NoUpdate);
+        scrollToItem(next);
+    }
+}
+
+void VListView::prepareSortKeys(int column)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    QTreeWidgetItem *root = invisibleRootItem();
+    const int n = root->childCount();
+    if (n < 2)
+        return;
+    QList<VBaseListItem *> items;
+    QStringList texts;
+    for (int i = 0; i < n; ++i) {
+        QTreeWidgetItem *item = root->child(i);
+        if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
+            continue;
+        auto *row = static_cast<VBaseListItem *>(item);
+        if (row->hasSortKey(column))
+            continue;
+        items.append(row);
+        texts.append(row->text(column));
+    }
+    if (items.size() < 2)
+        return;
+    const std::vector<std::optional<QCollatorSortKey>> keys = VBaseListItem::sortKeys(texts);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items.at(i)->setSortKey(column, *keys[size_t(i)]);
 }
 
 void VListView::clearList(QTreeWidget *view)
