@@ -190,8 +190,16 @@ bool VBaseListItem::operator<(const QTreeWidgetItem &other) const
     const QTreeWidget *view = treeWidget();
     const int column = view ? view->sortColumn() : 0;
     // The two item types are reserved for list rows (see ItemType).
-    const QCollator &c = collator();
-    if (other.type() == PlainType || other.type() == CheckType)
-        return sortKey(column, c).compare(static_cast<const VBaseListItem &>(other).sortKey(column, c)) < 0;
-    return c.compare(text(column), other.text(column)) < 0;
+    if (other.type() == PlainType || other.type() == CheckType) {
+        const auto &o = static_cast<const VBaseListItem &>(other);
+        // Keys made ahead of the sort (VListView::prepareSortKeys checked
+        // the collator then) are compared as they are: a long sort does not
+        // look at the locale again for every comparison.
+        if (m_sortKey && o.m_sortKey && m_sortKeyColumn == column && o.m_sortKeyColumn == column
+            && m_sortKeyGeneration == collatorGeneration && o.m_sortKeyGeneration == collatorGeneration)
+            return m_sortKey->compare(*o.m_sortKey) < 0;
+        const QCollator &c = collator();
+        return sortKey(column, c).compare(o.sortKey(column, c)) < 0;
+    }
+    return collator().compare(text(column), other.text(column)) < 0;
 }

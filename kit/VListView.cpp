@@ -14,9 +14,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QItemSelection>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include <utility>
@@ -49,13 +53,91 @@ constexpr qint64 sliceMs = 40;
 
 } // namespace
 
+// A fill in slices. After the last row, when the refill has been ended,
+// the rest of the end is spread over further turns of the event loop: the
+// sort keys of the rows, then the column widths, then the sort.
 struct VListView::Fill
 {
+    enum Phase { Make, Keys, Fit, End };
     qsizetype count = 0;
     qsizetype next = 0;
     std::function<void(qsizetype)> make;
     std::function<bool()> valid;
+    Phase phase = Make;
+    int keyed = 0;
+    bool fitted = false;
 };
+
+namespace {
+
+// Sorting on without the view sorting its rows again: its sort runs for
+// the header's indicator, which is off meanwhile.
+void enableSortingAsSorted(VListView *view)
+{
+    QHeaderView *header = view->header();
+    const int column = header->sortIndicatorSection();
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    {
+        const QSignalBlocker blocker(header);
+        header->setSortIndicator(-1, order);
+    }
+    view->setSortingEnabled(true);
+    const QSignalBlocker blocker(header);
+    header->setSortIndicator(column, order);
+}
+
+// Sorts a long flat list by its rows' keys and puts the rows back in one
+// step: the view sees one removal and one insertion instead of a layout
+// change over every row. The current and the selected rows stay so.
+void sortLongList(VListView *view, int column, Qt::SortOrder order)
+{
+    QTreeWidgetItem *root = view->invisibleRootItem();
+    const int n = root->childCount();
+    for (int i = 0; i < n; ++i) {
+        const QTreeWidgetItem *item = root->child(i);
+        if (item->childCount() > 0
+            || (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)) {
+            view->sortItems(column, order);
+            return;
+        }
+    }
+    view->prepareSortKeys(column);
+    QList<QTreeWidgetItem *> items;
+    items.reserve(n);
+    for (int i = 0; i < n; ++i)
+        items.append(root->child(i));
+    const auto less = [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) { return *a < *b; };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(items.begin(), items.end(), less);
+    else
+        std::stable_sort(items.begin(), items.end(), [&less](auto *a, auto *b) { return less(b, a); });
+
+    QTreeWidgetItem *current = view->currentItem();
+    const QList<QTreeWidgetItem *> selected = view->selectedItems();
+    const int scroll = view->verticalScrollBar()->value();
+    const bool sorting = view->isSortingEnabled();
+    if (sorting)
+        view->setSortingEnabled(false);
+    root->takeChildren();
+    root->addChildren(items);
+    if (sorting)
+        enableSortingAsSorted(view);
+    if (current)
+        view->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    if (!selected.isEmpty()) {
+        QItemSelection selection;
+        QAbstractItemModel *model = view->model();
+        const int last = model->columnCount() - 1;
+        for (QTreeWidgetItem *item : selected) {
+            const int row = root->indexOfChild(item);
+            selection.select(model->index(row, 0), model->index(row, last));
+        }
+        view->selectionModel()->select(selection, QItemSelectionModel::Select);
+    }
+    view->verticalScrollBar()->setValue(scroll);
+}
+
+} // namespace
 
 VListView::Updater::Updater(VListView *view)
     : m_view(view)
@@ -103,8 +185,12 @@ VListView::VListView(QWidget *parent, const char *name)
 
     // Before the view's own sort (connected when sorting is switched on):
     // the keys of a newly sorted column are made on several threads.
-    connect(header(), &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder) {
-        if (isSortingEnabled() && section >= 0)
+    connect(header(), &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
+        if (!isSortingEnabled() || section < 0)
+            return;
+        if (topLevelItemCount() > sliceThreshold)
+            sortLongList(this, section, order);
+        else
             prepareSortKeys(section);
     });
     connect(header(), &QHeaderView::sectionMoved, this, &VListView::slotIndexChanged);
@@ -213,13 +299,21 @@ void VListView::updateListEnd()
 
 void VListView::endRefill()
 {
+    const bool fitted = m_fill && m_fill->fitted;
+    m_fill.reset();
     m_endPending = false;
-    fitAutomaticColumns();
+    if (!fitted)
+        fitAutomaticColumns();
     if (m_correctListAfterUpdate)
         correctList();
     if (m_columns && m_columns->sorting()) {
-        prepareSortKeys(header()->sortIndicatorSection());
-        setSortingEnabled(true);
+        if (topLevelItemCount() > sliceThreshold) {
+            sortLongList(this, header()->sortIndicatorSection(), header()->sortIndicatorOrder());
+            enableSortingAsSorted(this);
+        } else {
+            prepareSortKeys(header()->sortIndicatorSection());
+            setSortingEnabled(true);
+        }
     }
     if (m_waitCursorDuringUpdate)
         setUpdatingCursor(false);
@@ -281,18 +375,58 @@ void VListView::runSlice()
     QElapsedTimer clock;
     clock.start();
     Fill &fill = *m_fill;
-    do {
-        const qsizetype end = std::min(fill.count, fill.next + 256);
-        while (fill.next < end)
-            fill.make(fill.next++);
-    } while (fill.next < fill.count && clock.elapsed() < sliceMs);
-    if (fill.next < fill.count) {
-        m_fillTimer->start(0);
+    switch (fill.phase) {
+    case Fill::Make:
+        do {
+            const qsizetype end = std::min(fill.count, fill.next + 256);
+            while (fill.next < end)
+                fill.make(fill.next++);
+        } while (fill.next < fill.count && clock.elapsed() < sliceMs);
+        if (fill.next < fill.count)
+            break;
+        if (!m_endPending) {
+            m_fill.reset();
+            return;
+        }
+        fill.phase = m_columns && m_columns->sorting() ? Fill::Keys : Fill::Fit;
+        break;
+    case Fill::Keys: {
+        // The rows' sort keys, a part at a time (on several threads).
+        const int column = header()->sortIndicatorSection();
+        QTreeWidgetItem *root = invisibleRootItem();
+        while (fill.keyed < root->childCount() && clock.elapsed() < sliceMs) {
+            const int end = std::min(root->childCount(), fill.keyed + 20000);
+            QList<VBaseListItem *> items;
+            QStringList texts;
+            for (int i = fill.keyed; i < end; ++i) {
+                QTreeWidgetItem *item = root->child(i);
+                if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
+                    continue;
+                auto *row = static_cast<VBaseListItem *>(item);
+                if (column < 0 || row->hasSortKey(column))
+                    continue;
+                items.append(row);
+                texts.append(row->text(column));
+            }
+            const std::vector<std::optional<QCollatorSortKey>> keys = VBaseListItem::sortKeys(texts);
+            for (qsizetype i = 0; i < items.size(); ++i)
+                items.at(i)->setSortKey(column, *keys[size_t(i)]);
+            fill.keyed = end;
+        }
+        if (fill.keyed >= root->childCount())
+            fill.phase = Fill::Fit;
+        break;
+    }
+    case Fill::Fit:
+        fitAutomaticColumns();
+        fill.fitted = true;
+        fill.phase = Fill::End;
+        break;
+    case Fill::End:
+        endRefill();
         return;
     }
-    m_fill.reset();
-    if (m_endPending)
-        endRefill();
+    m_fillTimer->start(0);
 }
 
 void VListView::finishFill()
@@ -313,9 +447,11 @@ void VListView::stopFill()
         m_fillTimer->stop();
     if (!m_fill)
         return;
-    m_fill.reset();
-    if (m_endPending)
+    if (m_endPending) {
         endRefill();
+        return;
+    }
+    m_fill.reset();
 }
 
 void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
@@ -359,9 +495,10 @@ void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
             delete item;
     root->addChildren(kept);
     if (sorting) {
-        // The rows kept are in order already; the keys are kept with them.
+        // The rows kept are in order already.
+        const QSignalBlocker blocker(header());
         header()->setSortIndicator(sortColumn, sortOrder);
-        setSortingEnabled(true);
+        enableSortingAsSorted(this);
     }
     m_updating = wasUpdating;
     if (!next && !kept.isEmpty())
