@@ -174,6 +174,14 @@ SimTable scaleTable()
     return t;
 }
 
+// Bytes in use on the heap, all threads' arenas together.
+double heapBytes()
+{
+    malloc_trim(0);
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
 long residentKb()
 {
     malloc_trim(0);
@@ -302,6 +310,7 @@ void pumpFor(int ms)
 struct Run
 {
     double rawMs = 0, replyBytes = 0, loadMs = 0, loadKb = 0, editKb = 0, countedBytes = 0;
+    double heapLoad = 0, heapEdit = 0;
     double shownMs = 0, filledMs = 0, fillStallMs = 0, listKb = 0;
     double sortMs = 0, sortStallMs = 0, searchMs = 0, searchRows = 0;
     double remove10kMs = 0, remove1kMs = 0, removed10k = 0;
@@ -375,6 +384,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
             return false;
     }
     pumpFor(50);
+    const double heapBefore = heapBytes();
     const long before = residentKb();
     auto table = std::make_unique<DBTable>(&conn, QStringLiteral("ScaleUser"), scaleCols, true);
     {
@@ -393,7 +403,9 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
     }
     pumpFor(50);
     const long loaded = residentKb();
+    const double heapLoaded = heapBytes();
     run.loadKb = double(loaded - before);
+    run.heapLoad = heapLoaded - heapBefore;
     // The data layer's own count: each buffer once (shared ones split
     // between their holders), the row objects of the three lists.
     double counted = 0;
@@ -407,6 +419,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
         table->rows()[size_t(i)]->set(description, QStringLiteral("edited description %1").arg(i));
     table->diff();
     run.editKb = double(residentKb() - loaded);
+    run.heapEdit = heapBytes() - heapLoaded;
     table->reset();
 
     if (rows <= listLimit) {
@@ -430,7 +443,11 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
 
         // e: a header click on a text column, then a search.
         QHeaderView *header = form.m_list->header();
-        const int fullName = form.cols().colDb(1)->m_section;
+        // The full name, or the e-mail when the stored layout of an
+        // earlier run sorts by the full name already.
+        int fullName = form.cols().colDb(1)->m_section;
+        if (header->sortIndicatorSection() == fullName)
+            fullName = form.cols().colDb(2)->m_section;
         watch.start();
         header->setSortIndicator(fullName, Qt::AscendingOrder);
         run.sortMs = watch.elapsedMs();
@@ -547,6 +564,10 @@ int main(int argc, char **argv)
                     med(&Run::loadMs) / med(&Run::rawMs));
         std::printf("  c memory after the load                      %9.1f MB   %.0f bytes a row, %.2f x reply\n",
                     med(&Run::loadKb) / 1024, med(&Run::loadKb) * 1024 / rows, med(&Run::loadKb) * 1024 / reply);
+        std::printf("    heap in use after the load                 %9.1f MB   %.0f bytes a row, %.2f x reply\n",
+                    med(&Run::heapLoad) / 1e6, med(&Run::heapLoad) / rows, med(&Run::heapLoad) / reply);
+        std::printf("    heap in use after editing 1%% of the rows  %+9.2f MB   %.0f bytes an edited row\n",
+                    med(&Run::heapEdit) / 1e6, med(&Run::heapEdit) / (rows / 100.0));
         std::printf("    the data layer's own count                 %9.1f MB   %.0f bytes a row\n",
                     med(&Run::countedBytes) / 1e6, med(&Run::countedBytes) / rows);
         std::printf("    after editing 1%% of the rows             %+9.2f MB   %.0f bytes an edited row\n",

@@ -108,6 +108,9 @@ public:
     {
         if (!this->m_btnAdd->isEnabled() || !table())
             return;
+        // A cancelled add removes its row again, which ends a fill in
+        // slices: the list is completed first.
+        this->m_list->finishFill();
         DBRow *row = table()->append();
         bool ok = preAddBase(row);
         if (ok)

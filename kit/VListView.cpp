@@ -351,7 +351,7 @@ void VListView::fillItems(qsizetype count, std::function<void(qsizetype)> make,
     // returns to the event loop.
     QElapsedTimer clock;
     clock.start();
-    while (fill->next < fill->count && (fill->next < sliceThreshold || clock.elapsed() < sliceMs))
+    while (fill->next < fill->count && (fill->next < 256 || clock.elapsed() < sliceMs))
         fill->make(fill->next++);
     if (fill->next >= fill->count)
         return;

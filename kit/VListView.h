@@ -106,9 +106,9 @@ public:
     // ---- Long lists ----
     // Lists up to this many rows are filled in one step.
     static constexpr qsizetype sliceThreshold = 5000;
-    // Runs make(i) for i = 0 .. count-1 during a refill: up to
-    // sliceThreshold rows (or about a slice's time) at once, the rest in
-    // slices from the event loop, so the window stays responsive. The
+    // Runs make(i) for i = 0 .. count-1 during a refill: the rows that
+    // fit a slice's time at once, the rest in slices from the event loop,
+    // so the window stays responsive. The
     // refill ends (updateListEnd) after the last slice. A new refill, a
     // clear, the list's end or `valid` turning false stop the rest; nothing
     // after that point is made.

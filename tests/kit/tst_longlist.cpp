@@ -118,6 +118,7 @@ private slots:
     void removeEveryRow();
     void removeWhileFillingShowsTheRestFirst();
     void headerSortMakesKeysAhead();
+    void cancelledAddWhileFillingKeepsEveryRow();
 };
 
 void TestLongList::shortListFillsAtOnce()
@@ -139,7 +140,7 @@ void TestLongList::longListFillsInSlices()
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
     QVERIFY(f.m_list->isUpdating());
-    QVERIFY(f.m_list->topLevelItemCount() >= int(VListView::sliceThreshold));
+    QVERIFY(f.m_list->topLevelItemCount() > 0);
     QVERIFY(f.m_list->topLevelItemCount() < n);
     QVERIFY(f.m_list->currentItem());
 
@@ -305,6 +306,20 @@ void TestLongList::headerSortMakesKeysAhead()
     }
     // The sort was stored as the user's layout.
     QCOMPARE(f.cols().colDb(1)->m_sortOrder, 1);
+}
+
+void TestLongList::cancelledAddWhileFillingKeepsEveryRow()
+{
+    const int n = 30000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(f.m_list->isFilling());
+    QVERIFY(f.m_btnAdd->isEnabled());
+    f.add(); // the edit dialog declines: the new row goes again
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QCOMPARE(int(f.m_table->rows().size()), n);
+    QCOMPARE(f.m_list->topLevelItemCount(), n);
 }
 
 VARDO_TEST_MAIN(TestLongList)
