@@ -706,6 +706,10 @@ QStringList &DBTable::diff()
     }
 
     m_indexValid = false;
+    // The indexes are made again by the next computation: their memory
+    // (a few dozen bytes a row) is not kept meanwhile.
+    m_origIndex = QHash<int, int>();
+    m_tempIndex = QHash<int, int>();
     if (m_incremental) {
         DBRowList temp;
         temp.reserve(m_rows.size());
