@@ -4,13 +4,20 @@
 #include "DBStatementMasker.h"
 #include "UtDebugObject.h"
 
+DBKols::DBKols()
+    : m_layout(new DBRowLayout({}))
+{
+}
+
 DBKols::DBKols(const DBCOL *columns)
+    : DBKols()
 {
     for (const DBCOL *c = columns; c && c->name; ++c)
         append(new DBKol(*c));
 }
 
 DBKols::DBKols(const DBKols &other)
+    : DBKols()
 {
     m_kols.reserve(other.m_kols.size());
     for (const auto &kol : other.m_kols)
@@ -29,6 +36,11 @@ void DBKols::append(DBKol *column)
     if (!m_index.contains(lower))
         m_index.insert(lower, int(m_kols.size()));
     m_kols.emplace_back(column);
+    std::vector<std::uint32_t> types;
+    types.reserve(m_kols.size());
+    for (const auto &kol : m_kols)
+        types.push_back(kol->type());
+    m_layout = QExplicitlySharedDataPointer<DBRowLayout>(new DBRowLayout(types));
 }
 
 int DBKols::indexOf(const QString &name) const

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DBKol.h"
+#include "DBRowLayout.h"
 
+#include <QExplicitlySharedDataPointer>
 #include <QHash>
 #include <QString>
 
@@ -15,7 +17,7 @@ struct DBCOL;
 class DBKols
 {
 public:
-    DBKols() = default;
+    DBKols();
     // From a static column set, up to the entry whose name is null.
     explicit DBKols(const DBCOL *columns);
     // A copy of type, name and key flags of every column; result indices unset.
@@ -36,6 +38,8 @@ public:
     // The same without the warning.
     int indexOf(const QString &name) const;
     bool hasKey() const;
+    // Where the rows of this set keep their values (made again by append).
+    const DBRowLayout *layout() const { return m_layout.data(); }
 
     auto begin() const { return m_kols.begin(); }
     auto end() const { return m_kols.end(); }
@@ -43,4 +47,5 @@ public:
 private:
     std::vector<std::unique_ptr<DBKol>> m_kols;
     QHash<QString, int> m_index; // lower-case name -> first column of that name
+    QExplicitlySharedDataPointer<DBRowLayout> m_layout;
 };

@@ -43,6 +43,11 @@ bool DBReq::read(quint32 row, quint32 column, void *buffer, quint32 *size, bool 
     return false;
 }
 
+bool DBReq::cells(quint32 row, tinydb_cell *cells, quint32 count) const
+{
+    return isDone() && m_hasResult && tinydb_row_cells(&m_result, row, cells, count) == TinyDBOk;
+}
+
 bool DBReq::getDesc(quint32 column, QString *name, int *type, int *flags, int *extra) const
 {
     if (!isDone() || !m_hasResult)

@@ -52,6 +52,10 @@ public:
     bool getDesc(quint32 column, QString *name, int *type = nullptr, int *flags = nullptr,
                  int *extra = nullptr) const;
 
+    // The cells of a row in column order, straight from the decoded reply
+    // (valid while the request lives); false when not done or no such row.
+    bool cells(quint32 row, tinydb_cell *cells, quint32 count) const;
+
     // Typed readers; a cell that cannot be read gives 0 or the empty text.
     qint32 readInt(quint32 row, quint32 column) const;
     qint64 readInt64(quint32 row, quint32 column) const;

@@ -33,23 +33,24 @@ DBRow::DBRow(std::shared_ptr<const DBKols> kols, bool directory)
     allocEmptyValues();
 }
 
-DBRow::DBRow(const DBRow &other)
-    : m_kols(other.m_kols), m_id(other.m_id), m_matched(false), m_directory(other.m_directory)
+DBRow::DBRow(std::shared_ptr<const DBKols> kols, DBRowData data, bool directory)
+    : m_data(std::move(data)), m_kols(std::move(kols)),
+      m_id(s_nextRowId.fetch_add(1, std::memory_order_relaxed)), m_directory(directory)
 {
-    m_values.reserve(other.m_values.size());
-    for (const auto &v : other.m_values)
-        m_values.emplace_back(v->clone());
+}
+
+DBRow::DBRow(const DBRow &other)
+    : m_data(other.effectiveData()), m_kols(other.m_kols), m_id(other.m_id), m_matched(false),
+      m_directory(other.m_directory)
+{
 }
 
 DBRow &DBRow::operator=(const DBRow &other)
 {
     if (this == &other)
         return *this;
-    std::vector<std::unique_ptr<DBValBase>> values;
-    values.reserve(other.m_values.size());
-    for (const auto &v : other.m_values)
-        values.emplace_back(v->clone());
-    m_values = std::move(values);
+    m_data = other.effectiveData();
+    m_handedOut.reset();
     m_kols = other.m_kols;
     m_id = other.m_id;
     m_directory = other.m_directory;
@@ -57,6 +58,18 @@ DBRow &DBRow::operator=(const DBRow &other)
 }
 
 DBRow::~DBRow() = default;
+
+DBRowData DBRow::effectiveData() const
+{
+    DBRowData data = m_data;
+    if (m_handedOut) {
+        for (size_t c = 0; c < m_handedOut->size(); ++c) {
+            if (const DBValBase *v = (*m_handedOut)[c].get())
+                data.assign(int(c), *v);
+        }
+    }
+    return data;
+}
 
 DBValBase *DBRow::newValue(uint32_t type)
 {
@@ -74,11 +87,9 @@ DBValBase *DBRow::newValue(uint32_t type)
 
 void DBRow::allocEmptyValues()
 {
-    if (!m_kols)
+    if (!m_kols || m_data.layout())
         return;
-    m_values.reserve(m_values.size() + size_t(m_kols->count()));
-    for (const auto &kol : *m_kols)
-        m_values.emplace_back(newValue(kol->type()));
+    m_data = DBRowData(m_kols->layout());
 }
 
 int DBRow::indexOf(const QString &name) const
@@ -88,7 +99,16 @@ int DBRow::indexOf(const QString &name) const
 
 DBValBase *DBRow::value(int index) const
 {
-    return index >= 0 && index < count() ? m_values[size_t(index)].get() : nullptr;
+    if (index < 0 || index >= count())
+        return nullptr;
+    if (DBValBase *v = handedOut(index))
+        return v;
+    if (!m_handedOut)
+        m_handedOut = std::make_unique<std::vector<std::unique_ptr<DBValBase>>>(size_t(count()));
+    std::unique_ptr<DBValBase> v(newValue(m_data.layout()->slot(index).type));
+    m_data.read(index, *v);
+    (*m_handedOut)[size_t(index)] = std::move(v);
+    return (*m_handedOut)[size_t(index)].get();
 }
 
 DBValBase *DBRow::value(const QString &name) const
@@ -98,8 +118,11 @@ DBValBase *DBRow::value(const QString &name) const
 
 QString DBRow::text(int index) const
 {
-    const DBValBase *v = value(index);
-    return v ? v->text() : QString();
+    if (index < 0 || index >= count())
+        return QString();
+    if (const DBValBase *v = handedOut(index))
+        return v->text();
+    return m_data.text(index);
 }
 
 QString DBRow::text(const char *name, bool) const
@@ -114,14 +137,36 @@ QString DBRow::text(const QString &name) const
 
 QString DBRow::sqltext(int index) const
 {
-    const DBValBase *v = value(index);
-    return v ? v->sqltext() : QString();
+    if (index < 0 || index >= count())
+        return QString();
+    if (const DBValBase *v = handedOut(index))
+        return v->sqltext();
+    return m_data.sqltext(index);
+}
+
+bool DBRow::isNull(int index) const
+{
+    if (index < 0 || index >= count())
+        return false;
+    if (const DBValBase *v = handedOut(index))
+        return v->isNull();
+    return m_data.isNull(index);
+}
+
+bool DBRow::isEmpty(int index) const
+{
+    return text(index).isEmpty();
 }
 
 void DBRow::set(int index, const QString &text)
 {
-    if (DBValBase *v = value(index))
+    if (index < 0 || index >= count())
+        return;
+    if (DBValBase *v = handedOut(index)) {
         v->set(text);
+        return;
+    }
+    m_data.set(index, text);
 }
 
 void DBRow::set(const char *name, const QString &text)
@@ -137,6 +182,37 @@ void DBRow::set(const QString &name, const QString &text)
 void DBRow::set(const char *name, qint64 number)
 {
     set(name, QString::number(number));
+}
+
+bool DBRow::sharesStorageWith(const DBRow &other) const
+{
+    return !m_handedOut && !other.m_handedOut && m_data.sharesWith(other.m_data);
+}
+
+std::size_t DBRow::storageBytes() const
+{
+    return m_data.byteSize();
+}
+
+bool DBRow::sameText(int index, const DBRow &other) const
+{
+    const bool inside = index >= 0 && index < count();
+    const bool otherInside = index >= 0 && index < other.count();
+    if (inside && otherInside) {
+        const DBValBase *a = handedOut(index);
+        const DBValBase *b = other.handedOut(index);
+        if (!a && !b) {
+            if (m_data.sharesWith(other.m_data))
+                return true;
+            if (m_data.layout()->slot(index).klass == other.m_data.layout()->slot(index).klass)
+                return m_data.sameValue(index, other.m_data, index);
+        } else if (a && b) {
+            return a->sameText(*b);
+        }
+    }
+    const QString ta = text(index);
+    const QString tb = other.text(index);
+    return (ta.isEmpty() && tb.isEmpty()) || ta == tb;
 }
 
 int DBRow::rowSource() const

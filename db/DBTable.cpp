@@ -1,16 +1,8 @@
 #include "DBTable.h"
 
 #include "DBCOL.h"
-#include "DBBinary.h"
 #include "DBConn.h"
-#include "DBIdList.h"
-#include "DBInt.h"
-#include "DBInt64.h"
-#include "DBIpAddr.h"
-#include "DBPort.h"
-#include "DBRawStr.h"
 #include "DBReq.h"
-#include "DBStr.h"
 #include "DBTransReq.h"
 #include "DBUserInfo.h"
 #include "UtDebugObject.h"
@@ -18,6 +10,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
+#include <QByteArrayView>
+
+#include <cstring>
+#include <string>
 
 DBTable::DBTable(DBConn *conn, const QString &name, const DBCOL *cols, bool incremental,
                  bool ignoreCase, const char *where, const char *controls, bool directory,
@@ -50,6 +46,7 @@ DBTable &DBTable::operator=(const DBTable &other)
 {
     if (this == &other)
         return *this;
+    m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     m_conn = other.m_conn;
     m_name = other.m_name;
     m_incremental = other.m_incremental;
@@ -142,6 +139,7 @@ void DBTable::resetErr()
 
 bool DBTable::synSelect()
 {
+    m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     resetErr();
     if (!m_conn) {
         DBObject::setError(101, tr("There is no connection to the server."));
@@ -158,6 +156,7 @@ bool DBTable::synSelect()
 
 void DBTable::asynSelect()
 {
+    m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     resetErr();
     if (!m_conn) {
         DBObject::setError(101, tr("There is no connection to the server."));
@@ -277,8 +276,149 @@ void DBTable::verifyKols(DBReq *request)
     }
 }
 
+namespace {
+
+// Reads one result cell into the builder's column as the column's reader
+// would: INT, INT64, IPADDR and PORT as their value bytes (a cell longer
+// than the value reads as 0), text up to its NUL as UTF-8, BINARY as its
+// bytes, IDLIST as its items.
+struct CellSource
+{
+    int column;
+    quint32 resultColumn;
+    uint32_t type;
+    int resultType;
+};
+
+void readCellSlow(DBReq *request, quint32 r, const CellSource &s, DBRowData::Builder &builder)
+{
+    switch (s.type) {
+    case DBKol::Int: {
+        const qint32 x = request->readInt(r, s.resultColumn);
+        builder.setFixed(s.column, &x);
+        return;
+    }
+    case DBKol::Int64: {
+        const qint64 x = request->readInt64(r, s.resultColumn);
+        builder.setFixed(s.column, &x);
+        return;
+    }
+    case DBKol::IpAddr: {
+        const quint32 x = request->readIpAddr(r, s.resultColumn);
+        builder.setFixed(s.column, &x);
+        return;
+    }
+    case DBKol::Port: {
+        const quint16 x = qToBigEndian<quint16>(request->readPort(r, s.resultColumn));
+        builder.setFixed(s.column, &x);
+        return;
+    }
+    case DBKol::Binary: {
+        std::string &out = builder.scratch(s.column);
+        const QByteArray raw = QByteArray::fromHex(request->readBinary(r, s.resultColumn).toLatin1());
+        out.assign(raw.constData(), std::size_t(raw.size()));
+        builder.setVar(s.column, out.data(), std::uint32_t(out.size()), !out.empty());
+        return;
+    }
+    case DBKol::IdList: {
+        std::string &out = builder.scratch(s.column);
+        const QByteArray utf8 = request->readIdList(r, s.resultColumn).toUtf8();
+        DBRowData::appendIdItems(out, utf8.constData(), std::size_t(utf8.size()));
+        builder.setVar(s.column, out.data(), std::uint32_t(out.size()));
+        return;
+    }
+    default: {
+        std::string &out = builder.scratch(s.column);
+        const QByteArray utf8 = request->readStr(r, s.resultColumn).toUtf8();
+        out.assign(utf8.constData(), std::size_t(utf8.size()));
+        builder.setVar(s.column, out.data(), std::uint32_t(out.size()));
+        return;
+    }
+    }
+}
+
+// The text of a cell: its bytes up to the first NUL, as UTF-8.
+void readText(const tinydb_cell &cell, int column, DBRowData::Builder &builder)
+{
+    const char *p = reinterpret_cast<const char *>(cell.value);
+    const std::uint32_t n = std::uint32_t(qstrnlen(p, cell.length));
+    if (QByteArrayView(p, n).isValidUtf8()) {
+        builder.setVar(column, p, n);
+        return;
+    }
+    std::string &out = builder.scratch(column);
+    DBRowData::appendUtf8(out, p, n);
+    builder.setVar(column, out.data(), std::uint32_t(out.size()));
+}
+
+void readCell(DBReq *request, quint32 r, const tinydb_cell &cell, const CellSource &s,
+              DBRowData::Builder &builder, std::string &joined)
+{
+    switch (s.type) {
+    case DBKol::Int:
+    case DBKol::Int64:
+    case DBKol::IpAddr:
+    case DBKol::Port: {
+        const std::uint32_t size = s.type == DBKol::Int64 ? 8 : s.type == DBKol::Port ? 2 : 4;
+        if (cell.length > size) {
+            readCellSlow(request, r, s, builder);
+            return;
+        }
+        unsigned char bytes[8] = {};
+        if (cell.length)
+            std::memcpy(bytes, cell.value, cell.length);
+        builder.setFixed(s.column, bytes);
+        return;
+    }
+    case DBKol::Binary:
+        builder.setVar(s.column, reinterpret_cast<const char *>(cell.value), cell.length, cell.length > 0);
+        return;
+    case DBKol::IdList: {
+        joined.clear();
+        if (s.resultType == DBKol::IdList) {
+            // Items: a length word k and k bytes ending in a NUL, up to a zero word.
+            std::uint32_t pos = 0;
+            bool first = true;
+            while (cell.length - pos >= 4) {
+                std::uint32_t k;
+                std::memcpy(&k, cell.value + pos, 4);
+                pos += 4;
+                if (k == 0 || k > cell.length - pos)
+                    break;
+                const char *item = reinterpret_cast<const char *>(cell.value + pos);
+                if (!first)
+                    joined.push_back(',');
+                joined.append(item, qstrnlen(item, k));
+                first = false;
+                pos += k;
+            }
+        } else {
+            // Not a list on the wire: its text, split as a list's text is.
+            const char *p = reinterpret_cast<const char *>(cell.value);
+            joined.assign(p, qstrnlen(p, cell.length));
+        }
+        std::string &out = builder.scratch(s.column);
+        if (QByteArrayView(joined.data(), qsizetype(joined.size())).isValidUtf8()) {
+            DBRowData::appendIdItems(out, joined.data(), joined.size());
+        } else {
+            std::string fixed;
+            DBRowData::appendUtf8(fixed, joined.data(), joined.size());
+            DBRowData::appendIdItems(out, fixed.data(), fixed.size());
+        }
+        builder.setVar(s.column, out.data(), std::uint32_t(out.size()));
+        return;
+    }
+    default:
+        readText(cell, s.column, builder);
+        return;
+    }
+}
+
+} // namespace
+
 void DBTable::loadData(DBReq *request)
 {
+    m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     if (!m_keepRowsOnLoad) {
         m_rows.clear();
         m_tempRows.clear();
@@ -293,58 +433,35 @@ void DBTable::loadData(DBReq *request)
     else
         readKols(request);
 
-    struct Source
-    {
-        int column;
-        quint32 resultColumn;
-        uint32_t type;
-    };
-    QList<Source> sources;
+    const quint32 cols = request->cols();
+    std::vector<CellSource> sources;
     for (int c = 0; c < m_kols->count(); ++c) {
         const DBKol *kol = m_kols->at(c);
-        if (kol->resultIndex() >= 0)
-            sources.append({c, quint32(kol->resultIndex()), kol->type()});
+        if (kol->resultIndex() < 0)
+            continue;
+        int resultType = 0;
+        request->getDesc(quint32(kol->resultIndex()), nullptr, &resultType);
+        sources.push_back({c, quint32(kol->resultIndex()), kol->type(), resultType});
     }
 
+    std::vector<tinydb_cell> cells(cols);
+    DBRowData::Builder builder(m_kols->layout());
+    std::string joined;
     const quint32 n = request->rows();
     m_rows.reserve(m_rows.size() + n);
     m_origRows.reserve(m_origRows.size() + n);
     m_tempRows.reserve(m_tempRows.size() + n);
     for (quint32 r = 0; r < n; ++r) {
-        auto row = std::make_unique<DBRow>(m_kols, m_directory);
-        for (const Source &s : sources) {
-            DBValBase *v = row->value(s.column);
-            switch (s.type) {
-            case DBKol::Int:
-                static_cast<DBInt *>(v)->setValue(request->readInt(r, s.resultColumn));
-                break;
-            case DBKol::Int64:
-                static_cast<DBInt64 *>(v)->setValue(request->readInt64(r, s.resultColumn));
-                break;
-            case DBKol::IpAddr: {
-                in_addr address{};
-                address.s_addr = request->readIpAddr(r, s.resultColumn);
-                static_cast<DBIpAddr *>(v)->setValue(address);
-                break;
-            }
-            case DBKol::Port:
-                static_cast<DBPort *>(v)->setValue(
-                    qToBigEndian<quint16>(request->readPort(r, s.resultColumn)));
-                break;
-            case DBKol::Binary:
-                v->set(request->readBinary(r, s.resultColumn));
-                break;
-            case DBKol::IdList:
-                v->set(request->readIdList(r, s.resultColumn));
-                break;
-            case DBKol::RawString:
-                v->set(request->readRawStr(r, s.resultColumn));
-                break;
-            default:
-                v->set(request->readStr(r, s.resultColumn));
-                break;
-            }
+        builder.clear();
+        const bool walked = request->cells(r, cells.data(), cols);
+        for (const CellSource &s : sources) {
+            if (walked && s.resultColumn < cols)
+                readCell(request, r, cells[s.resultColumn], s, builder, joined);
+            else
+                readCellSlow(request, r, s, builder);
         }
+        auto row = std::make_unique<DBRow>(m_kols, builder.finish(), m_directory);
+        // The baselines share the row's values until one of the copies is written.
         m_origRows.push_back(std::make_unique<DBRow>(*row));
         m_tempRows.push_back(std::make_unique<DBRow>(*row));
         m_rows.push_back(std::move(row));
@@ -360,8 +477,20 @@ DBRow *DBTable::append()
     return m_rows.back().get();
 }
 
+int DBTable::remove(const std::vector<DBRow *> &rows)
+{
+    if (rows.empty())
+        return 0;
+    m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
+    const QSet<const DBRow *> gone(rows.begin(), rows.end());
+    const size_t before = m_rows.size();
+    std::erase_if(m_rows, [&gone](const std::unique_ptr<DBRow> &row) { return gone.contains(row.get()); });
+    return int(before - m_rows.size());
+}
+
 bool DBTable::remove(DBRow *row)
 {
+    m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
         if (it->get() == row) {
             m_rows.erase(it);
@@ -373,6 +502,7 @@ bool DBTable::remove(DBRow *row)
 
 void DBTable::clearAll()
 {
+    m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     m_rows.clear();
     m_tempRows.clear();
     m_origRows.clear();
@@ -381,11 +511,7 @@ void DBTable::clearAll()
 
 bool DBTable::sameText(const DBRow *a, const DBRow *b, int index)
 {
-    const DBValBase *va = a->value(index);
-    const DBValBase *vb = b->value(index);
-    if (va && vb)
-        return va->sameText(*vb);
-    return isEqualValue(a->text(index), b->text(index));
+    return a->sameText(index, *b);
 }
 
 bool DBTable::isEqualValue(const QString &a, const QString &b, bool ignoreCase)
@@ -451,6 +577,8 @@ bool DBTable::isChanged() const
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const DBRow *a = m_rows[i].get();
         const DBRow *b = m_origRows[i].get();
+        if (a->sharesStorageWith(*b))
+            continue;
         const int n = std::max(a->count(), b->count());
         for (int c = 0; c < n; ++c) {
             if (!sameText(a, b, c))
@@ -578,6 +706,10 @@ QStringList &DBTable::diff()
     }
 
     m_indexValid = false;
+    // The indexes are made again by the next computation: their memory
+    // (a few dozen bytes a row) is not kept meanwhile.
+    m_origIndex = QHash<int, int>();
+    m_tempIndex = QHash<int, int>();
     if (m_incremental) {
         DBRowList temp;
         temp.reserve(m_rows.size());
@@ -611,6 +743,7 @@ void DBTable::apply()
 
 void DBTable::reset()
 {
+    m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     m_restartIncremental = false;
     copyList(m_rows, m_origRows);
     copyList(m_tempRows, m_origRows);
@@ -757,6 +890,9 @@ QStringList DBTable::makeInsert(DBRow *row)
 QStringList DBTable::makeUpdate(DBRow *oldRow, DBRow *row)
 {
     if (!m_kols)
+        return {};
+    // Copies of one row not written since hold equal values.
+    if (oldRow->sharesStorageWith(*row))
         return {};
     QStringList assignments;
     const int n = m_kols->count();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,13 @@ public:
     // ---- Rows ----
     DBRow *append();
     bool remove(DBRow *row);
+    // Removes these current rows (deleting them) in one pass; rows not
+    // there are ignored. The number removed.
+    int remove(const std::vector<DBRow *> &rows);
+    // Grows whenever current row objects may be deleted or replaced: a
+    // select begins or loads, rows are removed, reset, cleared or assigned.
+    // Holders of row pointers across the event loop compare it.
+    quint64 rowsGeneration() const { return m_rowsGeneration.load(std::memory_order_acquire); }
     void clearAll();
     DBRow *findRow(const QString &column, const QString &value) const;
     static bool isEqualValue(const QString &a, const QString &b, bool ignoreCase = false);
@@ -178,6 +186,7 @@ protected:
     QHash<int, int> m_origIndex;
     QHash<int, int> m_tempIndex;
     bool m_indexValid = false;
+    std::atomic<quint64> m_rowsGeneration{0};
     // After a partial acceptance: the next diff starts its list afresh.
     bool m_restartIncremental = false;
 };

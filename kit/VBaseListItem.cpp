@@ -4,6 +4,9 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <thread>
+
 #include "DBRow.h"
 
 VBaseListItem::VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int type)
@@ -136,6 +139,45 @@ const QCollatorSortKey &VBaseListItem::sortKey(int column, const QCollator &c) c
     return *m_sortKey;
 }
 
+void VBaseListItem::setSortKey(int column, const QCollatorSortKey &key)
+{
+    collator(); // brings this thread's generation up to date
+    m_sortKey.emplace(key);
+    m_sortKeyColumn = column;
+    m_sortKeyGeneration = collatorGeneration;
+}
+
+bool VBaseListItem::hasSortKey(int column) const
+{
+    collator();
+    return m_sortKey && m_sortKeyColumn == column && m_sortKeyGeneration == collatorGeneration;
+}
+
+std::vector<std::optional<QCollatorSortKey>> VBaseListItem::sortKeys(const QStringList &texts)
+{
+    std::vector<std::optional<QCollatorSortKey>> keys(size_t(texts.size()));
+    auto make = [&texts, &keys](qsizetype from, qsizetype to) {
+        const QCollator c{QLocale()};
+        for (qsizetype i = from; i < to; ++i)
+            keys[size_t(i)].emplace(c.sortKey(texts.at(i)));
+    };
+    constexpr qsizetype perThread = 4000;
+    const qsizetype threads = std::clamp<qsizetype>(
+        std::min<qsizetype>(qsizetype(std::thread::hardware_concurrency()), texts.size() / perThread), 1, 8);
+    if (threads == 1) {
+        make(0, texts.size());
+        return keys;
+    }
+    std::vector<std::thread> workers;
+    const qsizetype step = (texts.size() + threads - 1) / threads;
+    for (qsizetype t = 1; t < threads; ++t)
+        workers.emplace_back(make, std::min(texts.size(), t * step), std::min(texts.size(), (t + 1) * step));
+    make(0, std::min(texts.size(), step));
+    for (std::thread &w : workers)
+        w.join();
+    return keys;
+}
+
 void VBaseListItem::setData(int column, int role, const QVariant &value)
 {
     if (column == m_sortKeyColumn && (role == Qt::DisplayRole || role == Qt::EditRole))
@@ -148,8 +190,16 @@ bool VBaseListItem::operator<(const QTreeWidgetItem &other) const
     const QTreeWidget *view = treeWidget();
     const int column = view ? view->sortColumn() : 0;
     // The two item types are reserved for list rows (see ItemType).
-    const QCollator &c = collator();
-    if (other.type() == PlainType || other.type() == CheckType)
-        return sortKey(column, c).compare(static_cast<const VBaseListItem &>(other).sortKey(column, c)) < 0;
-    return c.compare(text(column), other.text(column)) < 0;
+    if (other.type() == PlainType || other.type() == CheckType) {
+        const auto &o = static_cast<const VBaseListItem &>(other);
+        // Keys made ahead of the sort (VListView::prepareSortKeys checked
+        // the collator then) are compared as they are: a long sort does not
+        // look at the locale again for every comparison.
+        if (m_sortKey && o.m_sortKey && m_sortKeyColumn == column && o.m_sortKeyColumn == column
+            && m_sortKeyGeneration == collatorGeneration && o.m_sortKeyGeneration == collatorGeneration)
+            return m_sortKey->compare(*o.m_sortKey) < 0;
+        const QCollator &c = collator();
+        return sortKey(column, c).compare(o.sortKey(column, c)) < 0;
+    }
+    return collator().compare(text(column), other.text(column)) < 0;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DBRow;
 class VCol;
@@ -47,6 +48,14 @@ public:
     void setData(int column, int role, const QVariant &value) override;
     // The collator rows compare with (one per thread, for the default locale).
     static const QCollator &collator();
+    // The key the column's text sorts by, made elsewhere (on another
+    // thread) with a collator for the default locale; kept until the
+    // cell's text changes.
+    void setSortKey(int column, const QCollatorSortKey &key);
+    bool hasSortKey(int column) const;
+    // The sort keys of the texts, made on several threads when there are
+    // many.
+    static std::vector<std::optional<QCollatorSortKey>> sortKeys(const QStringList &texts);
 
     // The copy of the row as it was last shown (only with m_keepShownRow).
     const DBRow *shownRow() const { return m_shownRow.get(); }

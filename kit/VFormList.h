@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // A window over one table shown in a list, with Add, Edit and Remove. T is
@@ -110,6 +111,9 @@ public:
     {
         if (!this->m_btnAdd->isEnabled() || !table())
             return;
+        // A cancelled add removes its row again, which ends a fill in
+        // slices: the list is completed first.
+        this->m_list->finishFill();
         DBRow *row = table()->append();
         bool ok = preAddBase(row);
         if (ok)
@@ -143,19 +147,24 @@ public:
     {
         if (!this->m_btnRemove->isEnabled() || !preRemove())
             return;
-        bool removed = false;
+        // Rows still to be shown are made first: the removal replaces the
+        // table's rows that a fill in slices still points at.
+        this->m_list->finishFill();
+        QList<QTreeWidgetItem *> items;
+        std::vector<DBRow *> rows;
         for (VBaseListItem *item : selectedItems(false, true)) {
             if (!preRemoveItem(item))
                 continue;
-            if (table())
-                table()->remove(item->getRow());
-            delete item;
-            removed = true;
+            items.append(item);
+            rows.push_back(item->getRow());
         }
-        if (removed) {
-            setChanges();
-            selectionChanged();
-        }
+        if (items.isEmpty())
+            return;
+        if (table())
+            table()->remove(rows);
+        this->m_list->removeItems(items);
+        setChanges();
+        selectionChanged();
     }
 
     void selectionChanged() override
@@ -272,6 +281,24 @@ public:
         DBTable *t = table();
         if (!t)
             return false;
+        const qsizetype n = qsizetype(t->rows().size());
+        if (n > VListView::sliceThreshold && this->m_list->isUpdating()) {
+            // A long list fills in slices; it stops when the table's rows
+            // are replaced or a new refill begins.
+            auto rows = std::make_shared<std::vector<DBRow *>>();
+            rows->reserve(size_t(n));
+            for (const auto &row : t->rows())
+                rows->push_back(row.get());
+            const quint64 generation = t->rowsGeneration();
+            this->m_list->fillItems(
+                n,
+                [this, rows](qsizetype i) {
+                    if (VBaseListItem *item = createItem((*rows)[size_t(i)]))
+                        item->show();
+                },
+                [this, t, generation] { return table() == t && t->rowsGeneration() == generation; });
+            return true;
+        }
         for (const auto &row : t->rows()) {
             if (VBaseListItem *item = createItem(row.get()))
                 item->show();
@@ -315,9 +342,11 @@ protected:
     // Sorts the list as its header says (after an add or an edit).
     virtual void sortList()
     {
-        if (this->m_list->isSortingEnabled())
+        if (this->m_list->isSortingEnabled()) {
+            this->m_list->prepareSortKeys(this->m_list->sortColumn());
             this->m_list->sortItems(this->m_list->sortColumn(),
                                     this->m_list->header()->sortIndicatorOrder());
+        }
     }
 
     vformlist::VFormListSlot *m_listSlot = nullptr;

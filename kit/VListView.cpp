@@ -9,11 +9,19 @@
 #include "VDlgColumns.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QItemSelection>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <unordered_set>
 
 #include <utility>
 
@@ -38,6 +46,95 @@ Qt::Alignment headerAlignment(int alignment)
 Qt::SortOrder sortOrderOf(int order)
 {
     return order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
+// Time one slice of a long fill may take on the GUI thread.
+constexpr qint64 sliceMs = 40;
+
+} // namespace
+
+// A fill in slices. After the last row, when the refill has been ended,
+// the rest of the end is spread over further turns of the event loop: the
+// sort keys of the rows, then the column widths, then the sort.
+struct VListView::Fill
+{
+    enum Phase { Make, Keys, Fit, End };
+    qsizetype count = 0;
+    qsizetype next = 0;
+    std::function<void(qsizetype)> make;
+    std::function<bool()> valid;
+    Phase phase = Make;
+    int keyed = 0;
+    bool fitted = false;
+};
+
+namespace {
+
+// Sorting on without the view sorting its rows again: its sort runs for
+// the header's indicator, which is off meanwhile.
+void enableSortingAsSorted(VListView *view)
+{
+    QHeaderView *header = view->header();
+    const int column = header->sortIndicatorSection();
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    {
+        const QSignalBlocker blocker(header);
+        header->setSortIndicator(-1, order);
+    }
+    view->setSortingEnabled(true);
+    const QSignalBlocker blocker(header);
+    header->setSortIndicator(column, order);
+}
+
+// Sorts a long flat list by its rows' keys and puts the rows back in one
+// step: the view sees one removal and one insertion instead of a layout
+// change over every row. The current and the selected rows stay so.
+void sortLongList(VListView *view, int column, Qt::SortOrder order)
+{
+    QTreeWidgetItem *root = view->invisibleRootItem();
+    const int n = root->childCount();
+    for (int i = 0; i < n; ++i) {
+        const QTreeWidgetItem *item = root->child(i);
+        if (item->childCount() > 0
+            || (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)) {
+            view->sortItems(column, order);
+            return;
+        }
+    }
+    view->prepareSortKeys(column);
+    QList<QTreeWidgetItem *> items;
+    items.reserve(n);
+    for (int i = 0; i < n; ++i)
+        items.append(root->child(i));
+    const auto less = [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) { return *a < *b; };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(items.begin(), items.end(), less);
+    else
+        std::stable_sort(items.begin(), items.end(), [&less](auto *a, auto *b) { return less(b, a); });
+
+    QTreeWidgetItem *current = view->currentItem();
+    const QList<QTreeWidgetItem *> selected = view->selectedItems();
+    const int scroll = view->verticalScrollBar()->value();
+    const bool sorting = view->isSortingEnabled();
+    if (sorting)
+        view->setSortingEnabled(false);
+    root->takeChildren();
+    root->addChildren(items);
+    if (sorting)
+        enableSortingAsSorted(view);
+    if (current)
+        view->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    if (!selected.isEmpty()) {
+        QItemSelection selection;
+        QAbstractItemModel *model = view->model();
+        const int last = model->columnCount() - 1;
+        for (QTreeWidgetItem *item : selected) {
+            const int row = root->indexOfChild(item);
+            selection.select(model->index(row, 0), model->index(row, last));
+        }
+        view->selectionModel()->select(selection, QItemSelectionModel::Select);
+    }
+    view->verticalScrollBar()->setValue(scroll);
 }
 
 } // namespace
@@ -86,6 +183,16 @@ VListView::VListView(QWidget *parent, const char *name)
     initPopup();
     header()->viewport()->installEventFilter(this);
 
+    // Before the view's own sort (connected when sorting is switched on):
+    // the keys of a newly sorted column are made on several threads.
+    connect(header(), &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
+        if (!isSortingEnabled() || section < 0)
+            return;
+        if (topLevelItemCount() > sliceThreshold)
+            sortLongList(this, section, order);
+        else
+            prepareSortKeys(section);
+    });
     connect(header(), &QHeaderView::sectionMoved, this, &VListView::slotIndexChanged);
     connect(header(), &QHeaderView::sectionResized, this, &VListView::slotSizeChanged);
     connect(header(), &QHeaderView::sectionHandleDoubleClicked, this, &VListView::slotSizeChangedDefault);
@@ -97,6 +204,7 @@ VListView::VListView(QWidget *parent, const char *name)
 VListView::~VListView()
 {
     // Items go before the popup and the cursor guard; nothing is forwarded.
+    m_fill.reset();
     m_updating = true;
 }
 
@@ -164,6 +272,7 @@ void VListView::setCols(VCols *cols, bool sorting, bool update)
 
 void VListView::updateListBegin()
 {
+    stopFill();
     m_updating = true;
     if (m_waitCursorDuringUpdate)
         setUpdatingCursor(true);
@@ -180,11 +289,32 @@ void VListView::updateList()
 
 void VListView::updateListEnd()
 {
-    fitAutomaticColumns();
+    if (m_fill) {
+        // The refill ends with its last slice.
+        m_endPending = true;
+        return;
+    }
+    endRefill();
+}
+
+void VListView::endRefill()
+{
+    const bool fitted = m_fill && m_fill->fitted;
+    m_fill.reset();
+    m_endPending = false;
+    if (!fitted)
+        fitAutomaticColumns();
     if (m_correctListAfterUpdate)
         correctList();
-    if (m_columns && m_columns->sorting())
-        setSortingEnabled(true);
+    if (m_columns && m_columns->sorting()) {
+        if (topLevelItemCount() > sliceThreshold) {
+            sortLongList(this, header()->sortIndicatorSection(), header()->sortIndicatorOrder());
+            enableSortingAsSorted(this);
+        } else {
+            prepareSortKeys(header()->sortIndicatorSection());
+            setSortingEnabled(true);
+        }
+    }
     if (m_waitCursorDuringUpdate)
         setUpdatingCursor(false);
     m_updating = false;
@@ -207,6 +337,205 @@ void VListView::setUpdatingCursor(bool on)
     } else {
         m_cursorWait.reset();
     }
+}
+
+void VListView::fillItems(qsizetype count, std::function<void(qsizetype)> make,
+                          std::function<bool()> valid)
+{
+    stopFill();
+    auto fill = std::make_unique<Fill>();
+    fill->count = count;
+    fill->make = std::move(make);
+    fill->valid = std::move(valid);
+    // The first rows at once, so that the list shows them when the caller
+    // returns to the event loop.
+    QElapsedTimer clock;
+    clock.start();
+    while (fill->next < fill->count && (fill->next < 256 || clock.elapsed() < sliceMs))
+        fill->make(fill->next++);
+    if (fill->next >= fill->count)
+        return;
+    m_fill = std::move(fill);
+    if (!m_fillTimer) {
+        m_fillTimer = new QTimer(this);
+        m_fillTimer->setSingleShot(true);
+        connect(m_fillTimer, &QTimer::timeout, this, &VListView::runSlice);
+    }
+    m_fillTimer->start(0);
+}
+
+void VListView::runSlice()
+{
+    if (!m_fill)
+        return;
+    if (m_fill->valid && !m_fill->valid()) {
+        stopFill();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    Fill &fill = *m_fill;
+    switch (fill.phase) {
+    case Fill::Make:
+        do {
+            const qsizetype end = std::min(fill.count, fill.next + 256);
+            while (fill.next < end)
+                fill.make(fill.next++);
+        } while (fill.next < fill.count && clock.elapsed() < sliceMs);
+        if (fill.next < fill.count)
+            break;
+        if (!m_endPending) {
+            m_fill.reset();
+            return;
+        }
+        fill.phase = m_columns && m_columns->sorting() ? Fill::Keys : Fill::Fit;
+        break;
+    case Fill::Keys: {
+        // The rows' sort keys, a part at a time (on several threads).
+        const int column = header()->sortIndicatorSection();
+        QTreeWidgetItem *root = invisibleRootItem();
+        while (fill.keyed < root->childCount() && clock.elapsed() < sliceMs) {
+            const int end = std::min(root->childCount(), fill.keyed + 20000);
+            QList<VBaseListItem *> items;
+            QStringList texts;
+            for (int i = fill.keyed; i < end; ++i) {
+                QTreeWidgetItem *item = root->child(i);
+                if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
+                    continue;
+                auto *row = static_cast<VBaseListItem *>(item);
+                if (column < 0 || row->hasSortKey(column))
+                    continue;
+                items.append(row);
+                texts.append(row->text(column));
+            }
+            const std::vector<std::optional<QCollatorSortKey>> keys = VBaseListItem::sortKeys(texts);
+            for (qsizetype i = 0; i < items.size(); ++i)
+                items.at(i)->setSortKey(column, *keys[size_t(i)]);
+            fill.keyed = end;
+        }
+        if (fill.keyed >= root->childCount())
+            fill.phase = Fill::Fit;
+        break;
+    }
+    case Fill::Fit:
+        fitAutomaticColumns();
+        fill.fitted = true;
+        fill.phase = Fill::End;
+        break;
+    case Fill::End:
+        endRefill();
+        return;
+    }
+    m_fillTimer->start(0);
+}
+
+void VListView::finishFill()
+{
+    if (!m_fill)
+        return;
+    if (!m_fill->valid || m_fill->valid()) {
+        Fill &fill = *m_fill;
+        while (fill.next < fill.count)
+            fill.make(fill.next++);
+    }
+    stopFill();
+}
+
+void VListView::stopFill()
+{
+    if (m_fillTimer)
+        m_fillTimer->stop();
+    if (!m_fill)
+        return;
+    if (m_endPending) {
+        endRefill();
+        return;
+    }
+    m_fill.reset();
+}
+
+void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
+{
+    constexpr qsizetype oneByOne = 64;
+    if (items.size() <= oneByOne) {
+        for (QTreeWidgetItem *item : items)
+            delete item;
+        return;
+    }
+    const std::unordered_set<QTreeWidgetItem *> gone(items.begin(), items.end());
+    QTreeWidgetItem *root = invisibleRootItem();
+    // Every row is taken out and the rows kept go back in one step: one
+    // removal and one insertion for the view instead of one per row.
+    const bool sorting = isSortingEnabled();
+    const int sortColumn = header()->sortIndicatorSection();
+    const Qt::SortOrder sortOrder = header()->sortIndicatorOrder();
+    QTreeWidgetItem *current = currentItem();
+    if (current && gone.count(current))
+        current = nullptr;
+    const bool wasUpdating = m_updating;
+    m_updating = true;
+    if (sorting)
+        setSortingEnabled(false);
+    QList<QTreeWidgetItem *> all = root->takeChildren();
+    QList<QTreeWidgetItem *> kept;
+    kept.reserve(all.size());
+    QTreeWidgetItem *next = nullptr;
+    bool seenRemoved = false;
+    for (QTreeWidgetItem *item : std::as_const(all)) {
+        if (gone.count(item)) {
+            seenRemoved = true;
+            continue;
+        }
+        if (seenRemoved && !next)
+            next = item;
+        kept.append(item);
+    }
+    for (QTreeWidgetItem *item : std::as_const(all))
+        if (gone.count(item))
+            delete item;
+    root->addChildren(kept);
+    if (sorting) {
+        // The rows kept are in order already.
+        const QSignalBlocker blocker(header());
+        header()->setSortIndicator(sortColumn, sortOrder);
+        enableSortingAsSorted(this);
+    }
+    m_updating = wasUpdating;
+    if (!next && !kept.isEmpty())
+        next = kept.last();
+    if (current)
+        next = current;
+    if (next) {
+        setCurrentItem(next, 0, QItemSelectionModel::NoUpdate);
+        scrollToItem(next);
+    }
+}
+
+void VListView::prepareSortKeys(int column)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    QTreeWidgetItem *root = invisibleRootItem();
+    const int n = root->childCount();
+    if (n < 2)
+        return;
+    QList<VBaseListItem *> items;
+    QStringList texts;
+    for (int i = 0; i < n; ++i) {
+        QTreeWidgetItem *item = root->child(i);
+        if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
+            continue;
+        auto *row = static_cast<VBaseListItem *>(item);
+        if (row->hasSortKey(column))
+            continue;
+        items.append(row);
+        texts.append(row->text(column));
+    }
+    if (items.size() < 2)
+        return;
+    const std::vector<std::optional<QCollatorSortKey>> keys = VBaseListItem::sortKeys(texts);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items.at(i)->setSortKey(column, *keys[size_t(i)]);
 }
 
 void VListView::clearList(QTreeWidget *view)

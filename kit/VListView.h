@@ -4,8 +4,10 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
+class QTimer;
 class UtCursorWait;
 class VBaseListItem;
 class VCheckListItem;
@@ -72,7 +74,11 @@ public:
     void setCorrectListAfterUpdate(bool on) { m_correctListAfterUpdate = on; }
 
     static void clearList(QTreeWidget *view);
-    void clearList() { clearList(this); }
+    void clearList()
+    {
+        stopFill();
+        clearList(this);
+    }
     static void fillList(QTreeWidget *view, VCols *cols);
     // Widens every automatic-width column by 10 pixels.
     static void correctList(QTreeWidget *view, const VCols *cols);
@@ -96,6 +102,30 @@ public:
     int countSelectedEx(int &removable, int &editable) const { return countSelectedEx(this, removable, editable); }
     QTreeWidgetItem *justOneSelectedItem() const { return justOneSelectedItem(this); }
     QTreeWidgetItem *firstSelectedItem() const { return firstSelectedItem(this); }
+
+    // ---- Long lists ----
+    // Lists up to this many rows are filled in one step.
+    static constexpr qsizetype sliceThreshold = 5000;
+    // Runs make(i) for i = 0 .. count-1 during a refill: the rows that
+    // fit a slice's time at once, the rest in slices from the event loop,
+    // so the window stays responsive. The
+    // refill ends (updateListEnd) after the last slice. A new refill, a
+    // clear, the list's end or `valid` turning false stop the rest; nothing
+    // after that point is made.
+    void fillItems(qsizetype count, std::function<void(qsizetype)> make,
+                   std::function<bool()> valid = {});
+    bool isFilling() const { return m_fill != nullptr; }
+    // Makes the items still to come now.
+    void finishFill();
+    // Drops the items still to come and ends the refill.
+    void stopFill();
+    // Removes the list's top-level items given (any order) and deletes
+    // them; many at once in one step. A current item that stays is kept,
+    // otherwise the row after the first one removed becomes current.
+    void removeItems(const QList<QTreeWidgetItem *> &items);
+    // Makes the sort keys the rows of the list lack for the column,
+    // spread over several threads for long lists.
+    void prepareSortKeys(int column);
 
     QSize sizeHint() const override;
 
@@ -126,6 +156,13 @@ private:
     void onItemChanged(QTreeWidgetItem *item, int column);
     void onCustomContextMenu(const QPoint &pos);
     void fitAutomaticColumns();
+    void endRefill();
+    void runSlice();
+
+    struct Fill;
+    std::unique_ptr<Fill> m_fill;
+    QTimer *m_fillTimer = nullptr;
+    bool m_endPending = false;
 
     QPointer<QMenu> m_popup;
     std::unique_ptr<UtCursorWait> m_cursorWait;

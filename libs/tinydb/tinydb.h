@@ -37,6 +37,14 @@ struct tinydb_query_result
     void *_pointers_data;           // one block with both pointer tables (owned)
 };
 
+// One cell of a decoded row: its value bytes inside the result (in the
+// decoded form) and their number v.
+struct tinydb_cell
+{
+    const unsigned char *value;
+    std::uint32_t length;
+};
+
 struct tinydb_column_desc
 {
     std::uint32_t type;
@@ -122,6 +130,13 @@ int tinydb_decode_reply(unsigned char *body, std::size_t length, tinydb_query_re
 // 102 for a null or invalid record, an index out of range or no table.
 int tinydb_read_result(const tinydb_query_result *result, std::uint32_t row,
                        std::uint32_t column, void *buffer, std::uint32_t *size);
+
+// The first `count` cells of a row in column order, read in one walk along
+// the row without copying: the pointers stay valid until the result is
+// freed. 0; 102 for a null or invalid record, a row out of range, a count
+// over the column count or a reply without a table.
+int tinydb_row_cells(const tinydb_query_result *result, std::uint32_t row, tinydb_cell *cells,
+                     std::uint32_t count);
 
 int tinydb_get_column_desc(const tinydb_query_result *result, std::uint32_t column,
                            tinydb_column_desc *desc);

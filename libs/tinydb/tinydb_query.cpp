@@ -297,6 +297,22 @@ int tinydb_read_result(const tinydb_query_result *result, std::uint32_t row,
     return rc;
 }
 
+int tinydb_row_cells(const tinydb_query_result *result, std::uint32_t row, tinydb_cell *cells,
+                     std::uint32_t count)
+{
+    if (!result || !result->valid || !result->_record
+        || result->cmd != static_cast<unsigned char>(TinyDBCmdSelect) || row >= result->rows
+        || count > result->cols || (count > 0 && !cells))
+        return TinyDBErrSystem;
+    const unsigned char *cell = result->_record[row];
+    for (std::uint32_t c = 0; c < count; ++c) {
+        const std::uint32_t v = load32(cell);
+        cells[c] = {cell + 4, v};
+        cell += 4 + std::size_t(v);
+    }
+    return TinyDBOk;
+}
+
 int tinydb_get_column_desc(const tinydb_query_result *result, std::uint32_t column,
                            tinydb_column_desc *desc)
 {

@@ -132,7 +132,21 @@ private slots:
         char text[32];
         QCOMPARE(tinydb_val2str(TinyDBIdList, text, sizeof text, ids.constData(), 17), 5u);
         QCOMPARE(QByteArray(text), QByteArray("a,bc"));
+
+        // The row's cells in one walk: the same bytes, without copies.
+        tinydb_cell cells[9] = {};
+        QCOMPARE(tinydb_row_cells(&r, 0, cells, 9), 0);
+        for (std::uint32_t c = 0; c < 9; ++c) {
+            const QByteArray cell = readCell(r, 0, c, &rc);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(cells[c].value), qsizetype(cells[c].length)), cell);
+        }
+        QCOMPARE(tinydb_row_cells(&r, 0, cells, 3), 0);
+        QCOMPARE(tinydb_row_cells(&r, 0, cells, 10), 102);
+        QCOMPARE(tinydb_row_cells(&r, 1, cells, 1), 102);
+        QCOMPARE(tinydb_row_cells(&r, 0, nullptr, 1), 102);
+        QCOMPARE(tinydb_row_cells(nullptr, 0, cells, 1), 102);
         tinydb_free_result(&r);
+        QCOMPARE(tinydb_row_cells(&r, 0, cells, 1), 102);
     }
 
     void oddSizesStayAsSent_data()

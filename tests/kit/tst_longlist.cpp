@@ -1,0 +1,326 @@
+#include "TestMain.h"
+
+#include "DBCOL.h"
+#include "DBTable.h"
+#include "TVFormList.h"
+#include "VFormList.h"
+#include "VListViewItem.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QSet>
+#include <QThread>
+
+#include <memory>
+
+// Long lists: filled in slices that stop when the table's rows go, many
+// rows removed in one step, sort keys made ahead of a sort.
+
+namespace {
+
+const DBCOL longCols[] = {{1, "Name", 1}, {1, "Domain", 0}, {2, "Count", 0}, {0, nullptr, 0}};
+
+bool waitFor(const std::function<bool()> &predicate, int timeoutMs = 20000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// A list form over a table kept in memory; changes are diffed but filed
+// nowhere (there is no connection).
+class LongList : public VFormList<TVFormList>
+{
+public:
+    LongList() { m_table = std::make_unique<DBTable>(nullptr, QStringLiteral("Long"), longCols, true); }
+
+    // Replaces the table's rows as a load does: new row objects.
+    void fillTable(int count, const QString &prefix)
+    {
+        m_table->clearAll();
+        for (int i = 0; i < count; ++i) {
+            DBRow *row = m_table->append();
+            // Names in reverse so that the sorted list differs from the table's order.
+            row->set(0, QStringLiteral("%1%2").arg(prefix).arg(count - i, 6, 10, QLatin1Char('0')));
+            row->set(1, QStringLiteral("d%1").arg(i % 7));
+            row->set(2, QString::number(i));
+        }
+        m_table->apply();
+    }
+
+    bool sorting = true;
+    int made = 0;
+    QStringList statements;
+
+    void loadData(bool) override { dataLoaded(); }
+    void setCols(bool *sortingOn) override
+    {
+        m_cols.set(QStringLiteral("tests/longlist"), 1);
+        m_cols.add(QStringLiteral("Name"), QStringLiteral("Name"), VCol::Shown | VCol::SortColumn);
+        m_cols.add(QStringLiteral("Domain"), QStringLiteral("Domain"), VCol::Shown);
+        m_cols.add(QStringLiteral("Count"), QStringLiteral("Count"), VCol::Shown);
+        *sortingOn = sorting;
+    }
+    VBaseListItem *createItem(DBRow *row) override
+    {
+        ++made;
+        return new VListViewItem(m_list, row, &m_cols);
+    }
+    DBTable *table() const override { return m_table.get(); }
+    void setChanges() override { statements = m_table->diff(); }
+
+    QStringList shownNames() const
+    {
+        QStringList out;
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+            out << m_list->topLevelItem(i)->text(0);
+        return out;
+    }
+    // One selection change, as a click with Shift or Ctrl+A makes.
+    void selectWhere(const std::function<bool(int)> &pick)
+    {
+        QItemSelection selection;
+        QAbstractItemModel *model = m_list->model();
+        const int columns = model->columnCount() - 1;
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+            if (pick(i))
+                selection.select(model->index(i, 0), model->index(i, columns));
+        m_list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+
+    std::unique_ptr<DBTable> m_table;
+};
+
+bool isSortedAscending(const QStringList &names)
+{
+    return std::is_sorted(names.begin(), names.end());
+}
+
+} // namespace
+
+class TestLongList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shortListFillsAtOnce();
+    void longListFillsInSlices();
+    void refillWhileFillingShowsOnlyTheNewRows();
+    void rowsReplacedWhileFillingStopsTheFill();
+    void removeRowsNotAdjacent_data();
+    void removeRowsNotAdjacent();
+    void removeEveryRow();
+    void removeWhileFillingShowsTheRestFirst();
+    void headerSortMakesKeysAhead();
+    void cancelledAddWhileFillingKeepsEveryRow();
+};
+
+void TestLongList::shortListFillsAtOnce()
+{
+    LongList f;
+    f.fillTable(100, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(!f.m_list->isFilling());
+    QVERIFY(!f.m_list->isUpdating());
+    QCOMPARE(f.m_list->topLevelItemCount(), 100);
+    QVERIFY(isSortedAscending(f.shownNames()));
+}
+
+void TestLongList::longListFillsInSlices()
+{
+    const int n = 30000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(f.m_list->isFilling());
+    QVERIFY(f.m_list->isUpdating());
+    QVERIFY(f.m_list->topLevelItemCount() > 0);
+    QVERIFY(f.m_list->topLevelItemCount() < n);
+    QVERIFY(f.m_list->currentItem());
+
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QVERIFY(!f.m_list->isUpdating());
+    QCOMPARE(f.m_list->topLevelItemCount(), n);
+    QCOMPARE(f.made, n);
+    const QStringList names = f.shownNames();
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), n);
+    QVERIFY(isSortedAscending(names));
+    QVERIFY(f.m_list->isSortingEnabled());
+}
+
+void TestLongList::refillWhileFillingShowsOnlyTheNewRows()
+{
+    const int n = 30000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("old"));
+    f.initView(false, 1);
+    QVERIFY(f.m_list->isFilling());
+    QCoreApplication::processEvents(); // one slice more
+
+    // A reload: the rows are replaced, then the list is refilled.
+    f.m_list->clearList();
+    f.fillTable(n + 5, QStringLiteral("new"));
+    f.dataLoaded();
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    const QStringList names = f.shownNames();
+    QCOMPARE(names.size(), n + 5);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), n + 5);
+    for (const QString &name : names)
+        QVERIFY(name.startsWith(QLatin1String("new")));
+    for (int i = 0; i < f.m_list->topLevelItemCount(); ++i) {
+        const auto *item = static_cast<VBaseListItem *>(f.m_list->topLevelItem(i));
+        QCOMPARE(item->getRow()->text(0), item->text(0));
+    }
+}
+
+void TestLongList::rowsReplacedWhileFillingStopsTheFill()
+{
+    const int n = 30000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(f.m_list->isFilling());
+    const int shown = f.m_list->topLevelItemCount();
+    const int made = f.made;
+
+    // The rows the fill still had to show are gone (a select began).
+    f.m_table->clearAll();
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QVERIFY(!f.m_list->isUpdating());
+    QCOMPARE(f.made, made);
+    QCOMPARE(f.m_list->topLevelItemCount(), shown);
+}
+
+void TestLongList::removeRowsNotAdjacent_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("every");
+    QTest::newRow("a few") << 200 << 50;
+    QTest::newRow("many, short list") << 3000 << 3;
+    QTest::newRow("many, long list") << 20000 << 3;
+}
+
+void TestLongList::removeRowsNotAdjacent()
+{
+    QFETCH(int, rows);
+    QFETCH(int, every);
+    LongList f;
+    f.fillTable(rows, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+
+    const QStringList before = f.shownNames();
+    QStringList expected;
+    QStringList removed;
+    for (int i = 0; i < before.size(); ++i)
+        (i % every == 1 ? removed : expected) << before.at(i);
+    const int current = f.m_list->indexOfTopLevelItem(f.m_list->currentItem());
+    f.selectWhere([every](int i) { return i % every == 1; });
+    QVERIFY(f.m_btnRemove->isEnabled());
+    f.commandProcessing(VListView::PopupRemove);
+
+    QCOMPARE(f.shownNames(), expected);
+    QCOMPARE(int(f.m_table->rows().size()), expected.size());
+    QCOMPARE(f.m_list->selectedItems().size(), 0);
+    QVERIFY(!f.m_btnRemove->isEnabled());
+    // The current row stays current; when it went, the row after the
+    // first one removed is current.
+    if (current % every != 1)
+        QCOMPARE(f.m_list->currentItem()->text(0), before.at(current));
+    else if (removed.size() > 64)
+        QCOMPARE(f.m_list->currentItem()->text(0), before.at(2));
+    // One delete per removed row, in the baseline's order (the table's).
+    QCOMPARE(f.statements.size(), removed.size());
+    QSet<QString> deleted;
+    for (const QString &s : std::as_const(f.statements)) {
+        QVERIFY2(s.startsWith(QLatin1String("delete from Long where Name='")), qPrintable(s));
+        deleted.insert(s.mid(29, s.size() - 30));
+    }
+    QCOMPARE(deleted, QSet<QString>(removed.begin(), removed.end()));
+    QCOMPARE(f.statements.first(), QStringLiteral("delete from Long where Name='%1'").arg(removed.last()));
+    QVERIFY(f.m_list->isSortingEnabled());
+}
+
+void TestLongList::removeEveryRow()
+{
+    const int n = 12000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    f.selectWhere([](int) { return true; });
+    f.commandProcessing(VListView::PopupRemove);
+    QCOMPARE(f.m_list->topLevelItemCount(), 0);
+    QVERIFY(f.m_table->rows().empty());
+    QCOMPARE(f.statements.size(), n);
+    QVERIFY(!f.m_btnRemove->isEnabled());
+    QVERIFY(!f.m_btnEdit->isEnabled());
+}
+
+void TestLongList::removeWhileFillingShowsTheRestFirst()
+{
+    const int n = 30000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(f.m_list->isFilling());
+    f.selectWhere([](int i) { return i < 3; });
+    const QStringList picked = {f.m_list->topLevelItem(0)->text(0), f.m_list->topLevelItem(1)->text(0),
+                                f.m_list->topLevelItem(2)->text(0)};
+    f.commandProcessing(VListView::PopupRemove);
+    QVERIFY(!f.m_list->isFilling());
+    QVERIFY(!f.m_list->isUpdating());
+    QCOMPARE(f.m_list->topLevelItemCount(), n - 3);
+    QCOMPARE(int(f.m_table->rows().size()), n - 3);
+    QCOMPARE(f.statements.size(), 3);
+    const QStringList names = f.shownNames();
+    for (const QString &name : picked)
+        QVERIFY(!names.contains(name));
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), n - 3);
+}
+
+void TestLongList::headerSortMakesKeysAhead()
+{
+    const int n = 20000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QHeaderView *header = f.m_list->header();
+    const int domain = f.cols().colDb(1)->m_section;
+    header->setSortIndicator(domain, Qt::DescendingOrder);
+    QCOMPARE(f.m_list->sortColumn(), domain);
+    QString last;
+    for (int i = 0; i < n; ++i) {
+        auto *item = static_cast<VBaseListItem *>(f.m_list->topLevelItem(i));
+        QVERIFY(item->hasSortKey(domain));
+        if (i > 0)
+            QVERIFY(VBaseListItem::collator().compare(last, item->text(domain)) >= 0);
+        last = item->text(domain);
+    }
+    // The sort was stored as the user's layout.
+    QCOMPARE(f.cols().colDb(1)->m_sortOrder, 1);
+}
+
+void TestLongList::cancelledAddWhileFillingKeepsEveryRow()
+{
+    const int n = 30000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(f.m_list->isFilling());
+    QVERIFY(f.m_btnAdd->isEnabled());
+    f.add(); // the edit dialog declines: the new row goes again
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QCOMPARE(int(f.m_table->rows().size()), n);
+    QCOMPARE(f.m_list->topLevelItemCount(), n);
+}
+
+VARDO_TEST_MAIN(TestLongList)
+#include "tst_longlist.moc"
