@@ -8,6 +8,12 @@
 // One column of a catalogue table: its name as the console spells it, its
 // value type code, whether it belongs to the key, and the value an insert
 // gives it when the statement leaves it out.
+//
+// Marks: a server-only column is never read by the console (a select that
+// names it, in its list or its condition, is illegal; "select *" leaves it
+// out), though inserts and updates may set it. A read-only column is read
+// by the console but never set by it (an insert or update that sets it is
+// illegal). Neither mark limits the fixture's direct writes or sample rows.
 struct SimColumnDef
 {
     QString name;
@@ -15,4 +21,6 @@ struct SimColumnDef
     bool key = false;
     QString defaultValue;                 // as a literal text; empty = no value
     std::function<QVariant()> liveValue;  // when set, selects answer this instead of the stored value
+    bool serverOnly = false;
+    bool readOnly = false;
 };

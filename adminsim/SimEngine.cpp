@@ -2,6 +2,7 @@
 
 #include "SimAuthTypes.h"
 #include "SimBuiltins.h"
+#include "SimSections.h"
 #include "tinydb_defs.h"
 #include "SimParser.h"
 #include "SimPasswords.h"
@@ -35,6 +36,122 @@ char commandLetter(SimStatement::Kind kind)
     }
 }
 
+QString areaName(const QString &area)
+{
+    return area.isEmpty() ? QStringLiteral("adminsim") : QStringLiteral("area ") + area;
+}
+
+QString columnKind(const SimColumnDef &c)
+{
+    return QStringLiteral("type %1%2").arg(c.type).arg(c.key ? QStringLiteral(" key") : QString());
+}
+
+// Merges the rows of a configuration table (one row) from several areas.
+bool mergeSingleRow(const QString &table, const QString &area, const QList<SimTable::Row> &rows,
+                    QList<SimTable::Row> *merged, QMap<QString, QString> *valueArea, QString *error)
+{
+    if (rows.size() > 1) {
+        *error = QStringLiteral("table %1 holds one row, %2 gives %3").arg(table, areaName(area)).arg(rows.size());
+        return false;
+    }
+    if (rows.isEmpty())
+        return true;
+    if (merged->isEmpty())
+        merged->append(SimTable::Row());
+    SimTable::Row &row = merged->first();
+    for (auto it = rows.first().cbegin(); it != rows.first().cend(); ++it) {
+        const QString key = it.key().toLower();
+        for (auto m = row.cbegin(); m != row.cend(); ++m) {
+            if (m.key().compare(it.key(), Qt::CaseInsensitive) == 0 && m.value() != it.value()) {
+                *error = QStringLiteral("table %1 column %2: %3 gives \"%4\", %5 gives \"%6\"")
+                             .arg(table, it.key(), areaName(valueArea->value(key)), m.value(), areaName(area),
+                                  it.value());
+                return false;
+            }
+        }
+        row.insert(it.key(), it.value());
+        valueArea->insert(key, area);
+    }
+    return true;
+}
+
+bool mergeDeclarations(const QList<SimEngine::Declaration> &declarations, SimTable *out, QString *error)
+{
+    const SimEngine::Declaration &first = declarations.first();
+    SimTable merged;
+    merged.name = first.table.name;
+    merged.singleRow = first.table.singleRow;
+    QMap<QString, QString> columnArea;
+    QMap<QString, QString> sampleValueArea;
+    QMap<QString, QString> initialValueArea;
+    QString sampleArea;
+    QString initialArea;
+    bool hasSamples = false;
+    bool hasInitial = false;
+    for (const SimEngine::Declaration &d : declarations) {
+        const SimTable &t = d.table;
+        if (t.singleRow != merged.singleRow) {
+            *error = QStringLiteral("table %1 holds one row for %2 but not for %3")
+                         .arg(merged.name, areaName(t.singleRow ? d.area : first.area),
+                              areaName(t.singleRow ? first.area : d.area));
+            return false;
+        }
+        for (const SimColumnDef &c : t.columns) {
+            const int index = merged.columnIndex(c.name);
+            if (index < 0) {
+                merged.columns.append(c);
+                columnArea.insert(c.name.toLower(), d.area);
+                continue;
+            }
+            SimColumnDef &known = merged.columns[index];
+            if (known.type != c.type || known.key != c.key) {
+                *error = QStringLiteral("table %1 column %2: %3 declares %4, %5 declares %6")
+                             .arg(merged.name, c.name, areaName(columnArea.value(c.name.toLower())),
+                                  columnKind(known), areaName(d.area), columnKind(c));
+                return false;
+            }
+            known.serverOnly = known.serverOnly || c.serverOnly;
+            known.readOnly = known.readOnly || c.readOnly;
+            if (known.defaultValue.isEmpty())
+                known.defaultValue = c.defaultValue;
+            if (!known.liveValue)
+                known.liveValue = c.liveValue;
+        }
+        if (merged.singleRow) {
+            if (!mergeSingleRow(merged.name, d.area, t.sampleRows, &merged.sampleRows, &sampleValueArea, error)
+                || !mergeSingleRow(merged.name, d.area, t.initialRows, &merged.initialRows, &initialValueArea,
+                                   error))
+                return false;
+        } else {
+            if (!t.sampleRows.isEmpty()) {
+                if (hasSamples) {
+                    *error = QStringLiteral("the sample rows of table %1 come from %2, %3 gives rows too")
+                                 .arg(merged.name, areaName(sampleArea), areaName(d.area));
+                    return false;
+                }
+                hasSamples = true;
+                sampleArea = d.area;
+                merged.sampleRows = t.sampleRows;
+            }
+            if (!t.initialRows.isEmpty()) {
+                if (hasInitial) {
+                    *error = QStringLiteral("the initial rows of table %1 come from %2, %3 gives rows too")
+                                 .arg(merged.name, areaName(initialArea), areaName(d.area));
+                    return false;
+                }
+                hasInitial = true;
+                initialArea = d.area;
+                merged.initialRows = t.initialRows;
+            }
+        }
+        merged.refreshOnOpen = merged.refreshOnOpen || t.refreshOnOpen;
+        merged.valueChecks += t.valueChecks;
+        merged.afterDelete += t.afterDelete;
+    }
+    *out = merged;
+    return true;
+}
+
 } // namespace
 
 SimEngine::SimEngine()
@@ -43,12 +160,19 @@ SimEngine::SimEngine()
 {
     SimBuiltins::install(*this);
     SimAuthTypes::install(*this);
+    installSections(*this);
 }
 
 SimEngine::~SimEngine() = default;
 
 bool SimEngine::open(const QString &dataDir, QString *error)
 {
+    if (const QString fault = startError(); !fault.isEmpty()) {
+        if (error)
+            *error = fault;
+        return false;
+    }
+    m_dataPath = QDir(dataDir).absolutePath();
     m_databasePath = QDir(dataDir).filePath(QStringLiteral("adminsim.sqlite"));
     if (!m_store.open(m_databasePath, error))
         return false;
@@ -89,6 +213,61 @@ bool SimEngine::fillRows(const SimTable &table, const QList<SimTable::Row> &rows
         }
     }
     return true;
+}
+
+void SimEngine::setDeclaringArea(const QString &area)
+{
+    QMutexLocker lock(&m_mutex);
+    m_declaringArea = area;
+}
+
+QString SimEngine::declaringArea() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_declaringArea;
+}
+
+QString SimEngine::startError() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_startError;
+}
+
+bool SimEngine::declareTable(const SimTable &table, QString *error)
+{
+    SimTable merged;
+    {
+        QMutexLocker lock(&m_mutex);
+        QList<Declaration> declarations = m_declarations.value(table.name.toLower());
+        auto own = std::find_if(declarations.begin(), declarations.end(),
+                                [this](const Declaration &d) { return d.area == m_declaringArea; });
+        if (own != declarations.end())
+            own->table = table;
+        else
+            declarations.append({m_declaringArea, table});
+        QString why;
+        if (!mergeDeclarations(declarations, &merged, &why)) {
+            if (m_startError.isEmpty())
+                m_startError = why;
+            if (error)
+                *error = why;
+            return false;
+        }
+        m_declarations.insert(table.name.toLower(), declarations);
+    }
+    return addTable(merged, error);
+}
+
+void SimEngine::addSampleStep(const QString &name, const SampleStep &step)
+{
+    QMutexLocker lock(&m_mutex);
+    for (Step &s : m_sampleSteps) {
+        if (s.area == m_declaringArea && s.name == name) {
+            s.run = step;
+            return;
+        }
+    }
+    m_sampleSteps.append({m_declaringArea, name, step});
 }
 
 bool SimEngine::addTable(const SimTable &table, QString *error)
@@ -157,8 +336,52 @@ bool SimEngine::updateRows(const QString &name, const SimTable::Row &values, QSt
     return code == 0;
 }
 
+bool SimEngine::insertRow(const QString &name, const SimTable::Row &row, QString *error)
+{
+    const std::optional<SimTable> table = m_catalogue.table(name);
+    if (!table || !m_open) {
+        if (error)
+            *error = QStringLiteral("no table %1").arg(name);
+        return false;
+    }
+    return fillRows(*table, {row}, error);
+}
+
+bool SimEngine::removeRows(const QString &name, const SimTable::Row &where, qint64 *removed, QString *error)
+{
+    const std::optional<SimTable> table = m_catalogue.table(name);
+    if (!table || !m_open) {
+        if (error)
+            *error = QStringLiteral("no table %1").arg(name);
+        return false;
+    }
+    QList<SimStatement::Pair> pairs;
+    for (auto it = where.cbegin(); it != where.cend(); ++it)
+        pairs.append({it.key(), {SimStatement::Literal::Form::Quoted, it.value(), {}}});
+    QList<SimStore::Term> terms;
+    int code = conditions(*table, pairs, &terms);
+    SimStore::Outcome o;
+    if (!code) {
+        o = m_store.remove(*table, terms);
+        code = o.code;
+    }
+    if (code) {
+        if (error)
+            *error = QStringLiteral("cannot remove rows of table %1 (%2)").arg(name).arg(code);
+        return false;
+    }
+    if (removed)
+        *removed = o.changes;
+    return true;
+}
+
 bool SimEngine::fillSampleData(QString *error)
 {
+    if (!m_open) {
+        if (error)
+            *error = QStringLiteral("the database is not open");
+        return false;
+    }
     const QList<SimTable> tables = m_catalogue.tables();
     for (const SimTable &table : tables) {
         if (table.sampleRows.isEmpty() || m_store.count(table, {}).changes > 0)
@@ -166,11 +389,24 @@ bool SimEngine::fillSampleData(QString *error)
         if (!fillRows(table, table.sampleRows, error))
             return false;
     }
-    QMutexLocker lock(&m_mutex);
-    if (m_capabilities.isEmpty())
-        m_capabilities = SimBuiltins::sampleCapabilities();
-    if (m_clusterMembers.isEmpty())
-        m_clusterMembers = SimBuiltins::sampleClusterMembers();
+    QList<Step> steps;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_capabilities.isEmpty())
+            m_capabilities = SimBuiltins::sampleCapabilities();
+        if (m_clusterMembers.isEmpty())
+            m_clusterMembers = SimBuiltins::sampleClusterMembers();
+        steps = m_sampleSteps;
+    }
+    const SimSampleFolder folder(m_dataPath);
+    for (const Step &step : std::as_const(steps)) {
+        QString why;
+        if (step.run && !step.run(folder, &why)) {
+            if (error)
+                *error = QStringLiteral("sample step %1 of %2: %3").arg(step.name, areaName(step.area), why);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -267,7 +503,8 @@ SimResult SimEngine::execute(const SimSession &session, QByteArrayView statement
     }
     const SimResult r = run(session, st);
     log(who + u' ' + st.kindName() + u' ' + st.target
-        + (r.ok() ? QString() : QStringLiteral(": %1").arg(r.code)));
+        + (r.ok() ? QString() : QStringLiteral(": %1").arg(r.code))
+        + (r.text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.text)));
     return r;
 }
 
@@ -331,7 +568,7 @@ int SimEngine::assignments(const SimTable &table, const QList<SimStatement::Pair
     return TinyDBOk;
 }
 
-SimResult SimEngine::insertPairs(const SimTable &table, const QList<SimStatement::Pair> &pairs)
+SimResult SimEngine::insertPairs(const SimTable &table, const QList<SimStatement::Pair> &pairs, bool checked)
 {
     QList<SimStore::Assignment> values;
     if (const int code = assignments(table, pairs, &values))
@@ -354,6 +591,23 @@ SimResult SimEngine::insertPairs(const SimTable &table, const QList<SimStatement
         }
         values.append(a);
     }
+    if (checked && !table.valueChecks.isEmpty()) {
+        SimTable::Change change;
+        for (const SimStatement::Pair &p : pairs)
+            change.columns.append(table.columns.at(table.columnIndex(p.name)).name);
+        for (const SimStore::Assignment &a : std::as_const(values)) {
+            const SimColumnDef &c = table.columns.at(a.column);
+            change.newRow.insert(c.name, SimValues::toCell(c.type, a.keepPassword ? QVariant(QString()) : a.value));
+        }
+        for (const SimTable::ValueCheck &check : table.valueChecks) {
+            const SimTable::Verdict v = check(change);
+            if (v.code) {
+                SimResult r = SimResult::error(v.code);
+                r.text = v.text;
+                return r;
+            }
+        }
+    }
     const SimStore::Outcome o = m_store.insert(table, values);
     if (o.code)
         return SimResult::error(o.code, o.syserr);
@@ -363,7 +617,110 @@ SimResult SimEngine::insertPairs(const SimTable &table, const QList<SimStatement
     return r;
 }
 
-SimResult SimEngine::run(const SimSession &session, const SimStatement &st)
+QVariantMap SimEngine::cells(const SimTable &table, const QVariantList &stored)
+{
+    QVariantMap row;
+    for (int i = 0; i < table.columns.size() && i < stored.size(); ++i)
+        row.insert(table.columns.at(i).name, SimValues::toCell(table.columns.at(i).type, stored.at(i)));
+    return row;
+}
+
+SimResult SimEngine::update(const SimTable &table, const QList<SimStore::Assignment> &values,
+                            const QList<SimStore::Term> &where, const QStringList &setColumns)
+{
+    SimResult r;
+    r.cmd = 'u';
+    if (table.valueChecks.isEmpty()) {
+        const SimStore::Outcome o = m_store.update(table, values, where);
+        if (o.code)
+            return SimResult::error(o.code, o.syserr);
+        r.affected = o.changes;
+        return r;
+    }
+    QList<int> all;
+    for (int i = 0; i < table.columns.size(); ++i)
+        all.append(i);
+    // The rows are read, checked and written in one unit, so that no other
+    // session changes them in between.
+    m_store.transaction([&]() -> int {
+        QList<QVariantList> stored;
+        if (const SimStore::Outcome o = m_store.select(table, all, where, &stored); o.code) {
+            r = SimResult::error(o.code, o.syserr);
+            return o.code;
+        }
+        for (const QVariantList &row : std::as_const(stored)) {
+            SimTable::Change change;
+            change.columns = setColumns;
+            change.oldRow = cells(table, row);
+            change.newRow = *change.oldRow;
+            for (const SimStore::Assignment &a : values) {
+                const SimColumnDef &c = table.columns.at(a.column);
+                if (a.keepPassword)
+                    continue;
+                change.newRow.insert(c.name, SimValues::toCell(c.type, a.value));
+            }
+            for (const SimTable::ValueCheck &check : table.valueChecks) {
+                const SimTable::Verdict v = check(change);
+                if (v.code) {
+                    r = SimResult::error(v.code);
+                    r.text = v.text;
+                    return v.code;
+                }
+            }
+        }
+        const SimStore::Outcome o = m_store.update(table, values, where);
+        if (o.code) {
+            r = SimResult::error(o.code, o.syserr);
+            return o.code;
+        }
+        r.affected = o.changes;
+        return 0;
+    });
+    return r;
+}
+
+SimResult SimEngine::remove(const SimTable &table, const QList<SimStore::Term> &where)
+{
+    SimResult r;
+    r.cmd = 'd';
+    if (table.afterDelete.isEmpty()) {
+        const SimStore::Outcome o = m_store.remove(table, where);
+        if (o.code)
+            return SimResult::error(o.code, o.syserr);
+        r.affected = o.changes;
+        return r;
+    }
+    QList<int> all;
+    for (int i = 0; i < table.columns.size(); ++i)
+        all.append(i);
+    m_store.transaction([&]() -> int {
+        QList<QVariantList> stored;
+        if (const SimStore::Outcome o = m_store.select(table, all, where, &stored); o.code) {
+            r = SimResult::error(o.code, o.syserr);
+            return o.code;
+        }
+        const SimStore::Outcome o = m_store.remove(table, where);
+        if (o.code) {
+            r = SimResult::error(o.code, o.syserr);
+            return o.code;
+        }
+        for (const QVariantList &row : std::as_const(stored)) {
+            const QVariantMap deleted = cells(table, row);
+            for (const SimTable::DeleteAction &action : table.afterDelete) {
+                if (const int code = action(deleted)) {
+                    r = SimResult::error(code);
+                    r.text = QStringLiteral("the action after deleting a row failed");
+                    return code;
+                }
+            }
+        }
+        r.affected = o.changes;
+        return 0;
+    });
+    return r;
+}
+
+SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool direct)
 {
     if (st.kind == SimStatement::Kind::Call)
         return call(session, st);
@@ -378,17 +735,42 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st)
     if (const int code = conditions(table, st.conditions, &where))
         return SimResult::error(code);
 
+    // The console never reads a server-only column (not even through a
+    // condition) and never sets a read-only one.
+    const auto marked = [&table](const QList<SimStatement::Pair> &pairs, bool SimColumnDef::*mark) {
+        return std::any_of(pairs.cbegin(), pairs.cend(), [&](const SimStatement::Pair &p) {
+            return table.columns.at(table.columnIndex(p.name)).*mark;
+        });
+    };
+    if (!direct) {
+        const bool reads = st.kind == SimStatement::Kind::Select || st.kind == SimStatement::Kind::SelectCount;
+        if (reads && marked(st.conditions, &SimColumnDef::serverOnly))
+            return SimResult::error(TinyDBErrIllegal);
+        if ((st.kind == SimStatement::Kind::Insert || st.kind == SimStatement::Kind::Update)) {
+            for (const SimStatement::Pair &p : st.assignments) {
+                if (table.columnIndex(p.name) < 0)
+                    return SimResult::error(TinyDBErrColumnNotFound);
+            }
+            if (marked(st.assignments, &SimColumnDef::readOnly))
+                return SimResult::error(TinyDBErrIllegal);
+        }
+    }
+
     switch (st.kind) {
     case SimStatement::Kind::Select: {
         QList<int> columns;
         if (st.allColumns) {
-            for (int i = 0; i < table.columns.size(); ++i)
-                columns.append(i);
+            for (int i = 0; i < table.columns.size(); ++i) {
+                if (direct || !table.columns.at(i).serverOnly)
+                    columns.append(i);
+            }
         } else {
             for (const QString &name : st.columns) {
                 const int index = table.columnIndex(name);
                 if (index < 0)
                     return SimResult::error(TinyDBErrColumnNotFound);
+                if (!direct && table.columns.at(index).serverOnly)
+                    return SimResult::error(TinyDBErrIllegal);
                 columns.append(index);
             }
         }
@@ -425,30 +807,23 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st)
         return r;
     }
     case SimStatement::Kind::Insert:
-        return insertPairs(table, st.assignments);
+        return insertPairs(table, st.assignments, !direct);
     case SimStatement::Kind::Update: {
         QList<SimStore::Assignment> values;
         if (const int code = assignments(table, st.assignments, &values))
             return SimResult::error(code);
-        SimResult r;
-        r.cmd = commandLetter(st.kind);
-        if (values.isEmpty())
+        if (values.isEmpty()) {
+            SimResult r;
+            r.cmd = commandLetter(st.kind);
             return r; // directory row set or reset: accepted without effect
-        const SimStore::Outcome o = m_store.update(table, values, where);
-        if (o.code)
-            return SimResult::error(o.code, o.syserr);
-        r.affected = o.changes;
-        return r;
+        }
+        QStringList setColumns;
+        for (const SimStore::Assignment &a : std::as_const(values))
+            setColumns.append(table.columns.at(a.column).name);
+        return update(table, values, where, setColumns);
     }
-    case SimStatement::Kind::Delete: {
-        const SimStore::Outcome o = m_store.remove(table, where);
-        if (o.code)
-            return SimResult::error(o.code, o.syserr);
-        SimResult r;
-        r.cmd = commandLetter(st.kind);
-        r.affected = o.changes;
-        return r;
-    }
+    case SimStatement::Kind::Delete:
+        return remove(table, where);
     case SimStatement::Kind::Call:
         break;
     }
@@ -482,7 +857,7 @@ SimResult SimEngine::rows(const QString &tableName)
     st.kind = SimStatement::Kind::Select;
     st.allColumns = true;
     st.target = tableName;
-    return run(internal, st);
+    return run(internal, st, true);
 }
 
 bool SimEngine::verifyPassword(const QString &tableName, const QMap<QString, QString> &keys,

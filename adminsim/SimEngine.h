@@ -5,6 +5,7 @@
 #include "SimReply.h"
 #include "SimRequest.h"
 #include "SimResult.h"
+#include "SimSampleFolder.h"
 #include "SimSession.h"
 #include "SimStatement.h"
 #include "SimStore.h"
@@ -50,7 +51,7 @@ public:
     };
 
     // The engine starts with adminsim's own tables and functions in its
-    // catalogue (see SimBuiltins).
+    // catalogue (see SimBuiltins), then the console areas' (see SimSections).
     SimEngine();
     ~SimEngine();
     SimEngine(const SimEngine &) = delete;
@@ -65,6 +66,34 @@ public:
     // at once (with its initial rows when empty).
     bool addTable(const SimTable &table, QString *error = nullptr);
     void addProcedure(const SimProcedure &procedure);
+    // ---- Console areas (SimSections installs them) ----
+    // The area whose declarations follow; SimSections sets it around each
+    // area's install function.
+    void setDeclaringArea(const QString &area);
+    QString declaringArea() const;
+    // Declares the declaring area's part of a table. Areas that declare one
+    // table are merged by its name: the union of their columns (a column
+    // declared twice must agree in type and key flag), their hooks, the one
+    // row of a configuration table merged from all of them, and the rows of
+    // a multi-row table from the one area that gives any. Declaring again
+    // from the same area replaces that area's part. On a conflict the table
+    // stays as it was, the error names both areas and open() fails with it.
+    bool declareTable(const SimTable &table, QString *error = nullptr);
+    // A step fillSampleData() runs after the sample rows, for sample data
+    // that is not rows (files in the data folder, generated keys). It
+    // answers false with a text to make the fill fail. Adding a step of the
+    // same area and name again replaces it.
+    using SampleStep = std::function<bool(const SimSampleFolder &folder, QString *error)>;
+    void addSampleStep(const QString &name, const SampleStep &step);
+    // One area's part of a table.
+    struct Declaration
+    {
+        QString area;
+        SimTable table;
+    };
+    // The first declaration conflict, or empty.
+    QString startError() const;
+
     // Takes a table out of the catalogue: statements on it fail as on an
     // unknown table. Its stored rows stay in the file and come back when the
     // table is added again.
@@ -79,6 +108,15 @@ public:
     // Sets columns of every row of the table from literal texts, converted
     // like a client's values.
     bool updateRows(const QString &name, const SimTable::Row &values, QString *error = nullptr);
+    // Adds one row (literal texts; left-out columns get their defaults).
+    bool insertRow(const QString &name, const SimTable::Row &row, QString *error = nullptr);
+    // Removes the rows whose columns equal these literal texts (all rows
+    // when empty); *removed gets their number.
+    bool removeRows(const QString &name, const SimTable::Row &where, qint64 *removed = nullptr,
+                    QString *error = nullptr);
+    // These direct writes, and the sample rows, bypass the tables' hooks and
+    // column marks: they are the fixture's and the areas' own, not the
+    // console's.
 
     // Puts the catalogue's sample rows into tables that are still empty, and
     // the sample answers into the server facts below that are still empty.
@@ -121,9 +159,20 @@ public:
     SimStore &store() { return m_store; }
 
 private:
-    SimResult run(const SimSession &session, const SimStatement &st);
+    struct Step
+    {
+        QString area;
+        QString name;
+        SampleStep run;
+    };
+
+    SimResult run(const SimSession &session, const SimStatement &st, bool direct = false);
+    SimResult update(const SimTable &table, const QList<SimStore::Assignment> &values,
+                     const QList<SimStore::Term> &where, const QStringList &setColumns);
+    SimResult remove(const SimTable &table, const QList<SimStore::Term> &where);
+    static QVariantMap cells(const SimTable &table, const QVariantList &stored);
     SimResult call(const SimSession &session, const SimStatement &st);
-    SimResult insertPairs(const SimTable &table, const QList<SimStatement::Pair> &pairs);
+    SimResult insertPairs(const SimTable &table, const QList<SimStatement::Pair> &pairs, bool checked = false);
     int conditions(const SimTable &table, const QList<SimStatement::Pair> &pairs,
                    QList<SimStore::Term> *terms) const;
     int assignments(const SimTable &table, const QList<SimStatement::Pair> &pairs,
@@ -136,6 +185,7 @@ private:
     SimStore m_store;
     bool m_open = false;
     QString m_databasePath;
+    QString m_dataPath;
     QDateTime m_startTime;
 
     mutable QMutex m_mutex; // alerts, update info, server facts, log sink
@@ -145,4 +195,8 @@ private:
     QList<ClusterMember> m_clusterMembers;
     QStringList m_logNames;
     std::function<void(const QString &)> m_logSink;
+    QString m_declaringArea;
+    QMap<QString, QList<Declaration>> m_declarations; // by lower-case table name
+    QList<Step> m_sampleSteps;
+    QString m_startError;
 };

@@ -23,6 +23,7 @@ struct SimResult
     qint64 affected = 0;
     QList<Column> columns;
     QList<QVariantList> rows;
+    QString text; // why a write was refused, for adminsim's log (never sent)
 
     bool ok() const { return code == 0; }
 

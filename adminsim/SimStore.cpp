@@ -360,6 +360,22 @@ SimStore::Outcome SimStore::update(const SimTable &table, const QList<Assignment
     return finish(st, sqlite3_step(st));
 }
 
+int SimStore::transaction(const std::function<int()> &body)
+{
+    QMutexLocker lock(&m_mutex);
+    const QByteArray name = "unit" + QByteArray::number(++m_unitDepth);
+    if (!exec("SAVEPOINT " + name, nullptr)) {
+        --m_unitDepth;
+        return TinyDBErrIllegal;
+    }
+    const int code = body();
+    if (code)
+        exec("ROLLBACK TO " + name, nullptr);
+    exec("RELEASE " + name, nullptr);
+    --m_unitDepth;
+    return code;
+}
+
 SimStore::Outcome SimStore::remove(const SimTable &table, const QList<Term> &where)
 {
     const QByteArray sql = "DELETE FROM " + quoted(table.name) + whereClause(table, where);

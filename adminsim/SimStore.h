@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QVariant>
 
@@ -62,6 +63,11 @@ public:
     Outcome update(const SimTable &table, const QList<Assignment> &values, const QList<Term> &where);
     Outcome remove(const SimTable &table, const QList<Term> &where);
 
+    // Runs `body` as one unit: other sessions' statements wait until it
+    // ends; its writes stay when it answers 0 and are undone otherwise (the
+    // answer is returned). Units nest.
+    int transaction(const std::function<int()> &body);
+
     // Called with every SQL text before it is prepared (tests watch it).
     void setPrepareHook(std::function<void(const QByteArray &sql)> hook);
 
@@ -74,7 +80,8 @@ private:
     static bool bind(sqlite3_stmt *st, int index, const QVariant &value);
     Outcome finish(sqlite3_stmt *st, int rc);
 
-    QMutex m_mutex;
+    QRecursiveMutex m_mutex;
     sqlite3 *m_db = nullptr;
     std::function<void(const QByteArray &)> m_prepareHook;
+    int m_unitDepth = 0;
 };

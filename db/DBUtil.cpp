@@ -3,6 +3,7 @@
 #include "InitSSL.h"
 
 #include <QByteArray>
+#include <QVariant>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -139,6 +140,39 @@ QString dbEscape(const QString &text, const DBEscapeStruct *table)
         }
     }
     return out;
+}
+
+QString dbFunctionCall(const QString &name, const QStringList &arguments, const QString &separator)
+{
+    QStringList parts;
+    parts.reserve(arguments.size());
+    for (const QString &arg : arguments)
+        parts << u'"' + dbEscape(arg) + u'"';
+    return name + u'(' + parts.join(separator) + u')';
+}
+
+QString dbFunctionCall(const QString &name, const QVariantList &arguments, const QString &separator)
+{
+    QStringList parts;
+    parts.reserve(arguments.size());
+    for (const QVariant &arg : arguments) {
+        switch (arg.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            parts << arg.toString();
+            break;
+        default:
+            parts << u'"' + dbEscape(arg.toString()) + u'"';
+            break;
+        }
+    }
+    return name + u'(' + parts.join(separator) + u')';
 }
 
 void dbInitSSL()

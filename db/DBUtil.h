@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <cstdint>
 
@@ -39,6 +41,17 @@ bool dbPbkdfVerify(const QString &password, const QString &stored);
 // The text with every character below 128 that has an entry in the table
 // (null: the default table) written as backslash and the entry's letter.
 QString dbEscape(const QString &text, const DBEscapeStruct *table = nullptr);
+
+// The text of a server function call, name("a", "b"): every argument
+// between double quotes and escaped with dbEscape, the arguments joined by
+// `separator`. Use it for any argument that comes from outside.
+QString dbFunctionCall(const QString &name, const QStringList &arguments,
+                       const QString &separator = QStringLiteral(", "));
+// The same with typed arguments: a whole-number argument (int, long long,
+// unsigned, short) is written as a plain decimal, any other as a quoted,
+// escaped text.
+QString dbFunctionCall(const QString &name, const QVariantList &arguments,
+                       const QString &separator = QStringLiteral(", "));
 
 // The letter written after a backslash for the character, or 0 when the
 // table (null: the default table) does not escape it.

@@ -158,26 +158,7 @@ bool vpbUtRunFunction(const QString &call, int *result, bool showError)
 
 QString vpbUtFunctionCall(const QString &name, const QVariantList &args)
 {
-    QStringList parts;
-    parts.reserve(args.size());
-    for (const QVariant &arg : args) {
-        switch (arg.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            parts << arg.toString();
-            break;
-        default:
-            parts << u'"' + dbEscape(arg.toString()) + u'"';
-            break;
-        }
-    }
-    return name + u'(' + parts.join(QStringLiteral(", ")) + u')';
+    return dbFunctionCall(name, args);
 }
 
 bool vpbUtRunFunction(const QString &name, const QVariantList &args, int *result, bool showError)

@@ -27,6 +27,9 @@ private slots:
     void escapeLetters_data();
     void escapeLetters();
     void ownTable();
+    void functionCall_data();
+    void functionCall();
+    void typedFunctionCall();
     void userInfoIsPolymorphic();
 };
 
@@ -137,6 +140,42 @@ void TestUtil::ownTable()
     QCOMPARE(dbEscape(QStringLiteral("5% caf\u00e9 'x'"), table), QStringLiteral("5\\p caf\u00e9 'x'"));
     QCOMPARE(is_esc(0xe9, table), 0u); // from 128 up never
     QCOMPARE(is_esc('\'', table), 0u);
+}
+
+void TestUtil::functionCall_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("none") << QStringList() << ", " << "Fn()";
+    QTest::newRow("plain") << QStringList{"a", "b c"} << ", " << "Fn(\"a\", \"b c\")";
+    QTest::newRow("double quote") << QStringList{"say \"hi\""} << ", " << "Fn(\"say \\\"hi\\\"\")";
+    QTest::newRow("single quote") << QStringList{"it's"} << ", " << "Fn(\"it\\'s\")";
+    QTest::newRow("backslash") << QStringList{"C:\\dir\\"} << ", " << "Fn(\"C:\\\\dir\\\\\")";
+    QTest::newRow("statement end") << QStringList{"x'; drop table User; --"} << ", "
+                                   << "Fn(\"x\\'; drop table User; --\")";
+    QTest::newRow("quote closes") << QStringList{"\"), Evil(\""} << ", " << "Fn(\"\\\"), Evil(\\\"\")";
+    QTest::newRow("line break") << QStringList{"a\nb"} << ", " << "Fn(\"a\\nb\")";
+    QTest::newRow("empty arguments") << QStringList{"", ""} << ", " << "Fn(\"\", \"\")";
+    QTest::newRow("comma separator") << QStringList{"a", "b", "c"} << "," << "Fn(\"a\",\"b\",\"c\")";
+    QTest::newRow("comma inside") << QStringList{"a,b"} << "," << "Fn(\"a,b\")";
+}
+
+void TestUtil::functionCall()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, separator);
+    QFETCH(QString, call);
+    QCOMPARE(dbFunctionCall(QStringLiteral("Fn"), arguments, separator), call);
+}
+
+void TestUtil::typedFunctionCall()
+{
+    QCOMPARE(dbFunctionCall(QStringLiteral("Fn"), QVariantList{5, qint64(-7), 3u, QStringLiteral("5'")}),
+             QStringLiteral("Fn(5, -7, 3, \"5\\'\")"));
+    QCOMPARE(dbFunctionCall(QStringLiteral("Fn"), QVariantList{QStringLiteral("a"), 1}, QStringLiteral(",")),
+             QStringLiteral("Fn(\"a\",1)"));
+    QCOMPARE(dbFunctionCall(QStringLiteral("Fn"), QVariantList{QVariant()}), QStringLiteral("Fn(\"\")"));
 }
 
 void TestUtil::userInfoIsPolymorphic()

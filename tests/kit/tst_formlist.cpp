@@ -7,7 +7,7 @@
 #include "VDialog.h"
 #include "VFormList.h"
 #include "VListViewItem.h"
-#include "formserver_fixture.h"
+#include "FormServer.h"
 #include "formwindow_double.h"
 
 #include <QLineEdit>

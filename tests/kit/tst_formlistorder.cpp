@@ -10,7 +10,7 @@
 #include "VFormListOrder.h"
 #include "VFormListWidget.h"
 #include "VOrderListItem.h"
-#include "formserver_fixture.h"
+#include "FormServer.h"
 #include "formwindow_double.h"
 
 #include <QHeaderView>

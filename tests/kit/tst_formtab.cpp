@@ -9,7 +9,7 @@
 #include "VFormTab.h"
 #include "VListViewItem.h"
 #include "VTabPageEx.h"
-#include "formserver_fixture.h"
+#include "FormServer.h"
 #include "formwindow_double.h"
 
 namespace {

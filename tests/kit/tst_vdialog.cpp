@@ -5,7 +5,7 @@
 #include "UtDebugObject.h"
 #include "UtSingleton.h"
 #include "VDialog.h"
-#include "formserver_fixture.h"
+#include "FormServer.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include "DBTable.h"
 #include "UtDebugObject.h"
 #include "VForm.h"
-#include "formserver_fixture.h"
+#include "FormServer.h"
 #include "formwindow_double.h"
 
 #include <QLineEdit>

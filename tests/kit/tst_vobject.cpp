@@ -5,7 +5,7 @@
 #include "DBTable.h"
 #include "UtKontainer.h"
 #include "VObject.h"
-#include "formserver_fixture.h"
+#include "FormServer.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include "AdminSimFixture.h"
+#include "ConsoleOnFixture.h"
 #include "DBConn.h"
 #include "DBReq.h"
 #include "DBTransTab.h"
@@ -163,8 +164,7 @@ class TestMailWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<AdminSimFixture> m_server;
-    std::unique_ptr<DBConn> m_conn;
-    std::unique_ptr<FMainWindowEx> m_main;
+    std::unique_ptr<ConsoleOnFixture> m_console;
     QPointer<MailWindow> m_window;
     QList<UtDialogRequest> m_boxes;
 
@@ -179,62 +179,18 @@ class TestMailWindow : public QObject
         m_server->setLogHighlighting(s.highlighting);
     }
 
-    bool connectToServer()
-    {
-        m_conn = std::make_unique<DBConn>(m_server->host(), m_server->port(), "Admin", m_server->adminPassword());
-        if (!m_conn->start() || !QTest::qWaitFor([&] { return m_conn->isConnected(); }, 10000))
-            return false;
-        kont()->saveObject<DBConn>(QLatin1String(utKontDBConn), m_conn.get());
-        return true;
-    }
-
-    // The start-up table set of the window (not one of its pages').
-    DBTransTab *startUpSet() const
-    {
-        return m_window->findChild<DBTransTab *>(QString(), Qt::FindDirectChildrenOnly);
-    }
+    DBTransTab *startUpSet() const { return m_console->startUpSet(); }
 
     // Builds the main and the central window as the start-up does. The
     // start-up tables are still on their way when it returns.
-    void build()
-    {
-        m_main = std::make_unique<FMainWindowEx>();
-        kont()->saveObject<FMainWindowEx>(QLatin1String(utKontFMainWnd), m_main.get());
-        m_window = new MailWindow(m_main.get());
-        kont()->saveObject<FWindow>(QLatin1String(utKontFWindow), m_window.data());
-        m_window->init();
-        m_main->setCentralWidget(m_window);
-        m_main->show();
-        m_window->mainTree()->setEnabled(true);
-    }
-
-    // Waits until the start-up tables have loaded (true) or failed (false).
-    bool waitForStartUp(int count = 1)
-    {
-        QSignalSpy ready(startUpSet(), &DBTransTab::signalSelectIsReady);
-        QSignalSpy failed(startUpSet(), &DBTransTab::signalSelectIsError);
-        if (!QTest::qWaitFor([&] { return ready.size() + failed.size() >= count; }, 15000))
-            return false;
-        return !ready.isEmpty();
-    }
-
-    // Builds the window and waits for its start-up tables.
+    void build() { m_window = m_console->build(); }
+    bool waitForStartUp(int count = 1) { return m_console->waitForStartUp(count); }
     bool buildAndLoad()
     {
         build();
         return waitForStartUp();
     }
-
-    // Reloads the start-up tables as after a re-established connection.
-    bool reload()
-    {
-        QSignalSpy ready(startUpSet(), &DBTransTab::signalSelectIsReady);
-        QSignalSpy failed(startUpSet(), &DBTransTab::signalSelectIsError);
-        m_window->initAdmin();
-        if (!QTest::qWaitFor([&] { return ready.size() + failed.size() > 0; }, 15000))
-            return false;
-        return !ready.isEmpty();
-    }
+    bool reload() { return m_console->reload(); }
 
     QStringList sessionStatements() const
     {
@@ -274,21 +230,17 @@ private slots:
         for (const char *key : {mailKontServerVersion, mailKontOsVersion, mailKontFaxPluginInstalled,
                                 mailKontClusteringVisible, utKontAdminHasLogRegExp})
             kont()->remove(QLatin1String(key));
-        QVERIFY(connectToServer());
+        m_console = std::make_unique<ConsoleOnFixture>(*m_server);
+        QVERIFY(m_console->connect());
         m_server->clearStatements();
         m_boxes.clear();
     }
 
     void cleanup()
     {
-        m_main.reset(); // the central window with it
+        m_console->close();
         QVERIFY(m_window.isNull());
-        kont()->remove(QLatin1String(utKontFWindow));
-        kont()->remove(QLatin1String(utKontFMainWnd));
-        if (m_conn)
-            m_conn->stop();
-        m_conn.reset();
-        kont()->remove(QLatin1String(utKontDBConn));
+        m_console.reset();
         // Every start-up phase has ended.
         QCOMPARE(vobject::VObjectSlot::appInit(), 0);
     }
@@ -327,7 +279,7 @@ private slots:
         }
 
         // A reload numbers on: the ids are unique for the process.
-        m_main.reset();
+        m_console->close();
         QVERIFY(buildAndLoad());
         QTRY_VERIFY_WITH_TIMEOUT(tree()->findTreeItem(FWindow::LogFolderId), 5000);
         logs = tree()->findTreeItem(FWindow::LogFolderId);
@@ -636,8 +588,8 @@ private slots:
         // The connection drops; a server with other facts answers on a new port.
         m_server->stop();
         DBReq probe(QStringLiteral("select dummy from info"), false);
-        QVERIFY(!m_conn->synExec(&probe));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_conn->isConnected(), 10000);
+        QVERIFY(!m_console->connection()->synExec(&probe));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_console->connection()->isConnected(), 10000);
         Server second;
         second.capabilities = {};
         second.version = version;
@@ -648,9 +600,9 @@ private slots:
         serve(second);
         if (loadFails)
             m_server->failOn(QStringLiteral("^select Version, OsCode from Info$"), 201);
-        m_conn->reconnectHost(m_server->host(), m_server->port(), QStringLiteral("Admin"),
+        m_console->connection()->reconnectHost(m_server->host(), m_server->port(), QStringLiteral("Admin"),
                               m_server->adminPassword());
-        QTRY_VERIFY_WITH_TIMEOUT(m_conn->isConnected(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_console->connection()->isConnected(), 10000);
         QCOMPARE(reload(), !loadFails);
 
         QCOMPARE(stringFact(mailKontServerVersion), serverVersion);
@@ -727,9 +679,10 @@ private slots:
         m_server->failOn(QStringLiteral("LogList"), 301);
         QVERIFY(buildAndLoad());
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ProductInfoWnd *>(m_window->currentWnd()), 5000);
-        tree()->setCurrentItem(tree()->findTreeItem(19));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SectionPlaceholderWnd *>(m_window->currentWnd()), 5000);
-        auto *page = qobject_cast<SectionPlaceholderWnd *>(m_window->currentWnd());
+        auto *page = qobject_cast<SectionPlaceholderWnd *>(m_console->openSection(19));
+        QVERIFY(page);
+        QCOMPARE(m_window->currentWnd(), page);
+        QVERIFY(!m_console->openSection(12345));
         QCOMPARE(page->standsFor(), QStringLiteral("GWndTimeInt"));
         QCOMPARE(page->m_lblText->text(), QStringLiteral("This section is not available yet."));
         QVERIFY(page->isEnabled());

@@ -1,0 +1,56 @@
+#include "SimSections.h"
+
+#include "SimEngine.h"
+
+#include <QMutex>
+
+namespace {
+
+// One line per area, in the order they are installed.
+QList<SimSections::Area> fixedAreas()
+{
+    return {
+    };
+}
+
+QMutex testAreasMutex;
+QList<SimSections::Area> testAreas;
+
+} // namespace
+
+QList<SimSections::Area> SimSections::areas()
+{
+    QList<Area> list = fixedAreas();
+    QMutexLocker lock(&testAreasMutex);
+    list += testAreas;
+    return list;
+}
+
+void SimSections::addTestArea(const Area &area)
+{
+    QMutexLocker lock(&testAreasMutex);
+    for (Area &known : testAreas) {
+        if (known.name == area.name) {
+            known = area;
+            return;
+        }
+    }
+    testAreas.append(area);
+}
+
+void SimSections::clearTestAreas()
+{
+    QMutexLocker lock(&testAreasMutex);
+    testAreas.clear();
+}
+
+void installSections(SimEngine &engine)
+{
+    const QString before = engine.declaringArea();
+    for (const SimSections::Area &area : SimSections::areas()) {
+        engine.setDeclaringArea(area.name);
+        if (area.install)
+            area.install(engine);
+    }
+    engine.setDeclaringArea(before);
+}
