@@ -124,12 +124,12 @@ QString FWndLogBase::decode(const QByteArray &bytes) const
 
 QString FWndLogBase::sizeCall() const
 {
-    return QStringLiteral("LogList(\"%1\")").arg(dbEscape(m_logName));
+    return dbFunctionCall(QStringLiteral("LogList"), QStringList{m_logName});
 }
 
 QString FWndLogBase::dataCall(int first, int count) const
 {
-    return QStringLiteral("LogData(\"%1\", %2, %3)").arg(dbEscape(m_logName)).arg(first).arg(count);
+    return dbFunctionCall(QStringLiteral("LogData"), QVariantList{m_logName, first, count});
 }
 
 // ---- Size query -----------------------------------------------------------------
@@ -470,6 +470,9 @@ void FWndLogBase::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    // Rows that came into view are asked for as after a move.
+    if (m_count > 0 && !m_busy)
+        m_command.readData(contentsY());
 }
 
 void FWndLogBase::changeEvent(QEvent *event)

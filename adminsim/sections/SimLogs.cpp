@@ -1,5 +1,6 @@
 #include "SimLogs.h"
 
+#include "SimBuiltins.h"
 #include "SimEngine.h"
 #include "tinydb_defs.h"
 
@@ -424,8 +425,13 @@ bool SimLogs::fillSample(SimEngine &engine, QString *error)
 
 void installLogs(SimEngine &engine)
 {
-    engine.removeTable(QStringLiteral("LogHighlighting"));
-    engine.addTable(SimLogs::highlightingTable());
+    engine.declareTable(SimLogs::highlightingTable());
+    // With sample data the server keeps all its logs, each with lines.
+    engine.addSampleStep(QStringLiteral("logs"), [&engine](const SimSampleFolder &, QString *error) {
+        if (engine.logNames() == SimBuiltins::logNames())
+            engine.setLogNames(SimLogs::sampleLogNames());
+        return SimLogs::fillSample(engine, error);
+    });
 
     SimProcedure list;
     list.name = QStringLiteral("LogList");

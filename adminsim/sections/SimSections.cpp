@@ -1,6 +1,7 @@
 #include "SimSections.h"
 
 #include "SimEngine.h"
+#include "SimLogs.h"
 
 #include <QMutex>
 
@@ -10,6 +11,7 @@ namespace {
 QList<SimSections::Area> fixedAreas()
 {
     return {
+        {QStringLiteral("Logs"), installLogs},
     };
 }
 

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cstring>
 #include <memory>
@@ -79,7 +81,6 @@ private slots:
     void init()
     {
         m_sim = std::make_unique<AdminSimFixture>();
-        installLogs(m_sim->engine());
         QString error;
         QVERIFY2(m_sim->start(&error), qPrintable(error));
         m_sim->setLogNames({"debug", "error", "mail"});
@@ -193,6 +194,47 @@ private slots:
         QVERIFY(SimLogs::append(engine(), QStringLiteral("mail"), numbered(0, 3)));
         QCOMPARE(s("select LogList(\"mail\")").rows, (QList<QStringList>{{"3", "1", "3"}}));
         QVERIFY(!SimLogs::append(engine(), QStringLiteral("audit"), numbered(0, 3)));
+    }
+
+    void appendTellsTheRegisteredSessions()
+    {
+        QSKIP("the engine has no update notifier yet");
+        Session full(m_sim->connectAdmin());
+        QVERIFY(full.h);
+        const quint32 id = tinydb_get_session_id(full.h);
+        QVERIFY(m_sim->waitForRegistration(id).has_value());
+        int rc = 0;
+        Session info(m_sim->connect(QString::fromLatin1(AdminSimFixture::adminUser), m_sim->adminPassword(),
+                                    false, &rc));
+        QVERIFY(info.h);
+        QVERIFY(m_sim->appendLog(QStringLiteral("mail"), numbered(250, 3)));
+        auto poll = [](tinydb_h h, int ms) {
+            QList<QByteArray> got;
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < ms) {
+                unsigned char buffer[1500];
+                std::uint32_t size = sizeof buffer;
+                tinydb_getupdatedata(h, buffer, &size);
+                if (size)
+                    got.append(QByteArray(reinterpret_cast<char *>(buffer), int(size)));
+                else
+                    QThread::msleep(10);
+            }
+            return got;
+        };
+        const QList<QByteArray> datagrams = poll(full.h, 600);
+        QCOMPARE(datagrams.size(), 1);
+        // Log number, a byte not read, offset and line count (big-endian).
+        QCOMPARE(datagrams.first().size(), 10);
+        QCOMPARE(datagrams.first().at(0), char(3));
+        QCOMPARE(datagrams.first().mid(2), QByteArray("\0\0\0\0\0\0\0\xfd", 8));
+        QVERIFY(poll(info.h, 200).isEmpty());
+        // A rotation tells the new generation.
+        QVERIFY(m_sim->rotateLog(QStringLiteral("mail"), 10));
+        const QList<QByteArray> rotated = poll(full.h, 600);
+        QCOMPARE(rotated.size(), 1);
+        QCOMPARE(rotated.first().mid(2), QByteArray("\0\0\0\x01\0\0\0\x0a", 8));
     }
 
     void namesStayInTheLogFolder_data()

@@ -170,7 +170,6 @@ private slots:
     void initTestCase()
     {
         m_server = std::make_unique<AdminSimFixture>();
-        installLogs(m_server->engine());
         QString error;
         QVERIFY2(m_server->start(&error), qPrintable(error));
         m_server->setLogNames({"debug", "mail", "short", "a\"b\\c", "colours"});
