@@ -648,7 +648,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(std::optional<int>, osVersion);
         QFETCH(QString, className);
-        m_server->failOn(QStringLiteral("LogList\\(\\)"), 301);
+        m_server->failOn(QStringLiteral("LogList"), 301);
         QVERIFY(buildAndLoad());
         if (osVersion)
             kont()->save(QLatin1String(mailKontOsVersion), *osVersion);
