@@ -125,8 +125,7 @@ SimColumnDef column(const char *name, int type, bool key = false)
 // Tells every registered full session that the log has `count` lines.
 void notify(SimEngine &engine, const SimLogs::Info &info)
 {
-    Q_UNUSED(engine);
-    Q_UNUSED(info);
+    engine.notifyUpdate(qint8(info.id), quint32(info.offset), quint32(info.count));
 }
 
 } // namespace

@@ -198,7 +198,6 @@ private slots:
 
     void appendTellsTheRegisteredSessions()
     {
-        QSKIP("the engine has no update notifier yet");
         Session full(m_sim->connectAdmin());
         QVERIFY(full.h);
         const quint32 id = tinydb_get_session_id(full.h);
