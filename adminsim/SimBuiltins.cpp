@@ -84,15 +84,6 @@ QList<SimEngine::ClusterMember> SimBuiltins::sampleClusterMembers()
             {QStringLiteral("192.0.2.12"), 1, 2, 3}};
 }
 
-SimTable SimBuiltins::logHighlightingTable()
-{
-    SimTable rules;
-    rules.name = QStringLiteral("LogHighlighting");
-    rules.columns = {column("Id", TinyDBInt)};
-    rules.columns.first().key = true;
-    return rules;
-}
-
 SimProcedure SimBuiltins::clusterStatusProcedure(SimEngine &engine)
 {
     SimProcedure status;
@@ -142,19 +133,6 @@ void SimBuiltins::install(SimEngine &engine)
     }};
     info.refreshOnOpen = true;
     engine.addTable(info);
-
-    engine.addTable(logHighlightingTable());
-
-    SimProcedure logList;
-    logList.name = QStringLiteral("LogList");
-    logList.checkArguments = SimProcedure::noArguments;
-    logList.run = [&engine](const SimSession &, const QStringList &) {
-        QList<QVariantList> rows;
-        for (const QString &name : engine.logNames())
-            rows.append({name});
-        return table({{QStringLiteral("Name"), TinyDBString, 0}}, rows);
-    };
-    engine.addProcedure(logList);
 
     SimProcedure alerts;
     alerts.name = QStringLiteral("GetAlerts");

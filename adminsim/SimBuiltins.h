@@ -6,10 +6,9 @@
 #include <QStringList>
 
 // adminsim's own tables and server functions, present without sample data:
-// the table "Info" describing adminsim, the table "LogHighlighting" of the
-// log viewer's highlighting rules, and the functions "LogList()",
-// "GetAlerts()", "UpdateInfo()", "GetCapabilities()", "ShowClusterStatus()"
-// and "GetReportLanguages()".
+// the table "Info" describing adminsim and the functions "GetAlerts()",
+// "UpdateInfo()", "GetCapabilities()", "ShowClusterStatus()" and
+// "GetReportLanguages()". The logs are an area of their own (SimLogs).
 class SimBuiltins
 {
 public:
@@ -17,7 +16,6 @@ public:
 
     // The definitions install() adds, for tests that take them out and put
     // them back.
-    static SimTable logHighlightingTable();
     static SimProcedure clusterStatusProcedure(SimEngine &engine);
 
     // What sample data puts into the server facts of the engine.

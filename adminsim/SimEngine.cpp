@@ -1018,7 +1018,13 @@ SimReply SimEngine::toReply(const SimResult &result)
                 break;
             }
             default:
-                row.emplace_back(v.toString().toStdString());
+                // Bytes (log lines) go out as they are, texts as UTF-8.
+                if (v.typeId() == QMetaType::QByteArray) {
+                    const QByteArray bytes = v.toByteArray();
+                    row.emplace_back(std::string(bytes.constData(), size_t(bytes.size())));
+                } else {
+                    row.emplace_back(v.toString().toStdString());
+                }
             }
         }
         rows.push_back(std::move(row));

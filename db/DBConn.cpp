@@ -634,6 +634,25 @@ void DBConn::cancelRequests(QObject *receiver)
     }
 }
 
+bool DBConn::dropQueuedRequests(QObject *receiver)
+{
+    if (!receiver)
+        return false;
+    std::deque<Entry> dropped;
+    {
+        std::lock_guard<std::recursive_mutex> list(m_listMutex);
+        for (auto it = m_requests.begin(); it != m_requests.end();) {
+            if ((*it)->isAsyn() && (*it)->m_receiver == receiver && it->get() != m_current) {
+                dropped.push_back(std::move(*it));
+                it = m_requests.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    return !dropped.empty();
+}
+
 bool DBConn::getUpdateData(void *buffer, quint32 *size)
 {
     if (!size)

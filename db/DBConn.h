@@ -78,6 +78,10 @@ public:
     // completion of its running one. Waits for a completion that is already
     // running (never for the server); on the worker thread it never waits.
     void cancelRequests(QObject *receiver);
+    // Drops the receiver's requests that still wait in the queue, and
+    // nothing else: a running request and its completion stay. True when
+    // one was dropped (it never calls back).
+    bool dropQueuedRequests(QObject *receiver);
 
     // When connected: one non-blocking poll of the update socket; true and
     // *size set when a payload was received.

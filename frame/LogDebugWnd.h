@@ -3,7 +3,7 @@
 #include "FWndLog.h"
 
 // The window of the server's "debug" log: a log window with the extra menu
-// entry of the debug-message categories, which the log viewer fills in.
+// entry of the debug-message categories.
 class LogDebugWnd : public FWndLog
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "SimEngine.h"
 #include "SimGroups.h"
 #include "SimUsers.h"
+#include "SimLogs.h"
 
 #include <QMutex>
 
@@ -18,6 +19,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Users"), installUsers},
         {QStringLiteral("Groups"), installGroups},
         {QStringLiteral("Definitions"), installDefinitions},
+        {QStringLiteral("Logs"), installLogs},
     };
 }
 

@@ -467,7 +467,7 @@ void TestEngine::passwordNeverStoredOrLogged()
     QCOMPARE(exec("insert User set Name='a', Password='NUL:" + secret + "'").code, 0);
     QCOMPARE(exec("insert User set Name='b', Password='NUL.DE3:" + secret + "'").code, 0);
     QCOMPARE(exec("update User set Password='NUL.SHA:" + secret + "' where Name='a'").code, 0);
-    QCOMPARE(exec("select LogList('" + secret + "')").code, 302);
+    QCOMPARE(exec("select LogList('a', '" + secret + "')").code, 302);
     QCOMPARE(exec("insert User set Name='c', Password='" + secret + "'").code, 206);
     const QString path = m_engine->databasePath();
     m_engine.reset();
@@ -586,9 +586,9 @@ void TestEngine::startUpFacts_data()
                                              << QList<int>{TinyDBString, TinyDBInt} << 1;
     QTest::newRow("keep-alive") << "select dummy from info" << QStringList{"dummy"} << QList<int>{TinyDBInt} << 1;
     QTest::newRow("highlighting probe") << "select Id from LogHighlighting" << QStringList{"Id"}
-                                        << QList<int>{TinyDBInt} << 0;
+                                        << QList<int>{TinyDBString} << 0;
     QTest::newRow("probe, lower case") << "select id from loghighlighting" << QStringList{"Id"}
-                                       << QList<int>{TinyDBInt} << 0;
+                                       << QList<int>{TinyDBString} << 0;
     QTest::newRow("cluster") << "select ShowClusterStatus()"
                              << QStringList{"Address", "Role", "Priority", "OpenedFolders"}
                              << QList<int>{TinyDBString, TinyDBInt, TinyDBInt, TinyDBInt} << 0;

@@ -120,6 +120,7 @@ private slots:
     void asynchronousRequests();
     void clearRequestsWhileExecuting();
     void cancelledReceiverIsNotCalled();
+    void dropQueuedRequestsOfOneReceiver();
     void synExecOnTheWorkerFails();
     void nulCharacterIsRefused();
     void synWaitingSignal();
@@ -476,6 +477,32 @@ void TestConn::cancelledReceiverIsNotCalled()
     QTest::qWait(100);
     QCOMPARE(otherCalls.load(), 0);
     QCOMPARE(m_server->itemCount(), 1);
+}
+
+void TestConn::dropQueuedRequestsOfOneReceiver()
+{
+    auto conn = m_server->connected();
+    QVERIFY(conn);
+    Receiver mine(conn.get());
+    Receiver other(conn.get());
+    m_server->sim.delayOn(QStringLiteral("Name='running'"), 400);
+    conn->asynExec(QStringLiteral("insert Item set Name='running'"), &mine, SLOT(slotFinished(DBReq*)));
+    QVERIFY(waitUntil([&] { return conn->state() == DBConn::Busy; }));
+    conn->asynExec(QStringLiteral("insert Item set Name='mine'"), &mine, SLOT(slotFinished(DBReq*)));
+    conn->asynExec(QStringLiteral("insert Item set Name='other'"), &other, SLOT(slotFinished(DBReq*)));
+    conn->asynExec(QStringLiteral("insert Item set Name='mine2'"), &mine, SLOT(slotFinished(DBReq*)));
+    QVERIFY(conn->dropQueuedRequests(&mine));
+    QVERIFY(!conn->dropQueuedRequests(&mine));
+    QVERIFY(!conn->dropQueuedRequests(nullptr));
+    // The running one still completes, the other receiver's runs.
+    QVERIFY(waitUntil([&] { return mine.calls == 1 && other.calls == 1; }));
+    QTest::qWait(100);
+    QCOMPARE(mine.calls.load(), 1);
+    QCOMPARE(m_server->itemCount(), 2);
+    const QStringList sent = m_server->allStatements();
+    QVERIFY(sent.contains(QStringLiteral("insert Item set Name='other'")));
+    QVERIFY(!sent.contains(QStringLiteral("insert Item set Name='mine'")));
+    QVERIFY(!sent.contains(QStringLiteral("insert Item set Name='mine2'")));
 }
 
 void TestConn::synExecOnTheWorkerFails()

@@ -333,7 +333,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, className);
-        m_server->failOn(QStringLiteral("LogList"), 301);
+        m_server->failOn(QStringLiteral("LogList\\(\\)"), 301);
         QVERIFY(buildAndLoad());
         std::unique_ptr<QWidget> window(m_window->createLogWnd(m_window->rightPane(), name));
         QVERIFY(window);

@@ -2,6 +2,8 @@
 
 #include "SimBuiltins.h"
 #include "SimCertificate.h"
+#include "SimLogs.h"
+#include "SimReplyEncoder.h"
 #include "SimService.h"
 
 #include <QDir>
@@ -374,6 +376,9 @@ SimReply AdminSimFixture::handle(const SimRequest &request)
     SimReply reply = m_engine->handle(request);
     if (dropAfter)
         return SimReply::drop();
+    const quint64 bytes = SimReplyEncoder::encode(reply).size();
+    QMutexLocker lock(&m_mutex);
+    m_replyBytes[request.session] += bytes;
     return reply;
 }
 
@@ -480,10 +485,31 @@ bool AdminSimFixture::resetInfo()
 
 void AdminSimFixture::setLogHighlighting(bool present)
 {
-    if (present)
-        m_engine->addTable(SimBuiltins::logHighlightingTable());
-    else
+    if (!present) {
         m_engine->removeTable(QStringLiteral("LogHighlighting"));
+        return;
+    }
+    // The logs area's own declaration comes back.
+    const QString before = m_engine->declaringArea();
+    m_engine->setDeclaringArea(QStringLiteral("Logs"));
+    m_engine->declareTable(SimLogs::highlightingTable());
+    m_engine->setDeclaringArea(before);
+}
+
+bool AdminSimFixture::appendLog(const QString &name, const QList<QByteArray> &lines)
+{
+    return SimLogs::append(*m_engine, name, lines);
+}
+
+bool AdminSimFixture::rotateLog(const QString &name, qint64 keep)
+{
+    return SimLogs::rotate(*m_engine, name, keep);
+}
+
+quint64 AdminSimFixture::replyBytes(quint32 session) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_replyBytes.value(session);
 }
 
 void AdminSimFixture::setClusterStatusKnown(bool known)
@@ -525,6 +551,7 @@ void AdminSimFixture::clearStatements()
 {
     QMutexLocker lock(&m_mutex);
     m_statements.clear();
+    m_replyBytes.clear();
     m_sessionOrder.clear();
 }
 

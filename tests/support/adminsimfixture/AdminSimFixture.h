@@ -138,6 +138,10 @@ public:
     void setLogHighlighting(bool present);
     // Whether "ShowClusterStatus()" is a known function (it is at first).
     void setClusterStatusKnown(bool known);
+    // Lines appended to a listed log (the sessions are told), and a
+    // rotation that keeps its last `keep` lines in a new generation.
+    bool appendLog(const QString &name, const QList<QByteArray> &lines);
+    bool rotateLog(const QString &name, qint64 keep);
     // The names "LogList()" answers, in this order.
     void setLogNames(const QStringList &names);
 
@@ -147,6 +151,8 @@ public:
 
     // ---- What the server saw ----
     QStringList statements(quint32 session) const;
+    // The bytes of the replies the session got (as encoded for the wire).
+    quint64 replyBytes(quint32 session) const;
     QList<quint32> statementSessions() const;
     void clearStatements();
     QStringList serverLog() const;
@@ -188,6 +194,7 @@ private:
     mutable QMutex m_mutex;
     QList<Fault> m_faults;
     QMap<quint32, QStringList> m_statements;
+    QMap<quint32, quint64> m_replyBytes;
     QMap<QString, std::optional<SimProcedure>> m_answeredProcedures; // the registered ones they hide
     QList<quint32> m_sessionOrder;
     QStringList m_log;
