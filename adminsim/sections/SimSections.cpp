@@ -1,5 +1,6 @@
 #include "SimSections.h"
 
+#include "SimAttachmentFilter.h"
 #include "SimEngine.h"
 
 #include <QMutex>
@@ -10,6 +11,7 @@ namespace {
 QList<SimSections::Area> fixedAreas()
 {
     return {
+        {QStringLiteral("AttachmentFilter"), installAttachmentFilter},
     };
 }
 
