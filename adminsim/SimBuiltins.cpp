@@ -127,8 +127,7 @@ void SimBuiltins::install(SimEngine &engine)
         column("OsDescription", TinyDBString, [os] { return QVariant(os); }),
         column("Memory", TinyDBInt, [] { return QVariant(memoryMegabytes()); }),
         column("StartTime", TinyDBInt, [started] { return QVariant(started); }),
-        column("CurrentTime", TinyDBInt,
-               [] { return QVariant(QDateTime::currentSecsSinceEpoch()); }),
+        column("CurrentTime", TinyDBInt, [&engine] { return QVariant(engine.now()); }),
         column("dummy", TinyDBInt),
     };
     info.initialRows = {{

@@ -18,12 +18,12 @@ bool SimTable::hasKey() const
 
 bool SimCatalogue::isValidName(const QString &name)
 {
-    if (name.isEmpty())
+    if (name.isEmpty() || name.front() == u'-')
         return false;
     for (QChar c : name) {
         const char16_t u = c.unicode();
         const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
-            || u == '_' || u == '$' || u == ':' || u == '.';
+            || u == '_' || u == '$' || u == ':' || u == '.' || u == '-';
         if (!ok)
             return false;
     }

@@ -410,6 +410,76 @@ bool SimEngine::fillSampleData(QString *error)
     return true;
 }
 
+std::optional<SimProcedure> SimEngine::procedure(const QString &name) const
+{
+    return m_procedures.find(name);
+}
+
+qint64 SimEngine::now() const
+{
+    return QDateTime::currentSecsSinceEpoch() + m_clockOffset.load();
+}
+
+QDateTime SimEngine::currentTime() const
+{
+    return QDateTime::currentDateTimeUtc().addSecs(m_clockOffset.load());
+}
+
+void SimEngine::setClockOffset(qint64 seconds)
+{
+    m_clockOffset = seconds;
+}
+
+qint64 SimEngine::clockOffset() const
+{
+    return m_clockOffset.load();
+}
+
+void SimEngine::setUpdateNotifier(UpdateNotifier notifier)
+{
+    QMutexLocker lock(&m_mutex);
+    m_notifier = std::move(notifier);
+}
+
+int SimEngine::notifyUpdate(qint8 logId, quint32 stamp, quint32 lines)
+{
+    UpdateNotifier notifier;
+    {
+        QMutexLocker lock(&m_mutex);
+        notifier = m_notifier;
+    }
+    return notifier ? notifier(logId, stamp, lines) : 0;
+}
+
+bool SimEngine::setAnswerOverride(const QString &tableName, const QString &column, const QString &value,
+                                  QString *error)
+{
+    const std::optional<SimTable> table = m_catalogue.table(tableName);
+    const int index = table ? table->columnIndex(column) : -1;
+    if (index < 0) {
+        if (error)
+            *error = QStringLiteral("no column %1 in table %2").arg(column, tableName);
+        return false;
+    }
+    const int type = table->columns.at(index).type;
+    QVariant stored;
+    if (type == TinyDBPwd
+        || !SimValues::fromLiteral(type, {SimStatement::Literal::Form::Quoted, value, {}}, &stored)) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is no value of column %2").arg(value, column);
+        return false;
+    }
+    QMutexLocker lock(&m_mutex);
+    m_overrides[table->name.toLower()].insert(index, stored);
+    return true;
+}
+
+void SimEngine::clearAnswerOverrides(const QString &table)
+{
+    QMutexLocker lock(&m_mutex);
+    m_overrides.remove(table.toLower());
+}
+
 void SimEngine::setLogSink(std::function<void(const QString &)> sink)
 {
     QMutexLocker lock(&m_mutex);
@@ -783,13 +853,22 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
             const SimColumnDef &c = table.columns.at(index);
             r.columns.append({c.name, c.type, c.key ? 1u : 0u});
         }
+        QMap<int, QVariant> overrides;
+        {
+            QMutexLocker lock(&m_mutex);
+            overrides = m_overrides.value(table.name.toLower());
+        }
         r.rows.reserve(stored.size());
         for (const QVariantList &row : std::as_const(stored)) {
             QVariantList cells;
             cells.reserve(row.size());
             for (int i = 0; i < columns.size(); ++i) {
                 const SimColumnDef &c = table.columns.at(columns.at(i));
-                cells.append(SimValues::toCell(c.type, c.liveValue ? c.liveValue() : row.at(i)));
+                const auto given = overrides.constFind(columns.at(i));
+                const QVariant value = given != overrides.cend() ? *given
+                    : c.liveValue                               ? c.liveValue()
+                                                                : row.at(i);
+                cells.append(SimValues::toCell(c.type, value));
             }
             r.rows.append(cells);
         }

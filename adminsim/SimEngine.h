@@ -16,7 +16,9 @@
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <optional>
 
 // adminsim's statement engine: parses a statement, checks the login's
 // rights, checks every table and column name against the catalogue,
@@ -66,6 +68,7 @@ public:
     // at once (with its initial rows when empty).
     bool addTable(const SimTable &table, QString *error = nullptr);
     void addProcedure(const SimProcedure &procedure);
+    std::optional<SimProcedure> procedure(const QString &name) const;
     // ---- Console areas (SimSections installs them) ----
     // The area whose declarations follow; SimSections sets it around each
     // area's install function.
@@ -136,6 +139,29 @@ public:
                         const QString &column, const QString &plain);
 
     QDateTime startTime() const { return m_startTime; }
+
+    // ---- The server's clock: the system time moved by an offset. "Info"
+    // CurrentTime and whatever an area takes as "now" read it. ----
+    qint64 now() const; // seconds since the epoch
+    QDateTime currentTime() const;
+    void setClockOffset(qint64 seconds);
+    qint64 clockOffset() const;
+
+    // ---- Update notices: the update datagram (protocol version, log id,
+    // 0, stamp, line count) to every registered full session. Whoever
+    // starts the wire layer for the engine sets the notifier; without one
+    // a notice goes nowhere. Returns the number of datagrams sent. ----
+    using UpdateNotifier = std::function<int(qint8 logId, quint32 stamp, quint32 lines)>;
+    void setUpdateNotifier(UpdateNotifier notifier);
+    int notifyUpdate(qint8 logId, quint32 stamp, quint32 lines);
+
+    // ---- Values selects answer instead of the stored or computed ones
+    // (tests set them). The literal text converts like a client's value;
+    // false for an unknown table or column or a value that does not
+    // convert. ----
+    bool setAnswerOverride(const QString &table, const QString &column, const QString &value,
+                           QString *error = nullptr);
+    void clearAnswerOverrides(const QString &table);
     QList<Alert> alerts() const;
     void setAlerts(const QList<Alert> &alerts);
     UpdateInfo updateInfo() const;
@@ -199,4 +225,7 @@ private:
     QMap<QString, QList<Declaration>> m_declarations; // by lower-case table name
     QList<Step> m_sampleSteps;
     QString m_startError;
+    std::atomic<qint64> m_clockOffset{0};
+    UpdateNotifier m_notifier;
+    QMap<QString, QMap<int, QVariant>> m_overrides; // by lower-case table name, then column
 };

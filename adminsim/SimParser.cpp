@@ -49,6 +49,12 @@ bool SimParser::isIdentChar(QChar c)
         || u == '_' || u == '$' || u == ':' || u == '.';
 }
 
+bool SimParser::isNameChar(QChar c)
+{
+    // "-" joins the parts of a name ("Mail-Archive") but never starts one.
+    return isIdentChar(c) || c == u'-';
+}
+
 void SimParser::skipSpace()
 {
     while (m_pos < m_text.size()) {
@@ -69,8 +75,11 @@ bool SimParser::identifier(QString *out)
 {
     skipSpace();
     const qsizetype start = m_pos;
-    while (m_pos < m_text.size() && isIdentChar(m_text.at(m_pos)))
+    if (m_pos < m_text.size() && isIdentChar(m_text.at(m_pos))) {
         ++m_pos;
+        while (m_pos < m_text.size() && isNameChar(m_text.at(m_pos)))
+            ++m_pos;
+    }
     if (m_pos == start)
         return fail(QStringLiteral("name expected"));
     *out = m_text.mid(start, m_pos - start);
@@ -89,7 +98,7 @@ bool SimParser::peekKeyword(const char *word) const
     if (QStringView(m_text).mid(p, w.size()).compare(w, Qt::CaseInsensitive) != 0)
         return false;
     const qsizetype after = p + w.size();
-    return after >= m_text.size() || !isIdentChar(m_text.at(after));
+    return after >= m_text.size() || !isNameChar(m_text.at(after));
 }
 
 bool SimParser::keyword(const char *word)

@@ -50,6 +50,7 @@ private:
     bool fail(const QString &reason);
 
     static bool isIdentChar(QChar c);
+    static bool isNameChar(QChar c);
 
     QString m_text;
     qsizetype m_pos = 0;

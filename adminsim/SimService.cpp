@@ -73,12 +73,17 @@ bool SimService::start(const SimOptions &options, QString *error)
         m_server.reset();
         return false;
     }
+    SimServer *server = m_server.get();
+    m_engine->setUpdateNotifier([server](qint8 logId, quint32 stamp, quint32 lines) {
+        return server->emitDatagram(logId, stamp, lines);
+    });
     return true;
 }
 
 void SimService::stop()
 {
     if (m_server) {
+        m_engine->setUpdateNotifier({});
         m_server->stop();
         m_server.reset();
     }

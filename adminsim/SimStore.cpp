@@ -58,7 +58,7 @@ SimStore::~SimStore()
 
 QByteArray SimStore::quoted(const QString &identifier)
 {
-    // Catalogue names hold only letters, digits, "_", "$", ":" and "."; the
+    // Catalogue names hold only letters, digits, "_", "$", ":", "." and "-"; the
     // doubling keeps the quoting sound for any text all the same.
     QByteArray name = identifier.toUtf8();
     name.replace('"', "\"\"");

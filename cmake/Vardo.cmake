@@ -38,6 +38,17 @@ function(vardo_add_layer)
     endif()
   endforeach()
   target_include_directories(${L_NAME} PUBLIC ${_incs})
+  # Qt Designer forms (T<Name>.ui, compiled by AUTOUIC): the thin T<Name>
+  # classes include their ui_T<Name>.h, so the layer's users see the
+  # generated headers too.
+  file(GLOB_RECURSE _forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  foreach(_x IN LISTS L_EXCLUDE)
+    list(FILTER _forms EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${_x}/")
+  endforeach()
+  if(_forms)
+    target_sources(${L_NAME} PRIVATE ${_forms})
+    target_include_directories(${L_NAME} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${L_NAME}_autogen/include)
+  endif()
   target_link_libraries(${L_NAME} PUBLIC ${L_LINKS})
   vardo_links_widgets(${L_NAME} _widgets)
   if(VARDO_PCH AND _widgets AND NOT L_NO_PCH)

@@ -492,9 +492,11 @@ void DBConn::runQuery(DBReq *request)
 {
     request->m_running.store(true);
     const QString sql = request->sql();
+    // Only the masked copy outlives the request.
+    const QString masked = DBStatementMasker::mask(sql);
     {
         std::lock_guard<std::mutex> lock(m_paramMutex);
-        m_lastStatement = sql;
+        m_lastStatement = masked;
     }
     if (sql.contains(QChar(u'\0'))) {
         // The dialect has no escape for it: the server would read the
@@ -505,8 +507,7 @@ void DBConn::runQuery(DBReq *request)
         setError(TinyDBErrSystem, text);
     } else if (isConnected()) {
         UtDebugObject::s_instance->debug(UtDebugObject::LevelRoutine,
-                                         UtDebugObject::MessageType::database,
-                                         DBStatementMasker::mask(sql));
+                                         UtDebugObject::MessageType::database, masked);
         const QByteArray utf8 = sql.toUtf8();
         m_inFlight.store(true);
         int rc = TinyDBErrNetwork;

@@ -100,6 +100,7 @@ public:
     int protocolVersion() const { return m_protocolVersion; }
     unsigned int rights() const { return m_rights; }
     int lastSysError() const { return m_lastSysError; }
+    // The statement run last, masked (DBStatementMasker).
     QString lastStatement() const;
     // The request most recently made by asynExec, for comparison only (it
     // may be freed already).

@@ -3,8 +3,11 @@
 #include "DBConn.h"
 #include "DBRights.h"
 #include "DBStatementMasker.h"
+#include "DBTable.h"
 #include "DBTransReq.h"
 #include "UtDebugObject.h"
+
+#include <algorithm>
 
 DBCtrl::DBCtrl(DBConn *conn)
     : DBSafeSignal(nullptr, "DBCtrl"),
@@ -32,6 +35,7 @@ void DBCtrl::setTrans(bool undo)
     m_trans->clear();
     m_transIds.clear();
     m_transSent = 0;
+    m_transHeldBack = false;
     if (undo) {
         m_trans->setObjectName(QString::fromLatin1(DBTransReq::ctrlUndoName));
         m_trans->content() = m_undoCommands;
@@ -52,6 +56,7 @@ bool DBCtrl::synApply(bool undo)
     setTrans(undo);
     const bool ok = m_trans->synExec();
     m_transSent = ok ? static_cast<int>(m_transIds.size()) : m_trans->executed();
+    m_transHeldBack = !ok && !undo && m_trans->isUndo() && m_trans->isSysError();
     if (!ok) {
         copyError(*m_trans);
         return false;
@@ -71,6 +76,24 @@ int DBCtrl::sentCount(int id) const
             ++n;
     }
     return n;
+}
+
+int DBCtrl::settledCount(int id) const
+{
+    if (!m_transHeldBack)
+        return sentCount(id);
+    return int(std::count(m_transIds.begin(), m_transIds.end(), id));
+}
+
+void DBCtrl::acceptSettled(DBTable *table, int id) const
+{
+    if (!table || table->statements().isEmpty())
+        return;
+    const int settled = settledCount(id);
+    if (settled >= table->statements().size())
+        table->apply();
+    else if (settled > 0)
+        table->acceptStatements(settled);
 }
 
 void DBCtrl::setStatements(int id, const QStringList &statements)

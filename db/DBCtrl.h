@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 
+class DBTable;
 class DBTransReq;
 
 // The connection's change controller: statements the windows filed under
@@ -69,6 +70,17 @@ public:
     // How many statements of the id went through in the last apply of the
     // pending statements (all of them after a success).
     int sentCount(int id) const;
+    // Whether the last apply of the pending statements was cut off by a lost
+    // connection, the statements it had not done becoming undo commands.
+    bool heldBack() const { return m_transHeldBack; }
+    // How many statements of the id left the pending statements in the last
+    // apply: those that went through, and after a lost connection also those
+    // the undo commands took over (they are sent again from there).
+    int settledCount(int id) const;
+    // Makes the table take the settled share of the statements it filed under
+    // the id (all of them: its rows as applied; some: acceptStatements), so
+    // that its next diff files only what is still to be done.
+    void acceptSettled(DBTable *table, int id) const;
 
 signals:
     void signalEmpty(bool empty);
@@ -80,6 +92,7 @@ private:
     QHash<int, bool> m_several;
     QList<int> m_transIds; // control id of each statement of the last batch
     int m_transSent = 0;   // statements of it that went through
+    bool m_transHeldBack = false;
     QStringList m_undoCommands;
     int m_uncertainUndo = -1;
 };

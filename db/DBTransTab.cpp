@@ -118,18 +118,19 @@ bool DBTransTab::synApply()
         return true;
     }
     DBObject::setError(ctrl->errorCode(), ctrl->errorText());
-    // Accept what went through, so that the next apply sends only the rest.
-    for (const auto &entry : m_content) {
-        if (entry->m_readOnly || entry->m_lastId < 0)
-            continue;
-        DBTable *t = entry->m_table;
-        const int sent = ctrl->sentCount(entry->m_lastId);
-        if (sent >= t->statements().size())
-            t->apply();
-        else if (sent > 0)
-            t->acceptStatements(sent);
-    }
+    acceptSettled();
     return false;
+}
+
+void DBTransTab::acceptSettled()
+{
+    DBCtrl *ctrl = m_conn ? m_conn->ctrl() : nullptr;
+    if (!ctrl)
+        return;
+    for (const auto &entry : m_content) {
+        if (!entry->m_readOnly && entry->m_lastId >= 0)
+            ctrl->acceptSettled(entry->m_table, entry->m_lastId);
+    }
 }
 
 void DBTransTab::apply()

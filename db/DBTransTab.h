@@ -42,6 +42,10 @@ public:
     void asynSelect();
 
     bool synApply();
+    // After a failed apply: every table takes the share of its statements
+    // that left the change controller (DBCtrl::acceptSettled), so that the
+    // next diff files only the rest.
+    void acceptSettled();
     void apply();
     void reset();
     bool isChanged() const;

@@ -17,6 +17,7 @@
 #include "UtKontainer.h"
 #include "UtRegional.h"
 #include "UtUtils.h"
+#include "UtQtMessages.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -73,9 +74,7 @@ FApplication::~FApplication()
 
 void FApplication::msgHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (type == QtDebugMsg && s_msgHandler)
-        s_msgHandler(type, context, text);
-    // Qt itself ends the program after a fatal message.
+    UtQtMessages::forward(type, context, text, s_msgHandler);
 }
 
 int FApplication::exec()

@@ -50,8 +50,8 @@ public:
     // the exit codes above when the program may not run.
     int exec();
 
-    // Passes Qt's debug messages to the handler installed before; drops the
-    // others.
+    // Qt's messages: debug ones to the handler installed before, warnings
+    // and critical ones to the debug facility (UtQtMessages).
     static void msgHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
 
     bool decodeArguments();

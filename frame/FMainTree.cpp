@@ -496,12 +496,14 @@ void FMainTree::keyPressEvent(QKeyEvent *event)
               && (m_current->childCount() == 0 || !m_current->isExpanded());
         break;
     case Qt::Key_Right:
-        // Styles that step into the children of an open folder move the selection.
+        // Styles that step into the children of an open folder move the
+        // selection, which changes the window: that step asks as well.
         ask = m_current && m_current->isExpanded() && m_current->childCount() > 0
               && style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
         break;
     default:
-        event->ignore();
+        // The tree handles no other keys, and passes none on.
+        event->accept();
         return;
     }
     if (ask && !askCanChange()) {

@@ -91,6 +91,20 @@ bool gComboHasText(QComboBox *box, const QString &text, int from)
     return false;
 }
 
+namespace {
+
+// The width of the item's own picture, whatever size the combo shows it in;
+// a picture without a size of its own (a scalable one) counts as shown.
+int pictureWidth(const QIcon &icon, const QSize &shown)
+{
+    int width = 0;
+    for (const QSize &size : icon.availableSizes())
+        width = qMax(width, size.width());
+    return width > 0 ? width : icon.actualSize(shown).width();
+}
+
+} // namespace
+
 int gComboWidth(QComboBox *box)
 {
     if (!box)
@@ -101,7 +115,7 @@ int gComboWidth(QComboBox *box)
         int w = fm.horizontalAdvance(box->itemText(i));
         const QIcon icon = box->itemIcon(i);
         if (!icon.isNull())
-            w += icon.actualSize(box->iconSize()).width();
+            w += pictureWidth(icon, box->iconSize());
         m = qMax(m, w);
     }
     if (m != 0)

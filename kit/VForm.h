@@ -21,6 +21,11 @@ public:
 
     int firstTableId() const { return m_firstTableId; }
     void setFirstTableId(int id) { m_firstTableId = id; }
+    // A table without its own change id files under the form's first id.
+    int ctrlIdOf(const DBTable *table) const override
+    {
+        return table->ctrlId() == -1 ? m_firstTableId : table->ctrlId();
+    }
 
 signals:
     // Emitted by forms embedded in a dialog instead of registering changes.

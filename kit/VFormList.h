@@ -101,6 +101,9 @@ public:
         (void)row;
         return true;
     }
+    // After an Add was cancelled and its new row removed: undoes what
+    // preAddBase() changed in other rows.
+    virtual void addCancelled() {}
 
     // ---- Actions ----
     void add() override
@@ -115,6 +118,7 @@ public:
             ok = showEditDlg(row, true);
         if (!ok) {
             table()->remove(row);
+            addCancelled();
             return;
         }
         if (VBaseListItem *item = createItem(row))
@@ -237,6 +241,12 @@ public:
 
     bool applyChanges() override { return table() ? this->synApply(table(), true) : false; }
 
+    void acceptSettledChanges() override
+    {
+        if (table())
+            this->acceptSettled(table());
+    }
+
     void resetChanges() override
     {
         if (table())
@@ -248,8 +258,11 @@ public:
         DBTable *t = table();
         if (!t)
             return;
-        const int id = t->ctrlId() == -1 ? this->m_firstTableId : t->ctrlId();
-        DBCtrl *ctrl = this->db()->ctrl();
+        DBConn *conn = this->db();
+        if (!conn)
+            return;
+        const int id = this->ctrlIdOf(t);
+        DBCtrl *ctrl = conn->ctrl();
         ctrl->add(id, t->diff(), false);
         ctrl->showSQL();
     }

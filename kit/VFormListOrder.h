@@ -112,9 +112,27 @@ public:
     bool preAddBase(DBRow *row) override
     {
         const int value = getCurrOrder() + getIncrementLow();
+        m_pushed.clear();
+        m_recordPushed = true;
         setLargestOrder(value);
+        m_recordPushed = false;
         setOrder(row, value);
         return true;
+    }
+
+    // The rows pushed aside for the new one take their orders back.
+    void addCancelled() override
+    {
+        const QString column = orderName();
+        std::vector<const DBRow *> restored;
+        restored.reserve(m_pushed.size());
+        for (const auto &[row, text] : m_pushed) {
+            row->set(column, text);
+            restored.push_back(row);
+        }
+        m_pushed.clear();
+        this->sortList();
+        showRows(restored);
     }
 
     void selectionChanged() override
@@ -178,6 +196,8 @@ public:
         int running = value;
         for (; it != sorted.end() && it->first <= running; ++it) {
             running += getIncrementHigh();
+            if (m_recordPushed)
+                m_pushed.emplace_back(it->second, it->second->text(orderName()));
             setOrder(it->second, running);
             moved.push_back(it->second);
         }
@@ -335,4 +355,8 @@ private:
                 item->show();
         }
     }
+
+    // The rows the last Add pushed aside, with their order texts before.
+    std::vector<std::pair<DBRow *, QString>> m_pushed;
+    bool m_recordPushed = false;
 };

@@ -5,6 +5,7 @@
 #include "DBReq.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
+#include "UtDebugObject.h"
 #include "UtDialogs.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
@@ -81,7 +82,12 @@ public:
 
     bool synSelect(DBReq *req, bool showError)
     {
-        const bool ok = db()->synExec(req);
+        DBConn *conn = db();
+        if (!conn) {
+            noConnection("synSelect");
+            return false;
+        }
+        const bool ok = conn->synExec(req);
         if (!ok)
             showFailure(showError, req->errorText());
         return ok;
@@ -136,17 +142,39 @@ public:
         tab->asynSelect();
     }
 
+    // Sends every pending statement. On success the table takes its rows as
+    // applied; after a failure it takes the share of its statements that
+    // went through (or that a lost connection left to the undo commands).
     bool synApply(DBTable *table, bool showError)
     {
+        DBConn *conn = db();
+        if (!conn) {
+            noConnection("synApply");
+            return false;
+        }
         setAnimationText(QCoreApplication::translate("VObject", "Saving..."));
-        DBCtrl *ctrl = db()->ctrl();
+        DBCtrl *ctrl = conn->ctrl();
         const bool ok = ctrl->synApply(false);
-        if (ok)
+        if (ok) {
             table->apply();
-        else
+        } else {
+            ctrl->acceptSettled(table, ctrlIdOf(table));
             showFailure(showError, ctrl->errorText());
+        }
         return ok;
     }
+
+    // After an apply that another view ran and that failed: the table, or
+    // every table of the set, takes its settled share of that batch.
+    void acceptSettled(DBTable *table)
+    {
+        if (DBConn *conn = db())
+            conn->ctrl()->acceptSettled(table, ctrlIdOf(table));
+    }
+    void acceptSettled(DBTransTab *tab) { tab->acceptSettled(); }
+
+    // The change-controller id the table files under.
+    virtual int ctrlIdOf(const DBTable *table) const { return table->ctrlId(); }
 
     bool synApply(DBTransTab *tab, bool showError)
     {
@@ -168,7 +196,10 @@ public:
 
     void synReset(DBTable *table)
     {
-        db()->ctrl()->clear();
+        if (DBConn *conn = db())
+            conn->ctrl()->clear();
+        else
+            noConnection("synReset");
         table->reset();
     }
 
@@ -239,8 +270,18 @@ private:
 
     void dropQueue(bool clearQueue)
     {
-        if (clearQueue && vobject::VObjectSlot::s_appInit <= 0)
-            db()->clearRequests();
+        if (!clearQueue || vobject::VObjectSlot::s_appInit > 0)
+            return;
+        if (DBConn *conn = db())
+            conn->clearRequests();
+        else
+            noConnection("asynSelect");
+    }
+
+    void noConnection(const char *what) const
+    {
+        UtDebugObject::s_instance->warning("%s: %s without a connection object",
+                                           qPrintable(T::objectName()), what);
     }
 
     template <class Source>

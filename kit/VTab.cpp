@@ -107,8 +107,16 @@ bool VTab::applyChanges()
         VTabPage *state = tabPage(i);
         if (!state || state->m_pageState != VTabPage::Loaded)
             continue;
-        if (!page(i)->applyChanges())
+        if (!page(i)->applyChanges()) {
+            // The failed batch held every page's statements: each other page
+            // takes its own share of what went through.
+            for (int j = 0; j < count(); ++j) {
+                VTabPage *other = tabPage(j);
+                if (j != i && other && other->m_pageState == VTabPage::Loaded)
+                    page(j)->acceptSettledChanges();
+            }
             return false;
+        }
     }
     return true;
 }

@@ -93,6 +93,11 @@ public:
     virtual bool toForm() = 0;
     virtual void fromForm() {}
     virtual bool preApplyChanges() { return true; }
+    // Another view of the same window ran the apply, and it failed: this
+    // view's tables take the share of their statements that the change
+    // controller settled (acceptSettled()). A view over tables of its own
+    // that applies them itself overrides this.
+    virtual void acceptSettledChanges() {}
     virtual void postDataLoaded() {}
     virtual void postInitView() {}
 

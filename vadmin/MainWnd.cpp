@@ -253,6 +253,20 @@ void MainWnd::addComm(VAdminComm *comm)
         m_listComm.append(comm);
 }
 
+void MainWnd::leaveProgramsRunning()
+{
+    for (VAdminComm *comm : std::as_const(m_listComm))
+        comm->leaveRunning();
+}
+
+void MainWnd::endOnSignal(int)
+{
+    if (m_instance)
+        m_instance->leaveProgramsRunning();
+    VAdminComm::releaseAll();
+    QCoreApplication::quit();
+}
+
 int MainWnd::nextCommId() const
 {
     int id = 1;

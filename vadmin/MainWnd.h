@@ -52,6 +52,13 @@ public:
     // Takes over a started program (kept until its end is reported).
     void addComm(VAdminComm *comm);
     const QList<VAdminComm *> &comms() const { return m_listComm; }
+    // On a termination signal: every started program is left running with
+    // its own connection (no question of theirs is cut short), and the
+    // records still held are released.
+    void leaveProgramsRunning();
+    // The launcher's answer to SIGTERM and SIGINT: leaveProgramsRunning(),
+    // then the event loop ends.
+    static void endOnSignal(int signal);
     // An id that no program in the list has.
     int nextCommId() const;
     // The host and port a host text stands for: "host[:port]" with at most

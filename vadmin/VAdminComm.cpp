@@ -10,6 +10,7 @@
 #include <QProcess>
 
 QList<FSharedComm *> g_ptrSharedComm;
+QList<QProcess *> VAdminComm::s_leftRunning;
 
 VAdminComm::VAdminComm(int id, const QString &program, int stampFormat, const QString &host, int port,
                        const QString &user, const QString &password, bool debug, QObject *receiver)
@@ -89,6 +90,21 @@ void VAdminComm::deleteSharedComm()
     if (m_sharedComm)
         g_ptrSharedComm.removeOne(m_sharedComm.get());
     m_sharedComm.reset();
+}
+
+void VAdminComm::leaveRunning()
+{
+    deleteSharedComm();
+    if (!m_process)
+        return;
+    m_process->disconnect(this);
+    if (m_process->state() == QProcess::NotRunning) {
+        delete m_process;
+    } else {
+        // Deleting a QProcess ends its program: this one is kept instead.
+        s_leftRunning.append(m_process);
+    }
+    m_process = nullptr;
 }
 
 void VAdminComm::releaseAll()

@@ -22,7 +22,8 @@ class FSharedComm;
 // FVCommShowEvent and the program's end an FVCommFinishedEvent to the
 // receiver; both carry the id. Standard error is discarded.
 //
-// Destroying the object kills a program that still runs and waits for it.
+// Destroying the object kills a program that still runs and waits for it,
+// unless the program was left running (leaveRunning()).
 class VAdminComm : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,11 @@ public:
     // administration program shares with the launcher, and "debug".
     static QStringList arguments(bool debug);
 
+    // Lets go of the program without ending it: the record is released, the
+    // program's words and end are no longer watched, and destroying the
+    // object leaves it running (it owns its own connection to the server).
+    void leaveRunning();
+
     // Releases the block of every record still held (the launcher's end,
     // also on a signal), and how many are held.
     static void releaseAll();
@@ -67,6 +73,9 @@ private:
     QProcess *m_process = nullptr;
     std::unique_ptr<FSharedComm> m_sharedComm;
     QPointer<QObject> m_receiver;
+    // Processes of programs left running: kept (and never ended) until the
+    // launcher exits.
+    static QList<QProcess *> s_leftRunning;
 };
 
 // The connection records whose blocks are held now, in creation order; each

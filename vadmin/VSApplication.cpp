@@ -148,12 +148,10 @@ int VSApplication::exec()
         checkCorrectQtLibrary();
         window.init();
 
-        // A termination signal ends the launcher normally, which also
-        // clears every connection record still held.
-        const VQuitOnSignal onSignal([](int) {
-            VAdminComm::releaseAll();
-            QCoreApplication::quit();
-        });
+        // A termination signal ends the launcher normally; the programs it
+        // started keep running and every connection record still held is
+        // cleared.
+        const VQuitOnSignal onSignal(&MainWnd::endOnSignal);
         QApplication::exec();
         disconnect(link);
     }

@@ -1,4 +1,5 @@
 #include "InitSSL.h"
+#include "UtQtMessages.h"
 #include "VSApplication.h"
 
 #include <QtGlobal>
@@ -7,12 +8,10 @@ namespace {
 
 QtMessageHandler s_oldMsgHandler = nullptr;
 
-// Only debug messages reach the handler that was there before; warnings,
-// critical and fatal messages are not shown.
+// The administration program's rule for Qt's messages.
 void msgHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (type == QtDebugMsg && s_oldMsgHandler)
-        s_oldMsgHandler(type, context, text);
+    UtQtMessages::forward(type, context, text, s_oldMsgHandler);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "DBConn.h"
 #include "DBTable.h"
 #include "DBUtil.h"
+#include "FWindow.h"
 #include "UtDialogs.h"
 #include "UtKontainer.h"
 #include "tinydb_defs.h"
@@ -131,14 +132,10 @@ bool vpbUtSavePreviousChanges(QWidget *parent, const QString &question)
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return false;
-    QObject *window = kont()->loadQObject(QString::fromLatin1(utKontFWindow));
+    auto *window = qobject_cast<FWindow *>(kont()->loadQObject(QString::fromLatin1(utKontFWindow)));
     if (!window)
         return false;
-    bool applied = false;
-    if (!QMetaObject::invokeMethod(window, "callApply", Qt::DirectConnection,
-                                   Q_RETURN_ARG(bool, applied)))
-        return false;
-    return applied;
+    return window->callApply();
 }
 
 int vpbUtCurrentTime(DBConn *conn)
@@ -168,11 +165,8 @@ bool vpbUtRunFunction(const QString &name, const QVariantList &args, int *result
 
 QString vpbUtNormalizeSlashes(const QString &path)
 {
-    const QString key = QStringLiteral("osversion");
-    if (!kont()->loadData(key))
-        return path;
     QString copy = path;
-    if (kont()->loadInt(key) == 0)
+    if (kont()->loadInt(QStringLiteral("osversion")) == 0)
         copy.replace(u'/', u'\\');
     else
         copy.replace(u'\\', u'/');

@@ -29,7 +29,7 @@ bool vpbUtCheckTextEditLength(QTextEdit *edit, int maxLength, QWidget *parent,
                               const QString &message);
 // Asks whether to apply the pending changes (a null `question`: the standard
 // text). Yes applies them through the central window (utKontFWindow, its
-// invokable callApply()) and returns its result; No returns false.
+// callApply()) and returns its result; No, or no central window, returns false.
 bool vpbUtSavePreviousChanges(QWidget *parent, const QString &question = QString());
 
 // The server clock in seconds ("CurrentTime" of "Info"); 0 on failure, which
@@ -50,8 +50,7 @@ bool vpbUtRunFunction(const QString &name, const QVariantList &args, int *result
 QString vpbUtFunctionCall(const QString &name, const QVariantList &args);
 
 // `path` in the server's form: "/" becomes "\" when "osversion" is 0, "\"
-// becomes "/" for any other value. While "osversion" is unset (no start-up
-// has stored it) the path is left as it is.
+// becomes "/" for any other value. An unset "osversion" reads as 0.
 QString vpbUtNormalizeSlashes(const QString &path);
 
 // Lets the administrator choose a file (the folder last used under the

@@ -80,6 +80,7 @@ private slots:
     void directoryForms_data();
     void directoryForms();
     void countColumn();
+    void dashedTableNames();
     void persistenceAndSampleData();
 };
 
@@ -678,6 +679,28 @@ void TestEngine::countColumn()
     QCOMPARE(exec("select $RowSource, FAX:FaxDevices from User").code, 0);
 }
 
+void TestEngine::dashedTableNames()
+{
+    SimTable dashed;
+    dashed.name = QStringLiteral("Spam-Rules");
+    dashed.columns = {col("Rule-Name", TinyDBString, true), col("Hits", TinyDBInt)};
+    QVERIFY(m_engine->addTable(dashed));
+    QCOMPARE(exec("insert Spam-Rules set Rule-Name='no-reply', Hits=3").code, 0);
+    QCOMPARE(exec("select Rule-Name, Hits from spam-rules where Rule-Name='no-reply'").rows,
+             (QList<QVariantList>{{QString("no-reply"), qint64(3)}}));
+    QCOMPARE(exec("select count() from Spam-Rules").rows, (QList<QVariantList>{{qint64(1)}}));
+    QCOMPARE(exec("delete from Spam-Rules where Rule-Name='no-reply'").affected, 1);
+    QCOMPARE(exec("select Hits from Spam").code, 201);
+
+    // A name never starts with a dash.
+    SimTable leading;
+    leading.name = QStringLiteral("-Rules");
+    leading.columns = {col("A", TinyDBString)};
+    QVERIFY(!m_engine->addTable(leading));
+    QVERIFY(!SimCatalogue::isValidName(QStringLiteral("-x")));
+    QVERIFY(SimCatalogue::isValidName(QStringLiteral("x-")));
+}
+
 void TestEngine::persistenceAndSampleData()
 {
     QCOMPARE(exec("update Misc set X='changed'").code, 0);
@@ -697,3 +720,4 @@ void TestEngine::persistenceAndSampleData()
 
 VARDO_TEST_MAIN(TestEngine)
 #include "tst_engine.moc"
+

@@ -51,6 +51,11 @@ void TestParser::selectForms_data()
     QTest::newRow("odd names") << "select $RowSource,FAX:FaxDevices from Misc.Tab"
                                << int(Kind::Select) << "Misc.Tab"
                                << QStringList{"$RowSource", "FAX:FaxDevices"} << false << 0 << 0;
+    QTest::newRow("dashed names") << "select Mail-Box from Mail-Archive where Box-Owner='a-b'"
+                                  << int(Kind::Select) << "Mail-Archive" << QStringList{"Mail-Box"}
+                                  << false << 1 << 0;
+    QTest::newRow("dashed count") << "select count() from Spam-Rules" << int(Kind::SelectCount)
+                                  << "Spam-Rules" << QStringList{} << false << 0 << 0;
     QTest::newRow("count") << "select count() from T where A='1' and B = '2'"
                            << int(Kind::SelectCount) << "T" << QStringList{} << false << 2 << 0;
     QTest::newRow("COUNT") << "Select COUNT ( ) From T" << int(Kind::SelectCount) << "T"
@@ -203,6 +208,9 @@ void TestParser::rejected_data()
     QTest::newRow("call then text") << QByteArray("select LogList() from T");
     QTest::newRow("invalid utf-8") << QByteArray("insert T set A='\xff\xfe'");
     QTest::newRow("keyword glued") << QByteArray("selectdummy from info");
+    QTest::newRow("keyword dashed") << QByteArray("select dummy from-info");
+    QTest::newRow("name starts with a dash") << QByteArray("select dummy from -info");
+    QTest::newRow("dash alone") << QByteArray("select - from info");
     QTest::newRow("inner nul") << QByteArray("select dummy\0 from info", 23);
 }
 

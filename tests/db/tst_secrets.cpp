@@ -22,6 +22,8 @@ class TestSecrets : public QObject
 
 private slots:
     void noSecretInAnyOutput();
+    void lastStatementIsKeptMasked_data();
+    void lastStatementIsKeptMasked();
 };
 
 void TestSecrets::noSecretInAnyOutput()
@@ -132,6 +134,42 @@ void TestSecrets::noSecretInAnyOutput()
         QVERIFY2(!listOut.contains(secret), qPrintable(QStringLiteral("list: ") + secret));
     }
     view.setDebugEnabled(false);
+}
+
+void TestSecrets::lastStatementIsKeptMasked_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("secret");
+    QTest::newRow("password literal") << "update Item set Note='NUL:literalPw1' where Name='s1'"
+                                      << "literalPw1";
+    QTest::newRow("password column") << "update Item set Password='columnPw2' where Name='s1'"
+                                     << "columnPw2";
+    QTest::newRow("procedure argument") << "select SetSecret('user', 'bindPw3')" << "bindPw3";
+}
+
+// What the connection keeps of a statement after it ran is the masked copy.
+void TestSecrets::lastStatementIsKeptMasked()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, secret);
+    ConnServer server;
+    SimProcedure proc;
+    proc.name = QStringLiteral("SetSecret");
+    proc.checkArguments = [](const QStringList &args) { return args.size() == 2; };
+    proc.run = [](const SimSession &, const QStringList &) { return SimResult(); };
+    server.sim.addProcedure(proc);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    DBStatementMasker::registerPasswordColumn(QStringLiteral("Password"));
+    DBStatementMasker::registerSecretArguments(QStringLiteral("SetSecret"), {1});
+    auto conn = server.connected();
+    QVERIFY(conn);
+    DBReq request(statement);
+    conn->synExec(&request);
+    QVERIFY(server.allStatements().contains(statement)); // sent as it is
+    QVERIFY2(!conn->lastStatement().contains(secret), qPrintable(conn->lastStatement()));
+    QCOMPARE(conn->lastStatement(), DBStatementMasker::mask(statement));
+    conn->stop();
 }
 
 VARDO_TEST_MAIN(TestSecrets)

@@ -58,6 +58,8 @@ private slots:
     void diffUsesStableIds();
     void synApplyChangesTheServer();
     void partialApplyAcceptsWhatWentThrough();
+    void lostConnectionLeavesTheRestToTheUndoCommands_data();
+    void lostConnectionLeavesTheRestToTheUndoCommands();
     void resetEmptiesTheController();
     void isChangedCountsReadOnlyTables();
     void clearKeepsNotOwnedTables();
@@ -280,6 +282,68 @@ void TestTransTab::partialApplyAcceptsWhatWentThrough()
     QCOMPARE(m_server->allStatements(), QStringList{"insert Alias set Name='n2', Domain='d'"});
     QCOMPARE(m_server->rowTexts(QStringLiteral("Alias")),
              (QStringList{"a|d|first", "b|d|second", "n1|d|", "n2|d|"}));
+}
+
+void TestTransTab::lostConnectionLeavesTheRestToTheUndoCommands_data()
+{
+    QTest::addColumn<bool>("ranBeforeTheLoss");
+    QTest::newRow("dropped before it ran") << false;
+    QTest::newRow("dropped after it ran") << true;
+}
+
+// Cut off in the middle, the statements not done live on as undo commands
+// only: the tables take them as theirs, and a diff before the re-send files
+// none of them again.
+void TestTransTab::lostConnectionLeavesTheRestToTheUndoCommands()
+{
+    QFETCH(bool, ranBeforeTheLoss);
+    DBTransTab set(m_conn.get());
+    set.setOwnsTables(true);
+    DBTable *m = misc();
+    DBTable *a = alias();
+    set.addTable(m);
+    set.addTable(a);
+    QVERIFY(load(set));
+    m->rows().front()->set("X", QStringLiteral("1"));
+    for (const char *name : {"n1", "n2"}) {
+        DBRow *row = a->append();
+        row->set("Name", QLatin1String(name));
+        row->set("Domain", QStringLiteral("d"));
+    }
+    set.diff(0);
+    DBCtrl *ctrl = m_conn->ctrl();
+    const QStringList batch = ctrl->statements();
+    QCOMPARE(batch.size(), 3);
+
+    if (ranBeforeTheLoss)
+        m_server->sim.dropAfterExecuting(QStringLiteral("'n1'"), 1);
+    else
+        m_server->sim.dropBeforeExecuting(QStringLiteral("'n1'"), 1);
+    QVERIFY(!set.synApply());
+    QVERIFY(set.isSysError());
+    QVERIFY(ctrl->isEmpty());
+    QCOMPARE(ctrl->undoCommands(), batch.mid(1));
+    QVERIFY(!m->isChanged());
+    QVERIFY(!a->isChanged());
+
+    // An edit before the connection is back files only itself.
+    DBRow *later = a->append();
+    later->set("Name", QStringLiteral("n3"));
+    later->set("Domain", QStringLiteral("d"));
+    set.diff(0);
+    QCOMPARE(ctrl->statements(), QStringList{"insert Alias set Name='n3', Domain='d'"});
+
+    QVERIFY(m_conn->reconnectHost());
+    QVERIFY(waitUntil([&] { return m_conn->isConnected(); }));
+    QVERIFY(ctrl->synApply(true));
+    QVERIFY(set.synApply());
+    QCOMPARE(m_server->rowTexts(QStringLiteral("Alias")),
+             (QStringList{"a|d|first", "b|d|second", "n1|d|", "n2|d|", "n3|d|"}));
+    // The cut-off statement went out twice (cut off, then again), the
+    // others once.
+    const QStringList sent = m_server->allStatements();
+    for (const QString &text : batch + QStringList{"insert Alias set Name='n3', Domain='d'"})
+        QCOMPARE(sent.count(text), text == batch.at(1) ? 2 : 1);
 }
 
 void TestTransTab::resetEmptiesTheController()

@@ -12,7 +12,9 @@
 #include "UtGlobals.h"
 #include "UtKontainer.h"
 
+#include <QKeyEvent>
 #include <QSignalSpy>
+#include <QStyle>
 
 #include <memory>
 
@@ -348,6 +350,63 @@ private slots:
         QCOMPARE(m_tree->currentTreeItem()->id(), after);
         if (key == Qt::Key_Right)
             QVERIFY(item(4)->isExpanded());
+    }
+
+    void otherKeysStopAtTheTree_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("letter") << int(Qt::Key_S);
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("escape") << int(Qt::Key_Escape);
+        QTest::newRow("function key") << int(Qt::Key_F5);
+        QTest::newRow("tab") << int(Qt::Key_Tab);
+    }
+
+    // Keys the tree does not handle are dropped: neither the central nor the
+    // main window sees them.
+    void otherKeysStopAtTheTree()
+    {
+        QFETCH(int, key);
+        QWidget parent;
+        m_tree->setParent(&parent);
+        struct Unparent
+        {
+            QWidget *tree;
+            ~Unparent() { tree->setParent(nullptr); }
+        } unparent{m_tree.get()};
+        int seen = 0;
+        struct Filter : QObject
+        {
+            int *seen;
+            explicit Filter(int *s) : seen(s) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::KeyPress)
+                    ++*seen;
+                return false;
+            }
+        } filter(&seen);
+        parent.installEventFilter(&filter);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_tree.get(), &press);
+        QVERIFY(press.isAccepted());
+        QCOMPARE(seen, 0);
+        QCOMPARE(m_tree->currentTreeItem()->id(), 1000);
+    }
+
+    // Right steps into an open folder's children where the style says so:
+    // that moves the selection and asks first.
+    void rightIntoAnOpenFolderAsks()
+    {
+        m_tree->setItem(1, true);
+        item(1)->setExpanded(true);
+        const bool steps = m_tree->style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren,
+                                                     nullptr, m_tree.get());
+        m_main->answer = false;
+        m_main->asked = 0;
+        QTest::keyClick(m_tree.get(), Qt::Key_Right);
+        QCOMPARE(m_main->asked > 0, steps);
+        QCOMPARE(m_tree->currentTreeItem()->id(), 1);
     }
 
     void clicksAreGuarded_data()

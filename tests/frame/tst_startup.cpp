@@ -12,6 +12,7 @@
 #include "ProgramRun.h"
 #include "UtFilePaths.h"
 #include "UtKontainer.h"
+#include "WarningLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -299,22 +300,40 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("forwarded");
-        QTest::newRow("debug") << int(QtDebugMsg) << true;
-        QTest::newRow("info") << int(QtInfoMsg) << false;
-        QTest::newRow("warning") << int(QtWarningMsg) << false;
-        QTest::newRow("critical") << int(QtCriticalMsg) << false;
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("debug") << int(QtDebugMsg) << true << false;
+        QTest::newRow("info") << int(QtInfoMsg) << false << false;
+        QTest::newRow("warning") << int(QtWarningMsg) << false << true;
+        QTest::newRow("critical") << int(QtCriticalMsg) << false << true;
     }
+    // Warnings and critical messages reach the debug facility as alerts.
     void onlyDebugMessagesAreForwarded()
     {
         QFETCH(int, type);
         QFETCH(bool, forwarded);
+        QFETCH(bool, logged);
         g_forwarded.clear();
+        WarningLog log;
         const QtMessageHandler saved = std::exchange(FApplication::s_msgHandler, &recordMessage);
         FApplication::msgHandler(QtMsgType(type), QMessageLogContext(), QStringLiteral("text"));
         FApplication::s_msgHandler = saved;
         QCOMPARE(g_forwarded.size(), forwarded ? 1 : 0);
         if (forwarded)
             QCOMPARE(g_forwarded.first().second, QStringLiteral("text"));
+        QCOMPARE(log.lines, logged ? QStringList{QStringLiteral("Qt: text")} : QStringList());
+    }
+
+    // A call by name that Qt cannot make is no longer silent.
+    void qtWarningsOfTheProgramAreLogged()
+    {
+        WarningLog log;
+        const QtMessageHandler previous = qInstallMessageHandler(&FApplication::msgHandler);
+        QObject plain;
+        const bool called = QMetaObject::invokeMethod(&plain, "callApply", Qt::DirectConnection);
+        qInstallMessageHandler(previous);
+        QVERIFY(!called);
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY2(log.lines.first().contains(QStringLiteral("callApply")), qPrintable(log.lines.first()));
     }
 
     // ---- The program as the launcher starts it ----

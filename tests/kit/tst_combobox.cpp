@@ -285,6 +285,16 @@ void TestComboBox::width()
     pixmap.fill(Qt::red);
     box.addItem(QIcon(pixmap), QStringLiteral("the widest item"));
     QCOMPARE(gComboWidth(&box), widest + box.iconSize().width() + 30);
+    // The picture's own width counts, not the size the combo shows it in.
+    QPixmap wide(box.iconSize().width() * 3, 4);
+    wide.fill(Qt::blue);
+    box.addItem(QIcon(wide), QStringLiteral("the widest item"));
+    QCOMPARE(gComboWidth(&box), widest + wide.width() + 30);
+    QPixmap narrow(3, box.iconSize().height() * 2);
+    narrow.fill(Qt::green);
+    QComboBox tall;
+    tall.addItem(QIcon(narrow), QStringLiteral("short"));
+    QCOMPARE(gComboWidth(&tall), fm.horizontalAdvance(QStringLiteral("short")) + 3 + 30);
 }
 
 void TestComboBox::fillFromList_data()

@@ -150,6 +150,30 @@ UtDialogAnswer fillRow(const UtDialogRequest &r, const QMap<QString, QString> &v
     return a;
 }
 
+// Every changing statement the server received, in order, over all sessions.
+QStringList changes(AdminSimFixture &sim)
+{
+    QStringList out;
+    for (quint32 session : sim.statementSessions()) {
+        for (const QString &text : sim.statements(session)) {
+            if (!text.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+                out << text;
+        }
+    }
+    return out;
+}
+
+// The statements that reached the server more than once.
+QStringList repeated(const QStringList &statements)
+{
+    QStringList out;
+    for (const QString &text : statements) {
+        if (statements.count(text) > 1 && !out.contains(text))
+            out << text;
+    }
+    return out;
+}
+
 } // namespace
 
 class TestFormList : public QObject
@@ -171,8 +195,41 @@ private slots:
     void disabledButtonsBlockShortcuts();
     void filesUnderTheTablesOwnId_data();
     void filesUnderTheTablesOwnId();
+    void partlyAppliedBatch_data();
+    void partlyAppliedBatch();
+    void batchCutOffByALostConnection_data();
+    void batchCutOffByALostConnection();
 
 private:
+    // Adds a row through the Add dialog.
+    static void addRow(KeyedList &f, SeamRecorder &seam, const QString &name, const QString &text)
+    {
+        seam.answer = [=](const UtDialogRequest &r) {
+            return fillRow(r, {{"Name", name}, {"Domain", "d"}, {"Description", text}});
+        };
+        f.m_btnAdd->click();
+        seam.answer = {};
+    }
+    // Changes a row's description through the Edit dialog.
+    static void describe(KeyedList &f, SeamRecorder &seam, const QString &name, const QString &text)
+    {
+        f.selectNames({name});
+        seam.answer = [=](const UtDialogRequest &r) { return fillRow(r, {{"Description", text}}); };
+        f.m_btnEdit->click();
+        seam.answer = {};
+    }
+    // The list's rows as the server's rows read ("name|domain|description", sorted).
+    static QStringList shownRows(const KeyedList &f)
+    {
+        QStringList out;
+        for (int i = 0; i < f.m_list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *it = f.m_list->topLevelItem(i);
+            out << it->text(0) + u'|' + it->text(1) + u'|' + it->text(2);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
     bool start(KeyedList &f)
     {
         f.initView(true, 3);
@@ -391,6 +448,113 @@ void TestFormList::filesUnderTheTablesOwnId()
     f.m_btnRemove->click();
     QCOMPARE(m_server->conn->ctrl()->statements(expected).size(), 1);
     QCOMPARE(m_server->conn->ctrl()->statements().size(), 1);
+}
+
+void TestFormList::partlyAppliedBatch_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("second refused, corrected") << "x2" << false;
+    QTest::newRow("third refused, corrected") << "x3" << false;
+    QTest::newRow("second refused, reset") << "x2" << true;
+    QTest::newRow("third refused, reset") << "x3" << true;
+}
+
+// The rows whose statements went through stay applied: a corrected edit
+// sends only the rest, and Reset shows what the server holds.
+void TestFormList::partlyAppliedBatch()
+{
+    QFETCH(QString, failing);
+    QFETCH(bool, reset);
+    SeamRecorder seam;
+    KeyedList f;
+    f.setFirstTableId(200);
+    QVERIFY(start(f));
+    DBCtrl *ctrl = m_server->conn->ctrl();
+    for (const char *name : {"x1", "x2", "x3"})
+        addRow(f, seam, QLatin1String(name), QStringLiteral("new"));
+    QCOMPARE(ctrl->statements().size(), 3);
+
+    m_server->sim.failOn(u'\'' + failing + u'\'', 400, 0, 1);
+    bool ok = true;
+    emit m_window->signalApply(&ok);
+    QVERIFY(!ok);
+    QCOMPARE(seam.count(UtDialogRequest::Message), 1);
+
+    if (reset) {
+        emit m_window->signalReset();
+        QVERIFY(ctrl->isEmpty());
+        QCOMPARE(shownRows(f), m_server->rowTexts(QStringLiteral("T")));
+        return;
+    }
+
+    describe(f, seam, failing, QStringLiteral("corrected"));
+    ok = false;
+    emit m_window->signalApply(&ok);
+    QVERIFY(ok);
+    QVERIFY(ctrl->isEmpty());
+    QCOMPARE(repeated(changes(m_server->sim)), QStringList());
+    QStringList expected{"a|d|first", "b|d|second", "c|e|third", "x1|d|new", "x2|d|new", "x3|d|new"};
+    expected.replaceInStrings(failing + QStringLiteral("|d|new"), failing + QStringLiteral("|d|corrected"));
+    QCOMPARE(m_server->rowTexts(QStringLiteral("T")), expected);
+    QCOMPARE(shownRows(f), expected);
+}
+
+void TestFormList::batchCutOffByALostConnection_data()
+{
+    QTest::addColumn<bool>("ranBeforeTheLoss");
+    QTest::newRow("dropped before it ran") << false;
+    QTest::newRow("dropped after it ran") << true;
+}
+
+// The statements a loss cut off are sent again from the undo commands only:
+// an edit made before the re-send files just itself.
+void TestFormList::batchCutOffByALostConnection()
+{
+    QFETCH(bool, ranBeforeTheLoss);
+    SeamRecorder seam;
+    KeyedList f;
+    QVERIFY(start(f));
+    DBCtrl *ctrl = m_server->conn->ctrl();
+    for (const char *name : {"x1", "x2", "x3"})
+        addRow(f, seam, QLatin1String(name), QStringLiteral("new"));
+    const QStringList batch = ctrl->statements();
+    QCOMPARE(batch.size(), 3);
+
+    if (ranBeforeTheLoss)
+        m_server->sim.dropAfterExecuting(QStringLiteral("'x2'"), 1);
+    else
+        m_server->sim.dropBeforeExecuting(QStringLiteral("'x2'"), 1);
+    bool ok = true;
+    emit m_window->signalApply(&ok);
+    QVERIFY(!ok);
+    QCOMPARE(ctrl->undoCommands(), batch.mid(1));
+    QVERIFY(ctrl->isEmpty());
+
+    // An edit before the connection is back.
+    addRow(f, seam, QStringLiteral("x4"), QStringLiteral("later"));
+    const QStringList later = ctrl->statements();
+    QCOMPARE(later.size(), 1);
+
+    QVERIFY(m_server->conn->reconnectHost());
+    QVERIFY(waitUntil([&] { return m_server->conn->isConnected(); }));
+    QVERIFY(ctrl->synApply(true)); // the held-back statements, as after a reconnection
+    QVERIFY(ctrl->undoCommands().isEmpty());
+    ok = false;
+    emit m_window->signalApply(&ok);
+    QVERIFY(ok);
+
+    QCOMPARE(m_server->rowTexts(QStringLiteral("T")),
+             QStringList({"a|d|first", "b|d|second", "c|e|third", "x1|d|new", "x2|d|new", "x3|d|new",
+                          "x4|d|later"}));
+    // The statement the loss cut off reached the server twice (cut off,
+    // sent again; after it had run, its second run answers "duplicate key"
+    // and counts as done); every other one exactly once.
+    const QStringList sent = changes(m_server->sim);
+    QCOMPARE(repeated(sent), QStringList{batch.at(1)});
+    for (const QString &text : batch + later)
+        QCOMPARE(sent.count(text), text == batch.at(1) ? 2 : 1);
+    QCOMPARE(sent.size(), 5);
 }
 
 VARDO_TEST_MAIN(TestFormList)

@@ -217,6 +217,7 @@ private slots:
     void newOrder();
     void makingRoom_data();
     void makingRoom();
+    void cancelledAddRestoresTheOrders();
     void upAndDown_data();
     void upAndDown();
     void autoCorrectOrder_data();
@@ -390,6 +391,40 @@ void TestFormListOrder::newOrder()
     emit m_window->signalApply(&ok);
     QVERIFY(ok);
     QCOMPARE(m_server->rowTexts(QStringLiteral("Rules")), serverTexts(expected));
+}
+
+void TestFormListOrder::cancelledAddRestoresTheOrders()
+{
+    QVERIFY(storeRules({1, 2, 3}));
+    SeamRecorder seam; // Escape: the rule dialog is cancelled
+    RuleList f;
+    QVERIFY(start(f));
+    DBCtrl *ctrl = m_server->conn->ctrl();
+    f.select({0});
+    f.m_btnAdd->click();
+    QCOMPARE(seam.count(UtDialogRequest::Modal), 1);
+    QCOMPARE(f.shown(), QStringList({"a:1", "b:2", "c:3"}));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(f.item(i)->text(1), QString::number(i + 1));
+    QVERIFY(!f.table()->isChanged());
+    QCOMPARE(f.setChangesCalls, 0);
+    QVERIFY(ctrl->isEmpty());
+
+    // The next unrelated change files nothing for the rows pushed aside.
+    f.select({2});
+    f.m_btnUp->click();
+    QCOMPARE(f.shown(), QStringList({"a:1", "c:2", "b:3"}));
+    QCOMPARE(ctrl->statements().size(), 2);
+    bool ok = false;
+    emit m_window->signalApply(&ok);
+    QVERIFY(ok);
+    QCOMPARE(m_server->rowTexts(QStringLiteral("Rules")), serverTexts({"a:1", "c:2", "b:3"}));
+
+    // OK keeps the room made for the new row.
+    f.select({0});
+    seam.answer = newRule;
+    f.m_btnAdd->click();
+    QCOMPARE(f.shown(), QStringList({"a:1", "new:2", "c:12", "b:22"}));
 }
 
 void TestFormListOrder::makingRoom_data()

@@ -12,6 +12,8 @@
 #include "FormServer.h"
 #include "formwindow_double.h"
 
+#include <algorithm>
+
 namespace {
 
 const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
@@ -98,6 +100,32 @@ public:
         m_btnRemove->click();
     }
 
+    // Edits as a dialog would: a new row, or another description for one.
+    void addRow(const QString &name, const QString &description)
+    {
+        DBRow *row = m_table->append();
+        row->set("Name", name);
+        row->set("Domain", QStringLiteral("d"));
+        row->set("Description", description);
+        updateView();
+        setChanges();
+    }
+    void describe(const QString &name, const QString &description)
+    {
+        if (DBRow *row = m_table->findRow(QStringLiteral("Name"), name))
+            row->set("Description", description);
+        setChanges();
+    }
+    // The rows as the server's rows read ("name|domain|description", sorted).
+    QStringList rowTexts() const
+    {
+        QStringList out;
+        for (const auto &row : m_table->rows())
+            out << row->text(0) + u'|' + row->text(1) + u'|' + row->text(2);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
 private:
     std::unique_ptr<DBTable> m_table;
 };
@@ -113,6 +141,34 @@ public:
     ListPage *keyed;
     ListPage *rules;
 };
+
+// Three list pages over the tables T, U and V (ids 100, 200, 300).
+class ThreeListWindow : public VFormTab<TVFormTab>
+{
+public:
+    ThreeListWindow()
+    {
+        for (const char *table : {"T", "U", "V"}) {
+            auto *p = new ListPage(this, table, QLatin1String(table), tCols);
+            pages << p;
+            m_tab->addTab(p, QLatin1String(table));
+        }
+    }
+    QList<ListPage *> pages;
+};
+
+// Every changing statement the server received, over all sessions.
+QStringList changes(AdminSimFixture &sim)
+{
+    QStringList out;
+    for (quint32 session : sim.statementSessions()) {
+        for (const QString &text : sim.statements(session)) {
+            if (!text.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+                out << text;
+        }
+    }
+    return out;
+}
 
 bool allLoaded(const TabWindow &w, const QList<int> &indexes)
 {
@@ -141,6 +197,8 @@ private slots:
     void refusingPageBecomesCurrent();
     void pagesAnswerOnlyTheirWindow();
     void listPagesFileApartAndApplyTogether();
+    void partlyAppliedBatchOverPages_data();
+    void partlyAppliedBatchOverPages();
 
 private:
     FormServer *m_server = nullptr;
@@ -303,6 +361,81 @@ void TestFormTab::listPagesFileApartAndApplyTogether()
     QVERIFY(!w.rules->table()->isChanged());
     QCOMPARE(m_server->rowTexts(QStringLiteral("T")), QStringList({"b|d|second", "c|e|third"}));
     QCOMPARE(m_server->rowTexts(QStringLiteral("Rules")), QStringList({"2|r2|1"}));
+}
+
+void TestFormTab::partlyAppliedBatchOverPages_data()
+{
+    QTest::addColumn<int>("failing"); // the page whose statement is refused
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("second refused, corrected") << 1 << false;
+    QTest::newRow("third refused, corrected") << 2 << false;
+    QTest::newRow("second refused, reset") << 1 << true;
+    QTest::newRow("third refused, reset") << 2 << true;
+}
+
+// One batch holds every page's statements; after it stopped part-way each
+// page keeps as applied what went through of its own share.
+void TestFormTab::partlyAppliedBatchOverPages()
+{
+    QFETCH(int, failing);
+    QFETCH(bool, reset);
+    for (const char *name : {"U", "V"}) {
+        SimTable table;
+        table.name = QLatin1String(name);
+        table.columns = {AdminSimFixture::column("Name", TinyDBString, true),
+                         AdminSimFixture::column("Domain", TinyDBString, true),
+                         AdminSimFixture::column("Description", TinyDBString)};
+        QVERIFY(m_server->sim.addTable(table));
+    }
+    SeamRecorder seam;
+    ThreeListWindow w;
+    w.initView(true, 5);
+    QVERIFY(waitUntil([&] {
+        return std::all_of(w.pages.begin(), w.pages.end(),
+                           [](ListPage *p) { return p->m_pageState == VTabPage::Loaded; });
+    }));
+    const QStringList names{"T", "U", "V"};
+    for (int i = 0; i < 3; ++i)
+        w.pages.at(i)->addRow(QStringLiteral("n") + names.at(i), QStringLiteral("new"));
+    DBCtrl *ctrl = m_server->conn->ctrl();
+    QCOMPARE(ctrl->statements().size(), 3);
+
+    m_server->sim.failOn(QStringLiteral("^insert ") + names.at(failing) + u' ', 400, 0, 1);
+    bool ok = true;
+    emit m_window->signalApply(&ok);
+    QVERIFY(!ok);
+    QCOMPARE(seam.count(UtDialogRequest::Message), 1);
+
+    if (reset) {
+        emit m_window->signalReset();
+        QVERIFY(ctrl->isEmpty());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(w.pages.at(i)->rowTexts(), m_server->rowTexts(names.at(i)));
+        return;
+    }
+
+    // The failing page's row is corrected, and every other page goes on
+    // with an edit of its own.
+    w.pages.at(failing)->describe(QStringLiteral("n") + names.at(failing), QStringLiteral("corrected"));
+    for (int i = 0; i < 3; ++i) {
+        if (i != failing)
+            w.pages.at(i)->addRow(QStringLiteral("m") + names.at(i), QStringLiteral("more"));
+    }
+    ok = false;
+    emit m_window->signalApply(&ok);
+    QVERIFY(ok);
+    QVERIFY(ctrl->isEmpty());
+    const QStringList sent = changes(m_server->sim);
+    for (const QString &text : sent)
+        QVERIFY2(sent.count(text) == 1, qPrintable(text));
+    QCOMPARE(sent.size(), 6);
+    for (int i = 0; i < 3; ++i) {
+        const QString expected = QStringLiteral("n%1|d|%2").arg(names.at(i), i == failing ? "corrected" : "new");
+        QVERIFY(m_server->rowTexts(names.at(i)).contains(expected));
+        if (i != failing)
+            QVERIFY(m_server->rowTexts(names.at(i)).contains(QStringLiteral("m%1|d|more").arg(names.at(i))));
+        QVERIFY(!w.pages.at(i)->table()->isChanged());
+    }
 }
 
 VARDO_TEST_MAIN(TestFormTab)

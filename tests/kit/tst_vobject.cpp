@@ -6,6 +6,7 @@
 #include "UtKontainer.h"
 #include "VObject.h"
 #include "FormServer.h"
+#include "WarningLog.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -88,6 +89,8 @@ private slots:
     void failedSynApplyKeepsStatementsForRetry();
     void synResetDropsStatementsAndRestoresRows();
     void deletedWhileLoadingNeverCompletes();
+    void withoutAConnectionNothingHappens_data();
+    void withoutAConnectionNothingHappens();
 
 private:
     DBTable *newTable() { return new DBTable(m_server->conn.get(), QStringLiteral("T"), tCols); }
@@ -383,6 +386,46 @@ void TestVObject::deletedWhileLoadingNeverCompletes()
     std::unique_ptr<DBTable> t2(newTable());
     next.asynSelect(t2.get(), true);
     QVERIFY(waitUntil([&] { return next.loaded == 1; }));
+}
+
+void TestVObject::withoutAConnectionNothingHappens_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("synSelect of a request") << 0 << "synSelect";
+    QTest::newRow("synApply of a table") << 1 << "synApply";
+    QTest::newRow("synReset of a table") << 2 << "synReset";
+    QTest::newRow("asynSelect dropping the queue") << 3 << "asynSelect";
+}
+
+void TestVObject::withoutAConnectionNothingHappens()
+{
+    QFETCH(int, call);
+    QFETCH(QString, what);
+    std::unique_ptr<DBTable> table(newTable());
+    QVERIFY(table->synSelect());
+    SeamRecorder seam;
+    WarningLog log;
+    kont()->remove(QLatin1String(utKontDBConn));
+    {
+        Loader loader;
+        DBReq request(QStringLiteral("select Name from T"), false);
+        switch (call) {
+        case 0: QVERIFY(!loader.synSelect(&request, true)); break;
+        case 1: QVERIFY(!loader.synApply(table.get(), true)); break;
+        case 2: loader.synReset(table.get()); break;
+        default:
+            // The table keeps its own connection: it still loads.
+            loader.asynSelect(table.get(), true);
+            QVERIFY(waitUntil([&] { return loader.loaded == 1; }));
+            break;
+        }
+    }
+    QCOMPARE(seam.requests.size(), 0);
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY2(log.lines.first().contains(what + QStringLiteral(" without a connection object")),
+             qPrintable(log.lines.first()));
+    kont()->saveObject<DBConn>(QLatin1String(utKontDBConn), m_server->conn.get());
 }
 
 VARDO_TEST_MAIN(TestVObject)

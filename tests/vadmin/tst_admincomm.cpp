@@ -3,9 +3,11 @@
 #include "FStreamComm.h"
 #include "FVCommFinishedEvent.h"
 #include "FVCommShowEvent.h"
+#include "MainWnd.h"
 #include "UtSharedMemory.h"
 #include "VAdminComm.h"
 #include "VAdminExe.h"
+#include "VQuitOnSignal.h"
 #include "stamped_program.h"
 
 #include <QJsonArray>
@@ -310,6 +312,42 @@ private Q_SLOTS:
         QVERIFY(!blockExists(key));
         QTest::qWait(100);
         QVERIFY(receiver.finished.isEmpty());
+    }
+
+    // SIGTERM to the launcher: the programs it started keep running (a
+    // console may still be asking about its changes), their records are
+    // released, and the window's end kills nothing.
+    void terminationSignalLeavesTheProgramsRunning_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void terminationSignalLeavesTheProgramsRunning()
+    {
+        QFETCH(int, signal);
+        tell("", "20000");
+        qint64 pid = 0;
+        int key = -1;
+        {
+            MainWnd window;
+            Receiver receiver;
+            auto comm = start(9, &receiver);
+            pid = comm->process()->processId();
+            key = comm->recordKey();
+            QVERIFY(pid > 0);
+            QVERIFY(blockExists(key));
+            window.addComm(comm.release());
+            const VQuitOnSignal onSignal(&MainWnd::endOnSignal);
+            QVERIFY(onSignal.isActive());
+            QVERIFY(::raise(signal) == 0);
+            QTRY_COMPARE(VAdminComm::liveCount(), 0);
+            QVERIFY(!window.comms().first()->holdsRecord());
+        }
+        QVERIFY(!blockExists(key));
+        QTest::qWait(200);
+        QVERIFY2(::kill(static_cast<pid_t>(pid), 0) == 0, "the program was ended");
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
 
     void releaseAllClearsEveryBlock()

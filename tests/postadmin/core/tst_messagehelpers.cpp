@@ -59,20 +59,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-// The central window of the test: its apply succeeds or fails as told.
-class ApplyingWindow : public QObject
-{
-    Q_OBJECT
-public:
-    bool succeeds = true;
-    int calls = 0;
-    Q_INVOKABLE bool callApply()
-    {
-        ++calls;
-        return succeeds;
-    }
-};
-
 class TestMessageHelpers : public QObject
 {
     Q_OBJECT
@@ -180,34 +166,26 @@ private slots:
         QCOMPARE(c.selectedText(), selected);
     }
 
+    // Yes with a central window: tst_savechanges.cpp, on the stand-in.
     void savePreviousChanges_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("applySucceeds");
-        QTest::addColumn<bool>("expected");
-        QTest::addColumn<int>("applies");
-        QTest::newRow("yes, applied") << int(QMessageBox::Yes) << true << true << 1;
-        QTest::newRow("yes, apply fails") << int(QMessageBox::Yes) << false << false << 1;
-        QTest::newRow("no") << int(QMessageBox::No) << true << false << 0;
-        QTest::newRow("closed") << int(QMessageBox::NoButton) << true << false << 0;
+        QTest::newRow("no") << int(QMessageBox::No);
+        QTest::newRow("closed") << int(QMessageBox::NoButton);
     }
 
     void savePreviousChanges()
     {
         QFETCH(int, answer);
-        QFETCH(bool, applySucceeds);
-        QFETCH(bool, expected);
-        QFETCH(int, applies);
-        ApplyingWindow window;
-        window.succeeds = applySucceeds;
-        kont()->saveObject(QString::fromLatin1(utKontFWindow), &window);
+        QObject notAWindow;
+        kont()->saveObject(QString::fromLatin1(utKontFWindow), &notAWindow);
         Answerer a;
         a.answers << button(QMessageBox::StandardButton(answer));
-        QCOMPARE(vpbUtSavePreviousChanges(nullptr), expected);
-        QCOMPARE(window.calls, applies);
+        QVERIFY(!vpbUtSavePreviousChanges(nullptr));
         QCOMPARE(a.requests.size(), 1);
         QCOMPARE(a.requests.front().icon, QMessageBox::Warning);
         QVERIFY(a.requests.front().text.contains(QStringLiteral("Do you want to apply changes?")));
+        kont()->remove(QString::fromLatin1(utKontFWindow));
     }
 
     void savePreviousChangesWithoutWindow()
@@ -226,8 +204,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("backslash system") << 0 << "C:/store/backup" << "C:\\store\\backup";
         QTest::newRow("slash system keeps slashes") << 1 << "C:/store/backup" << "C:/store/backup";
-        QTest::newRow("unset leaves it") << -1 << "C:/store/backup" << "C:/store/backup";
-        QTest::newRow("unset leaves backslashes") << -1 << "\\backup\\x" << "\\backup\\x";
+        QTest::newRow("unset reads as 0") << -1 << "C:/store/backup" << "C:\\store\\backup";
+        QTest::newRow("unset keeps backslashes") << -1 << "\\backup\\x" << "\\backup\\x";
+        QTest::newRow("unset, mixed") << -1 << "\\backup/x" << "\\backup\\x";
         QTest::newRow("system 1") << 1 << "\\backup\\x" << "/backup/x";
         QTest::newRow("system 2") << 2 << "\\backup\\x" << "/backup/x";
     }

@@ -113,6 +113,10 @@ bool AdminSimFixture::start(QString *error)
         return failed(QString::fromStdString(startError));
     m_server->setIdentity(m_identity);
     m_server->setVersion(m_protocol);
+    SimServer *server = m_server.get();
+    m_engine->setUpdateNotifier([server](qint8 logId, quint32 stamp, quint32 lines) {
+        return server->emitDatagram(logId, stamp, lines);
+    });
     tinydb_set_trust_file(QFile::encodeName(certificatePath()).constData());
     return true;
 }
@@ -120,6 +124,7 @@ bool AdminSimFixture::start(QString *error)
 void AdminSimFixture::stop()
 {
     if (m_server) {
+        m_engine->setUpdateNotifier({});
         m_server->stop();
         m_server.reset();
     }
@@ -275,8 +280,64 @@ void AdminSimFixture::dropAfterExecuting(const QString &pattern, int times)
 
 void AdminSimFixture::clearFaults()
 {
-    QMutexLocker lock(&m_mutex);
-    m_faults.clear();
+    QMap<QString, std::optional<SimProcedure>> answered;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_faults.clear();
+        answered.swap(m_answeredProcedures);
+    }
+    for (auto it = answered.cbegin(); it != answered.cend(); ++it) {
+        if (it.value())
+            m_engine->addProcedure(*it.value());
+        else
+            m_engine->removeProcedure(it.key());
+    }
+}
+
+void AdminSimFixture::answerProcedure(const QString &name, const SimResult &answer)
+{
+    std::optional<SimProcedure> original = m_engine->procedure(name);
+    {
+        QMutexLocker lock(&m_mutex);
+        const QString key = original ? original->name : name;
+        bool known = false;
+        for (auto it = m_answeredProcedures.cbegin(); it != m_answeredProcedures.cend(); ++it)
+            known = known || it.key().compare(key, Qt::CaseInsensitive) == 0;
+        if (!known)
+            m_answeredProcedures.insert(key, original);
+        else
+            original.reset();
+    }
+    SimProcedure given;
+    given.name = name;
+    given.writes = original ? original->writes : false;
+    given.checkArguments = [](const QStringList &) { return true; };
+    given.run = [answer](const SimSession &, const QStringList &) {
+        SimResult r = answer;
+        if (r.ok())
+            r.affected = r.rows.size();
+        return r;
+    };
+    m_engine->addProcedure(given);
+}
+
+void AdminSimFixture::answerProcedure(const QString &name, const QList<SimResult::Column> &columns,
+                                      const QList<QVariantList> &rows)
+{
+    SimResult answer;
+    answer.columns = columns;
+    answer.rows = rows;
+    answerProcedure(name, answer);
+}
+
+void AdminSimFixture::answerProcedure(const QString &name, int code)
+{
+    answerProcedure(name, SimResult::error(code));
+}
+
+void AdminSimFixture::setClockOffset(qint64 seconds)
+{
+    m_engine->setClockOffset(seconds);
 }
 
 bool AdminSimFixture::takeFault(FaultKind kind, const QString &text, Fault *out)
@@ -400,9 +461,21 @@ bool AdminSimFixture::setInfo(const QString &version, qint64 osCode)
                                        {QStringLiteral("OsCode"), QString::number(osCode)}});
 }
 
+bool AdminSimFixture::setInfo(const QString &column, const QString &value, QString *error)
+{
+    return m_engine->setAnswerOverride(QStringLiteral("Info"), column, value, error);
+}
+
 bool AdminSimFixture::clearInfo()
 {
+    m_engine->clearAnswerOverrides(QStringLiteral("Info"));
     return m_engine->clearTable(QStringLiteral("Info"));
+}
+
+bool AdminSimFixture::resetInfo()
+{
+    m_engine->clearAnswerOverrides(QStringLiteral("Info"));
+    return m_engine->resetTable(QStringLiteral("Info"));
 }
 
 void AdminSimFixture::setLogHighlighting(bool present)

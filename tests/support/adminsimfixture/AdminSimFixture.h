@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 // adminsim started in-process for tests: a temporary data folder with its
 // own certificate (the client's trust file points at it), an ephemeral port
@@ -83,7 +84,21 @@ public:
     void dropBeforeExecuting(const QString &pattern, int times = -1);
     // The statement runs, then the connection drops instead of the reply.
     void dropAfterExecuting(const QString &pattern, int times = -1);
+    // Ends every fault and every procedure answer below.
     void clearFaults();
+
+    // ---- Procedure answers: calls of the function (any arguments) answer
+    // these rows, or this result code, until clearFaults(); then the
+    // registered function comes back (a function that did not exist is
+    // unknown again). The rights check of a writing function stays. ----
+    void answerProcedure(const QString &name, const SimResult &answer);
+    void answerProcedure(const QString &name, const QList<SimResult::Column> &columns,
+                         const QList<QVariantList> &rows);
+    void answerProcedure(const QString &name, int code);
+
+    // ---- The server's clock ("Info" CurrentTime, every area's "now"):
+    // the system time moved by this many seconds. ----
+    void setClockOffset(qint64 seconds);
 
     // ---- Malformed replies: the next statement of any session gets these
     // bytes instead of its reply (the statement does not run) ----
@@ -111,8 +126,14 @@ public:
     void setCapabilities(const QStringList &names);
     // One "Info" row, adminsim's own, with this version and system code.
     bool setInfo(const QString &version, qint64 osCode);
-    // "Info" without rows.
+    // What selects of the "Info" column answer from now on (a literal text,
+    // converted like a client's value), computed columns such as
+    // CurrentTime or Memory included, until clearInfo() or resetInfo().
+    bool setInfo(const QString &column, const QString &value, QString *error = nullptr);
+    // Ends the column values above and leaves "Info" without rows.
     bool clearInfo();
+    // Ends the column values above and puts adminsim's own row back.
+    bool resetInfo();
     // Whether the table "LogHighlighting" exists (it does at first).
     void setLogHighlighting(bool present);
     // Whether "ShowClusterStatus()" is a known function (it is at first).
@@ -167,6 +188,7 @@ private:
     mutable QMutex m_mutex;
     QList<Fault> m_faults;
     QMap<quint32, QStringList> m_statements;
+    QMap<QString, std::optional<SimProcedure>> m_answeredProcedures; // the registered ones they hide
     QList<quint32> m_sessionOrder;
     QStringList m_log;
 };

@@ -1,0 +1,35 @@
+# Fails unless lupdate finds a text of a Qt Designer form in the form's
+# class context, and lrelease compiles what lupdate wrote. Run as:
+#   cmake -DLUPDATE=<lupdate> -DLRELEASE=<lrelease> -DSOURCES=<folder> -DWORK=<folder>
+#         -DCONTEXT=<class> -DFORM=<file.ui> -DTEXT=<text> -P CheckFormTexts.cmake
+foreach(_v LUPDATE LRELEASE SOURCES WORK CONTEXT FORM TEXT)
+  if(NOT DEFINED ${_v})
+    message(FATAL_ERROR "${_v} is not set")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${LUPDATE} -silent -recursive ${SOURCES} -ts ${WORK}/forms_xx.ts
+                RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "lupdate failed: ${_out}")
+endif()
+file(READ ${WORK}/forms_xx.ts _ts)
+string(FIND "${_ts}" "<name>${CONTEXT}</name>" _at)
+if(_at LESS 0)
+  message(FATAL_ERROR "no context ${CONTEXT} in what lupdate found")
+endif()
+string(SUBSTRING "${_ts}" ${_at} -1 _rest)
+string(FIND "${_rest}" "</context>" _end)
+string(SUBSTRING "${_rest}" 0 ${_end} _context)
+string(FIND "${_context}" "<source>${TEXT}</source>" _text)
+string(REGEX MATCH "filename=\"[^\"]*${FORM}\"" _file "${_context}")
+if(_text LESS 0 OR NOT _file)
+  message(FATAL_ERROR "lupdate did not find \"${TEXT}\" of ${FORM} in context ${CONTEXT}:\n${_context}")
+endif()
+execute_process(COMMAND ${LRELEASE} -silent ${WORK}/forms_xx.ts -qm ${WORK}/forms_xx.qm
+                RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+if(NOT _rc EQUAL 0 OR NOT EXISTS ${WORK}/forms_xx.qm)
+  message(FATAL_ERROR "lrelease failed: ${_out}")
+endif()
+message(STATUS "${FORM}: \"${TEXT}\" found in ${CONTEXT}")

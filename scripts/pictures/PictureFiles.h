@@ -1,0 +1,47 @@
+// Writing the pictures a drawing program makes: one PNG file each, and the
+// Qt resource file that lists them under the prefix "/images". Shared by the
+// drawing programs of scripts/pictures (one per area).
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace pictures {
+
+// Saves the image as FOLDER/NAME (PNG) and adds NAME to *names.
+inline bool save(const QImage &image, const QString &folder, const QString &name, QStringList *names)
+{
+    if (!image.save(folder + QLatin1Char('/') + name, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(folder + QLatin1Char('/') + name));
+        return false;
+    }
+    names->append(name);
+    return true;
+}
+
+// Writes the resource file listing the pictures of the folder by name.
+inline bool writeQrc(const QString &qrcPath, const QString &folder, QStringList names)
+{
+    QFile qrc(qrcPath);
+    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(qrcPath));
+        return false;
+    }
+    const QString relative = QDir(QFileInfo(qrc.fileName()).absolutePath()).relativeFilePath(folder);
+    QTextStream out(&qrc);
+    out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/images\">\n";
+    names.sort();
+    for (const QString &name : std::as_const(names))
+        out << "    <file alias=\"" << name << "\">" << relative << '/' << name << "</file>\n";
+    out << "  </qresource>\n</RCC>\n";
+    return true;
+}
+
+} // namespace pictures

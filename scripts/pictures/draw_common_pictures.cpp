@@ -1,0 +1,103 @@
+// Draws the status pictures many sections share: "circlestatus.png" (a
+// green dot: on, running, valid), "circlewarning.png" (an amber dot with an
+// exclamation mark), "permit.png" (a green tick) and "deny.png" (a red
+// barred circle). Run by scripts/draw-pictures, which writes them into the
+// product's common images (postadmin/core/images, listed in
+// postadmin/core/postadminimages.qrc). Sections use them; none draws its own.
+//
+//   draw_common_pictures OUTPUT_FOLDER QRC_FILE
+
+#include "PictureFiles.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <functional>
+
+namespace {
+
+// A 16 x 16 picture drawn in a 32-unit box.
+QImage picture(const std::function<void(QPainter &)> &draw)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(0.5, 0.5);
+    draw(p);
+    return image;
+}
+
+void dot(QPainter &p, const QColor &light, const QColor &dark)
+{
+    QRadialGradient shade(QPointF(12, 11), 18);
+    shade.setColorAt(0, light);
+    shade.setColorAt(1, dark);
+    p.setPen(QPen(dark.darker(140), 1.6));
+    p.setBrush(shade);
+    p.drawEllipse(QPointF(16, 16), 12.5, 12.5);
+}
+
+QPen stroke(const QColor &colour, double width)
+{
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+void circleStatus(QPainter &p)
+{
+    dot(p, QColor(0x9c, 0xe6, 0x8a), QColor(0x2e, 0x8b, 0x2e));
+}
+
+void circleWarning(QPainter &p)
+{
+    dot(p, QColor(0xff, 0xe0, 0x8a), QColor(0xd9, 0x8a, 0x00));
+    p.setPen(stroke(Qt::white, 4));
+    p.drawLine(QPointF(16, 8.5), QPointF(16, 18));
+    p.drawPoint(QPointF(16, 23.5));
+}
+
+void permit(QPainter &p)
+{
+    p.setPen(stroke(QColor(0x1f, 0x7a, 0x1f), 6));
+    QPainterPath tick;
+    tick.moveTo(5, 17);
+    tick.lineTo(12.5, 25);
+    tick.lineTo(27, 7);
+    p.drawPath(tick);
+}
+
+void deny(QPainter &p)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(stroke(QColor(0xc6, 0x1e, 0x1e), 4.5));
+    p.drawEllipse(QPointF(16, 16), 12, 12);
+    p.drawLine(QPointF(7.5, 24.5), QPointF(24.5, 7.5));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: draw_common_pictures OUTPUT_FOLDER QRC_FILE\n");
+        return 2;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(folder);
+    QStringList names;
+    const bool ok = pictures::save(picture(circleStatus), folder, QStringLiteral("circlestatus.png"), &names)
+        && pictures::save(picture(circleWarning), folder, QStringLiteral("circlewarning.png"), &names)
+        && pictures::save(picture(permit), folder, QStringLiteral("permit.png"), &names)
+        && pictures::save(picture(deny), folder, QStringLiteral("deny.png"), &names);
+    if (!ok || !pictures::writeQrc(QString::fromLocal8Bit(argv[2]), folder, names))
+        return 1;
+    std::printf("draw_common_pictures: %d pictures\n", int(names.size()));
+    return 0;
+}
