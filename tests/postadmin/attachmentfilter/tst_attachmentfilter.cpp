@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <functional>
 #include <memory>
@@ -649,8 +650,6 @@ private slots:
             m_dialog = fill({0, QStringLiteral("*.new"), true, QString()});
         wnd->add();
         QCOMPARE(m_dialogs, 1);
-        if (!accept)
-            QEXPECT_FAIL("cancelled", "the ordered list does not yet put back the orders a cancelled Add moved", Continue);
         QCOMPARE(orders(wnd).join(QLatin1Char(',')), expected);
         if (!accept) {
             QVERIFY(ctrl()->isEmpty());
@@ -710,6 +709,58 @@ private slots:
         QCOMPARE(sent(), pending);
         QCOMPARE(boxes(), 1);
         QVERIFY(storedOrder().contains(QStringLiteral("11:0/*.scr/1")));
+        QCOMPARE(stored(QStringLiteral("AttachFilterAction")), QStringList{"1|0|admin@example.com|"});
+    }
+
+    // The statements a lost connection cut off are sent again once the
+    // connection is back, each exactly once, and an edit made meanwhile
+    // files just itself.
+    void lostConnectionResendsOnce()
+    {
+        AttachmentFilterWnd *wnd = open();
+        QVERIFY(wnd);
+        select(wnd, {0});
+        m_dialog = fill({0, QStringLiteral("*.scr"), true, QStringLiteral("screen savers")});
+        wnd->add();
+        item(wnd, 4)->setOn(false);
+        wnd->m_chkWarning->click();
+        const QStringList batch = ctrl()->statements();
+        QCOMPARE(batch.size(), 3);
+
+        m_sim->dropBeforeExecuting(QRegularExpression::escape(batch.at(1)), 1);
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        QCOMPARE(ctrl()->undoCommands(), batch.mid(1));
+
+        // An edit before the connection is back.
+        select(wnd, {2});
+        m_dialog = [](AttachmentFilterDlg *dlg) {
+            dlg->m_edDesc->setText(QStringLiteral("scripts"));
+            dlg->m_btnOK->click();
+        };
+        wnd->edit();
+        const QStringList later = ctrl()->statements();
+        QCOMPARE(later, QStringList{"update AttachFilter set Description='scripts' where Type='0' and "
+                                    "Pattern='*.vbs' and Action='1'"});
+
+        DBConn *conn = m_console->connection();
+        QVERIFY(conn->reconnectHost());
+        QVERIFY(waitUntil([conn] { return conn->isConnected(); }));
+        QVERIFY(ctrl()->synApply(true)); // the held-back statements, as after a reconnection
+        QVERIFY(ctrl()->undoCommands().isEmpty());
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+
+        const QStringList all = sent();
+        for (const QString &text : batch + later)
+            QCOMPARE(all.count(text), text == batch.at(1) ? 2 : 1);
+        QCOMPARE(all.size(), 5);
+        QCOMPARE(storedOrder(), (QStringList{"10:0/*.exe/1", "11:0/*.scr/1", "20:0/*.vbs/1", "30:0/*.com/1",
+                                             "40:1/application/*/1", "50:0/*.doc/0"}));
+        const QStringList rules = stored(QStringLiteral("AttachFilter"));
+        QVERIFY(rules.contains(QStringLiteral("0|*.vbs|1|1|20|scripts")));
+        QVERIFY(rules.contains(QStringLiteral("1|application/*|1|0|40|Application data")));
+        QVERIFY(rules.contains(QStringLiteral("0|*.scr|1|1|11|screen savers")));
         QCOMPARE(stored(QStringLiteral("AttachFilterAction")), QStringList{"1|0|admin@example.com|"});
     }
 
