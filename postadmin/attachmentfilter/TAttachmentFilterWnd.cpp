@@ -12,6 +12,9 @@ TAttachmentFilterWnd::TAttachmentFilterWnd(QWidget *parent, const char *name)
 {
     initKitImages();
     setupUi(this);
+    // At least the size the form's own minimum names, and never less than
+    // its layout needs in the fonts at hand.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     if (name)
         setObjectName(QLatin1String(name));
 

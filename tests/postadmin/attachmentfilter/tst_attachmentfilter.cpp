@@ -8,6 +8,7 @@
 #include "DBConn.h"
 #include "DBCtrl.h"
 #include "DBRow.h"
+#include "DBTransTab.h"
 #include "DBTable.h"
 #include "MailWindow.h"
 #include "SeamRecorder.h"
@@ -698,8 +699,9 @@ private slots:
         QCOMPARE(boxes(), 1);
         const UtDialogRequest box = m_seam->requests.last();
         QCOMPARE(box.icon, QMessageBox::Warning);
-        QVERIFY(!box.text.contains(QLatin1Char('<')) || box.text.contains(QLatin1String("&lt;"))
-                || !box.text.contains(QLatin1String("<b>")));
+        // The server's text, escaped for the box's rich text.
+        QVERIFY(!wnd->tableSet()->errorText().isEmpty());
+        QCOMPARE(box.text, UtDialogs::escape(wnd->tableSet()->errorText()));
         QCOMPARE(ctrl()->statements(), pending);
         QCOMPARE(stored(QStringLiteral("AttachFilterAction")), QStringList{"1|1|admin@example.com|"});
 
