@@ -1,11 +1,12 @@
 #include "SimSections.h"
 
+#include "SimAttachmentFilter.h"
 #include "SimDefinitions.h"
 #include "SimDomains.h"
 #include "SimEngine.h"
 #include "SimGroups.h"
-#include "SimUsers.h"
 #include "SimLogs.h"
+#include "SimUsers.h"
 
 #include <QMutex>
 
@@ -20,6 +21,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Groups"), installGroups},
         {QStringLiteral("Definitions"), installDefinitions},
         {QStringLiteral("Logs"), installLogs},
+        {QStringLiteral("AttachmentFilter"), installAttachmentFilter},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "MailWindow.h"
 
+#include "AttachmentFilterWnd.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBKol.h"
@@ -347,6 +348,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         // EtrnWnd(parent) with its servers and options.
         const bool servers = kont()->loadInt(QLatin1String(mailKontOsVersion)) != 0;
         window = new SectionPlaceholderWnd(parent, QLatin1String(servers ? "EtrnServersWnd" : "EtrnWnd"));
+    } else if (id == int(SectionId::AttachmentFilter)) {
+        window = new AttachmentFilterWnd(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

@@ -1,0 +1,66 @@
+#include "SimAttachmentFilter.h"
+
+#include "SimEngine.h"
+#include "tinydb_defs.h"
+
+namespace {
+
+SimColumnDef column(const char *name, int type, bool key = false)
+{
+    SimColumnDef c;
+    c.name = QLatin1StringView(name);
+    c.type = type;
+    c.key = key;
+    return c;
+}
+
+SimTable::Row rule(int type, const char *pattern, int action, int enabled, int order,
+                   const char *description)
+{
+    return {{QStringLiteral("Type"), QString::number(type)},
+            {QStringLiteral("Pattern"), QLatin1StringView(pattern)},
+            {QStringLiteral("Action"), QString::number(action)},
+            {QStringLiteral("Enabled"), QString::number(enabled)},
+            {QStringLiteral("Order"), QString::number(order)},
+            {QStringLiteral("Description"), QLatin1StringView(description)}};
+}
+
+// A rule is told apart by what it matches, its pattern and its action.
+SimTable rulesTable()
+{
+    SimTable t;
+    t.name = QStringLiteral("AttachFilter");
+    t.columns = {column("Type", TinyDBInt, true),    column("Pattern", TinyDBString, true),
+                 column("Action", TinyDBInt, true),  column("Enabled", TinyDBInt),
+                 column("Order", TinyDBInt),         column("Description", TinyDBString)};
+    t.sampleRows = {
+        rule(0, "*.exe", 1, 1, 10, "Programs"),
+        rule(0, "*.vbs", 1, 1, 20, "Visual Basic scripts"),
+        rule(0, "*.com", 1, 0, 30, "DOS programs"),
+        rule(1, "application/*", 1, 1, 40, "Application data"),
+        rule(0, "*.doc", 0, 1, 50, "Documents"),
+    };
+    return t;
+}
+
+SimTable optionsTable()
+{
+    SimTable t;
+    t.name = QStringLiteral("AttachFilterAction");
+    t.singleRow = true;
+    t.columns = {column("FilterEnabled", TinyDBInt), column("SenderNotify", TinyDBInt),
+                 column("AdminNotify", TinyDBString), column("AdminNotifyFiltered", TinyDBString)};
+    t.sampleRows = {{{QStringLiteral("FilterEnabled"), QStringLiteral("1")},
+                     {QStringLiteral("SenderNotify"), QStringLiteral("1")},
+                     {QStringLiteral("AdminNotify"), QStringLiteral("admin@example.com")},
+                     {QStringLiteral("AdminNotifyFiltered"), QString()}}};
+    return t;
+}
+
+} // namespace
+
+void installAttachmentFilter(SimEngine &engine)
+{
+    engine.declareTable(rulesTable());
+    engine.declareTable(optionsTable());
+}
