@@ -24,3 +24,13 @@ struct SimColumnDef
     bool serverOnly = false;
     bool readOnly = false;
 };
+
+// A plain column: the form every area's table declarations use.
+inline SimColumnDef simColumn(const char *name, int type, bool key = false)
+{
+    SimColumnDef c;
+    c.name = QLatin1StringView(name);
+    c.type = type;
+    c.key = key;
+    return c;
+}

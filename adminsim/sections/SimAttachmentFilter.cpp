@@ -5,15 +5,6 @@
 
 namespace {
 
-SimColumnDef column(const char *name, int type, bool key = false)
-{
-    SimColumnDef c;
-    c.name = QLatin1StringView(name);
-    c.type = type;
-    c.key = key;
-    return c;
-}
-
 SimTable::Row rule(int type, const char *pattern, int action, int enabled, int order,
                    const char *description)
 {
@@ -30,9 +21,9 @@ SimTable rulesTable()
 {
     SimTable t;
     t.name = QStringLiteral("AttachFilter");
-    t.columns = {column("Type", TinyDBInt, true),    column("Pattern", TinyDBString, true),
-                 column("Action", TinyDBInt, true),  column("Enabled", TinyDBInt),
-                 column("Order", TinyDBInt),         column("Description", TinyDBString)};
+    t.columns = {simColumn("Type", TinyDBInt, true),    simColumn("Pattern", TinyDBString, true),
+                 simColumn("Action", TinyDBInt, true),  simColumn("Enabled", TinyDBInt),
+                 simColumn("Order", TinyDBInt),         simColumn("Description", TinyDBString)};
     t.sampleRows = {
         rule(0, "*.exe", 1, 1, 10, "Programs"),
         rule(0, "*.vbs", 1, 1, 20, "Visual Basic scripts"),
@@ -48,8 +39,8 @@ SimTable optionsTable()
     SimTable t;
     t.name = QStringLiteral("AttachFilterAction");
     t.singleRow = true;
-    t.columns = {column("FilterEnabled", TinyDBInt), column("SenderNotify", TinyDBInt),
-                 column("AdminNotify", TinyDBString), column("AdminNotifyFiltered", TinyDBString)};
+    t.columns = {simColumn("FilterEnabled", TinyDBInt), simColumn("SenderNotify", TinyDBInt),
+                 simColumn("AdminNotify", TinyDBString), simColumn("AdminNotifyFiltered", TinyDBString)};
     t.sampleRows = {{{QStringLiteral("FilterEnabled"), QStringLiteral("1")},
                      {QStringLiteral("SenderNotify"), QStringLiteral("1")},
                      {QStringLiteral("AdminNotify"), QStringLiteral("admin@example.com")},

@@ -6,15 +6,6 @@
 
 namespace {
 
-SimColumnDef column(const char *name, int type, bool key = false)
-{
-    SimColumnDef c;
-    c.name = QLatin1String(name);
-    c.type = type;
-    c.key = key;
-    return c;
-}
-
 SimTable::Row entry(const char *name, const char *value, const char *enabled, const char *desc)
 {
     return {{QStringLiteral("Name"), QLatin1String(name)},
@@ -39,8 +30,8 @@ SimTable ipAccessList()
 {
     SimTable t;
     t.name = QStringLiteral("IpAccessList");
-    t.columns = {column("Name", TinyDBString, true), column("Value", TinyDBString, true),
-                 column("Enabled", TinyDBInt), column("Desc", TinyDBString)};
+    t.columns = {simColumn("Name", TinyDBString, true), simColumn("Value", TinyDBString, true),
+                 simColumn("Enabled", TinyDBInt), simColumn("Desc", TinyDBString)};
     t.sampleRows = {
         entry("lan", "192.168.1.0/255.255.255.0", "1", "Office network"),
         entry("lan", "10.0.0.1-10.0.0.9", "1", "Servers"),
@@ -56,10 +47,10 @@ SimTable timeIntervals()
 {
     SimTable t;
     t.name = QStringLiteral("TimeIntervals");
-    t.columns = {column("Name", TinyDBString, true), column("Enabled", TinyDBInt),
-                 column("Desc", TinyDBString),       column("Type", TinyDBInt, true),
-                 column("Days", TinyDBString, true), column("Start", TinyDBInt, true),
-                 column("End", TinyDBInt, true)};
+    t.columns = {simColumn("Name", TinyDBString, true), simColumn("Enabled", TinyDBInt),
+                 simColumn("Desc", TinyDBString),       simColumn("Type", TinyDBInt, true),
+                 simColumn("Days", TinyDBString, true), simColumn("Start", TinyDBInt, true),
+                 simColumn("End", TinyDBInt, true)};
     t.sampleRows = {
         // Daily, seconds since midnight.
         period("office hours", "0", "12345", "28800", "61200", "Working days"),

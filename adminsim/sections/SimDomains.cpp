@@ -6,37 +6,28 @@
 
 namespace {
 
-SimColumnDef column(const char *name, int type, bool key = false)
-{
-    SimColumnDef c;
-    c.name = QLatin1StringView(name);
-    c.type = type;
-    c.key = key;
-    return c;
-}
-
 SimTable domainTable()
 {
     SimTable t;
     t.name = QStringLiteral("Domain");
-    t.columns = {column("Domain", TinyDBString, true),
-                 column("Type", TinyDBInt),
-                 column("Alias", TinyDBString),
-                 column("StoreType", TinyDBInt),
-                 column("BindIp", TinyDBIpAddr),
-                 column("FwHost", TinyDBString),
-                 column("FwPort", TinyDBPort),
-                 column("FwOffline", TinyDBInt),
-                 column("NtAuthDomain", TinyDBString),
-                 column("PamService", TinyDBString),
-                 column("KerberosRealm", TinyDBString),
-                 column("Description", TinyDBString),
-                 column("FwMode", TinyDBInt),
-                 column("Footer", TinyDBString),
-                 column("FwAliasMode", TinyDBInt),
-                 column("MaxOutgoingMessageSize", TinyDBInt64),
-                 column("DeletedMsgExpiration", TinyDBInt),
-                 column("MaxUserCount", TinyDBInt)};
+    t.columns = {simColumn("Domain", TinyDBString, true),
+                 simColumn("Type", TinyDBInt),
+                 simColumn("Alias", TinyDBString),
+                 simColumn("StoreType", TinyDBInt),
+                 simColumn("BindIp", TinyDBIpAddr),
+                 simColumn("FwHost", TinyDBString),
+                 simColumn("FwPort", TinyDBPort),
+                 simColumn("FwOffline", TinyDBInt),
+                 simColumn("NtAuthDomain", TinyDBString),
+                 simColumn("PamService", TinyDBString),
+                 simColumn("KerberosRealm", TinyDBString),
+                 simColumn("Description", TinyDBString),
+                 simColumn("FwMode", TinyDBInt),
+                 simColumn("Footer", TinyDBString),
+                 simColumn("FwAliasMode", TinyDBInt),
+                 simColumn("MaxOutgoingMessageSize", TinyDBInt64),
+                 simColumn("DeletedMsgExpiration", TinyDBInt),
+                 simColumn("MaxUserCount", TinyDBInt)};
     for (const SimSamplePopulation::Domain &d : SimSamplePopulation::domains()) {
         SimTable::Row row{{"Domain", d.name}, {"Type", QString::number(d.type)}};
         if (d.type == 2) {
@@ -59,11 +50,11 @@ SimTable ldapTable()
 {
     SimTable t;
     t.name = QStringLiteral("Ldap");
-    t.columns = {column("Domain", TinyDBString, true), column("ServerName", TinyDBIdList),
-                 column("ServerPort", TinyDBPort),     column("BindDN", TinyDBString),
-                 column("BindPassword", TinyDBPwd),    column("UserBaseDN", TinyDBString),
-                 column("GroupBaseDN", TinyDBString),  column("MapFile", TinyDBString),
-                 column("SecureConnection", TinyDBInt)};
+    t.columns = {simColumn("Domain", TinyDBString, true), simColumn("ServerName", TinyDBIdList),
+                 simColumn("ServerPort", TinyDBPort),     simColumn("BindDN", TinyDBString),
+                 simColumn("BindPassword", TinyDBPwd),    simColumn("UserBaseDN", TinyDBString),
+                 simColumn("GroupBaseDN", TinyDBString),  simColumn("MapFile", TinyDBString),
+                 simColumn("SecureConnection", TinyDBInt)};
     for (const SimSamplePopulation::Mapping &m : SimSamplePopulation::mappings()) {
         t.sampleRows << SimTable::Row{{"Domain", m.domain},
                                       {"ServerName", m.serverName},

@@ -6,24 +6,15 @@
 
 namespace {
 
-SimColumnDef column(const char *name, int type, bool key = false)
-{
-    SimColumnDef c;
-    c.name = QLatin1StringView(name);
-    c.type = type;
-    c.key = key;
-    return c;
-}
-
 SimTable groupTable()
 {
     SimTable t;
     t.name = QStringLiteral("Group");
-    t.columns = {column("Name", TinyDBString, true), column("Domain", TinyDBString, true),
-                 column("Description", TinyDBString), column("Rights", TinyDBInt),
-                 column("MailAddress", TinyDBIdList), column("Authorization", TinyDBIdList),
-                 column("$RowName", TinyDBString),    column("$RowSource", TinyDBInt),
-                 column("$RowActive", TinyDBInt),     column("Fullname", TinyDBString)};
+    t.columns = {simColumn("Name", TinyDBString, true), simColumn("Domain", TinyDBString, true),
+                 simColumn("Description", TinyDBString), simColumn("Rights", TinyDBInt),
+                 simColumn("MailAddress", TinyDBIdList), simColumn("Authorization", TinyDBIdList),
+                 simColumn("$RowName", TinyDBString),    simColumn("$RowSource", TinyDBInt),
+                 simColumn("$RowActive", TinyDBInt),     simColumn("Fullname", TinyDBString)};
     for (const SimSamplePopulation::Group &g : SimSamplePopulation::groups()) {
         t.sampleRows << SimTable::Row{{"Name", g.name},
                                       {"Domain", g.domain},

@@ -113,15 +113,6 @@ SimResult table(const QList<SimResult::Column> &columns, const QList<QVariantLis
     return r;
 }
 
-SimColumnDef column(const char *name, int type, bool key = false)
-{
-    SimColumnDef c;
-    c.name = QLatin1StringView(name);
-    c.type = type;
-    c.key = key;
-    return c;
-}
-
 // Tells every registered full session that the log has `count` lines.
 void notify(SimEngine &engine, const SimLogs::Info &info)
 {
@@ -326,13 +317,13 @@ SimTable SimLogs::highlightingTable()
 {
     SimTable rules;
     rules.name = QStringLiteral("LogHighlighting");
-    rules.columns = {column("Id", TinyDBString, true),
-                     column("Enabled", TinyDBInt),
-                     column("Order", TinyDBInt),
-                     column("Description", TinyDBString),
-                     column("Condition", TinyDBString),
-                     column("IsRegularExpression", TinyDBInt),
-                     column("Color", TinyDBString)};
+    rules.columns = {simColumn("Id", TinyDBString, true),
+                     simColumn("Enabled", TinyDBInt),
+                     simColumn("Order", TinyDBInt),
+                     simColumn("Description", TinyDBString),
+                     simColumn("Condition", TinyDBString),
+                     simColumn("IsRegularExpression", TinyDBInt),
+                     simColumn("Color", TinyDBString)};
     auto rule = [](const char *id, const char *enabled, const char *order, const char *description,
                    const char *condition, const char *regExp, const char *colour) {
         return SimTable::Row{{QStringLiteral("Id"), QLatin1StringView(id)},

@@ -6,42 +6,33 @@
 
 namespace {
 
-SimColumnDef column(const char *name, int type, bool key = false)
-{
-    SimColumnDef c;
-    c.name = QLatin1StringView(name);
-    c.type = type;
-    c.key = key;
-    return c;
-}
-
 SimTable userTable()
 {
     SimTable t;
     t.name = QStringLiteral("User");
-    t.columns = {column("Name", TinyDBString, true),
-                 column("Domain", TinyDBString, true),
-                 column("Account_enabled", TinyDBInt),
-                 column("Auth_type", TinyDBInt),
-                 column("Password", TinyDBPwd),
-                 column("PIN", TinyDBPwd),
-                 column("Rights", TinyDBInt),
-                 column("Groups", TinyDBIdList),
-                 column("MailAddress", TinyDBIdList),
-                 column("ForwardMode", TinyDBInt),
-                 column("ForwardAddress", TinyDBIdList),
-                 column("HomeServer", TinyDBString),
-                 column("MailboxLocation", TinyDBString),
-                 column("Qstorage", TinyDBInt64),
-                 column("Qmessage", TinyDBInt),
-                 column("MaxOutgoingMessageSize", TinyDBInt64),
-                 column("DefSpamFilter", TinyDBInt),
-                 column("Fullname", TinyDBString),
-                 column("Description", TinyDBString),
-                 column("Email", TinyDBString),
-                 column("Authorization", TinyDBIdList),
-                 column("$RowSource", TinyDBInt),
-                 column("$RowActive", TinyDBInt)};
+    t.columns = {simColumn("Name", TinyDBString, true),
+                 simColumn("Domain", TinyDBString, true),
+                 simColumn("Account_enabled", TinyDBInt),
+                 simColumn("Auth_type", TinyDBInt),
+                 simColumn("Password", TinyDBPwd),
+                 simColumn("PIN", TinyDBPwd),
+                 simColumn("Rights", TinyDBInt),
+                 simColumn("Groups", TinyDBIdList),
+                 simColumn("MailAddress", TinyDBIdList),
+                 simColumn("ForwardMode", TinyDBInt),
+                 simColumn("ForwardAddress", TinyDBIdList),
+                 simColumn("HomeServer", TinyDBString),
+                 simColumn("MailboxLocation", TinyDBString),
+                 simColumn("Qstorage", TinyDBInt64),
+                 simColumn("Qmessage", TinyDBInt),
+                 simColumn("MaxOutgoingMessageSize", TinyDBInt64),
+                 simColumn("DefSpamFilter", TinyDBInt),
+                 simColumn("Fullname", TinyDBString),
+                 simColumn("Description", TinyDBString),
+                 simColumn("Email", TinyDBString),
+                 simColumn("Authorization", TinyDBIdList),
+                 simColumn("$RowSource", TinyDBInt),
+                 simColumn("$RowActive", TinyDBInt)};
     for (const SimSamplePopulation::User &u : SimSamplePopulation::users()) {
         t.sampleRows << SimTable::Row{
             {"Name", u.name},
