@@ -1,30 +1,20 @@
 #pragma once
 
+#include "ui_TSelectGroupDlg.h"
+
 #include <QDialog>
 
-class QHBoxLayout;
-class QPushButton;
-class QTreeWidget;
-class QVBoxLayout;
-
-// The choice of groups for an account, or of users for a group.
-class TSelectGroupDlg : public QDialog
+// The choice of groups for an account, or of users for a group
+// (TSelectGroupDlg.ui).
+class TSelectGroupDlg : public QDialog, public Ui::TSelectGroupDlg
 {
     Q_OBJECT
 
 public:
     explicit TSelectGroupDlg(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
-    QTreeWidget *m_lvGroups;
-    QPushButton *m_btnOK;
-    QPushButton *m_btnCancel;
-
 public slots:
     virtual void slotSelectionChanged();
-
-protected:
-    QVBoxLayout *TSelectGroupDlgLayout;
-    QHBoxLayout *m_layButtons;
 
 protected slots:
     virtual void languageChange();
