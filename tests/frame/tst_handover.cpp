@@ -411,7 +411,8 @@ private slots:
     void overlongLineIsNotReadOn()
     {
         // What follows the 99 characters taken must not pass for a line.
-        std::istringstream in(std::string(99, '9') + "1\n2\n");
+        const QByteArray text = QByteArray(99, '9') + "1\n2\n";
+        std::istringstream in(text.toStdString());
         FStreamComm comm;
         QVERIFY(comm.readFromStream(in).isNull());
         std::string rest;
