@@ -346,7 +346,11 @@ private slots:
         OtherReceiver other(m_conn.get());
         m_server->delayOn(QStringLiteral("LogList\\(\\)"), 500, 1);
         m_conn->asynExec(QStringLiteral("select LogList()"), &other, SLOT(slotFinished(DBReq*)));
-        QVERIFY(waitUntil([&] { return m_conn->state() == DBConn::Busy; }));
+        // Busy comes before the server has the statement: wait for both, so
+        // the slow call is not recorded after the record is cleared.
+        QVERIFY(waitUntil([&] {
+            return m_conn->state() == DBConn::Busy && sent().contains(QStringLiteral("select LogList()"));
+        }));
         m_server->clearStatements();
         QTest::keyClick(view.get(), Qt::Key_Home); // waits behind the slow one
         m_conn->asynExec(QStringLiteral("select LogList(\"debug\")"), &other, SLOT(slotFinished(DBReq*)));
@@ -370,7 +374,11 @@ private slots:
         OtherReceiver other(m_conn.get());
         m_server->delayOn(QStringLiteral("LogList\\(\\)"), 500, 1);
         m_conn->asynExec(QStringLiteral("select LogList()"), &other, SLOT(slotFinished(DBReq*)));
-        QVERIFY(waitUntil([&] { return m_conn->state() == DBConn::Busy; }));
+        // Busy comes before the server has the statement: wait for both, so
+        // the slow call is not recorded after the record is cleared.
+        QVERIFY(waitUntil([&] {
+            return m_conn->state() == DBConn::Busy && sent().contains(QStringLiteral("select LogList()"));
+        }));
         m_server->clearStatements();
         QTest::keyClick(view.get(), Qt::Key_Home);
         m_conn->asynExec(QStringLiteral("select LogList(\"debug\")"), &other, SLOT(slotFinished(DBReq*)));
