@@ -10,7 +10,7 @@
 #include <QProcess>
 
 QList<FSharedComm *> g_ptrSharedComm;
-QList<QProcess *> VAdminComm::s_leftRunning;
+QList<QProcess *> *const VAdminComm::s_leftRunning = new QList<QProcess *>;
 
 VAdminComm::VAdminComm(int id, const QString &program, int stampFormat, const QString &host, int port,
                        const QString &user, const QString &password, bool debug, QObject *receiver)
@@ -102,7 +102,7 @@ void VAdminComm::leaveRunning()
         delete m_process;
     } else {
         // Deleting a QProcess ends its program: this one is kept instead.
-        s_leftRunning.append(m_process);
+        s_leftRunning->append(m_process);
     }
     m_process = nullptr;
 }

@@ -74,8 +74,9 @@ private:
     std::unique_ptr<FSharedComm> m_sharedComm;
     QPointer<QObject> m_receiver;
     // Processes of programs left running: kept (and never ended) until the
-    // launcher exits.
-    static QList<QProcess *> s_leftRunning;
+    // launcher exits. The list itself is never destroyed, so that nothing
+    // deletes these processes (and with them their programs) at exit.
+    static QList<QProcess *> *const s_leftRunning;
 };
 
 // The connection records whose blocks are held now, in creation order; each
