@@ -153,6 +153,17 @@ bool VBaseListItem::hasSortKey(int column) const
     return m_sortKey && m_sortKeyColumn == column && m_sortKeyGeneration == collatorGeneration;
 }
 
+const QCollatorSortKey *VBaseListItem::preparedSortKey(int column) const
+{
+    return m_sortKey && m_sortKeyColumn == column && m_sortKeyGeneration == collatorGeneration ? &*m_sortKey
+                                                                                               : nullptr;
+}
+
+bool VBaseListItem::sortsByText() const
+{
+    return true;
+}
+
 std::vector<std::optional<QCollatorSortKey>> VBaseListItem::sortKeys(const QStringList &texts)
 {
     std::vector<std::optional<QCollatorSortKey>> keys(size_t(texts.size()));
