@@ -61,9 +61,9 @@ public:
     // class's operator< does. Rows that compare otherwise return false, so
     // that a long list's sort asks their operator< instead.
     virtual bool sortsByText() const;
-    // The sort keys of the texts, made on several threads when there are
-    // many.
-    static std::vector<std::optional<QCollatorSortKey>> sortKeys(const QStringList &texts);
+    // Makes the rows' keys for the column, on several threads when there
+    // are many: the rows' texts are read there while the caller waits.
+    static void makeSortKeys(const std::vector<VBaseListItem *> &rows, int column);
 
     // The copy of the row as it was last shown (only with m_keepShownRow).
     const DBRow *shownRow() const { return m_shownRow.get(); }

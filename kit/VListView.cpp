@@ -528,8 +528,7 @@ void VListView::runSlice()
         VBaseListItem::collator();
         while (fill.keyed < root->childCount() && clock.elapsed() < sliceMs) {
             const int end = std::min(root->childCount(), fill.keyed + 20000);
-            QList<VBaseListItem *> items;
-            QStringList texts;
+            std::vector<VBaseListItem *> items;
             for (int i = fill.keyed; i < end; ++i) {
                 QTreeWidgetItem *item = root->child(i);
                 if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
@@ -537,12 +536,9 @@ void VListView::runSlice()
                 auto *row = static_cast<VBaseListItem *>(item);
                 if (column < 0 || row->preparedSortKey(column))
                     continue;
-                items.append(row);
-                texts.append(row->text(column));
+                items.push_back(row);
             }
-            const std::vector<std::optional<QCollatorSortKey>> keys = VBaseListItem::sortKeys(texts);
-            for (qsizetype i = 0; i < items.size(); ++i)
-                items.at(i)->setSortKey(column, *keys[size_t(i)]);
+            VBaseListItem::makeSortKeys(items, column);
             fill.keyed = end;
         }
         if (fill.keyed >= root->childCount())
@@ -665,24 +661,18 @@ void VListView::prepareSortKeys(int column)
     const int n = root->childCount();
     if (n < 2)
         return;
-    QList<VBaseListItem *> items;
-    QStringList texts;
+    std::vector<VBaseListItem *> items;
     VBaseListItem::collator();
     for (int i = 0; i < n; ++i) {
         QTreeWidgetItem *item = root->child(i);
         if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
             continue;
         auto *row = static_cast<VBaseListItem *>(item);
-        if (row->preparedSortKey(column))
-            continue;
-        items.append(row);
-        texts.append(row->text(column));
+        if (!row->preparedSortKey(column))
+            items.push_back(row);
     }
-    if (items.size() < 2)
-        return;
-    const std::vector<std::optional<QCollatorSortKey>> keys = VBaseListItem::sortKeys(texts);
-    for (qsizetype i = 0; i < items.size(); ++i)
-        items.at(i)->setSortKey(column, *keys[size_t(i)]);
+    if (items.size() >= 2)
+        VBaseListItem::makeSortKeys(items, column);
 }
 
 void VListView::clearList()
