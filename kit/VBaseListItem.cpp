@@ -153,29 +153,44 @@ bool VBaseListItem::hasSortKey(int column) const
     return m_sortKey && m_sortKeyColumn == column && m_sortKeyGeneration == collatorGeneration;
 }
 
-std::vector<std::optional<QCollatorSortKey>> VBaseListItem::sortKeys(const QStringList &texts)
+const QCollatorSortKey *VBaseListItem::preparedSortKey(int column) const
 {
-    std::vector<std::optional<QCollatorSortKey>> keys(size_t(texts.size()));
-    auto make = [&texts, &keys](qsizetype from, qsizetype to) {
+    return m_sortKey && m_sortKeyColumn == column && m_sortKeyGeneration == collatorGeneration ? &*m_sortKey
+                                                                                               : nullptr;
+}
+
+bool VBaseListItem::sortsByText() const
+{
+    return true;
+}
+
+void VBaseListItem::makeSortKeys(const std::vector<VBaseListItem *> &rows, int column)
+{
+    collator();
+    const int generation = collatorGeneration;
+    auto make = [&rows, column, generation](size_t from, size_t to) {
         const QCollator c{QLocale()};
-        for (qsizetype i = from; i < to; ++i)
-            keys[size_t(i)].emplace(c.sortKey(texts.at(i)));
+        for (size_t i = from; i < to; ++i) {
+            VBaseListItem *row = rows[i];
+            row->m_sortKey.emplace(c.sortKey(row->text(column)));
+            row->m_sortKeyColumn = column;
+            row->m_sortKeyGeneration = generation;
+        }
     };
-    constexpr qsizetype perThread = 4000;
-    const qsizetype threads = std::clamp<qsizetype>(
-        std::min<qsizetype>(qsizetype(std::thread::hardware_concurrency()), texts.size() / perThread), 1, 8);
+    constexpr size_t perThread = 4000;
+    const size_t threads
+        = std::clamp<size_t>(std::min<size_t>(std::thread::hardware_concurrency(), rows.size() / perThread), 1, 8);
     if (threads == 1) {
-        make(0, texts.size());
-        return keys;
+        make(0, rows.size());
+        return;
     }
     std::vector<std::thread> workers;
-    const qsizetype step = (texts.size() + threads - 1) / threads;
-    for (qsizetype t = 1; t < threads; ++t)
-        workers.emplace_back(make, std::min(texts.size(), t * step), std::min(texts.size(), (t + 1) * step));
-    make(0, std::min(texts.size(), step));
+    const size_t step = (rows.size() + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(make, std::min(rows.size(), t * step), std::min(rows.size(), (t + 1) * step));
+    make(0, std::min(rows.size(), step));
     for (std::thread &w : workers)
         w.join();
-    return keys;
 }
 
 void VBaseListItem::setData(int column, int role, const QVariant &value)

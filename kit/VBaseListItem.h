@@ -53,9 +53,17 @@ public:
     // cell's text changes.
     void setSortKey(int column, const QCollatorSortKey &key);
     bool hasSortKey(int column) const;
-    // The sort keys of the texts, made on several threads when there are
-    // many.
-    static std::vector<std::optional<QCollatorSortKey>> sortKeys(const QStringList &texts);
+    // The key made for the column with this thread's collator as collator()
+    // last gave it; null without. For loops over many rows: collator()
+    // once, then this for each row.
+    const QCollatorSortKey *preparedSortKey(int column) const;
+    // Whether the row sorts by the collation key of its cell text, as this
+    // class's operator< does. Rows that compare otherwise return false, so
+    // that a long list's sort asks their operator< instead.
+    virtual bool sortsByText() const;
+    // Makes the rows' keys for the column, on several threads when there
+    // are many: the rows' texts are read there while the caller waits.
+    static void makeSortKeys(const std::vector<VBaseListItem *> &rows, int column);
 
     // The copy of the row as it was last shown (only with m_keepShownRow).
     const DBRow *shownRow() const { return m_shownRow.get(); }

@@ -21,6 +21,9 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <functional>
+#include <thread>
+#include <vector>
 #include <unordered_set>
 
 #include <utility>
@@ -58,7 +61,7 @@ constexpr qint64 sliceMs = 40;
 // sort keys of the rows, then the column widths, then the sort.
 struct VListView::Fill
 {
-    enum Phase { Make, Keys, Fit, End };
+    enum Phase { Make, Keys, Fit, Order, End };
     qsizetype count = 0;
     qsizetype next = 0;
     std::function<void(qsizetype)> make;
@@ -66,6 +69,12 @@ struct VListView::Fill
     Phase phase = Make;
     int keyed = 0;
     bool fitted = false;
+    // The rows in sorted order, made a turn before they are put so: for
+    // the column and order, while the list's rows stay as they were.
+    QList<QTreeWidgetItem *> order;
+    int orderColumn = -1;
+    Qt::SortOrder orderSort = Qt::AscendingOrder;
+    quint64 orderRows = 0;
 };
 
 namespace {
@@ -86,34 +95,105 @@ void enableSortingAsSorted(VListView *view)
     header->setSortIndicator(column, order);
 }
 
-// Sorts a long flat list by its rows' keys and puts the rows back in one
-// step: the view sees one removal and one insertion instead of a layout
-// change over every row. The current and the selected rows stay so.
-void sortLongList(VListView *view, int column, Qt::SortOrder order)
+// A row of a long sort: its key and its item.
+struct KeyedItem
+{
+    const QCollatorSortKey *key;
+    QTreeWidgetItem *item;
+};
+
+// Sorts the rows by their keys, stable, on several threads for long lists:
+// parts sorted apart, then merged pairwise.
+void sortKeyed(std::vector<KeyedItem> &rows, Qt::SortOrder order)
+{
+    const auto less = [order](const KeyedItem &a, const KeyedItem &b) {
+        const int c = a.key->compare(*b.key);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    };
+    constexpr size_t perThread = 8192;
+    const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    size_t parts = 1;
+    while (parts * 2 <= std::min<size_t>(hardware, 8) && rows.size() / (parts * 2) >= perThread)
+        parts *= 2;
+    if (parts == 1) {
+        std::stable_sort(rows.begin(), rows.end(), less);
+        return;
+    }
+    std::vector<size_t> bounds;
+    for (size_t p = 0; p <= parts; ++p)
+        bounds.push_back(rows.size() * p / parts);
+    auto onThreads = [](size_t count, const std::function<void(size_t)> &work) {
+        std::vector<std::thread> threads;
+        for (size_t i = 1; i < count; ++i)
+            threads.emplace_back(work, i);
+        work(0);
+        for (std::thread &t : threads)
+            t.join();
+    };
+    onThreads(parts, [&](size_t p) {
+        std::stable_sort(rows.begin() + qsizetype(bounds[p]), rows.begin() + qsizetype(bounds[p + 1]), less);
+    });
+    std::vector<KeyedItem> buffer(rows.size());
+    std::vector<KeyedItem> *from = &rows;
+    std::vector<KeyedItem> *to = &buffer;
+    for (size_t width = 1; width < parts; width *= 2) {
+        onThreads(parts / (width * 2), [&](size_t m) {
+            const size_t first = bounds[m * width * 2];
+            const size_t middle = bounds[m * width * 2 + width];
+            const size_t last = bounds[m * width * 2 + width * 2];
+            // Ties are taken from the earlier part: the merge stays stable.
+            std::merge(from->begin() + qsizetype(first), from->begin() + qsizetype(middle),
+                       from->begin() + qsizetype(middle), from->begin() + qsizetype(last),
+                       to->begin() + qsizetype(first), less);
+        });
+        std::swap(from, to);
+    }
+    if (from != &rows)
+        rows.swap(buffer);
+}
+
+// The rows of a long flat list in the order of their keys for the column;
+// false when a row is no text-sorted list row without children (such
+// lists sort as the view sorts).
+bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWidgetItem *> &items)
 {
     QTreeWidgetItem *root = view->invisibleRootItem();
     const int n = root->childCount();
     for (int i = 0; i < n; ++i) {
         const QTreeWidgetItem *item = root->child(i);
         if (item->childCount() > 0
-            || (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)) {
-            view->sortItems(column, order);
-            return;
-        }
+            || (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
+            || !static_cast<const VBaseListItem *>(item)->sortsByText())
+            return false;
     }
     view->prepareSortKeys(column);
-    QList<QTreeWidgetItem *> items;
+    VBaseListItem::collator();
+    std::vector<KeyedItem> keyed;
+    keyed.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        QTreeWidgetItem *item = root->child(i);
+        const QCollatorSortKey *key = static_cast<const VBaseListItem *>(item)->preparedSortKey(column);
+        if (!key)
+            return false;
+        keyed.push_back({key, item});
+    }
+    sortKeyed(keyed, order);
+    items.clear();
     items.reserve(n);
-    for (int i = 0; i < n; ++i)
-        items.append(root->child(i));
-    const auto less = [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) { return *a < *b; };
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(items.begin(), items.end(), less);
-    else
-        std::stable_sort(items.begin(), items.end(), [&less](auto *a, auto *b) { return less(b, a); });
+    for (const KeyedItem &row : keyed)
+        items.append(row.item);
+    return true;
+}
 
+// Puts the list's rows back in the order given (the same rows) in one
+// step: the view sees one removal and one insertion instead of a layout
+// change over every row. The current and the selected rows stay so.
+void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items)
+{
+    QTreeWidgetItem *root = view->invisibleRootItem();
     QTreeWidgetItem *current = view->currentItem();
-    const QList<QTreeWidgetItem *> selected = view->selectedItems();
+    const QList<QTreeWidgetItem *> selectedList = view->selectedItems();
+    const std::unordered_set<const QTreeWidgetItem *> selected(selectedList.begin(), selectedList.end());
     const int scroll = view->verticalScrollBar()->value();
     const bool sorting = view->isSortingEnabled();
     if (sorting)
@@ -124,17 +204,26 @@ void sortLongList(VListView *view, int column, Qt::SortOrder order)
         enableSortingAsSorted(view);
     if (current)
         view->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    if (!selected.isEmpty()) {
+    if (!selected.empty()) {
         QItemSelection selection;
         QAbstractItemModel *model = view->model();
         const int last = model->columnCount() - 1;
-        for (QTreeWidgetItem *item : selected) {
-            const int row = root->indexOfChild(item);
-            selection.select(model->index(row, 0), model->index(row, last));
-        }
+        for (int row = 0; row < items.size(); ++row)
+            if (selected.count(items.at(row)))
+                selection.select(model->index(row, 0), model->index(row, last));
         view->selectionModel()->select(selection, QItemSelectionModel::Select);
     }
     view->verticalScrollBar()->setValue(scroll);
+}
+
+// Sorts a long flat list by its rows' keys.
+void sortLongList(VListView *view, int column, Qt::SortOrder order)
+{
+    QList<QTreeWidgetItem *> items;
+    if (sortedOrder(view, column, order, items))
+        putInOrder(view, items);
+    else
+        view->sortItems(column, order);
 }
 
 } // namespace
@@ -199,6 +288,12 @@ VListView::VListView(QWidget *parent, const char *name)
     connect(header(), &QHeaderView::sortIndicatorChanged, this, &VListView::slotSortChanged);
     connect(this, &QWidget::customContextMenuRequested, this, &VListView::onCustomContextMenu);
     connect(this, &QTreeWidget::itemChanged, this, &VListView::onItemChanged);
+    const auto rowsChanged = [this] { ++m_rowsChanged; };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::dataChanged, this, rowsChanged);
 }
 
 VListView::~VListView()
@@ -206,6 +301,37 @@ VListView::~VListView()
     // Items go before the popup and the cursor guard; nothing is forwarded.
     m_fill.reset();
     m_updating = true;
+    for (QTreeWidgetItem *item : m_dropped)
+        delete item;
+    m_dropped.clear();
+}
+
+void VListView::dropItems(QList<QTreeWidgetItem *> items)
+{
+    m_dropped.insert(m_dropped.end(), items.begin(), items.end());
+    if (!m_dropTimer) {
+        m_dropTimer = new QTimer(this);
+        m_dropTimer->setSingleShot(true);
+        connect(m_dropTimer, &QTimer::timeout, this, &VListView::deleteSlice);
+    }
+    if (!m_dropTimer->isActive())
+        m_dropTimer->start(0);
+}
+
+void VListView::deleteSlice()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_dropped.empty() && clock.elapsed() < sliceMs) {
+        for (int i = 0; i < 256 && !m_dropped.empty(); ++i) {
+            delete m_dropped.back();
+            m_dropped.pop_back();
+        }
+    }
+    if (m_dropped.empty())
+        std::vector<QTreeWidgetItem *>().swap(m_dropped);
+    else
+        m_dropTimer->start(0);
 }
 
 void VListView::initPopup()
@@ -299,8 +425,8 @@ void VListView::updateListEnd()
 
 void VListView::endRefill()
 {
-    const bool fitted = m_fill && m_fill->fitted;
-    m_fill.reset();
+    const std::unique_ptr<Fill> fill = std::move(m_fill);
+    const bool fitted = fill && fill->fitted;
     m_endPending = false;
     if (!fitted)
         fitAutomaticColumns();
@@ -308,7 +434,12 @@ void VListView::endRefill()
         correctList();
     if (m_columns && m_columns->sorting()) {
         if (topLevelItemCount() > sliceThreshold) {
-            sortLongList(this, header()->sortIndicatorSection(), header()->sortIndicatorOrder());
+            const int column = header()->sortIndicatorSection();
+            const Qt::SortOrder order = header()->sortIndicatorOrder();
+            if (fill && fill->orderColumn == column && fill->orderSort == order && fill->orderRows == m_rowsChanged)
+                putInOrder(this, fill->order);
+            else
+                sortLongList(this, column, order);
             enableSortingAsSorted(this);
         } else {
             prepareSortKeys(header()->sortIndicatorSection());
@@ -394,23 +525,20 @@ void VListView::runSlice()
         // The rows' sort keys, a part at a time (on several threads).
         const int column = header()->sortIndicatorSection();
         QTreeWidgetItem *root = invisibleRootItem();
+        VBaseListItem::collator();
         while (fill.keyed < root->childCount() && clock.elapsed() < sliceMs) {
             const int end = std::min(root->childCount(), fill.keyed + 20000);
-            QList<VBaseListItem *> items;
-            QStringList texts;
+            std::vector<VBaseListItem *> items;
             for (int i = fill.keyed; i < end; ++i) {
                 QTreeWidgetItem *item = root->child(i);
                 if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
                     continue;
                 auto *row = static_cast<VBaseListItem *>(item);
-                if (column < 0 || row->hasSortKey(column))
+                if (column < 0 || row->preparedSortKey(column))
                     continue;
-                items.append(row);
-                texts.append(row->text(column));
+                items.push_back(row);
             }
-            const std::vector<std::optional<QCollatorSortKey>> keys = VBaseListItem::sortKeys(texts);
-            for (qsizetype i = 0; i < items.size(); ++i)
-                items.at(i)->setSortKey(column, *keys[size_t(i)]);
+            VBaseListItem::makeSortKeys(items, column);
             fill.keyed = end;
         }
         if (fill.keyed >= root->childCount())
@@ -420,8 +548,19 @@ void VListView::runSlice()
     case Fill::Fit:
         fitAutomaticColumns();
         fill.fitted = true;
+        fill.phase = m_columns && m_columns->sorting() ? Fill::Order : Fill::End;
+        break;
+    case Fill::Order: {
+        const int column = header()->sortIndicatorSection();
+        const Qt::SortOrder order = header()->sortIndicatorOrder();
+        if (column >= 0 && topLevelItemCount() > sliceThreshold && sortedOrder(this, column, order, fill.order)) {
+            fill.orderColumn = column;
+            fill.orderSort = order;
+            fill.orderRows = m_rowsChanged;
+        }
         fill.phase = Fill::End;
         break;
+    }
     case Fill::End:
         endRefill();
         return;
@@ -490,9 +629,12 @@ void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
             next = item;
         kept.append(item);
     }
+    QList<QTreeWidgetItem *> removed;
+    removed.reserve(items.size());
     for (QTreeWidgetItem *item : std::as_const(all))
         if (gone.count(item))
-            delete item;
+            removed.append(item);
+    dropItems(std::move(removed));
     root->addChildren(kept);
     if (sorting) {
         // The rows kept are in order already.
@@ -519,23 +661,28 @@ void VListView::prepareSortKeys(int column)
     const int n = root->childCount();
     if (n < 2)
         return;
-    QList<VBaseListItem *> items;
-    QStringList texts;
+    std::vector<VBaseListItem *> items;
+    VBaseListItem::collator();
     for (int i = 0; i < n; ++i) {
         QTreeWidgetItem *item = root->child(i);
         if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
             continue;
         auto *row = static_cast<VBaseListItem *>(item);
-        if (row->hasSortKey(column))
-            continue;
-        items.append(row);
-        texts.append(row->text(column));
+        if (!row->preparedSortKey(column))
+            items.push_back(row);
     }
-    if (items.size() < 2)
-        return;
-    const std::vector<std::optional<QCollatorSortKey>> keys = VBaseListItem::sortKeys(texts);
-    for (qsizetype i = 0; i < items.size(); ++i)
-        items.at(i)->setSortKey(column, *keys[size_t(i)]);
+    if (items.size() >= 2)
+        VBaseListItem::makeSortKeys(items, column);
+}
+
+void VListView::clearList()
+{
+    stopFill();
+    // Deleting many items takes long: they leave the list at once and are
+    // deleted afterwards.
+    if (topLevelItemCount() > sliceThreshold)
+        dropItems(invisibleRootItem()->takeChildren());
+    clearList(this);
 }
 
 void VListView::clearList(QTreeWidget *view)

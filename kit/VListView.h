@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTimer;
 class UtCursorWait;
@@ -74,11 +75,9 @@ public:
     void setCorrectListAfterUpdate(bool on) { m_correctListAfterUpdate = on; }
 
     static void clearList(QTreeWidget *view);
-    void clearList()
-    {
-        stopFill();
-        clearList(this);
-    }
+    // Clears the list; the items of a long list are deleted afterwards, a
+    // part at a time from the event loop.
+    void clearList();
     static void fillList(QTreeWidget *view, VCols *cols);
     // Widens every automatic-width column by 10 pixels.
     static void correctList(QTreeWidget *view, const VCols *cols);
@@ -120,7 +119,7 @@ public:
     // Drops the items still to come and ends the refill.
     void stopFill();
     // Removes the list's top-level items given (any order) and deletes
-    // them; many at once in one step. A current item that stays is kept,
+    // them (many at once: in one step, deleted afterwards in slices). A current item that stays is kept,
     // otherwise the row after the first one removed becomes current.
     void removeItems(const QList<QTreeWidgetItem *> &items);
     // Makes the sort keys the rows of the list lack for the column,
@@ -158,11 +157,18 @@ private:
     void fitAutomaticColumns();
     void endRefill();
     void runSlice();
+    // Deletes the items given (taken out of the list) later, in slices.
+    void dropItems(QList<QTreeWidgetItem *> items);
+    void deleteSlice();
 
     struct Fill;
     std::unique_ptr<Fill> m_fill;
     QTimer *m_fillTimer = nullptr;
     bool m_endPending = false;
+    // Counts the changes of the list's rows (added, removed, reordered).
+    quint64 m_rowsChanged = 0;
+    std::vector<QTreeWidgetItem *> m_dropped;
+    QTimer *m_dropTimer = nullptr;
 
     QPointer<QMenu> m_popup;
     std::unique_ptr<UtCursorWait> m_cursorWait;

@@ -32,6 +32,8 @@ public:
         return row ? row->text(orderName()).trimmed().toInt() : 0;
     }
 
+    bool sortsByText() const override { return false; }
+
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const auto *ordered = dynamic_cast<const VOrderListItem *>(&other);

@@ -5,6 +5,7 @@
 #include "TVFormList.h"
 #include "VFormList.h"
 #include "VListViewItem.h"
+#include "VOrderListItem.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -97,6 +98,41 @@ public:
     std::unique_ptr<DBTable> m_table;
 };
 
+// Rows that count how many of them live.
+class CountedItem : public VListViewItem
+{
+public:
+    CountedItem(QTreeWidget *list, DBRow *row, VCols *cols)
+        : VListViewItem(list, row, cols)
+    {
+        ++alive;
+    }
+    ~CountedItem() override { --alive; }
+    static int alive;
+};
+int CountedItem::alive = 0;
+
+class CountedList : public LongList
+{
+public:
+    VBaseListItem *createItem(DBRow *row) override { return new CountedItem(m_list, row, &m_cols); }
+};
+
+// Rows of an ordered list: they compare by their count, whichever header
+// was clicked.
+class CountOrderedItem : public VOrderListItem<VCheckListItem>
+{
+public:
+    using VOrderListItem::VOrderListItem;
+    QString orderName() const override { return QStringLiteral("Count"); }
+};
+
+class OrderedList : public LongList
+{
+public:
+    VBaseListItem *createItem(DBRow *row) override { return new CountOrderedItem(m_list, row, &m_cols); }
+};
+
 bool isSortedAscending(const QStringList &names)
 {
     return std::is_sorted(names.begin(), names.end());
@@ -119,6 +155,10 @@ private slots:
     void removeWhileFillingShowsTheRestFirst();
     void headerSortMakesKeysAhead();
     void cancelledAddWhileFillingKeepsEveryRow();
+    void headerSortIsStableAndKeepsSelection_data();
+    void headerSortIsStableAndKeepsSelection();
+    void longListOfOwnComparisonSortsByIt();
+    void clearedRowsAreDeletedAfterwards();
 };
 
 void TestLongList::shortListFillsAtOnce()
@@ -320,6 +360,98 @@ void TestLongList::cancelledAddWhileFillingKeepsEveryRow()
     QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
     QCOMPARE(int(f.m_table->rows().size()), n);
     QCOMPARE(f.m_list->topLevelItemCount(), n);
+}
+
+void TestLongList::headerSortIsStableAndKeepsSelection_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::newRow("ascending") << Qt::AscendingOrder;
+    QTest::newRow("descending") << Qt::DescendingOrder;
+}
+
+void TestLongList::headerSortIsStableAndKeepsSelection()
+{
+    QFETCH(Qt::SortOrder, order);
+    // Enough rows for the sort to be shared between threads; the domain
+    // column holds seven texts, so most rows compare equal.
+    const int n = 40000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    // By name first (an earlier test may have stored another sort).
+    f.m_list->header()->setSortIndicator(f.cols().colDb(0)->m_section, Qt::AscendingOrder);
+    QVERIFY(isSortedAscending(f.shownNames()));
+    f.selectWhere([](int i) { return i % 97 == 3; });
+    QTreeWidgetItem *current = f.m_list->topLevelItem(500);
+    f.m_list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    const QList<QTreeWidgetItem *> selectedBefore = f.m_list->selectedItems();
+    const QSet<QTreeWidgetItem *> selected(selectedBefore.begin(), selectedBefore.end());
+
+    const int domain = f.cols().colDb(1)->m_section;
+    f.m_list->header()->setSortIndicator(domain, order);
+    QCOMPARE(f.m_list->topLevelItemCount(), n);
+    for (int i = 1; i < n; ++i) {
+        const QTreeWidgetItem *a = f.m_list->topLevelItem(i - 1);
+        const QTreeWidgetItem *b = f.m_list->topLevelItem(i);
+        const int c = VBaseListItem::collator().compare(a->text(domain), b->text(domain));
+        QVERIFY2(order == Qt::AscendingOrder ? c <= 0 : c >= 0, qPrintable(QString::number(i)));
+        // Equal rows keep the order they had: by name.
+        if (c == 0)
+            QVERIFY2(a->text(0) < b->text(0), qPrintable(QString::number(i)));
+    }
+    QCOMPARE(f.m_list->currentItem(), current);
+    const QList<QTreeWidgetItem *> selectedAfter = f.m_list->selectedItems();
+    QCOMPARE(QSet<QTreeWidgetItem *>(selectedAfter.begin(), selectedAfter.end()), selected);
+}
+
+void TestLongList::longListOfOwnComparisonSortsByIt()
+{
+    // The names run backwards through the table, the counts forwards: the
+    // rows compare by their counts, so they keep the table's order.
+    const int n = 12000;
+    OrderedList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    auto countsAscending = [&f] {
+        for (int i = 0; i < f.m_list->topLevelItemCount(); ++i)
+            if (f.m_list->topLevelItem(i)->text(2) != QString::number(i))
+                return false;
+        return true;
+    };
+    QCOMPARE(f.m_list->topLevelItemCount(), n);
+    QVERIFY(countsAscending());
+    f.m_list->header()->setSortIndicator(f.cols().colDb(1)->m_section, Qt::AscendingOrder);
+    QVERIFY(countsAscending());
+}
+
+void TestLongList::clearedRowsAreDeletedAfterwards()
+{
+    const int n = 20000;
+    {
+        CountedList f;
+        f.fillTable(n, QStringLiteral("u"));
+        f.initView(false, 1);
+        QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+        QCOMPARE(CountedItem::alive, n);
+        // A refill takes the old rows out at once and deletes them in turns
+        // of the event loop.
+        f.fillTable(n, QStringLiteral("v"));
+        f.updateView();
+        QVERIFY(waitFor([&] { return !f.m_list->isFilling() && CountedItem::alive == n; }));
+        QCOMPARE(f.m_list->topLevelItemCount(), n);
+        QVERIFY(f.shownNames().first().startsWith(QLatin1Char('v')));
+
+        // Rows removed and rows cleared that are still to be deleted go
+        // with the list.
+        f.selectWhere([](int i) { return i % 3 == 0; });
+        f.remove();
+        f.m_list->clearList();
+        QCOMPARE(f.m_list->topLevelItemCount(), 0);
+        QVERIFY(CountedItem::alive > 0);
+    }
+    QCOMPARE(CountedItem::alive, 0);
 }
 
 VARDO_TEST_MAIN(TestLongList)
