@@ -451,6 +451,29 @@ int SimEngine::notifyUpdate(qint8 logId, quint32 stamp, quint32 lines)
     return notifier ? notifier(logId, stamp, lines) : 0;
 }
 
+void SimEngine::setLoginObserver(LoginObserver observer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_loginObserver = std::move(observer);
+}
+
+void SimEngine::noteLogin(const QString &user, const QString &peer, bool accepted)
+{
+    LoginObserver observer;
+    {
+        QMutexLocker lock(&m_mutex);
+        observer = m_loginObserver;
+    }
+    if (observer)
+        observer(user, peer, accepted);
+}
+
+void SimEngine::setStatementObserver(StatementObserver observer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_statementObserver = std::move(observer);
+}
+
 bool SimEngine::setAnswerOverride(const QString &tableName, const QString &column, const QString &value,
                                   QString *error)
 {
@@ -575,6 +598,13 @@ SimResult SimEngine::execute(const SimSession &session, QByteArrayView statement
     log(who + u' ' + st.kindName() + u' ' + st.target
         + (r.ok() ? QString() : QStringLiteral(": %1").arg(r.code))
         + (r.text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.text)));
+    StatementObserver observer;
+    {
+        QMutexLocker lock(&m_mutex);
+        observer = m_statementObserver;
+    }
+    if (observer)
+        observer(session, st, r);
     return r;
 }
 

@@ -155,6 +155,18 @@ public:
     void setUpdateNotifier(UpdateNotifier notifier);
     int notifyUpdate(qint8 logId, quint32 stamp, quint32 lines);
 
+    // ---- Observers, for areas that keep a record (the Logs area writes its
+    // lines): the login observer hears of each login the wire layer
+    // reports through noteLogin() (whoever starts the wire layer wires it);
+    // the statement observer hears of each statement execute() ran, after
+    // it ran. Both run on the session's thread and never see a password. ----
+    using LoginObserver = std::function<void(const QString &user, const QString &peer, bool accepted)>;
+    using StatementObserver =
+        std::function<void(const SimSession &session, const SimStatement &statement, const SimResult &result)>;
+    void setLoginObserver(LoginObserver observer);
+    void noteLogin(const QString &user, const QString &peer, bool accepted);
+    void setStatementObserver(StatementObserver observer);
+
     // ---- Values selects answer instead of the stored or computed ones
     // (tests set them). The literal text converts like a client's value;
     // false for an unknown table or column or a value that does not
@@ -227,5 +239,7 @@ private:
     QString m_startError;
     std::atomic<qint64> m_clockOffset{0};
     UpdateNotifier m_notifier;
+    LoginObserver m_loginObserver;
+    StatementObserver m_statementObserver;
     QMap<QString, QMap<int, QVariant>> m_overrides; // by lower-case table name, then column
 };

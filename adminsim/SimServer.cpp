@@ -142,6 +142,7 @@ struct SimServer::Private
     }
     Hooks hooks;
     SimStatementHandler handler;
+    SimLoginObserver loginObserver;
 
     bool setUpTls(std::string *error);
     bool bindSockets(std::string *error);
@@ -456,8 +457,10 @@ void SimServer::Private::login(Session &s)
     }
     const std::optional<std::uint32_t> rights = users.check(texts[0], texts[1]);
     std::uint64_t record;
+    SimLoginObserver observer;
     {
         const std::lock_guard lock(mutex);
+        observer = loginObserver;
         SimLoginRecord r;
         r.method = method;
         r.user = texts[0];
@@ -471,6 +474,8 @@ void SimServer::Private::login(Session &s)
         record = loginBase + logins.size() - 1;
     }
     std::fill(texts[1].begin(), texts[1].end(), '\0');
+    if (observer)
+        observer(texts[0], dotted(s.peer), rights.has_value());
     std::uint8_t credentialStatus = rights ? 1 : 2;
     credentialStatus = status(SimLoginStep::CredentialStatus, credentialStatus);
     write(SimLoginStep::CredentialStatus, std::string(1, static_cast<char>(credentialStatus)));
@@ -696,6 +701,12 @@ void SimServer::setHandler(SimStatementHandler handler)
 {
     const std::lock_guard lock(d->mutex);
     d->handler = std::move(handler);
+}
+
+void SimServer::setLoginObserver(SimLoginObserver observer)
+{
+    const std::lock_guard lock(d->mutex);
+    d->loginObserver = std::move(observer);
 }
 
 SimReply SimServer::keepAlive(const SimRequest &request)

@@ -12,6 +12,7 @@
 #include "SimRequest.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,12 @@ struct SimLoginRecord
     std::uint32_t session = 0;          // session number given (full sessions)
 };
 
+// Told of each login attempt once its credentials were checked, on the
+// session's thread: the user name as sent, the peer's dotted address and
+// whether the credentials were accepted. Never the password.
+using SimLoginObserver =
+    std::function<void(const std::string &user, const std::string &peer, bool accepted)>;
+
 // The latest valid UDP registration of a session.
 struct SimRegistration
 {
@@ -99,6 +106,7 @@ public:
     std::uint16_t port() const;
 
     void setHandler(SimStatementHandler handler);
+    void setLoginObserver(SimLoginObserver observer);
     // The keep-alive handler: `select dummy from info` gives one INT column
     // "dummy" with one row 0; everything else 400.
     static SimReply keepAlive(const SimRequest &request);

@@ -77,6 +77,9 @@ bool SimService::start(const SimOptions &options, QString *error)
     m_engine->setUpdateNotifier([server](qint8 logId, quint32 stamp, quint32 lines) {
         return server->emitDatagram(logId, stamp, lines);
     });
+    server->setLoginObserver([engine](const std::string &user, const std::string &peer, bool accepted) {
+        engine->noteLogin(QString::fromStdString(user), QString::fromStdString(peer), accepted);
+    });
     return true;
 }
 

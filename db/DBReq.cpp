@@ -134,6 +134,20 @@ QString DBReq::readRawStr(quint32 row, quint32 column) const
     return readText(row, column, TinyDBString);
 }
 
+QByteArray DBReq::readBytes(quint32 row, quint32 column) const
+{
+    QByteArray cell(firstReadSize, '\0');
+    quint32 size = firstReadSize;
+    if (!read(row, column, cell.data(), &size, false)) {
+        if (size <= firstReadSize)
+            return QByteArray();
+        cell = QByteArray(static_cast<qsizetype>(size), '\0');
+        if (!read(row, column, cell.data(), &size, true))
+            return QByteArray();
+    }
+    return QByteArray(cell.constData(), qstrnlen(cell.constData(), qMin<quint32>(size, quint32(cell.size()))));
+}
+
 QString DBReq::readIdList(quint32 row, quint32 column) const
 {
     return readText(row, column, TinyDBIdList);

@@ -3,6 +3,7 @@
 #include "DBObject.h"
 #include "tinydb.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -65,6 +66,8 @@ public:
     quint16 readPort(quint32 row, quint32 column) const;
     QString readStr(quint32 row, quint32 column) const;
     QString readRawStr(quint32 row, quint32 column) const;
+    // A text cell's bytes up to its NUL, undecoded.
+    QByteArray readBytes(quint32 row, quint32 column) const;
     // IDLIST: the ids joined by ",".
     QString readIdList(quint32 row, quint32 column) const;
     // BINARY: lower-case hexadecimal.

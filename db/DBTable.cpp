@@ -280,8 +280,9 @@ namespace {
 
 // Reads one result cell into the builder's column as the column's reader
 // would: INT, INT64, IPADDR and PORT as their value bytes (a cell longer
-// than the value reads as 0), text up to its NUL as UTF-8, BINARY as its
-// bytes, IDLIST as its items.
+// than the value reads as 0), text up to its NUL as UTF-8 (raw text as its
+// bytes, each a Latin-1 character), BINARY as its bytes, IDLIST as its
+// items.
 struct CellSource
 {
     int column;
@@ -324,6 +325,13 @@ void readCellSlow(DBReq *request, quint32 r, const CellSource &s, DBRowData::Bui
         std::string &out = builder.scratch(s.column);
         const QByteArray utf8 = request->readIdList(r, s.resultColumn).toUtf8();
         DBRowData::appendIdItems(out, utf8.constData(), std::size_t(utf8.size()));
+        builder.setVar(s.column, out.data(), std::uint32_t(out.size()));
+        return;
+    }
+    case DBKol::RawString: {
+        std::string &out = builder.scratch(s.column);
+        const QByteArray utf8 = QString::fromLatin1(request->readBytes(r, s.resultColumn)).toUtf8();
+        out.assign(utf8.constData(), std::size_t(utf8.size()));
         builder.setVar(s.column, out.data(), std::uint32_t(out.size()));
         return;
     }
@@ -405,6 +413,15 @@ void readCell(DBReq *request, quint32 r, const tinydb_cell &cell, const CellSour
             DBRowData::appendUtf8(fixed, joined.data(), joined.size());
             DBRowData::appendIdItems(out, fixed.data(), fixed.size());
         }
+        builder.setVar(s.column, out.data(), std::uint32_t(out.size()));
+        return;
+    }
+    case DBKol::RawString: {
+        // Bytes as they came, each a Latin-1 character.
+        const char *p = reinterpret_cast<const char *>(cell.value);
+        const QByteArray utf8 = QString::fromLatin1(p, qstrnlen(p, cell.length)).toUtf8();
+        std::string &out = builder.scratch(s.column);
+        out.assign(utf8.constData(), std::size_t(utf8.size()));
         builder.setVar(s.column, out.data(), std::uint32_t(out.size()));
         return;
     }

@@ -37,6 +37,8 @@ public:
     // The page holding line n (n >= 0) under the page anchor, its last line
     // clipped to the view's line count - 1.
     FBufferPage getPage(int line) const;
+    // The page of line n on the grid, without clipping at the line count.
+    FBufferPage gridPage(int line) const;
 
     // A page that arrived: beginAdd(first line), add() per line, endAdd().
     void beginAdd(int line);
@@ -63,8 +65,6 @@ protected:
     void checkSize();
 
 private:
-    // The page of line n on the grid, without clipping at the line count.
-    FBufferPage gridPage(int line) const;
 
     FBufferView *m_view;
     QList<QByteArray> m_lines;

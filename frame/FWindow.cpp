@@ -8,6 +8,7 @@
 #include "DBTable.h"
 #include "FBannerEvent.h"
 #include "FDlgLogSearch.h"
+#include "FLogFind.h"
 #include "FLogView.h"
 #include "FMainTree.h"
 #include "FMainTreeItem.h"
@@ -240,7 +241,7 @@ bool FWindow::handleItem(FMainTreeItem *item)
                                          QStringLiteral("QT 'modal dialog' bug in handleItem()."));
         return false;
     }
-    if (FDlgLogSearch *find = FWndLog::s_logFind) {
+    if (FDlgLogSearch *find = FWndLog::s_logFind ? FWndLog::s_logFind->dialog() : nullptr) {
         if (find->isSearching()) {
             const bool async = kont()->loadBool(QLatin1String(utKontIsAsyncLogSearch), QString(), false);
             if (!async || !find->slotStop())

@@ -3,12 +3,16 @@
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBKol.h"
+#include "DBMessageBox.h"
+#include "DBReq.h"
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBUtil.h"
 #include "FLogEvent.h"
 #include "StreamConverter.h"
 #include "UtDebugObject.h"
+#include "UtDialogs.h"
+#include "UtKontainer.h"
 #include "UtThreadCheck.h"
 
 #include <QCoreApplication>
@@ -74,6 +78,10 @@ FWndLogBase::FWndLogBase(QWidget *parent, const QString &logName)
 FWndLogBase::~FWndLogBase()
 {
     m_timer.stop();
+    // The keep-alive and the clear call complete into this view: none may
+    // run once it starts going.
+    if (DBConn *conn = db())
+        conn->cancelRequests(this);
     // Each table cancels its request and waits for a completion already
     // running on the worker; only then may the view go.
     const QList<DBTable *> pending = m_pending;
@@ -155,6 +163,8 @@ void FWndLogBase::slotInfoReady()
     m_count = row ? std::max(0, row->text("Count").toInt()) : 0;
     m_offset = row ? row->text("Offset").toInt() : 0;
     m_logId = row ? row->text("ID").toInt() : -1;
+    m_prevCount = m_count;
+    deleteOldUpdatePackets();
     m_buffer.setPageAnchor(m_count);
     fwndlog::FBufferPage page;
     if (m_count != 0) {
@@ -289,6 +299,13 @@ void FWndLogBase::slotFirstResize()
     setContentsPos(0, clampInt(height - visibleHeight()));
 }
 
+void FWndLogBase::relayout()
+{
+    m_prefixCache.clear();
+    m_widest = m_buffer.isEmpty() ? 0 : textWidth(m_buffer.widestLine());
+    resizeContents(m_widest + 2 * TextMargin, qint64(lineHeight()) * std::max(0, m_count));
+}
+
 void FWndLogBase::slotChangeWidth()
 {
     resizeContents(m_widest + 2 * TextMargin, qint64(lineHeight()) * std::max(0, m_count));
@@ -301,9 +318,255 @@ void FWndLogBase::slotContentsMoving(int, int y)
     m_command.readData(y);
 }
 
+// ---- Live tail ------------------------------------------------------------------
+
+bool FWndLogBase::decodeUpdatePacket(const char *data, int length, int &log, int &count, int &offset)
+{
+    if (!data || length < 10)
+        return false;
+    auto be32 = [data](int at) {
+        return qint32(quint32(quint8(data[at])) << 24 | quint32(quint8(data[at + 1])) << 16
+                      | quint32(quint8(data[at + 2])) << 8 | quint32(quint8(data[at + 3])));
+    };
+    if (be32(6) < 0)
+        return false;
+    log = qint8(data[0]);
+    offset = be32(2);
+    count = be32(6);
+    return true;
+}
+
+void FWndLogBase::drainDatagrams()
+{
+    DBConn *conn = db();
+    if (!conn)
+        return;
+    char buffer[MaxDatagramSize];
+    for (int n = 0; n < MaxDatagramsPerTick; ++n) {
+        quint32 size = sizeof buffer;
+        if (!conn->getUpdateData(buffer, &size))
+            break;
+        UpdatePacket p;
+        if (decodeUpdatePacket(buffer, int(size), p.log, p.count, p.offset) && p.log == m_logId)
+            m_held = p;
+    }
+}
+
+void FWndLogBase::deleteOldUpdatePackets()
+{
+    m_oldPackets = 0;
+    m_held.reset();
+    if (!m_sizeTable || m_sizeTable->rows().empty())
+        return;
+    DBConn *conn = db();
+    if (!conn)
+        return;
+    char buffer[MaxDatagramSize];
+    for (int n = 0; n < MaxDatagramsPerTick; ++n) {
+        quint32 size = sizeof buffer;
+        if (!conn->getUpdateData(buffer, &size))
+            break;
+        UpdatePacket p;
+        if (!decodeUpdatePacket(buffer, int(size), p.log, p.count, p.offset) || p.log != m_logId)
+            continue;
+        // One that is not older than the size answer is acted on at the
+        // next tick.
+        if (p.count >= m_count || p.offset != m_offset)
+            m_held = p;
+        else
+            ++m_oldPackets;
+    }
+    UtDebugObject::s_instance->debug(UtDebugObject::LevelAll, UtDebugObject::MessageType::debug,
+                                     QStringLiteral("There were %1 old update packets deleted.").arg(m_oldPackets));
+}
+
+bool FWndLogBase::updateData()
+{
+    drainDatagrams();
+    if (!m_held)
+        return false;
+    const UpdatePacket p = *m_held;
+    m_held.reset();
+    if (m_busy || !m_sizeTable || m_sizeTable->rows().empty())
+        return false;
+    if (p.offset != m_offset) {
+        // The log was replaced under the view: read it afresh.
+        restartLog();
+        return false;
+    }
+    if (p.count < m_count) {
+        QCoreApplication::postEvent(this, new FLogEvent(FLogEvent::LogCleared));
+        return false;
+    }
+    if (p.count == m_count)
+        return false;
+    DBConn *conn = db();
+    if (!conn)
+        return false;
+    const int last = p.count - 1;
+    if (p.count - std::max(0, m_count) > MaxTailLines) {
+        // A jump: the view takes the count over, the planner the pages.
+        const int first = m_buffer.gridPage(last).first();
+        auto *table = new DBTable(conn, dataCall(first, last - first + 1), dataCols);
+        table->setUserInfo(new DataEx(first, last, true, false));
+        m_pending.append(table);
+        QCoreApplication::postEvent(this, new FLogEvent(FLogEvent::TailAnswered, table));
+        return true;
+    }
+    const int first = std::max(0, m_count);
+    auto *table = new DBTable(conn, dataCall(first, last - first + 1), dataCols);
+    table->setUserInfo(new DataEx(first, last, true));
+    m_pending.append(table);
+    table->asynSelect(this, SLOT(slotUpdateFinishing(DBTable*)));
+    return true;
+}
+
 void FWndLogBase::slotUpdateData()
 {
-    // The live tail reads the update datagrams here.
+    DBConn *conn = db();
+    if (!conn || !conn->isConnected())
+        return;
+    if (!m_timer.isActive())
+        logAlert(QStringLiteral("update, but timer is not running!"));
+    m_timer.stop();
+    const bool started = updateData();
+    checkConnection();
+    if (!started && !m_timer.isActive())
+        m_timer.start(TailInterval);
+}
+
+void FWndLogBase::slotUpdateFinishing(DBTable *table)
+{
+    // Worker thread: only hand the answer over.
+    auto *event = new FLogEvent(FLogEvent::TailAnswered, table);
+    utThreadRelease(event);
+    QCoreApplication::postEvent(this, event);
+}
+
+void FWndLogBase::slotUpdateFinished(DBTable *table)
+{
+    if (!m_pending.contains(table))
+        return;
+    auto *data = static_cast<DataEx *>(table->userInfo());
+    const int first = data->first;
+    const int last = data->last;
+    if (data->fetch && table->errorCode() != 0) {
+        logAlert(QStringLiteral("slotUpdateFinished() %1 (%2)").arg(table->name(), table->errorText()));
+        deletePending(table);
+        m_timer.start(TailInterval);
+        return;
+    }
+    const int rows = int(table->rows().size());
+    if (data->fetch && rows != last - first + 1) {
+        // Fewer or more lines than the datagram promised: the log changed
+        // under the view.
+        logAlert(QStringLiteral("Tail data ignored. Wanted %1-%2, got %3").arg(first).arg(last).arg(rows));
+        restartLog();
+        return;
+    }
+    m_prevCount = std::max(0, m_count);
+    m_count = last + 1;
+    if (data->fetch && first == m_prevCount && (m_buffer.isEmpty() || m_buffer.exists(m_prevCount - 1))) {
+        const int column = table->kols() ? table->kols()->indexOf(QStringLiteral("line")) : -1;
+        int n = first;
+        for (const auto &row : table->rows()) {
+            m_buffer.beginAddInc(n);
+            m_buffer.add(row->text(column).toLatin1());
+            m_buffer.endAdd();
+            m_decoded.remove(n);
+            if (m_buffer.exists(n))
+                checkWidth(getLine(n));
+            ++n;
+        }
+    }
+    deletePending(table);
+    slotUpdateRepaint();
+    m_timer.start(TailInterval);
+}
+
+void FWndLogBase::slotUpdateRepaint()
+{
+    const int h = lineHeight();
+    resizeContents(m_widest + 2 * TextMargin, qint64(h) * std::max(0, m_count));
+    // A user at the end follows it; one reading older lines stays.
+    if (qint64(contentsY()) + visibleHeight() >= qint64(h) * m_prevCount)
+        setContentsPos(0, clampInt(qint64(h) * m_count - visibleHeight()));
+    viewport()->update();
+}
+
+void FWndLogBase::checkConnection()
+{
+    DBConn *conn = db();
+    if (!conn || !conn->isConnected())
+        return;
+    const qint64 idle = conn->idleMilliseconds();
+    if (idle > KeepAliveIdle && idle > 5 * qint64(conn->duration()))
+        conn->asynExec(QStringLiteral("select dummy from info"), this, &FWndLogBase::slotCheckFinished);
+}
+
+// ---- Clearing -------------------------------------------------------------------
+
+QString FWndLogBase::clearCall() const
+{
+    return QLatin1String("select ") + dbFunctionCall(QStringLiteral("LogCtrl"), QVariantList{m_logName, 1});
+}
+
+void FWndLogBase::slotClearLog(bool ask)
+{
+    if (ask) {
+        const QString caption = kont()->loadString(QLatin1String(utKontCaption), QString(), QString());
+        if (UtDialogs::message(this, QMessageBox::Warning, caption,
+                               tr("The log data will be permanently deleted. Do you want to proceed?"),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+    }
+    DBConn *conn = db();
+    if (!conn)
+        return;
+    m_timer.stop();
+    conn->asynExec(clearCall(), this, &FWndLogBase::slotClearLogFinishing);
+}
+
+void FWndLogBase::slotClearLogFinishing(DBReq *request)
+{
+    // Worker thread.
+    if (!request || request->errorCode() != 0) {
+        if (request && !request->isSysError())
+            DBMessageBox::warning(this, tr("Error"),
+                                  UtDialogs::escape(tr("Sorry, but log cannot be cleared due to the error on server side.")
+                                                    + u'\n' + request->errorText()));
+        QMetaObject::invokeMethod(this, [this] { m_timer.start(TailInterval); }, Qt::QueuedConnection);
+        return;
+    }
+    QCoreApplication::postEvent(this, new FLogEvent(FLogEvent::LogCleared));
+}
+
+void FWndLogBase::slotClearLogFinished()
+{
+    restartLog();
+}
+
+void FWndLogBase::restartLog()
+{
+    // Answers of the old lines must not reach the new cache: each table
+    // cancels its request (waiting for a running completion), then their
+    // events go.
+    const QList<DBTable *> pending = m_pending;
+    m_pending.clear();
+    qDeleteAll(pending);
+    QCoreApplication::removePostedEvents(this, QEvent::Type(FLogEvent::PageAnswered));
+    QCoreApplication::removePostedEvents(this, QEvent::Type(FLogEvent::TailAnswered));
+    m_count = 0;
+    m_prevCount = 0;
+    m_offset = 0;
+    m_held.reset();
+    m_select.reset();
+    m_buffer.clear();
+    m_decoded.clear();
+    m_command.forgetPlan();
+    slotFirstResize();
+    readInfo();
 }
 
 // ---- Geometry ------------------------------------------------------------------
@@ -666,6 +929,12 @@ bool FWndLogBase::eventFilter(QObject *watched, QEvent *event)
             return true;
         case FLogEvent::WidthGrew:
             slotChangeWidth();
+            return true;
+        case FLogEvent::TailAnswered:
+            slotUpdateFinished(static_cast<DBTable *>(log->data()));
+            return true;
+        case FLogEvent::LogCleared:
+            slotClearLogFinished();
             return true;
         default:
             break;

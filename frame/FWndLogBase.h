@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <optional>
+
 class DBReq;
 class DBTable;
 
@@ -38,15 +40,36 @@ public:
     // Text is painted this many pixels right of the content's left edge.
     static constexpr int TextMargin = 4;
     static constexpr int TailInterval = 200;
+    // One tail step fetches at most this many new lines; a larger jump only
+    // takes the new count over and leaves the pages to the planner.
+    static constexpr int MaxTailLines = 100;
+    // Datagrams read per tick at most, and the bytes taken of each.
+    static constexpr int MaxDatagramsPerTick = 1000;
+    static constexpr int MaxDatagramSize = 1500;
+    // The keep-alive goes out after this much idle time (and five times the
+    // mean request duration).
+    static constexpr qint64 KeepAliveIdle = 5000;
 
     // The first and last line of one line request, attached to its table.
     class DataEx : public DBUserInfo
     {
     public:
-        DataEx(int first, int last, bool tail = false) : first(first), last(last), tail(tail) {}
+        DataEx(int first, int last, bool tail = false, bool fetch = true)
+            : first(first), last(last), tail(tail), fetch(fetch)
+        {
+        }
         int first;
         int last;
         bool tail;
+        bool fetch; // false: a jump, never sent
+    };
+
+    // The log payload of an update datagram.
+    struct UpdatePacket
+    {
+        int log = -1;
+        int count = 0;
+        int offset = 0;
     };
 
     FWndLogBase(QWidget *parent, const QString &logName);
@@ -93,6 +116,9 @@ public:
     void setContentsPos(int x, int y);
     void scrollBy(int dx, int dy);
     void ensureVisible(int x, int y, int xmargin = 50, int ymargin = 50);
+    // Lays the contents out again for the current font: the widest cached
+    // line and the content height.
+    void relayout();
     // Repaints the whole visible area now.
     void repaintContents();
     // Schedules a repaint of a content rectangle.
@@ -115,6 +141,22 @@ public:
     DBTable *sizeTable() const { return m_sizeTable; }
     QColor selectionColor() const { return m_selectionColor; }
     QColor selectedTextColor() const { return m_selectedTextColor; }
+
+    // ---- Live tail and clearing ----
+    // Reads the log number, line count and offset of a payload; false for
+    // one too short or with a negative count.
+    static bool decodeUpdatePacket(const char *data, int length, int &log, int &count, int &offset);
+    // Handles the newest waiting datagram of this log; true when it started
+    // a tail request (or a jump).
+    bool updateData();
+    // After a size answer: drops the datagrams that are older than it.
+    void deleteOldUpdatePackets();
+    // Queues the keep-alive statement once the connection has been idle
+    // long enough.
+    void checkConnection();
+    // The datagrams dropped by the last deleteOldUpdatePackets().
+    int oldPacketsDeleted() const { return m_oldPackets; }
+    QString clearCall() const;
 
     // ---- Form hooks: nothing to do for a log ----
     void loadData(bool) override {}
@@ -140,6 +182,15 @@ public slots:
     virtual void slotContentsMoving(int x, int y);
     virtual void slotUpdateData();
     void slotChangeWidth();
+    virtual void slotUpdateFinishing(DBTable *table);
+    virtual void slotUpdateFinished(DBTable *table);
+    virtual void slotUpdateRepaint();
+    void slotCheckFinished(DBReq *) {}
+    // Empties the log on the server, after asking when `ask`.
+    virtual void slotClearLog(bool ask);
+    void slotClearLog() { slotClearLog(true); }
+    virtual void slotClearLogFinishing(DBReq *request);
+    virtual void slotClearLogFinished();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -158,6 +209,12 @@ protected:
     void dropWaitingPages();
     void deletePending(DBTable *table);
     void checkWidth(const QString &text);
+    // Forgets the lines, the count and the selection and reads the log's
+    // size afresh, as after a clear.
+    void restartLog();
+    // Takes the waiting datagrams (at most MaxDatagramsPerTick) and keeps
+    // the newest one of this log in m_held.
+    void drainDatagrams();
 
 private:
     QPoint contentsPoint(const QPoint &viewportPoint) const;
@@ -180,6 +237,8 @@ private:
     int m_logId = -1;
     unsigned int m_moves = 0;
     QTimer m_timer;
+    std::optional<UpdatePacket> m_held;
+    int m_oldPackets = 0;
     QColor m_selectedTextColor;
     QColor m_selectionColor;
     bool m_busy = true;

@@ -1,9 +1,26 @@
 #include "LogDebugWnd.h"
 
+#include "DBConn.h"
+
+#include <QAction>
+#include <QMenu>
+
 LogDebugWnd::LogDebugWnd(QWidget *parent, const QString &logName)
     : FWndLog(parent, logName)
 {
     setObjectName(QStringLiteral("LogDebugWnd"));
+    DBConn *conn = db();
+    if (conn && (conn->rights() & 2u) && editMenu()) {
+        editMenu()->addSeparator();
+        QAction *messages = editMenu()->addAction(tr("Messages..."));
+        messages->setData(int(IdMessages));
+        connect(messages, &QAction::triggered, this, &LogDebugWnd::slotMessages);
+    }
 }
 
 LogDebugWnd::~LogDebugWnd() = default;
+
+void LogDebugWnd::slotMessages()
+{
+    // The debug-message categories dialog opens here once it exists.
+}

@@ -2,8 +2,8 @@
 
 #include "FWndLog.h"
 
-// The window of the server's "debug" log: a log window with the extra menu
-// entry of the debug-message categories.
+// The window of the server's "debug" log: a log window whose "Edit" menu
+// has, with the write right, the entry of the debug-message categories.
 class LogDebugWnd : public FWndLog
 {
     Q_OBJECT
@@ -11,4 +11,7 @@ class LogDebugWnd : public FWndLog
 public:
     LogDebugWnd(QWidget *parent, const QString &logName);
     ~LogDebugWnd() override;
+
+public slots:
+    void slotMessages();
 };

@@ -2,6 +2,8 @@
 
 #include "SimBuiltins.h"
 #include "SimEngine.h"
+#include "SimSession.h"
+#include "SimStatement.h"
 #include "tinydb_defs.h"
 
 #include <QDateTime>
@@ -11,8 +13,10 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -117,6 +121,92 @@ SimResult table(const QList<SimResult::Column> &columns, const QList<QVariantLis
 void notify(SimEngine &engine, const SimLogs::Info &info)
 {
     engine.notifyUpdate(qint8(info.id), quint32(info.offset), quint32(info.count));
+}
+
+// A line of the server's own record, stamped with the server's clock.
+QByteArray recordLine(const SimEngine &engine, const QString &log, const QString &text)
+{
+    return engine.currentTime().toString(QStringLiteral("[dd/MMM/yyyy hh:mm:ss] ")).toLatin1() + log.toUtf8()
+           + ' ' + text.toUtf8();
+}
+
+// Writes one line to a listed log; nothing when the log is not listed.
+void record(SimEngine &engine, const QString &log, const QString &text)
+{
+    if (engine.logNames().contains(log))
+        SimLogs::append(engine, log, {recordLine(engine, log, text)});
+}
+
+// ---- Asynchronous searches ----
+
+struct AsyncSearch
+{
+    quint32 session = 0;
+    QString log;
+    QByteArray text;
+    qint64 next = 0; // the next line to look at
+    bool upwards = false;
+    QString status = QStringLiteral("searching");
+    qint64 line = -1;
+};
+
+struct SearchState
+{
+    QMutex mutex;
+    QHash<qint64, AsyncSearch> searches;
+    std::atomic<int> step{SimLogs::DefaultSearchStep};
+};
+
+QMutex searchStatesMutex;
+QHash<const SimEngine *, std::shared_ptr<SearchState>> searchStates;
+
+// A fresh state for an engine that installs its logs.
+std::shared_ptr<SearchState> newSearchState(const SimEngine *engine)
+{
+    QMutexLocker lock(&searchStatesMutex);
+    auto state = std::make_shared<SearchState>();
+    searchStates.insert(engine, state);
+    return state;
+}
+
+std::shared_ptr<SearchState> searchStateOf(const SimEngine *engine)
+{
+    QMutexLocker lock(&searchStatesMutex);
+    return searchStates.value(engine);
+}
+
+SimResult oneCell(const char *name, int type, const QVariant &value)
+{
+    return table({{QLatin1StringView(name), type, 0}}, {{value}});
+}
+
+// ---- Streams ----
+
+const QString streamTableName = QStringLiteral("Log");
+QMutex streamsMutex; // one LogCtrl change of the streams at a time
+
+SimTable::Row streamRow(const QString &log, const QString &url, const QString &flags, const QString &rotateFlags,
+                        const QString &maxSize, const QString &rotateCount)
+{
+    return {{QStringLiteral("LogName"), log},         {QStringLiteral("StreamURL"), SimLogs::maskedUrl(url)},
+            {QStringLiteral("StreamFlags"), flags},   {QStringLiteral("RotateFlags"), rotateFlags},
+            {QStringLiteral("MaxSize"), maxSize},     {QStringLiteral("RotateCount"), rotateCount},
+            {QStringLiteral("NextRotate"), QStringLiteral("0")}};
+}
+
+// The stored row of a stream, as texts; none when there is no such stream.
+std::optional<SimTable::Row> findStream(SimEngine &engine, const QString &log, const QString &url)
+{
+    const SimResult all = engine.rows(streamTableName);
+    const QString masked = SimLogs::maskedUrl(url);
+    for (const QVariantList &row : all.rows) {
+        SimTable::Row texts;
+        for (int i = 0; i < all.columns.size() && i < row.size(); ++i)
+            texts.insert(all.columns.at(i).name, row.at(i).toString());
+        if (texts.value(QStringLiteral("LogName")) == log && texts.value(QStringLiteral("StreamURL")) == masked)
+            return texts;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -345,6 +435,153 @@ SimTable SimLogs::highlightingTable()
     return rules;
 }
 
+SimTable SimLogs::streamTable()
+{
+    SimTable t;
+    t.name = streamTableName;
+    t.columns = {simColumn("LogName", TinyDBString, true), simColumn("StreamURL", TinyDBString, true),
+                 simColumn("StreamFlags", TinyDBInt),      simColumn("RotateCount", TinyDBInt),
+                 simColumn("RotateFlags", TinyDBInt),      simColumn("MaxSize", TinyDBInt64),
+                 simColumn("NextRotate", TinyDBInt)};
+    t.valueChecks.append([](const SimTable::Change &) {
+        return SimTable::Verdict{TinyDBErrIllegal, QStringLiteral("log streams change only through LogCtrl")};
+    });
+    for (const QString &log : sampleLogNames())
+        t.sampleRows.append(streamRow(log, QStringLiteral("file:///var/log/postbay/%1.log").arg(log),
+                                      QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("10485760"),
+                                      QStringLiteral("5")));
+    t.sampleRows.append(streamRow(QStringLiteral("security"), QStringLiteral("syslog://4:5@127.0.0.1:514"),
+                                  QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                  QStringLiteral("0")));
+    // Its password is made up; adminsim keeps it masked like any other.
+    t.sampleRows.append(streamRow(QStringLiteral("mail"), QStringLiteral("radius://postbay:s4mple@127.0.0.1:1813"),
+                                  QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                  QStringLiteral("0")));
+    return t;
+}
+
+QString SimLogs::maskedUrl(const QString &url)
+{
+    const qsizetype scheme = url.indexOf(QLatin1StringView("://"));
+    if (scheme < 0)
+        return url;
+    const qsizetype from = scheme + 3;
+    const qsizetype at = url.lastIndexOf(u'@');
+    if (at < from)
+        return url;
+    const qsizetype colon = url.indexOf(u':', from);
+    if (colon < 0 || colon > at)
+        return url;
+    return url.left(colon + 1) + QStringLiteral("****") + url.mid(at);
+}
+
+SimResult SimLogs::logCtrl(SimEngine &engine, const QStringList &args)
+{
+    qint64 op = 0;
+    if (args.size() < 2 || !toNumber(args.at(1), &op))
+        return SimResult::error(TinyDBErrFunctionParams);
+    const QString &log = args.at(0);
+    auto ok = [] { return table({}, {}); };
+    if (op == 1) {
+        if (args.size() != 2 || !clear(engine, log))
+            return SimResult::error(TinyDBErrFunctionParams);
+        return ok();
+    }
+    if (op < 6 || op > 11)
+        return SimResult::error(TinyDBErrFunctionParams);
+    const int wanted = op == 7 ? 7 : op == 8 ? 3 : 4;
+    if (args.size() != wanted)
+        return SimResult::error(TinyDBErrFunctionParams);
+    for (int i = 3; i < args.size(); ++i) {
+        qint64 number = 0;
+        if (!toNumber(args.at(i), &number))
+            return SimResult::error(TinyDBErrFunctionParams);
+    }
+    auto number = [&](int i) {
+        qint64 n = 0;
+        toNumber(args.at(i), &n);
+        return QString::number(n);
+    };
+    const QString &url = args.at(2);
+    QMutexLocker lock(&streamsMutex);
+    const std::optional<SimTable::Row> row = findStream(engine, log, url);
+    if (op == 7) {
+        if (row)
+            return SimResult::error(TinyDBErrDuplicateKey);
+        if (!engine.insertRow(streamTableName, streamRow(log, url, number(3), number(4), number(5), number(6))))
+            return SimResult::error(TinyDBErrIllegal);
+        return ok();
+    }
+    if (!row)
+        return SimResult::error(TinyDBErrFunctionParams);
+    const SimTable::Row key{{QStringLiteral("LogName"), log}, {QStringLiteral("StreamURL"), maskedUrl(url)}};
+    if (!engine.removeRows(streamTableName, key))
+        return SimResult::error(TinyDBErrIllegal);
+    if (op == 8)
+        return ok();
+    static const char *const columns[] = {"StreamFlags", nullptr, nullptr, "RotateFlags", "MaxSize", "RotateCount"};
+    SimTable::Row changed = *row;
+    changed.insert(QLatin1StringView(columns[op - 6]), number(3));
+    if (!engine.insertRow(streamTableName, changed))
+        return SimResult::error(TinyDBErrIllegal);
+    return ok();
+}
+
+qint64 SimLogs::searchLines(const SimEngine &engine, const QString &name, const QByteArray &text, qint64 start,
+                            bool upwards, qint64 limit, qint64 *reached)
+{
+    const std::optional<Info> i = info(engine, name);
+    const qint64 count = i ? i->count : 0;
+    if (reached)
+        *reached = upwards ? -1 : count;
+    if (start < 0 || start >= count)
+        return -1;
+    constexpr qint64 chunk = 10000;
+    qint64 left = limit < 0 ? count : limit;
+    qint64 at = start;
+    while (left > 0 && at >= 0 && at < count) {
+        const qint64 n = std::min(left, chunk);
+        const qint64 from = upwards ? std::max<qint64>(0, at - n + 1) : at;
+        const qint64 to = upwards ? at : std::min(count - 1, at + n - 1);
+        const QList<QByteArray> got = lines(engine, name, from, to - from + 1);
+        if (got.size() != to - from + 1)
+            break;
+        if (upwards) {
+            for (qint64 k = to; k >= from; --k) {
+                if (got.at(k - from).contains(text))
+                    return k;
+            }
+            at = from - 1;
+        } else {
+            for (qint64 k = from; k <= to; ++k) {
+                if (got.at(k - from).contains(text))
+                    return k;
+            }
+            at = to + 1;
+        }
+        left -= to - from + 1;
+    }
+    if (reached)
+        *reached = at;
+    return -1;
+}
+
+SimResult SimLogs::logSearch(const SimEngine &engine, const QStringList &args)
+{
+    qint64 start = 0;
+    qint64 dir = 0;
+    if (args.size() != 4 || !toNumber(args.at(2), &start) || !toNumber(args.at(3), &dir))
+        return SimResult::error(TinyDBErrFunctionParams);
+    const qint64 line = searchLines(engine, args.at(0), args.at(1).toUtf8(), start, dir == 1);
+    return oneCell("Line", TinyDBInt64, line);
+}
+
+void SimLogs::setSearchStep(const SimEngine &engine, int lines)
+{
+    if (const std::shared_ptr<SearchState> state = searchStateOf(&engine))
+        state->step = std::max(1, lines);
+}
+
 QStringList SimLogs::sampleLogNames()
 {
     return {QStringLiteral("debug"),   QStringLiteral("error"), QStringLiteral("security"),
@@ -416,11 +653,29 @@ bool SimLogs::fillSample(SimEngine &engine, QString *error)
 void installLogs(SimEngine &engine)
 {
     engine.declareTable(SimLogs::highlightingTable());
+    engine.declareTable(SimLogs::streamTable());
+    const std::shared_ptr<SearchState> searches = newSearchState(&engine);
     // With sample data the server keeps all its logs, each with lines.
     engine.addSampleStep(QStringLiteral("logs"), [&engine](const SimSampleFolder &, QString *error) {
         if (engine.logNames() == SimBuiltins::logNames())
             engine.setLogNames(SimLogs::sampleLogNames());
         return SimLogs::fillSample(engine, error);
+    });
+
+    // The "security" log records who logged in from where, the "config" log
+    // each change: names only, never a value.
+    engine.setLoginObserver([&engine](const QString &user, const QString &peer, bool accepted) {
+        record(engine, QStringLiteral("security"),
+               QStringLiteral("login of %1 from %2 %3").arg(user, peer,
+                                                            accepted ? QStringLiteral("accepted")
+                                                                     : QStringLiteral("refused")));
+    });
+    engine.setStatementObserver([&engine](const SimSession &session, const SimStatement &st, const SimResult &r) {
+        const bool changes = st.kind == SimStatement::Kind::Insert || st.kind == SimStatement::Kind::Update
+                             || st.kind == SimStatement::Kind::Delete;
+        if (changes && r.ok())
+            record(engine, QStringLiteral("config"),
+                   QStringLiteral("session %1 user %2 %3 %4").arg(session.id).arg(session.user, st.kindName(), st.target));
     });
 
     SimProcedure list;
@@ -438,4 +693,99 @@ void installLogs(SimEngine &engine)
         return SimLogs::logData(engine, args);
     };
     engine.addProcedure(data);
+
+    SimProcedure ctrl;
+    ctrl.name = QStringLiteral("LogCtrl");
+    ctrl.writes = true;
+    ctrl.checkArguments = [](const QStringList &args) { return args.size() >= 2; };
+    ctrl.run = [&engine](const SimSession &, const QStringList &args) { return SimLogs::logCtrl(engine, args); };
+    engine.addProcedure(ctrl);
+
+    SimProcedure search;
+    search.name = QStringLiteral("LogSearch");
+    search.checkArguments = [](const QStringList &args) { return args.size() == 4; };
+    search.run = [&engine](const SimSession &, const QStringList &args) { return SimLogs::logSearch(engine, args); };
+    engine.addProcedure(search);
+
+    SimProcedure async;
+    async.name = QStringLiteral("AsyncLogSearch");
+    async.checkArguments = [](const QStringList &args) { return args.size() == 4; };
+    async.run = [searches](const SimSession &session, const QStringList &args) {
+        qint64 start = 0;
+        qint64 dir = 0;
+        if (!toNumber(args.at(2), &start) || !toNumber(args.at(3), &dir))
+            return SimResult::error(TinyDBErrFunctionParams);
+        AsyncSearch s;
+        s.session = session.id;
+        s.log = args.at(0);
+        s.text = args.at(1).toUtf8();
+        s.next = start;
+        s.upwards = dir == 1;
+        QMutexLocker lock(&searches->mutex);
+        qint64 id = 0;
+        do {
+            id = qint64(QRandomGenerator::global()->generate64() & 0x7fffffffffffffffULL);
+        } while (id == 0 || searches->searches.contains(id));
+        searches->searches.insert(id, s);
+        return oneCell("SearchId", TinyDBInt64, id);
+    };
+    engine.addProcedure(async);
+
+    // The search of an id that is this session's, or none.
+    auto ownSearch = [searches](const SimSession &session, const QStringList &args, qint64 *id) {
+        if (!toNumber(args.at(0), id))
+            return false;
+        QMutexLocker lock(&searches->mutex);
+        const auto it = searches->searches.constFind(*id);
+        return it != searches->searches.constEnd() && it->session == session.id;
+    };
+
+    SimProcedure status;
+    status.name = QStringLiteral("GetSearchStatus");
+    status.checkArguments = [](const QStringList &args) { return args.size() == 1; };
+    status.run = [&engine, searches, ownSearch](const SimSession &session, const QStringList &args) {
+        qint64 id = 0;
+        if (!ownSearch(session, args, &id))
+            return SimResult::error(TinyDBErrFunctionParams);
+        AsyncSearch s;
+        {
+            QMutexLocker lock(&searches->mutex);
+            s = searches->searches.value(id);
+        }
+        if (s.status == QLatin1StringView("searching")) {
+            qint64 reached = 0;
+            const qint64 hit = SimLogs::searchLines(engine, s.log, s.text, s.next, s.upwards, searches->step.load(),
+                                                    &reached);
+            const qint64 count = SimLogs::info(engine, s.log) ? SimLogs::info(engine, s.log)->count : 0;
+            if (hit >= 0) {
+                s.status = QStringLiteral("found");
+                s.line = hit;
+            } else if (reached < 0 || reached >= count) {
+                s.status = QStringLiteral("notfound");
+                s.line = -1;
+            } else {
+                s.next = reached;
+                s.line = reached;
+            }
+            QMutexLocker lock(&searches->mutex);
+            if (searches->searches.contains(id))
+                searches->searches.insert(id, s);
+        }
+        return table({{QStringLiteral("status"), TinyDBString, 0}, {QStringLiteral("Line"), TinyDBInt64, 0}},
+                     {{s.status, s.line}});
+    };
+    engine.addProcedure(status);
+
+    SimProcedure kill;
+    kill.name = QStringLiteral("KillLogSearch");
+    kill.checkArguments = [](const QStringList &args) { return args.size() == 1; };
+    kill.run = [searches, ownSearch](const SimSession &session, const QStringList &args) {
+        qint64 id = 0;
+        if (!ownSearch(session, args, &id))
+            return SimResult::error(TinyDBErrFunctionParams);
+        QMutexLocker lock(&searches->mutex);
+        searches->searches.remove(id);
+        return table({}, {});
+    };
+    engine.addProcedure(kill);
 }

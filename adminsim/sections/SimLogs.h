@@ -57,6 +57,34 @@ SimResult logData(const SimEngine &engine, const QStringList &args);
 // The highlighting rules of the log windows, one rule set for every log.
 SimTable highlightingTable();
 
+// The output streams of the logs: one row per (LogName, StreamURL).
+// Streams change only through "LogCtrl"; a plain insert or update is
+// refused with 401, a delete removes the stream.
+SimTable streamTable();
+// A stream URL as adminsim keeps it: the password of a user-info part
+// ("scheme://user:password@server") replaced by "****".
+QString maskedUrl(const QString &url);
+
+// What "LogCtrl(name, op, ...)" does: op 1 empties the log (its
+// generation stays, registered sessions are told the count 0); ops 6-11
+// act on the stream (LogName, StreamURL) of the table "Log": 6 flags,
+// 7 add (203 when it exists), 8 remove, 9 rotation period, 10 size
+// limit, 11 rotated files kept. Unknown streams, logs and operations: 302.
+SimResult logCtrl(SimEngine &engine, const QStringList &args);
+
+// What "LogSearch(name, text, start, dir)" answers: one INT64 cell, the
+// first line from `start` (inclusive; dir 1 upwards, 0 downwards) whose
+// bytes hold the text's UTF-8 bytes, case-sensitive; -1 for none or a
+// start outside the log.
+SimResult logSearch(const SimEngine &engine, const QStringList &args);
+// The line of such a search, or -1.
+qint64 searchLines(const SimEngine &engine, const QString &name, const QByteArray &text, qint64 start,
+                   bool upwards, qint64 limit = -1, qint64 *reached = nullptr);
+
+// Lines one "GetSearchStatus" call of an asynchronous search scans.
+constexpr int DefaultSearchStep = 50000;
+void setSearchStep(const SimEngine &engine, int lines);
+
 // All seven logs of the sample server, and their deterministic lines.
 QStringList sampleLogNames();
 QList<QByteArray> sampleLines(const QString &log, int count);

@@ -77,9 +77,19 @@ private slots:
     {
         QVERIFY(FWndLog::s_logFind == nullptr);
         FDlgLogSearch find;
-        QVERIFY(find.slotStop());
-        find.slotSetSearchingAppearance(true);
         QVERIFY(!find.isSearching());
+        QVERIFY(find.slotStop());
+        // Idle: Find Next waits for a text, Stop for a search.
+        QVERIFY(!find.m_btnFindNext->isEnabled());
+        QVERIFY(!find.m_btnStop->isEnabled());
+        find.setText(QStringLiteral("x"));
+        QVERIFY(find.m_btnFindNext->isEnabled());
+        find.slotSetSearchingAppearance(true);
+        QVERIFY(find.isSearching());
+        QVERIFY(!find.m_btnFindNext->isEnabled());
+        find.slotSetSearchingAppearance(false);
+        QVERIFY(!find.isSearching());
+        QVERIFY(find.m_btnFindNext->isEnabled());
     }
 };
 

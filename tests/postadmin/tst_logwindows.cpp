@@ -7,6 +7,8 @@
 #include "AdminSimFixture.h"
 #include "ConsoleOnFixture.h"
 #include "DBTable.h"
+#include "FDlgLogSearch.h"
+#include "FLogFind.h"
 #include "FMainTree.h"
 #include "FMainTreeItem.h"
 #include "FWindow.h"
@@ -159,6 +161,43 @@ private slots:
         QVERIFY(!server.isEmpty());
         QVERIFY(m_boxes->requests.first().text.contains(UtDialogs::escape(server)));
         QCOMPARE(view->lineCount(), -1);
+    }
+
+    void tailSearchAndClearReachTheServer()
+    {
+        FWndLog *view = openLog(QStringLiteral("security"));
+        QVERIFY(view);
+        QVERIFY(waitUntil([&] { return settled(view) && view->tailTimer().isActive(); }));
+        const int count = view->lineCount();
+        m_sim->clearStatements();
+        // Tail.
+        QVERIFY(m_sim->appendLog(QStringLiteral("security"), {"appended one", "appended two"}));
+        QVERIFY(waitUntil([&] { return view->lineCount() == count + 2 && view->buffer().exists(count + 1); }));
+        QCOMPARE(view->getLine(count + 1), QStringLiteral("appended two"));
+        QVERIFY(sent().contains(QStringLiteral("select LogData(\"security\", %1, 2)").arg(count)));
+        // Search, on the server: the first line is long out of the cache.
+        const QByteArray first = SimLogs::lines(m_sim->engine(), QStringLiteral("security"), 0, 1).value(0);
+        const QString text = QString::fromUtf8(first.left(22));
+        emit view->signalFindFirst(false, text);
+        FDlgLogSearch *dialog = FWndLog::s_logFind->dialog();
+        QVERIFY(dialog);
+        dialog->setStartFrom(FDlgLogSearch::StartLog);
+        dialog->slotFind();
+        QVERIFY(waitUntil([&] { return !dialog->isSearching() && !view->selection().isEmpty(); }));
+        QCOMPARE(view->selection().charPos().top(), 0);
+        QVERIFY(sent().contains(QStringLiteral("select LogSearch(\"security\", \"%1\", 0, 0)").arg(text)));
+        dialog->hide();
+        // Clear.
+        m_boxes->answer = [](const UtDialogRequest &) {
+            UtDialogAnswer a;
+            a.button = QMessageBox::Yes;
+            return a;
+        };
+        view->slotClearLog(true);
+        QVERIFY(waitUntil([&] { return view->lineCount() == 0 && !view->isBusy(); }));
+        m_boxes->answer = {};
+        QVERIFY(sent().contains(QStringLiteral("select LogCtrl(\"security\", 1)")));
+        QCOMPARE(SimLogs::info(m_sim->engine(), QStringLiteral("security"))->count, 0);
     }
 };
 

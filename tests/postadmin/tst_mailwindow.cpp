@@ -325,6 +325,7 @@ private slots:
         QTest::newRow("debug") << "debug" << "LogDebugWnd";
         QTest::newRow("Debug") << "Debug" << "LogDebugWnd";
         QTest::newRow("DEBUG") << "DEBUG" << "LogDebugWnd";
+        QTest::newRow("DeBuG") << "DeBuG" << "LogDebugWnd";
         QTest::newRow("mail") << "mail" << "FWndLog";
         QTest::newRow("error") << "error" << "FWndLog";
         QTest::newRow("debug2") << "debug2" << "FWndLog";

@@ -119,6 +119,10 @@ bool AdminSimFixture::start(QString *error)
     m_engine->setUpdateNotifier([server](qint8 logId, quint32 stamp, quint32 lines) {
         return server->emitDatagram(logId, stamp, lines);
     });
+    SimEngine *engine = m_engine.get();
+    server->setLoginObserver([engine](const std::string &user, const std::string &peer, bool accepted) {
+        engine->noteLogin(QString::fromStdString(user), QString::fromStdString(peer), accepted);
+    });
     tinydb_set_trust_file(QFile::encodeName(certificatePath()).constData());
     return true;
 }
@@ -504,6 +508,11 @@ bool AdminSimFixture::appendLog(const QString &name, const QList<QByteArray> &li
 bool AdminSimFixture::rotateLog(const QString &name, qint64 keep)
 {
     return SimLogs::rotate(*m_engine, name, keep);
+}
+
+void AdminSimFixture::setLogSearchStep(int lines)
+{
+    SimLogs::setSearchStep(*m_engine, lines);
 }
 
 quint64 AdminSimFixture::replyBytes(quint32 session) const

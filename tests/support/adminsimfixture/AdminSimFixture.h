@@ -142,6 +142,8 @@ public:
     // rotation that keeps its last `keep` lines in a new generation.
     bool appendLog(const QString &name, const QList<QByteArray> &lines);
     bool rotateLog(const QString &name, qint64 keep);
+    // Lines one status query of an asynchronous log search scans.
+    void setLogSearchStep(int lines);
     // The names "LogList()" answers, in this order.
     void setLogNames(const QStringList &names);
 
