@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -113,8 +114,18 @@ int main(int argc, char **argv)
             timer.restart();
             view.sortByColumn(section, order);
             QCoreApplication::processEvents();
-            std::printf("  sort by %-16s %-10s %lld ms\n", qPrintable(view.headerItem()->text(section)),
-                        order == Qt::AscendingOrder ? "ascending" : "descending",
+            const qint64 sortMs = timer.elapsed();
+            // The comparisons alone, on a copy of the order.
+            QList<QTreeWidgetItem *> items;
+            for (int i = 0; i < view.topLevelItemCount(); ++i)
+                items.append(view.topLevelItem(i));
+            std::reverse(items.begin(), items.end());
+            timer.restart();
+            std::stable_sort(items.begin(), items.end(),
+                             [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) { return *a < *b; });
+            std::printf("  sort by %-16s %-10s %lld ms (comparisons alone %lld ms)\n",
+                        qPrintable(view.headerItem()->text(section)),
+                        order == Qt::AscendingOrder ? "ascending" : "descending", static_cast<long long>(sortMs),
                         static_cast<long long>(timer.elapsed()));
         }
     }

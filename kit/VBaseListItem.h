@@ -45,6 +45,13 @@ public:
     // derived rows may compare otherwise. The collation key of the sorted
     // column is kept until that cell's text changes.
     bool operator<(const QTreeWidgetItem &other) const override;
+    // False where a derived row compares the column otherwise: no text
+    // sort key is made for it.
+    virtual bool sortsByText(int column) const
+    {
+        (void)column;
+        return true;
+    }
     void setData(int column, int role, const QVariant &value) override;
     // The collator rows compare with (one per thread, for the default locale).
     static const QCollator &collator();

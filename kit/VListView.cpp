@@ -526,7 +526,7 @@ void VListView::prepareSortKeys(int column)
         if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
             continue;
         auto *row = static_cast<VBaseListItem *>(item);
-        if (row->hasSortKey(column))
+        if (row->hasSortKey(column) || !row->sortsByText(column))
             continue;
         items.append(row);
         texts.append(row->text(column));

@@ -38,6 +38,41 @@ const QPixmap &AccountRowTexts::pixmap(Icon icon)
     return pixmaps.at(size_t(icon));
 }
 
+int AccountRowTexts::Column::of(const DBRow *row)
+{
+    if (!row || !row->kols())
+        return -1;
+    const DBKols *kols = row->kols().get();
+    if (kols != m_kols) {
+        m_kols = kols;
+        m_index = kols->indexOf(m_name);
+    }
+    return m_index;
+}
+
+qint64 AccountRowTexts::Column::number(const DBRow *row)
+{
+    const int index = of(row);
+    return index < 0 ? 0 : AccountRowTexts::number(row->text(index));
+}
+
+QString AccountRowTexts::Column::text(const DBRow *row)
+{
+    const int index = of(row);
+    return index < 0 ? QString() : row->text(index);
+}
+
+const QIcon &AccountRowTexts::icon(Icon which)
+{
+    static const std::array<QIcon, 6> icons = [] {
+        std::array<QIcon, 6> all;
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = QIcon(pixmap(Icon(i)));
+        return all;
+    }();
+    return icons.at(size_t(which));
+}
+
 QStringList AccountRowTexts::sections(const QString &list)
 {
     return list.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -94,10 +129,16 @@ qint64 AccountRowTexts::lastLogin(const DBRow *stats, int *protocol)
         *protocol = -1;
     if (!stats)
         return 0;
+    thread_local std::array<Column, loginColumnCount> columns = [] {
+        return std::array<Column, loginColumnCount>{
+            Column(loginColumns[0]), Column(loginColumns[1]), Column(loginColumns[2]), Column(loginColumns[3]),
+            Column(loginColumns[4]), Column(loginColumns[5]), Column(loginColumns[6]), Column(loginColumns[7]),
+            Column(loginColumns[8]), Column(loginColumns[9])};
+    }();
     qint64 best = -1;
     int bestColumn = -1;
     for (int i = 0; i < loginColumnCount; ++i) {
-        const qint64 t = number(stats->text(QLatin1String(loginColumns[i])));
+        const qint64 t = columns[size_t(i)].number(stats);
         if (t > best) {
             best = t;
             bestColumn = i;

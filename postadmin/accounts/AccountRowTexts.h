@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,28 @@ public:
 
     enum Icon { User, UserGray, UserRemote, UserRemoteGray, Group, GroupRemote };
 
+    // A column looked up by name once per column set (the rows of one
+    // table share theirs); for code that reads the same column of many rows.
+    class Column
+    {
+    public:
+        explicit Column(const char *name) : m_name(name) {}
+        // The column's index in the row; -1 without a row or such a column.
+        int of(const DBRow *row);
+        // The row's value as a number; 0 without a value.
+        qint64 number(const DBRow *row);
+        QString text(const DBRow *row);
+
+    private:
+        QLatin1String m_name;
+        const void *m_kols = nullptr;
+        int m_index = -1;
+    };
+
     // The icon, loaded on first use and kept until the program ends.
     static const QPixmap &pixmap(Icon icon);
+    // The same as an icon, shared by every row that shows it.
+    static const QIcon &icon(Icon icon);
 
     // The non-empty sections of a comma list, each as stored (not trimmed):
     // an empty section ("a,,b", a leading comma) is skipped, never the end.

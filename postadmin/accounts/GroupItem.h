@@ -62,13 +62,7 @@ public:
         return isFromName() ? m_name : this->rowText(QStringLiteral("Name"));
     }
 
-    const QPixmap &pixmap() const
-    {
-        const bool remote = isFromName()
-            ? m_remote
-            : AccountRowTexts::number(this->rowText(QStringLiteral("$RowSource"))) != 0;
-        return remote ? groupRemotePixmap() : groupPixmap();
-    }
+    const QPixmap &pixmap() const { return AccountRowTexts::pixmap(iconKind()); }
 
     bool showCol(const VCol &col) override
     {
@@ -76,13 +70,13 @@ public:
         const int section = col.m_section;
         if (isFromName()) {
             if (column == QLatin1String("Name")) {
-                this->setIcon(section, pixmap());
+                this->setIcon(section, AccountRowTexts::icon(iconKind()));
                 this->setText(section, m_name);
             }
             return true;
         }
         if (column == QLatin1String("Name")) {
-            this->setIcon(section, pixmap());
+            this->setIcon(section, AccountRowTexts::icon(iconKind()));
             return false;
         }
         if (column == QLatin1String("Rights")) {
@@ -114,6 +108,14 @@ public:
     bool isRemote() const { return m_remote; }
 
 private:
+    AccountRowTexts::Icon iconKind() const
+    {
+        const bool remote = isFromName()
+            ? m_remote
+            : AccountRowTexts::number(this->rowText(QStringLiteral("$RowSource"))) != 0;
+        return remote ? AccountRowTexts::GroupRemote : AccountRowTexts::Group;
+    }
+
     QString m_name;
     bool m_remote = false;
     QColor m_color;

@@ -73,22 +73,19 @@ public:
     }
 
     // Local or directory account, enabled or not.
-    const QPixmap &pixmap() const
-    {
-        const bool enabled = AccountRowTexts::number(this->rowText(QStringLiteral("Account_enabled"))) != 0;
-        const bool remote = AccountRowTexts::number(this->rowText(QStringLiteral("$RowSource"))) != 0;
-        if (remote)
-            return enabled ? userPixmapRemote() : userPixmapRemoteGray();
-        return enabled ? userPixmap() : userPixmapGray();
-    }
+    const QPixmap &pixmap() const { return AccountRowTexts::pixmap(iconKind()); }
 
     void show() override
     {
+        thread_local AccountRowTexts::Column quota("Qstorage");
+        thread_local AccountRowTexts::Column messages("Qmessage");
+        thread_local AccountRowTexts::Column usageStorage("QuotaStorage");
+        thread_local AccountRowTexts::Column usageMessages("QuotaMessage");
         DBRow *row = this->getRow();
-        m_quota = AccountRowTexts::number(row, QStringLiteral("Qstorage"));
-        m_messages = AccountRowTexts::number(row, QStringLiteral("Qmessage"));
-        m_usageStorage = AccountRowTexts::number(m_rowStats, QStringLiteral("QuotaStorage"));
-        m_usageMessages = AccountRowTexts::number(m_rowStats, QStringLiteral("QuotaMessage"));
+        m_quota = quota.number(row);
+        m_messages = messages.number(row);
+        m_usageStorage = usageStorage.number(m_rowStats);
+        m_usageMessages = usageMessages.number(m_rowStats);
         m_lastLogin = AccountRowTexts::lastLogin(m_rowStats, &m_lastProtocol);
         B::show();
     }
@@ -97,9 +94,12 @@ public:
     {
         const QString &name = col.m_name;
         const int section = col.m_section;
-        const QString value = this->rowText(name);
+        // Read only where a cell needs it.
+        QString value;
+        if (name != QLatin1String("Name") && name != QLatin1String("UserName"))
+            value = this->rowText(name);
         if (name == QLatin1String("Name") || name == QLatin1String("UserName")) {
-            this->setIcon(section, pixmap());
+            this->setIcon(section, AccountRowTexts::icon(iconKind()));
             return false;
         }
         if (name == QLatin1String("Account_enabled")) {
@@ -195,6 +195,9 @@ public:
         return compareUsage(other, &UserItem::m_lastLogin);
     }
 
+    // The numeric columns need no text sort keys.
+    bool sortsByText(int column) const override { return !isNumeric(sortedColumn(column)); }
+
     // The numeric columns by their comparisons, the others by their texts.
     bool operator<(const QTreeWidgetItem &other) const override
     {
@@ -221,6 +224,33 @@ public:
     }
 
 private:
+    AccountRowTexts::Icon iconKind() const
+    {
+        thread_local AccountRowTexts::Column enabledColumn("Account_enabled");
+        thread_local AccountRowTexts::Column sourceColumn("$RowSource");
+        const bool enabled = enabledColumn.number(this->getRow()) != 0;
+        const bool remote = sourceColumn.number(this->getRow()) != 0;
+        if (remote)
+            return enabled ? AccountRowTexts::UserRemote : AccountRowTexts::UserRemoteGray;
+        return enabled ? AccountRowTexts::User : AccountRowTexts::UserGray;
+    }
+
+    const VCol *sortedColumn(int section) const
+    {
+        return this->m_columns ? this->m_columns->colSection(section) : nullptr;
+    }
+    static bool isNumeric(const VCol *col)
+    {
+        if (!col)
+            return false;
+        if (col->m_name == QLatin1String("Qstorage"))
+            return col->m_resultIndex == StorageQuota || col->m_resultIndex == StorageUsage;
+        if (col->m_name == QLatin1String("Qmessage"))
+            return col->m_resultIndex == ItemCountQuota || col->m_resultIndex == ItemCount
+                || col->m_resultIndex == LastLogin;
+        return false;
+    }
+
     static QString unlimited() { return QCoreApplication::translate("UserItem", "Unlimited"); }
 
     static const UserItem *userRow(const VBaseListItem *item)

@@ -777,6 +777,45 @@ private slots:
         QCOMPARE(user("ann")->text("Name"), QStringLiteral("ann"));
     }
 
+    // The edit form over an address; a new text only when no entry has it
+    // in any letter case, the edited one included. The login address
+    // cannot be edited or removed.
+    void editAddress_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter case only") << 2 << "A.Miller" << "a.miller@example.com";
+        QTest::newRow("taken by another") << 2 << "ANN" << "a.miller@example.com";
+        QTest::newRow("new local part") << 2 << "miller" << "miller@example.com";
+        QTest::newRow("login address") << 0 << "other" << "ann@example.com";
+    }
+    void editAddress()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        SeamRecorder seam;
+        seam.answer = [&typed](const UtDialogRequest &r) {
+            UtDialogAnswer a;
+            if (r.kind == UtDialogRequest::Modal && r.dialog) {
+                if (auto *edit = r.dialog->findChild<QLineEdit *>("m_edAddress"))
+                    edit->setText(typed);
+                r.dialog->accept();
+                a.result = r.dialog->result();
+            }
+            return a;
+        };
+        auto dlg = dialog(user("ann"));
+        dlg->m_lstAddress->setCurrentRow(entry);
+        QCOMPARE(dlg->m_btnEditAddress->isEnabled(), entry != 0);
+        dlg->slotEditAddress();
+        QCOMPARE(dlg->m_lstAddress->item(entry)->text(), shown);
+        QCOMPARE(seam.count(UtDialogRequest::Modal), entry == 0 ? 0 : 1);
+        dlg->slotRemoveAddress();
+        QCOMPARE(dlg->m_lstAddress->count(), entry == 0 ? 3 : 2);
+    }
+
     void forwardModes_data()
     {
         QTest::addColumn<int>("mode");
