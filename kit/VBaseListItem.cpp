@@ -159,8 +159,9 @@ const QCollatorSortKey *VBaseListItem::preparedSortKey(int column) const
                                                                                                : nullptr;
 }
 
-bool VBaseListItem::sortsByText() const
+bool VBaseListItem::sortsByText(int column) const
 {
+    (void)column;
     return true;
 }
 

@@ -57,10 +57,11 @@ public:
     // last gave it; null without. For loops over many rows: collator()
     // once, then this for each row.
     const QCollatorSortKey *preparedSortKey(int column) const;
-    // Whether the row sorts by the collation key of its cell text, as this
-    // class's operator< does. Rows that compare otherwise return false, so
-    // that a long list's sort asks their operator< instead.
-    virtual bool sortsByText() const;
+    // Whether the row sorts the column by the collation key of its cell
+    // text, as this class's operator< does. Rows that compare the column
+    // otherwise return false: no text key is made for it, and a long
+    // list's sort asks their operator< instead.
+    virtual bool sortsByText(int column) const;
     // Makes the rows' keys for the column, on several threads when there
     // are many: the rows' texts are read there while the caller waits.
     static void makeSortKeys(const std::vector<VBaseListItem *> &rows, int column);

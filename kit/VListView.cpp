@@ -163,7 +163,7 @@ bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWi
         const QTreeWidgetItem *item = root->child(i);
         if (item->childCount() > 0
             || (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
-            || !static_cast<const VBaseListItem *>(item)->sortsByText())
+            || !static_cast<const VBaseListItem *>(item)->sortsByText(column))
             return false;
     }
     view->prepareSortKeys(column);
@@ -668,7 +668,7 @@ void VListView::prepareSortKeys(int column)
         if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
             continue;
         auto *row = static_cast<VBaseListItem *>(item);
-        if (!row->preparedSortKey(column))
+        if (row->sortsByText(column) && !row->preparedSortKey(column))
             items.push_back(row);
     }
     if (items.size() >= 2)

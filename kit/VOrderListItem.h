@@ -32,7 +32,7 @@ public:
         return row ? row->text(orderName()).trimmed().toInt() : 0;
     }
 
-    bool sortsByText() const override { return false; }
+    bool sortsByText(int) const override { return false; }
 
     bool operator<(const QTreeWidgetItem &other) const override
     {

@@ -4,6 +4,7 @@
 #include "SimDefinitions.h"
 #include "SimDomains.h"
 #include "SimEngine.h"
+#include "SimFolders.h"
 #include "SimGroups.h"
 #include "SimLogs.h"
 #include "SimUsers.h"
@@ -22,6 +23,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Definitions"), installDefinitions},
         {QStringLiteral("Logs"), installLogs},
         {QStringLiteral("AttachmentFilter"), installAttachmentFilter},
+        {QStringLiteral("Folders"), installFolders},
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DBKols.h"
 #include "DBRow.h"
 #include "StatisticTextBrowser.h"
 #include "UtNumValidator.h"
@@ -122,16 +123,18 @@ public:
     // Stores the controls' value into `row`, or into the dialog's row when
     // `row` is null: 0 with the own limit off, 1 for an own unlimited
     // limit, else the bytes of number and unit (an own limit of 0 is stored
-    // as 0). Nothing is written without an edit since the last toMaxSize,
-    // nor while "m_rbNoChangeMaxSize" is checked.
+    // as 0). Nothing is written without an edit since the last toMaxSize
+    // (unless the row's column holds no value yet), nor while
+    // "m_rbNoChangeMaxSize" is checked.
     void fromMaxSize(DBRow *row)
     {
-        if (!m_maxSizeEdited)
-            return;
         if (m_maxSizeNoChangeButton && m_maxSizeNoChangeButton->isChecked())
             return;
         DBRow *target = row ? row : this->row();
         if (!target)
+            return;
+        // A row just appended holds no value yet: it gets the shown one.
+        if (!m_maxSizeEdited && !columnIsNull(target))
             return;
         target->set(maxMessageSizeColumn(), QString::number(maxSizeValue()));
     }
@@ -280,6 +283,12 @@ private:
         bool ok = false;
         const long long size = row->text(maxMessageSizeColumn()).trimmed().toLongLong(&ok, 10);
         return ok ? size : 0;
+    }
+
+    bool columnIsNull(const DBRow *row) const
+    {
+        const int index = row->kols() ? row->kols()->indexOf(maxMessageSizeColumn()) : -1;
+        return index >= 0 && row->isNull(index);
     }
 
     bool ownLimitOn() const
