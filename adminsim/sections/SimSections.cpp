@@ -6,6 +6,7 @@
 #include "SimEngine.h"
 #include "SimGroups.h"
 #include "SimLogs.h"
+#include "SimServices.h"
 #include "SimUsers.h"
 
 #include <QMutex>
@@ -22,6 +23,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Definitions"), installDefinitions},
         {QStringLiteral("Logs"), installLogs},
         {QStringLiteral("AttachmentFilter"), installAttachmentFilter},
+        {QStringLiteral("Services"), installServices},
     };
 }
 
