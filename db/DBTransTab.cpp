@@ -160,9 +160,10 @@ bool DBTransTab::isChanged() const
     return false;
 }
 
-void DBTransTab::diff(int firstId)
+bool DBTransTab::diff(int firstId)
 {
     DBCtrl *ctrl = m_conn ? m_conn->ctrl() : nullptr;
+    bool accepted = true;
     for (int p = 0; p < count(); ++p) {
         DBListData *e = entry(p);
         if (e->m_readOnly)
@@ -170,9 +171,10 @@ void DBTransTab::diff(int firstId)
         const QStringList &statements = e->m_table->diff();
         const int id = e->m_table->ctrlId() != -1 ? e->m_table->ctrlId() : firstId + p;
         e->m_lastId = id;
-        if (ctrl)
-            ctrl->add(id, statements, false);
+        if (ctrl && !ctrl->add(id, statements, false) && !statements.isEmpty())
+            accepted = false;
     }
     if (ctrl)
         ctrl->showSQL();
+    return accepted;
 }

@@ -49,7 +49,10 @@ public:
     void apply();
     void reset();
     bool isChanged() const;
-    void diff(int firstId);
+    // Files every saved table's statements with the change controller;
+    // false when the controller refused some (a login without the write
+    // right), which the caller reports.
+    bool diff(int firstId);
 
     void emitSignalSelectIsReady() override;
     void emitSignalSelectIsError(const QString &text) override;

@@ -272,8 +272,11 @@ public:
             return;
         const int id = this->ctrlIdOf(t);
         DBCtrl *ctrl = conn->ctrl();
-        ctrl->add(id, t->diff(), false);
+        const QStringList statements = t->diff();
+        const bool accepted = ctrl->add(id, statements, false) || statements.isEmpty();
         ctrl->showSQL();
+        if (!accepted)
+            this->changeRefused();
     }
 
     bool toForm() override

@@ -234,6 +234,14 @@ public:
     void infoMessage(const QString &text) { box(QMessageBox::Information, text); }
     void criticalMessage(const QString &text) { box(QMessageBox::Critical, text); }
 
+    // The change controller refused an edit: the login lacks the write
+    // right. Every view that files changes says so from here, once per
+    // refused edit.
+    void changeRefused()
+    {
+        warningMessage(QCoreApplication::translate("VObject", "You have no rights to modify this data!"));
+    }
+
     // Yes (default), No and Cancel (also Escape); returns 3, 4 or 2. An
     // empty text is still asked.
     int warningQuestion3(const QString &text)

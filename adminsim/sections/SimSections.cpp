@@ -7,6 +7,7 @@
 #include "SimFolders.h"
 #include "SimGroups.h"
 #include "SimLogs.h"
+#include "SimServices.h"
 #include "SimUsers.h"
 
 #include <QMutex>
@@ -24,6 +25,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Logs"), installLogs},
         {QStringLiteral("AttachmentFilter"), installAttachmentFilter},
         {QStringLiteral("Folders"), installFolders},
+        {QStringLiteral("Services"), installServices},
     };
 }
 

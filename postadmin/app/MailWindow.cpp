@@ -18,6 +18,7 @@
 #include "ProductInfoWnd.h"
 #include "SectionId.h"
 #include "SectionPlaceholderWnd.h"
+#include "ServiceWnd.h"
 #include "UtDebugObject.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
@@ -143,7 +144,6 @@ struct SectionWindow
 };
 
 const SectionWindow sectionWindows[] = {
-    {SectionId::Services, "ServiceWnd"},                          // ServiceWnd(parent)
     {SectionId::Domains, "DomainWnd"},                            // DomainWnd(parent)
     {SectionId::SmtpServer, "SmtpServerWnd"},                     // SmtpServerWnd(parent)
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
@@ -350,6 +350,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new SectionPlaceholderWnd(parent, QLatin1String(servers ? "EtrnServersWnd" : "EtrnWnd"));
     } else if (id == int(SectionId::AttachmentFilter)) {
         window = new AttachmentFilterWnd(parent);
+    } else if (id == int(SectionId::Services)) {
+        window = new ServiceWnd(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

@@ -130,7 +130,8 @@ void AttachmentFilterWnd::fromForm()
 void AttachmentFilterWnd::setChanges()
 {
     // The rules first, then the options: each table under its own id.
-    m_set->diff(m_firstTableId);
+    if (!m_set->diff(m_firstTableId))
+        changeRefused();
 }
 
 void AttachmentFilterWnd::resetChanges()

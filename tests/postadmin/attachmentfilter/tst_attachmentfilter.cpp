@@ -776,6 +776,8 @@ private slots:
         select(wnd, {1});
         wnd->m_btnDown->click();
         QVERIFY(ctrl()->isEmpty());
+        // Each refused edit says so, once.
+        QCOMPARE(m_seam->texts(), QStringList(3, QStringLiteral("You have no rights to modify this data!")));
         apply();
         QCOMPARE(sent(), QStringList());
         QCOMPARE(storedOrder().first(), QStringLiteral("10:0/*.exe/1"));

@@ -290,6 +290,8 @@ private slots:
         QVERIFY(w);
         QVERIFY(waitUntil([&] { return w->isInitialized(); }));
         entry(w->nodeOf(QStringLiteral("partners")), QStringLiteral("203.0.113.7"))->setOn(true);
+        // The list form files nothing and says why, once.
+        QCOMPARE(m_seam->texts(), QStringList{"You have no rights to modify this data!"});
         m_console->window()->callApply();
         QVERIFY(rows(QStringLiteral("IpAccessList")).contains(QStringLiteral("partners|203.0.113.7|0|Former partner")));
     }
