@@ -289,11 +289,11 @@ VListView::VListView(QWidget *parent, const char *name)
     connect(this, &QWidget::customContextMenuRequested, this, &VListView::onCustomContextMenu);
     connect(this, &QTreeWidget::itemChanged, this, &VListView::onItemChanged);
     const auto rowsChanged = [this] { ++m_rowsChanged; };
-    connect(model(), &QAbstractItemModel::rowsInserted, this, rowsChanged);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsChanged);
-    connect(model(), &QAbstractItemModel::modelReset, this, rowsChanged);
-    connect(model(), &QAbstractItemModel::layoutChanged, this, rowsChanged);
-    connect(model(), &QAbstractItemModel::dataChanged, this, rowsChanged);
+    m_rowsWatch = {connect(model(), &QAbstractItemModel::rowsInserted, this, rowsChanged),
+                   connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsChanged),
+                   connect(model(), &QAbstractItemModel::modelReset, this, rowsChanged),
+                   connect(model(), &QAbstractItemModel::layoutChanged, this, rowsChanged),
+                   connect(model(), &QAbstractItemModel::dataChanged, this, rowsChanged)};
 }
 
 VListView::~VListView()
@@ -301,6 +301,9 @@ VListView::~VListView()
     // Items go before the popup and the cursor guard; nothing is forwarded.
     m_fill.reset();
     m_updating = true;
+    // The model outlives this part of the list and reports its clearing.
+    for (const QMetaObject::Connection &c : m_rowsWatch)
+        disconnect(c);
     for (QTreeWidgetItem *item : m_dropped)
         delete item;
     m_dropped.clear();

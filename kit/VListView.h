@@ -167,6 +167,7 @@ private:
     bool m_endPending = false;
     // Counts the changes of the list's rows (added, removed, reordered).
     quint64 m_rowsChanged = 0;
+    std::vector<QMetaObject::Connection> m_rowsWatch;
     std::vector<QTreeWidgetItem *> m_dropped;
     QTimer *m_dropTimer = nullptr;
 
