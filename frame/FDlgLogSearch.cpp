@@ -29,6 +29,8 @@ FDlgLogSearch::FDlgLogSearch(QWidget *parent)
     }
     slotChange();
     adjustBGStartFrom();
+    // Room for the longest labels and the tip.
+    resize(sizeHint().expandedTo(minimumSize()));
 }
 
 FDlgLogSearch::~FDlgLogSearch() = default;

@@ -1191,6 +1191,54 @@ private slots:
         };
         QCOMPARE(texts(again), texts(table));
     }
+
+    void asynchronousSearch()
+    {
+        kont()->save(QLatin1String(utKontIsAsyncLogSearch), true);
+        auto reset = qScopeGuard([] { kont()->remove(QLatin1String(utKontIsAsyncLogSearch)); });
+        // The dialog reads the mode when it is made.
+        if (FWndLog::s_logFind && FWndLog::s_logFind->dialog())
+            delete FWndLog::s_logFind->dialog();
+        m_server->setLogSearchStep(1000);
+        auto view = open(QStringLiteral("mail"));
+        QVERIFY(view);
+        QVERIFY(view->isAsyncSearch());
+        QVERIFY(waitUntil([&] { return settled(view.get()); }));
+        FDlgLogSearch *dialog = findDialog(view.get(), QStringLiteral("line 1234 "));
+        QVERIFY(dialog && dialog->isAsync());
+        QVERIFY(dialog->m_btnStop->isVisibleTo(dialog));
+        dialog->setStartFrom(FDlgLogSearch::StartLog);
+        dialog->setDirection(FDlgLogSearch::Down);
+        m_server->clearStatements();
+        dialog->slotFind();
+        QVERIFY(waitUntil([&] { return dialog->windowTitle() == QStringLiteral("Searching... (10% done)"); }));
+        QVERIFY(waitUntil([&] { return !dialog->isSearching() && !view->selection().isEmpty(); }));
+        QCOMPARE(view->selection().charPos().top(), 1234);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Find"));
+        QStringList s = sent();
+        QCOMPARE(s.first(), QStringLiteral("select AsyncLogSearch(\"mail\", \"line 1234 \", 0, 0)"));
+        QVERIFY(s.count(QStringLiteral("select GetSearchStatus(%1)").arg(view->searchId())) >= 2);
+
+        // Stop ends the server's search.
+        m_server->setLogSearchStep(100);
+        dialog->setText(QStringLiteral("nowhere"));
+        dialog->setStartFrom(FDlgLogSearch::StartLog);
+        dialog->slotFind();
+        QVERIFY(waitUntil([&] { return dialog->windowTitle().startsWith(QStringLiteral("Searching...")); }));
+        QVERIFY(dialog->slotStop());
+        QVERIFY(!dialog->isSearching());
+        QVERIFY(sent().contains(QStringLiteral("select KillLogSearch(%1)").arg(view->searchId())));
+        QVERIFY(!view->statusTimer().isActive());
+
+        // Closing the dialog stops the search too.
+        dialog->slotFind();
+        QVERIFY(waitUntil([&] { return view->statusTimer().isActive(); }));
+        m_server->clearStatements();
+        QVERIFY(dialog->close());
+        QVERIFY(!dialog->isSearching());
+        QVERIFY(sent().contains(QStringLiteral("select KillLogSearch(%1)").arg(view->searchId())));
+        delete dialog;
+    }
 };
 
 VARDO_TEST_MAIN(TestLogPaging)
