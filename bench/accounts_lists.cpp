@@ -5,6 +5,8 @@
 // search refill of a per-domain users list over the 20,000-user domain.
 
 #include "AdminSimFixture.h"
+#include "BenchConnection.h"
+#include "BenchHome.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBTable.h"
@@ -12,8 +14,6 @@
 #include "DBUtil.h"
 #include "DomainFormList.h"
 #include "FindUserDlg.h"
-#include "UtFilePaths.h"
-#include "UtKontainer.h"
 #include "VForm.h"
 #include "VListView.h"
 #include "VListViewItem.h"
@@ -21,16 +21,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalBlocker>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -199,9 +195,7 @@ static bool seed(SimEngine &engine, QString *error)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    const BenchHome home;
     QApplication app(argc, argv);
 
     AdminSimFixture sim;
@@ -218,20 +212,12 @@ int main(int argc, char **argv)
     }
     std::printf("seeded %d users in %d domains and %d groups: %.1f s\n", userCount, domainCount,
                 groupCount, t.elapsed() / 1000.0);
-    {
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
-    }
-    DBConn conn(sim.host(), sim.port(), QString::fromLatin1(AdminSimFixture::adminUser),
-                sim.adminPassword());
-    conn.start(false);
-    if (!waitFor([&] { return conn.isConnected(); }, 10000)) {
+    BenchConnection link(sim);
+    if (!link.isConnected()) {
         std::fprintf(stderr, "no connection\n");
         return 1;
     }
-    kont()->saveObject<DBConn>(QLatin1String(utKontDBConn), &conn);
+    DBConn &conn = link.conn();
 
     // The picker: users and groups of every domain loaded, the first shown.
     std::vector<double> opening, keystroke;

@@ -1,6 +1,7 @@
 // Fills a list view with 100,000 user rows with their statistics rows, as
 // the Users window does, and sorts it by each numeric column both ways.
 //   accounts_rows [rows]
+#include "BenchHome.h"
 #include "DBKol.h"
 #include "DBKols.h"
 #include "DBRow.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,9 +34,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    const BenchHome home;
     QApplication app(argc, argv);
     const int rowCount = argc > 1 ? std::atoi(argv[1]) : 100000;
 

@@ -5,21 +5,17 @@
 // the tree. Each figure is the median of five runs.
 
 #include "AdminSimFixture.h"
+#include "BenchConnection.h"
+#include "BenchHome.h"
 #include "DBConn.h"
 #include "DBTable.h"
 #include "GDlgIPs.h"
 #include "GWndIPGroup.h"
 #include "GWndTimeInt.h"
-#include "UtFilePaths.h"
-#include "UtKontainer.h"
 #include "tinydb.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -108,9 +104,7 @@ bool fill(AdminSimFixture &sim)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    const BenchHome home;
     QApplication app(argc, argv);
 
     AdminSimFixture sim;
@@ -119,23 +113,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "stand-in server: %s\n", qPrintable(error));
         return 1;
     }
-    {
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
-    }
     if (!fill(sim)) {
         std::fprintf(stderr, "cannot fill the tables\n");
         return 1;
     }
-    DBConn conn(sim.host(), sim.port(), QString::fromLatin1(AdminSimFixture::adminUser), sim.adminPassword());
-    conn.start(false);
-    if (!waitFor([&] { return conn.isConnected(); }, 10000)) {
+    BenchConnection link(sim);
+    if (!link.isConnected()) {
         std::fprintf(stderr, "no connection\n");
         return 1;
     }
-    kont()->saveObject<DBConn>(QLatin1String(utKontDBConn), &conn);
+    DBConn &conn = link.conn();
 
     {
         GWndIPGroup groups(nullptr, QString(), false);

@@ -5,25 +5,21 @@
 // write right.
 
 #include "AdminSimFixture.h"
+#include "BenchConnection.h"
+#include "BenchHome.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBCtrl.h"
 #include "DBTable.h"
 #include "TVFormList.h"
 #include "UtDialogs.h"
-#include "UtFilePaths.h"
-#include "UtKontainer.h"
 #include "VDialog.h"
 #include "VFormList.h"
 #include "VListViewItem.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -107,9 +103,7 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    const BenchHome home;
     QApplication app(argc, argv);
 
     AdminSimFixture sim;
@@ -118,26 +112,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "stand-in server: %s\n", qPrintable(error));
         return 1;
     }
-    {
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
-    }
-    DBConn conn(sim.host(), sim.port(), QString::fromLatin1(AdminSimFixture::adminUser),
-                sim.adminPassword());
-    conn.start(false);
-    QElapsedTimer wait;
-    wait.start();
-    while (!conn.isConnected() && wait.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    if (!conn.isConnected()) {
+    BenchConnection link(sim);
+    if (!link.isConnected()) {
         std::fprintf(stderr, "no connection\n");
         return 1;
     }
-    kont()->saveObject<DBConn>(QLatin1String(utKontDBConn), &conn);
+    DBConn &conn = link.conn();
 
     int edits = 0;
     UtDialogHookScope answer([&](const UtDialogRequest &r) {

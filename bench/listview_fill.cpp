@@ -1,6 +1,7 @@
 // Fills a list view with 100,000 rows of 6 columns through a refill guard,
 // as a list form does, and then sorts it by one text column.
 //   listview_fill [rows]
+#include "BenchHome.h"
 #include "DBKol.h"
 #include "DBKols.h"
 #include "DBRow.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -40,9 +40,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Header changes are stored as the user's layout: keep them out of the
     // real settings.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    const BenchHome home;
     QApplication app(argc, argv);
     const int rowCount = argc > 1 ? std::atoi(argv[1]) : 100000;
 

@@ -13,20 +13,18 @@
 //   logview_scroll [lines] [screenfuls] [jumps]
 
 #include "AdminSimFixture.h"
+#include "BenchConnection.h"
+#include "BenchHome.h"
 #include "DBConn.h"
 #include "FWndLog.h"
-#include "UtFilePaths.h"
 #include "UtKontainer.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QScrollBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -81,9 +79,7 @@ double percentile(std::vector<double> values, double p)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    const BenchHome home;
     QApplication app(argc, argv);
     const int lineCount = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
     const int screenfuls = argc > 2 ? std::max(1, atoi(argv[2])) : 2000;
@@ -117,19 +113,12 @@ int main(int argc, char **argv)
         std::printf("log: %d lines written in %.1f s\n", lineCount, double(fill.elapsed()) / 1000);
     }
     const qint64 logBytes = QFileInfo(QFileInfo(sim.databasePath()).absolutePath() + QStringLiteral("/logs/big.log")).size();
-    {
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
-    }
-    DBConn conn(sim.host(), sim.port(), QString::fromLatin1(AdminSimFixture::adminUser), sim.adminPassword());
-    conn.start(false);
-    if (!waitFor([&] { return conn.isConnected(); }, 10000)) {
+    BenchConnection link(sim);
+    if (!link.isConnected()) {
         std::fprintf(stderr, "no connection\n");
         return 1;
     }
-    kont()->saveObject<DBConn>(QLatin1String(utKontDBConn), &conn);
+    DBConn &conn = link.conn();
 
     sim.clearStatements();
     FWndLog view(nullptr, QStringLiteral("big"));

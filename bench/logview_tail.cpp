@@ -9,19 +9,16 @@
 //   logview_tail [seconds per rate] [search lines]
 
 #include "AdminSimFixture.h"
+#include "BenchConnection.h"
+#include "BenchHome.h"
 #include "DBConn.h"
 #include "DBReq.h"
 #include "FWndLog.h"
 #include "SimLogs.h"
-#include "UtFilePaths.h"
 #include "UtKontainer.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -81,9 +78,7 @@ private:
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    const BenchHome home;
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     const int searchLines = argc > 2 ? std::max(1, atoi(argv[2])) : 1000000;
@@ -96,19 +91,12 @@ int main(int argc, char **argv)
     }
     sim.setLogNames({QStringLiteral("tail"), QStringLiteral("big")});
     sim.appendLog(QStringLiteral("tail"), {"first line"});
-    {
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
-    }
-    DBConn conn(sim.host(), sim.port(), QString::fromLatin1(AdminSimFixture::adminUser), sim.adminPassword());
-    conn.start(false);
-    if (!waitFor([&] { return conn.isConnected(); }, 10000)) {
+    BenchConnection link(sim);
+    if (!link.isConnected()) {
         std::fprintf(stderr, "no connection\n");
         return 1;
     }
-    kont()->saveObject<DBConn>(QLatin1String(utKontDBConn), &conn);
+    DBConn &conn = link.conn();
 
     {
         FWndLog view(nullptr, QStringLiteral("tail"));

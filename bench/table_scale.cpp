@@ -23,26 +23,22 @@
 // server's thread and by the reply does not count.
 
 #include "AdminSimFixture.h"
+#include "BenchConnection.h"
+#include "BenchHome.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBCtrl.h"
 #include "DBTable.h"
 #include "TVFormList.h"
-#include "UtFilePaths.h"
-#include "UtKontainer.h"
 #include "VFormList.h"
 #include "VListViewItem.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelection>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -495,9 +491,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    const BenchHome home;
     QApplication app(argc, argv);
 
     std::vector<int> sizes;
@@ -518,23 +512,12 @@ int main(int argc, char **argv)
         return 1;
     }
     tinydb_set_max_reply(2000u * 1024u * 1024u);
-    {
-        const QString file = utSharedSettingsFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("AdminExe/trustFile"), sim.certificatePath());
-    }
-    DBConn conn(sim.host(), sim.port(), QString::fromLatin1(AdminSimFixture::adminUser), sim.adminPassword());
-    conn.start(false);
-    QElapsedTimer wait;
-    wait.start();
-    while (!conn.isConnected() && wait.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (!conn.isConnected()) {
+    BenchConnection link(sim);
+    if (!link.isConnected()) {
         std::fprintf(stderr, "no connection\n");
         return 1;
     }
-    kont()->saveObject<DBConn>(QLatin1String(utKontDBConn), &conn);
+    DBConn &conn = link.conn();
 
     std::printf("table_scale: %d columns, median of %d runs\n", columnCount, runs);
     for (const int rows : sizes) {
