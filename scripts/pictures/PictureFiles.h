@@ -15,6 +15,19 @@
 
 namespace pictures {
 
+// The output folder a drawing program is called with (PROGRAM OUTPUT_FOLDER
+// QRC_FILE), made if missing; empty after a usage message.
+inline QString outputFolder(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER QRC_FILE\n", argv[0]);
+        return {};
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
 // Saves the image as FOLDER/NAME (PNG) and adds NAME to *names.
 inline bool save(const QImage &image, const QString &folder, const QString &name, QStringList *names)
 {

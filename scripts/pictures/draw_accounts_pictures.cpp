@@ -83,12 +83,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: draw_accounts_pictures OUTPUT_FOLDER QRC_FILE\n");
+    const QString folder = pictures::outputFolder(argc, argv);
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(folder);
     const QColor user(0x34, 0x98, 0xdb);
     const QColor disabled(0x9a, 0xa0, 0xa6);
     const QColor group(0x2e, 0x86, 0xc1);

@@ -8,6 +8,7 @@
 //   draw_common_pictures OUTPUT_FOLDER QRC_FILE
 
 #include "PictureFiles.h"
+#include "SmallPicture.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -17,18 +18,6 @@
 #include <functional>
 
 namespace {
-
-// A 16 x 16 picture drawn in a 32-unit box.
-QImage picture(const std::function<void(QPainter &)> &draw)
-{
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(0.5, 0.5);
-    draw(p);
-    return image;
-}
 
 void dot(QPainter &p, const QColor &light, const QColor &dark)
 {
@@ -85,17 +74,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: draw_common_pictures OUTPUT_FOLDER QRC_FILE\n");
+    const QString folder = pictures::outputFolder(argc, argv);
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(folder);
     QStringList names;
-    const bool ok = pictures::save(picture(circleStatus), folder, QStringLiteral("circlestatus.png"), &names)
-        && pictures::save(picture(circleWarning), folder, QStringLiteral("circlewarning.png"), &names)
-        && pictures::save(picture(permit), folder, QStringLiteral("permit.png"), &names)
-        && pictures::save(picture(deny), folder, QStringLiteral("deny.png"), &names);
+    const bool ok = pictures::save(pictures::small(circleStatus), folder, QStringLiteral("circlestatus.png"), &names)
+        && pictures::save(pictures::small(circleWarning), folder, QStringLiteral("circlewarning.png"), &names)
+        && pictures::save(pictures::small(permit), folder, QStringLiteral("permit.png"), &names)
+        && pictures::save(pictures::small(deny), folder, QStringLiteral("deny.png"), &names);
     if (!ok || !pictures::writeQrc(QString::fromLocal8Bit(argv[2]), folder, names))
         return 1;
     std::printf("draw_common_pictures: %d pictures\n", int(names.size()));

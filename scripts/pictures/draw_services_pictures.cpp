@@ -7,6 +7,7 @@
 //   draw_services_pictures OUTPUT_FOLDER QRC_FILE
 
 #include "PictureFiles.h"
+#include "SmallPicture.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -17,18 +18,6 @@
 #include <functional>
 
 namespace {
-
-// A 16 x 16 picture drawn in a 32-unit box.
-QImage picture(const std::function<void(QPainter &)> &draw)
-{
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(0.5, 0.5);
-    draw(p);
-    return image;
-}
 
 // A wheel of eight teeth around the centre (13, 13), with a hole.
 void wheel(QPainter &p, const QColor &light, const QColor &dark)
@@ -93,14 +82,12 @@ void stopped(QPainter &p)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER QRC_FILE\n", argv[0]);
+    const QString folder = pictures::outputFolder(argc, argv);
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QStringList names;
-    const bool ok = pictures::save(picture(running), folder, QStringLiteral("servicerun_list.png"), &names)
-        && pictures::save(picture(stopped), folder, QStringLiteral("servicestop_list.png"), &names)
+    const bool ok = pictures::save(pictures::small(running), folder, QStringLiteral("servicerun_list.png"), &names)
+        && pictures::save(pictures::small(stopped), folder, QStringLiteral("servicestop_list.png"), &names)
         && pictures::writeQrc(QString::fromLocal8Bit(argv[2]), folder, names);
     return ok ? 0 : 1;
 }
