@@ -9,6 +9,8 @@
 #include "DBStatementMasker.h"
 #include "DBTable.h"
 #include "FolderGetAcl.h"
+#include "PublicFolderAcl.h"
+#include "StatisticTextBrowser.h"
 #include "UGDlgTemp.h"
 #include "UserDlgTemp.h"
 #include "UserDlgTempEx.h"
@@ -870,6 +872,27 @@ private slots:
         // Kept per folder: another domain's answer is not taken.
         QVERIFY(UserPartsDlg::hasUserRightsToPublicFolders("admin@example.com", true, false));
         QVERIFY(!UserPartsDlg::hasUserRightsToPublicFolders("admin@example.org", true, false));
+    }
+
+    // The lists read are kept by the connection they were read on.
+    void aclCacheGoesWithTheConnection()
+    {
+        QVERIFY(UserPartsDlg::hasUserRightsToPublicFolders("admin@example.com", false, true));
+        QCOMPARE(server.conn->findChildren<PublicFolderAcl *>().size(), 1);
+        QCOMPARE(PublicFolderAcl::of(server.conn.get()), server.conn->findChild<PublicFolderAcl *>());
+        QVERIFY(!PublicFolderAcl::of(nullptr));
+    }
+
+    // Limits above 2 GiB reach the size part whole.
+    void largeLimits()
+    {
+        auto dlg = std::make_unique<UserPartsDlg>(nullptr, user("ann"), groups.get(), authTypes.get(),
+                                                  backends.get(), UserPartsDlg::NoChange, 5368709120LL,
+                                                  3221225472LL, false, users.get());
+        QCOMPARE(dlg->smtpMaxSize(), 5368709120LL);
+        QCOMPARE(dlg->domainMaxSize(), 3221225472LL);
+        dlg->initDialog(true);
+        QCOMPARE(dlg->m_edMaxSizeDomain->text(), StatisticTextBrowser::formatBytes("3221225472"));
     }
 
     void grantAndRevoke()
