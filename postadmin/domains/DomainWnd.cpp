@@ -7,6 +7,7 @@
 #include "DBTable.h"
 #include "DBTransTab.h"
 #include "DBUtil.h"
+#include "DomainAdvancedDlg.h"
 #include "DomainDlg.h"
 #include "DomainState.h"
 #include "UtDialogs.h"
@@ -487,5 +488,9 @@ void DomainWnd::slotAdvanced()
     DBRow *options = optionRow();
     if (!options)
         return;
+    DomainAdvancedDlg dialog(this, options);
+    dialog.initDialog(true);
+    dialog.exec();
+    // A changed choice is an update of the options, whatever the answer.
     setChanges();
 }

@@ -7,6 +7,8 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
+#include "DomainAddDlg.h"
+#include "DomainAdvancedDlg.h"
 #include "DomainDlg.h"
 #include "DomainItem.h"
 #include "DomainState.h"
@@ -22,6 +24,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <functional>
 #include <memory>
@@ -37,6 +40,8 @@ class TestDomains : public QObject
     // whether it is accepted.
     std::function<bool(DBRow *, DomainState *, bool)> m_dialog;
     int m_dialogs = 0;
+    // What a modal dialog run through the seam does before it closes.
+    std::function<void(QDialog *)> m_modal;
 
     void restoreSampleRows()
     {
@@ -189,8 +194,14 @@ private slots:
         m_dialogs = 0;
         m_dialog = nullptr;
         m_seam = std::make_unique<SeamRecorder>();
-        m_seam->answer = [](const UtDialogRequest &) {
+        m_modal = nullptr;
+        m_seam->answer = [this](const UtDialogRequest &r) {
             UtDialogAnswer a;
+            if (r.kind == UtDialogRequest::Modal && m_modal && r.dialog) {
+                m_modal(r.dialog);
+                a.result = r.dialog->result();
+                return a;
+            }
             a.button = QMessageBox::Ok;
             a.result = QDialog::Rejected;
             return a;
@@ -536,6 +547,130 @@ private slots:
         QCOMPARE(before->backup.at(3), QStringLiteral("kept"));
         QCOMPARE(item(wnd, "example.org")->state(), before);
         QCOMPARE(wnd->mappingTable()->rows().size(), mappings);
+    }
+
+
+    // ---- The advanced dialog ----
+
+    void advanced_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("choice"); // "local", "global", "cancel" or "ok"
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("written"); // empty: no statement
+        QTest::newRow("1 to global") << "1" << "global" << true << "0";
+        QTest::newRow("0 to local") << "0" << "local" << true << "1";
+        QTest::newRow("0 unchanged") << "0" << "ok" << true << "";
+        QTest::newRow("1 cancelled") << "1" << "cancel" << true << "";
+        QTest::newRow("0 switched, cancelled") << "0" << "local cancel" << true << "";
+        QTest::newRow("5 stays disabled") << "5" << "cancel" << false << "";
+    }
+    void advanced()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, choice);
+        QFETCH(bool, enabled);
+        QFETCH(QString, written);
+        QVERIFY(m_sim->engine().updateRows(QStringLiteral("Misc"), {{"PublicFoldersPerDomain", stored}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        bool wasEnabled = false;
+        bool local = false;
+        bool global = false;
+        m_modal = [&](QDialog *dialog) {
+            auto *dlg = qobject_cast<DomainAdvancedDlg *>(dialog);
+            if (!dlg)
+                return;
+            wasEnabled = dlg->isEnabled();
+            local = dlg->m_rbLocal->isChecked();
+            global = dlg->m_rbGlobal->isChecked();
+            if (choice.startsWith(QLatin1String("local")))
+                dlg->m_rbLocal->setChecked(true);
+            else if (choice == QLatin1String("global"))
+                dlg->m_rbGlobal->setChecked(true);
+            if (choice.endsWith(QLatin1String("cancel")))
+                dlg->m_btnCancel->click();
+            else
+                dlg->m_btnOK->click();
+        };
+        wnd->m_btnAdvanced->click();
+        QCOMPARE(wasEnabled, enabled);
+        QCOMPARE(local, stored == QLatin1String("1"));
+        QCOMPARE(global, stored == QLatin1String("0"));
+        if (written.isEmpty()) {
+            QVERIFY(ctrl()->isEmpty());
+            return;
+        }
+        QCOMPARE(ctrl()->statements(DomainWnd::Options).size(), 1);
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        QCOMPARE(this->stored(QStringLiteral("Misc"), {QStringLiteral("PublicFoldersPerDomain")}),
+                 QStringList{written});
+    }
+
+    void advancedWithoutOptionsDoesNothing()
+    {
+        QVERIFY(m_sim->engine().clearTable(QStringLiteral("Misc")));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QCOMPARE(wnd->m_edHostname->text(), QString());
+        int runs = 0;
+        m_modal = [&](QDialog *) { ++runs; };
+        wnd->m_btnAdvanced->click();
+        wnd->m_edHostname->setText(QStringLiteral("typed"));
+        QCOMPARE(runs, 0);
+        QVERIFY(ctrl()->isEmpty());
+    }
+
+    // ---- The add-alias dialog ----
+
+    void addAlias_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("markDeleted");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::newRow("empty") << "" << false << "The alias name cannot be empty.";
+        QTest::newRow("own name, other case") << "EXAMPLE.com" << false
+                                              << "The alias name cannot be same as the domain name.";
+        QTest::newRow("another domain") << "example.ORG" << false
+                                        << "Domain or alias with this name is already defined!";
+        QTest::newRow("another alias") << "MAIL.example.com" << false
+                                       << "Domain or alias with this name is already defined!";
+        QTest::newRow("alias marked removed") << "mail.example.com" << true
+                                              << "Domain or alias with this name is already defined!";
+        QTest::newRow("new, case kept") << "Post.Example.com" << false << "";
+    }
+    void addAlias()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, markDeleted);
+        QFETCH(QString, message);
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        if (markDeleted) {
+            DBRow *alias = wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("mail.example.com"));
+            QVERIFY(alias);
+            alias->set("Alias", QStringLiteral(".$$$DEL$$$."));
+        }
+        DBRow *row = wnd->table()->append();
+        DomainAddDlg dialog(wnd, wnd->table(), row, QStringLiteral("example.com"), nullptr);
+        dialog.initDialog(true);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Alias"));
+        dialog.m_edDomain->setText(typed);
+        dialog.m_btnOK->click();
+        if (message.isEmpty()) {
+            QCOMPARE(boxes(), 0);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(row->text("Domain"), typed);
+            QCOMPARE(row->text("Type"), QStringLiteral("2"));
+            QCOMPARE(row->text("Alias"), DomainAddDlg::addedMarker);
+            return;
+        }
+        QCOMPARE(boxTexts(), QStringList{message});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.m_edDomain->text(), typed);
+        QCOMPARE(row->text("Domain"), QString());
+        QCOMPARE(row->text("Type"), QString());
     }
 
     // ---- Reset, failures and rights ----
