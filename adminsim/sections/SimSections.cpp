@@ -1,5 +1,6 @@
 #include "SimSections.h"
 
+#include "SimAliases.h"
 #include "SimAttachmentFilter.h"
 #include "SimDefinitions.h"
 #include "SimDomains.h"
@@ -8,6 +9,7 @@
 #include "SimGroups.h"
 #include "SimLogs.h"
 #include "SimServices.h"
+#include "SimTemplates.h"
 #include "SimUsers.h"
 
 #include <QMutex>
@@ -26,6 +28,8 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("AttachmentFilter"), installAttachmentFilter},
         {QStringLiteral("Folders"), installFolders},
         {QStringLiteral("Services"), installServices},
+        {QStringLiteral("Aliases"), installAliases},
+        {QStringLiteral("Templates"), installTemplates},
     };
 }
 

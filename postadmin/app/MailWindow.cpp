@@ -1,6 +1,7 @@
 #include "MailWindow.h"
 
 #include "AttachmentFilterWnd.h"
+#include "DomainWnd.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBKol.h"
@@ -144,7 +145,6 @@ struct SectionWindow
 };
 
 const SectionWindow sectionWindows[] = {
-    {SectionId::Domains, "DomainWnd"},                            // DomainWnd(parent)
     {SectionId::SmtpServer, "SmtpServerWnd"},                     // SmtpServerWnd(parent)
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
@@ -352,6 +352,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new AttachmentFilterWnd(parent);
     } else if (id == int(SectionId::Services)) {
         window = new ServiceWnd(parent);
+    } else if (id == int(SectionId::Domains)) {
+        window = new DomainWnd(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class DBRow;
+
+// What the domains window keeps for one domain row besides the row itself:
+// the attached directory-service mapping row, whether the window made that
+// row (it is not stored on the server), and the texts the domain dialog
+// keeps for options that are switched off. It belongs to the window, keyed
+// by the domain row, so it outlives the list items of one filling.
+struct DomainState
+{
+    static constexpr int backupSlots = 11;
+
+    DBRow *mapping = nullptr;
+    bool newMapping = false;
+    QList<QString> backup = QList<QString>(backupSlots);
+
+    void initBackup() { backup = QList<QString>(backupSlots); }
+};

@@ -1,0 +1,15 @@
+#include "TDomainAdvancedDlg.h"
+
+TDomainAdvancedDlg::TDomainAdvancedDlg(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setupUi(this);
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    connect(m_btnOK, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+void TDomainAdvancedDlg::languageChange()
+{
+    retranslateUi(this);
+}

@@ -1,0 +1,40 @@
+#include "TDomainWnd.h"
+
+#include "UtDebugObject.h"
+
+#include <QHeaderView>
+
+static void initKitImages()
+{
+    Q_INIT_RESOURCE(kitimages);
+}
+
+TDomainWnd::TDomainWnd(QWidget *parent, const char *name)
+    : VForm(parent, name ? name : "TDomainWnd")
+{
+    initKitImages();
+    setupUi(this);
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    if (name)
+        setObjectName(QLatin1String(name));
+    m_list->header()->setSortIndicatorShown(true);
+
+    connect(m_edHostname, &QLineEdit::textChanged, this, &VForm::slotChange);
+    connect(m_btnAdvanced, &QAbstractButton::clicked, this, &TDomainWnd::slotAdvanced);
+    connect(m_btnSetPrimary, &QAbstractButton::clicked, this, &TDomainWnd::slotSetAsPrimary);
+}
+
+void TDomainWnd::slotSetAsPrimary()
+{
+    UtDebugObject::s_instance->warning("TDomainWnd::slotSetAsPrimary(): Not implemented yet");
+}
+
+void TDomainWnd::slotAdvanced()
+{
+    UtDebugObject::s_instance->warning("TDomainWnd::slotAdvanced(): Not implemented yet");
+}
+
+void TDomainWnd::languageChange()
+{
+    retranslateUi(this);
+}
