@@ -8,6 +8,7 @@
 #include "SimGroups.h"
 #include "SimLogs.h"
 #include "SimServices.h"
+#include "SimSmtp.h"
 #include "SimUsers.h"
 
 #include <QMutex>
@@ -26,6 +27,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("AttachmentFilter"), installAttachmentFilter},
         {QStringLiteral("Folders"), installFolders},
         {QStringLiteral("Services"), installServices},
+        {QStringLiteral("Smtp"), installSmtp},
     };
 }
 

@@ -19,6 +19,7 @@
 #include "SectionId.h"
 #include "SectionPlaceholderWnd.h"
 #include "ServiceWnd.h"
+#include "SmtpServerWnd.h"
 #include "UtDebugObject.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
@@ -145,7 +146,6 @@ struct SectionWindow
 
 const SectionWindow sectionWindows[] = {
     {SectionId::Domains, "DomainWnd"},                            // DomainWnd(parent)
-    {SectionId::SmtpServer, "SmtpServerWnd"},                     // SmtpServerWnd(parent)
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
     {SectionId::InternetConnection, "InternetConnWnd"},           // InternetConnWnd(parent)
@@ -352,6 +352,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new AttachmentFilterWnd(parent);
     } else if (id == int(SectionId::Services)) {
         window = new ServiceWnd(parent);
+    } else if (id == int(SectionId::SmtpServer)) {
+        window = new SmtpServerWnd(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {
