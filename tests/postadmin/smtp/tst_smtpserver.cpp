@@ -494,6 +494,73 @@ private slots:
             QCOMPARE(s.changes(), QStringList());
         }
     }
+
+    // ---- Apply and Reset across pages ----
+
+    void twoPagesApplyTheirOwnColumns()
+    {
+        SmtpServerWnd *wnd = s.open();
+        QVERIFY(wnd);
+        QVERIFY(SmtpConsole::show(wnd, 1));
+        relay(wnd)->m_chkAuth->click();
+        wnd->securityPage()->m_chkBlockNoDNS->click();
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(s.changes(), (QStringList{"update Antispam set AllowAuth='0'",
+                                           "update Smtp set VerifySenderDomain='1'"}));
+        QCOMPARE(s.stored("Smtp", "VerifySenderDomain"), QStringLiteral("1"));
+        // The other columns of the row stay as they were.
+        QCOMPARE(s.stored("Smtp", "MaxConcurrency"), QStringLiteral("10"));
+        QVERIFY(s.ctrl()->isEmpty());
+    }
+
+    void refusingPageBecomesCurrentAndNothingIsSent()
+    {
+        SmtpServerWnd *wnd = s.open();
+        QVERIFY(wnd);
+        QVERIFY(SmtpConsole::show(wnd, 1));
+        wnd->securityPage()->m_edHops->setText(QString());
+        wnd->m_tab->setCurrentIndex(0);
+        relay(wnd)->m_chkAuth->click();
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(wnd->m_tab->currentIndex(), 1);
+        QCOMPARE(s.changes(), QStringList());
+        QVERIFY(!s.ctrl()->isEmpty());
+    }
+
+    void resetRefillsOnlyLoadedPages()
+    {
+        SmtpServerWnd *wnd = s.open();
+        QVERIFY(wnd);
+        relay(wnd)->m_chkAuth->click();
+        s.sim->clearStatements();
+        s.reset();
+        QVERIFY(relay(wnd)->m_chkAuth->isChecked());
+        QCOMPARE(wnd->securityPage()->m_pageState, int(VTabPage::NotLoaded));
+        QCOMPARE(s.sent(), QStringList());
+        QVERIFY(s.ctrl()->isEmpty());
+    }
+
+    void failedApplyKeepsWhatWasNotSent()
+    {
+        SmtpServerWnd *wnd = s.open();
+        QVERIFY(wnd);
+        QVERIFY(SmtpConsole::show(wnd, 1));
+        relay(wnd)->m_chkAuth->click();
+        wnd->securityPage()->m_chkBlockNoDNS->click();
+        s.sim->failOn(QStringLiteral("^update Smtp"), 203, 0, 1);
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(s.boxes(), 1);
+        QCOMPARE(s.stored("Antispam", "AllowAuth"), QStringLiteral("0"));
+        QCOMPARE(s.stored("Smtp", "VerifySenderDomain"), QStringLiteral("0"));
+        // The sent update is not sent again.
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update Smtp set VerifySenderDomain='1'"});
+        QCOMPARE(s.stored("Smtp", "VerifySenderDomain"), QStringLiteral("1"));
+    }
 };
 
 VARDO_TEST_MAIN(TestSmtpServer)
