@@ -9,6 +9,7 @@
 #include "SimGroups.h"
 #include "SimLogs.h"
 #include "SimServices.h"
+#include "SimSmtp.h"
 #include "SimTemplates.h"
 #include "SimUsers.h"
 
@@ -30,6 +31,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Services"), installServices},
         {QStringLiteral("Aliases"), installAliases},
         {QStringLiteral("Templates"), installTemplates},
+        {QStringLiteral("Smtp"), installSmtp},
     };
 }
 

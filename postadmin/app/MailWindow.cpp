@@ -20,6 +20,7 @@
 #include "SectionId.h"
 #include "SectionPlaceholderWnd.h"
 #include "ServiceWnd.h"
+#include "SmtpServerWnd.h"
 #include "UtDebugObject.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
@@ -145,7 +146,6 @@ struct SectionWindow
 };
 
 const SectionWindow sectionWindows[] = {
-    {SectionId::SmtpServer, "SmtpServerWnd"},                     // SmtpServerWnd(parent)
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
     {SectionId::InternetConnection, "InternetConnWnd"},           // InternetConnWnd(parent)
@@ -354,6 +354,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new ServiceWnd(parent);
     } else if (id == int(SectionId::Domains)) {
         window = new DomainWnd(parent);
+    } else if (id == int(SectionId::SmtpServer)) {
+        window = new SmtpServerWnd(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

@@ -1,0 +1,127 @@
+#include "SimSmtp.h"
+
+#include "SimEngine.h"
+#include "SimSamplePopulation.h"
+#include "tinydb_defs.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+using Cells = std::initializer_list<std::pair<const char *, QString>>;
+
+SimTable singleRow(const char *name, const QList<SimColumnDef> &columns, Cells sample)
+{
+    SimTable t;
+    t.name = QLatin1StringView(name);
+    t.singleRow = true;
+    t.columns = columns;
+    SimTable::Row row;
+    for (const auto &[column, value] : sample)
+        row.insert(QLatin1StringView(column), value);
+    t.sampleRows = {row};
+    return t;
+}
+
+QString n(qint64 value)
+{
+    return QString::number(value);
+}
+
+// Every column of the row, also those the spam-filter and ETRN pages own.
+SimTable smtpTable()
+{
+    QList<SimColumnDef> columns;
+    for (const char *c : {"DeliveryMode", "ClientUseSsl", "MaxConcurrency", "QueueRetryInterval",
+                          "QueueBounceTimeout", "QueueNotifyTimeout", "VerifySenderDomain", "MaxRecipients",
+                          "MaxBadCommands", "MaxMessageSize", "MaxHops", "EtrnTimeout", "VerifyCallerID",
+                          "VerifyCallerIDMode", "VerifyCallerIdScore", "VerifyCallerIdTesting", "VerifySPF",
+                          "VerifySPFMode", "VerifySPFScore", "DelaySmtpGreetingEnabled",
+                          "DelaySmtpGreetingTimeout", "DelaySmtpGreetingExcludeEnabled", "DelaySmtpLog"})
+        columns << simColumn(c, TinyDBInt);
+    for (const char *c : {"VerifyCallerIdExcludeAcl", "VerifySPFExcludeAcl", "DelaySmtpGreetingExcludeAcl"})
+        columns << simColumn(c, TinyDBString);
+    return singleRow("Smtp", columns,
+                     {{"DeliveryMode", n(1)},
+                      {"ClientUseSsl", n(1)},
+                      {"MaxConcurrency", n(10)},
+                      {"QueueRetryInterval", n(1800)},
+                      {"QueueBounceTimeout", n(172800)},
+                      {"QueueNotifyTimeout", n(14400)},
+                      {"VerifySenderDomain", n(0)},
+                      {"MaxRecipients", n(100)},
+                      {"MaxBadCommands", n(0)},
+                      {"MaxMessageSize", n(10 * 1048576)},
+                      {"MaxHops", n(30)},
+                      {"EtrnTimeout", n(300)},
+                      {"VerifyCallerID", n(0)},
+                      {"VerifyCallerIDMode", n(0)},
+                      {"VerifyCallerIdScore", n(0)},
+                      {"VerifyCallerIdTesting", n(0)},
+                      {"VerifySPF", n(0)},
+                      {"VerifySPFMode", n(0)},
+                      {"VerifySPFScore", n(0)},
+                      {"DelaySmtpGreetingEnabled", n(0)},
+                      {"DelaySmtpGreetingTimeout", n(0)},
+                      {"DelaySmtpGreetingExcludeEnabled", n(0)},
+                      {"DelaySmtpLog", n(0)},
+                      {"VerifyCallerIdExcludeAcl", QString()},
+                      {"VerifySPFExcludeAcl", QString()},
+                      {"DelaySmtpGreetingExcludeAcl", QString()}});
+}
+
+SimTable antispamTable()
+{
+    return singleRow("Antispam",
+                     {simColumn("Enabled", TinyDBInt), simColumn("AllowAcl", TinyDBString),
+                      simColumn("AllowAuth", TinyDBInt), simColumn("AllowPop3BeforeSmtp", TinyDBInt),
+                      simColumn("Pop3BeforeSmtpTimeout", TinyDBInt)},
+                     {{"Enabled", n(1)},
+                      {"AllowAcl", QStringLiteral("lan")},
+                      {"AllowAuth", n(1)},
+                      {"AllowPop3BeforeSmtp", n(0)},
+                      {"Pop3BeforeSmtpTimeout", n(600)}});
+}
+
+SimTable antibombingTable()
+{
+    return singleRow("Antibombing",
+                     {simColumn("MaxMessagesIP", TinyDBInt), simColumn("MaxConnectionsIP", TinyDBInt),
+                      simColumn("MaxFailedRCPTIP", TinyDBInt), simColumn("NoLimitAcl", TinyDBString)},
+                     {{"MaxMessagesIP", n(500)},
+                      {"MaxConnectionsIP", n(20)},
+                      {"MaxFailedRCPTIP", n(0)},
+                      {"NoLimitAcl", QStringLiteral("admins")}});
+}
+
+SimTable relayTable()
+{
+    return singleRow("Relay",
+                     {simColumn("ServerName", TinyDBString), simColumn("ServerPort", TinyDBPort),
+                      simColumn("AuthEnabled", TinyDBInt), simColumn("AuthType", TinyDBInt),
+                      simColumn("AuthUser", TinyDBString), simColumn("AuthPass", TinyDBPwd)},
+                     {{"ServerName", QStringLiteral("smtp.example.net")},
+                      {"ServerPort", n(25)},
+                      {"AuthEnabled", n(1)},
+                      {"AuthType", n(1)},
+                      {"AuthUser", QStringLiteral("relay")},
+                      {"AuthPass", QStringLiteral("NUL:") + SimSamplePopulation::samplePassword(QStringLiteral("relay"))}});
+}
+
+// The report language is this area's column of the options row.
+SimTable miscTable()
+{
+    return singleRow("Misc", {simColumn("ReportLanguage", TinyDBString)}, {{"ReportLanguage", QStringLiteral("en")}});
+}
+
+} // namespace
+
+void installSmtp(SimEngine &engine)
+{
+    engine.declareTable(smtpTable());
+    engine.declareTable(antispamTable());
+    engine.declareTable(antibombingTable());
+    engine.declareTable(relayTable());
+    engine.declareTable(miscTable());
+}

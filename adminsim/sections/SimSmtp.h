@@ -1,0 +1,9 @@
+#pragma once
+
+class SimEngine;
+
+// The SMTP server: the one row of SMTP service settings ("Smtp", whose
+// columns other areas share), relay control ("Antispam"), abuse limits
+// ("Antibombing"), the relay server ("Relay") and the delivery reports'
+// language ("Misc"."ReportLanguage"), each with one sample row.
+void installSmtp(SimEngine &engine);

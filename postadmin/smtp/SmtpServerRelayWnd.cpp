@@ -1,0 +1,129 @@
+#include "SmtpServerRelayWnd.h"
+
+#include "DBCOL.h"
+#include "SmtpServerWnd.h"
+#include "VpbUtMessage.h"
+
+namespace {
+
+const DBCOL antispamCols[] = {{2, "Enabled", 0},
+                              {1, "AllowAcl", 0},
+                              {2, "AllowAuth", 0},
+                              {2, "AllowPop3BeforeSmtp", 0},
+                              {2, "Pop3BeforeSmtpTimeout", 0},
+                              {0, nullptr, 0}};
+
+} // namespace
+
+SmtpServerRelayWnd::SmtpServerRelayWnd(QWidget *parent)
+    : SmtpServerPage<TSmtpServerRelayWnd>(parent), m_group(m_chkAG, m_cboAG)
+{
+    m_table = addTable("Antispam", antispamCols);
+    if (auto *window = qobject_cast<SmtpServerWnd *>(parent))
+        connect(window, &SmtpServerWnd::signalAddressGroupsChanged, this,
+                &SmtpServerRelayWnd::slotAddressGroupsChanged);
+}
+
+bool SmtpServerRelayWnd::toForm()
+{
+    const DBRow *row = firstRow(m_table);
+    if (!row)
+        return false;
+    if (row->text("Enabled").trimmed().toInt() != 0)
+        m_rbAllow->setChecked(true);
+    else
+        m_rbOpen->setChecked(true);
+    m_chkAuth->setChecked(row->text("AllowAuth").trimmed().toInt() != 0);
+    m_chkPop3BeforeSmtp->setChecked(row->text("AllowPop3BeforeSmtp").trimmed().toInt() != 0);
+    m_group.fill(row->text("AllowAcl"));
+    // The box redraws its stored value when enabled: the text comes after.
+    enableControls();
+    m_spnSMTPRelayTimeout->setText(QString::number(row->text("Pop3BeforeSmtpTimeout").trimmed().toLongLong() / 60));
+    m_spnSMTPRelayTimeout->updateDisplayEx();
+    m_filledTimeout = m_spnSMTPRelayTimeout->text();
+    m_timeoutEdited = false;
+    return true;
+}
+
+void SmtpServerRelayWnd::fromForm()
+{
+    DBRow *row = firstRow(m_table);
+    if (!row)
+        return;
+    row->set("Enabled", qint64(m_rbAllow->isChecked() ? 1 : 0));
+    row->set("AllowAcl", m_group.value());
+    row->set("AllowAuth", qint64(m_chkAuth->isChecked() ? 1 : 0));
+    row->set("AllowPop3BeforeSmtp", qint64(m_chkPop3BeforeSmtp->isChecked() ? 1 : 0));
+    // The minutes drop the seconds' remainder: an untouched timeout keeps
+    // what the server holds.
+    if (m_timeoutEdited || m_spnSMTPRelayTimeout->text() != m_filledTimeout)
+        row->set("Pop3BeforeSmtpTimeout", qint64(m_spnSMTPRelayTimeout->textValue()) * 60);
+}
+
+void SmtpServerRelayWnd::enableControls()
+{
+    // Enabling redraws the box's stored value: its text stays.
+    const QString minutes = m_spnSMTPRelayTimeout->text();
+    const bool updating = m_updating;
+    m_updating = true;
+    const bool allow = m_rbAllow->isChecked();
+    m_chkAG->setEnabled(allow);
+    m_chkAuth->setEnabled(allow);
+    m_chkPop3BeforeSmtp->setEnabled(allow);
+    m_cboAG->setEnabled(allow && m_chkAG->isChecked());
+    m_btnEditAG->setEnabled(allow && m_chkAG->isChecked());
+    m_spnSMTPRelayTimeout->setEnabled(allow && m_chkPop3BeforeSmtp->isChecked());
+    if (m_spnSMTPRelayTimeout->text() != minutes) {
+        m_spnSMTPRelayTimeout->setText(minutes);
+        m_spnSMTPRelayTimeout->updateDisplayEx();
+    }
+    m_updating = updating;
+}
+
+void SmtpServerRelayWnd::slotEnableChanged()
+{
+    if (!m_updating && sender() == m_chkPop3BeforeSmtp)
+        m_timeoutEdited = true;
+    enableControls();
+    slotChange();
+}
+
+void SmtpServerRelayWnd::slotEnableAclChanged()
+{
+    m_group.follow(m_updating);
+    enableControls();
+    slotChange();
+}
+
+void SmtpServerRelayWnd::slotEditAG()
+{
+    emit signalEditAddressGroups(m_cboAG->currentText());
+}
+
+void SmtpServerRelayWnd::slotAddressGroupsChanged(DBTable *names, bool initial)
+{
+    const bool refresh = !initial && m_pageState == Loaded;
+    const bool updating = m_updating;
+    m_updating = true;
+    m_group.refill(names, refresh);
+    if (refresh)
+        enableControls();
+    m_updating = updating;
+    if (refresh)
+        slotChange();
+}
+
+bool SmtpServerRelayWnd::preApplyChanges()
+{
+    if (m_chkPop3BeforeSmtp->isChecked() && !m_spnSMTPRelayTimeout->isValid()) {
+        warningMessage(tr("Specify correct 'Allow SMTP relay for' value before applying, please."));
+        m_spnSMTPRelayTimeout->setFocus();
+        return false;
+    }
+    if (m_rbAllow->isChecked() && !m_chkAG->isChecked() && !m_chkAuth->isChecked()
+        && !m_chkPop3BeforeSmtp->isChecked()
+        && vpbUtWantCorrect(this, tr("<nobr>These settings doesn't make sense.<br>You should choose users who "
+                                     "can send e-mail or disable antispam.</nobr>")))
+        return false;
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "TVFormTab.h"
+#include "VFormTab.h"
+
+class DBTable;
+class DeliveryQueueOptionsWnd;
+class DeliveryQueueSmtpWnd;
+class SmtpServerRelayWnd;
+class SmtpServerSecurityWnd;
+
+// The SMTP Server section: relay control, security options, SMTP delivery
+// and the delivery queue on four tabs, each loaded when first shown. The
+// window owns the address-group names the relay and security pages offer
+// and opens the address-group editor for them.
+class SmtpServerWnd : public VFormTab<TVFormTab>
+{
+    Q_OBJECT
+
+public:
+    explicit SmtpServerWnd(QWidget *parent);
+    ~SmtpServerWnd() override;
+
+    DBTable *groupNames() const { return m_names; }
+    SmtpServerRelayWnd *relayPage() const { return m_relay; }
+    SmtpServerSecurityWnd *securityPage() const { return m_security; }
+
+    void dataLoaded() override;
+    void loadData(bool clearQueue) override;
+
+public slots:
+    void slotEditAddressGroups();
+
+signals:
+    void signalAddressGroupsChanged(DBTable *names, bool initial);
+
+private:
+    SmtpServerRelayWnd *m_relay;
+    SmtpServerSecurityWnd *m_security;
+    DBTable *m_names;
+};
