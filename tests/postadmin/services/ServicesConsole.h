@@ -4,46 +4,38 @@
 // server with its sample data, the dialog seam answered by the test, and
 // what the server saw.
 
-#include "AdminSimFixture.h"
-#include "ConsoleOnFixture.h"
-#include "DBConn.h"
-#include "DBCtrl.h"
 #include "DBRow.h"
 #include "DBTable.h"
-#include "MailWindow.h"
-#include "SeamRecorder.h"
 #include "ServiceDlg.h"
 #include "ServiceItem.h"
 #include "ServicePortDlg.h"
 #include "ServiceRestartDlg.h"
+#include "MailWindow.h"
+#include "SectionConsole.h"
 #include "ServiceWnd.h"
-#include "StandInTrust.h"
 #include "UtDialogs.h"
-#include "UtGlobals.h"
-#include "UtKontainer.h"
 #include "VListView.h"
 #include "WaitUntil.h"
 
 #include <QDialog>
 #include <QList>
-#include <QMessageBox>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
 #include <functional>
-#include <memory>
 
-class ServicesConsole
+class ServicesConsole : public SectionConsole
 {
 public:
     static inline const QStringList serviceTables{
         "service-smtp", "service-smtps", "service-pop3", "service-pop3s", "service-imap", "service-imaps",
         "service-nntp", "service-nntps", "service-ldap", "service-ldaps", "service-http", "service-https"};
 
-    std::unique_ptr<AdminSimFixture> sim;
-    std::unique_ptr<ConsoleOnFixture> console;
-    std::unique_ptr<SeamRecorder> seam;
+    ServicesConsole()
+        : SectionConsole(serviceTables + QStringList{"ServicePorts", "Nntp", "IpAccessList"},
+                         QStringLiteral("service|nntp|IpAccessList|GetInterfaceAddresses"))
+    {
+    }
 
     // How the modal dialogs are answered (each may drive its dialog and
     // press its buttons); a dialog without a handler is cancelled.
@@ -51,139 +43,24 @@ public:
     std::function<void(ServicePortDlg *)> portDialog;
     std::function<void(ServiceRestartDlg *)> restartDialog;
     std::function<void(QDialog *)> otherDialog;
-    // The buttons the boxes are answered with, in order; then Ok/No.
-    QList<QMessageBox::StandardButton> boxAnswers;
-    QMessageBox::StandardButton defaultAnswer = QMessageBox::Ok;
     int serviceDialogs = 0;
     int portDialogs = 0;
     int restartDialogs = 0;
-
-    bool start()
-    {
-        sim = std::make_unique<AdminSimFixture>();
-        QString error;
-        if (!sim->start(&error)) {
-            qWarning("%s", qPrintable(error));
-            return false;
-        }
-        trustStandIn(sim->certificatePath());
-        kont()->save(QLatin1String(utKontCaption), QStringLiteral("Console"));
-        return true;
-    }
-
-    void restoreSampleRows()
-    {
-        for (const QString &t : serviceTables)
-            QVERIFY(sim->engine().clearTable(t));
-        for (const char *t : {"ServicePorts", "Nntp", "IpAccessList"})
-            QVERIFY(sim->engine().clearTable(QLatin1String(t)));
-        QString error;
-        QVERIFY2(sim->engine().fillSampleData(&error), qPrintable(error));
-    }
-
-    void init()
-    {
-        sim->clearFaults();
-        restoreSampleRows();
-        serviceDialog = nullptr;
-        portDialog = nullptr;
-        restartDialog = nullptr;
-        otherDialog = nullptr;
-        boxAnswers.clear();
-        defaultAnswer = QMessageBox::Ok;
-        serviceDialogs = portDialogs = restartDialogs = 0;
-        seam = std::make_unique<SeamRecorder>();
-        seam->answer = [this](const UtDialogRequest &r) { return answer(r); };
-        console = std::make_unique<ConsoleOnFixture>(*sim);
-    }
-
-    void cleanup()
-    {
-        if (DBConn *conn = utDB())
-            conn->ctrl()->clear();
-        console->close();
-        console.reset();
-        seam.reset();
-    }
-
-    UtDialogAnswer answer(const UtDialogRequest &r)
-    {
-        UtDialogAnswer a;
-        if (r.kind == UtDialogRequest::Modal) {
-            a.result = QDialog::Rejected;
-            if (auto *d = qobject_cast<ServiceDlg *>(r.dialog)) {
-                ++serviceDialogs;
-                if (serviceDialog)
-                    serviceDialog(d);
-            } else if (auto *d = qobject_cast<ServicePortDlg *>(r.dialog)) {
-                ++portDialogs;
-                if (portDialog)
-                    portDialog(d);
-            } else if (auto *d = qobject_cast<ServiceRestartDlg *>(r.dialog)) {
-                ++restartDialogs;
-                if (restartDialog)
-                    restartDialog(d);
-            } else if (otherDialog) {
-                otherDialog(r.dialog);
-            }
-            return a;
-        }
-        a.button = boxAnswers.isEmpty() ? defaultAnswer : boxAnswers.takeFirst();
-        return a;
-    }
 
     // ---- The console ----
 
     ServiceWnd *open(bool readOnly = false)
     {
-        if (!console->open(readOnly))
-            return nullptr;
-        auto *wnd = qobject_cast<ServiceWnd *>(console->openSection(1));
+        auto *wnd = qobject_cast<ServiceWnd *>(openSection(1, readOnly));
         if (!wnd || !waitUntil([wnd] { return wnd->isInitialized(); }))
             return nullptr;
         sim->clearStatements();
         return wnd;
     }
 
-    static DBCtrl *ctrl() { return utDB()->ctrl(); }
-    void apply() { console->window()->slotApplyClicked(); }
-    void reset() { console->window()->slotResetClicked(); }
-
-    // The message boxes shown so far, and their texts.
-    int boxes() const { return seam->count(UtDialogRequest::Message) + seam->count(UtDialogRequest::Choice); }
-    QStringList boxTexts() const
-    {
-        QStringList out;
-        for (const UtDialogRequest &r : seam->requests)
-            if (r.kind == UtDialogRequest::Message || r.kind == UtDialogRequest::Choice)
-                out << r.text;
-        return out;
-    }
-
     // ---- What the server saw ----
 
-    // Every statement of the section's tables and procedures, in order.
-    QStringList sent() const
-    {
-        static const QRegularExpression ours(QStringLiteral("service|nntp|IpAccessList|GetInterfaceAddresses"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        QStringList out;
-        for (quint32 session : sim->statementSessions())
-            for (const QString &s : sim->statements(session))
-                if (ours.match(s).hasMatch())
-                    out << s;
-        return out;
-    }
-    // The same without the selects.
-    QStringList changes() const
-    {
-        QStringList out;
-        for (const QString &s : sent())
-            if (!s.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
-                out << s;
-        return out;
-    }
-
+    using SectionConsole::stored;
     // The table's rows on the server, "v1|v2|...", sorted.
     QStringList stored(const QString &table) const
     {
@@ -321,5 +198,34 @@ public:
         wnd->slotEdit();
         serviceDialog = nullptr;
         return serviceDialogs == before + 1;
+    }
+
+protected:
+    void forgetAnswers() override
+    {
+        serviceDialog = nullptr;
+        portDialog = nullptr;
+        restartDialog = nullptr;
+        otherDialog = nullptr;
+        serviceDialogs = portDialogs = restartDialogs = 0;
+    }
+
+    void answerModal(QDialog *dialog) override
+    {
+        if (auto *d = qobject_cast<ServiceDlg *>(dialog)) {
+            ++serviceDialogs;
+            if (serviceDialog)
+                serviceDialog(d);
+        } else if (auto *d = qobject_cast<ServicePortDlg *>(dialog)) {
+            ++portDialogs;
+            if (portDialog)
+                portDialog(d);
+        } else if (auto *d = qobject_cast<ServiceRestartDlg *>(dialog)) {
+            ++restartDialogs;
+            if (restartDialog)
+                restartDialog(d);
+        } else if (otherDialog) {
+            otherDialog(dialog);
+        }
     }
 };
