@@ -594,7 +594,7 @@ SimResult SimEngine::execute(const SimSession &session, QByteArrayView statement
         if (!isKnownControl(opt.name))
             log(who + QLatin1StringView(" unknown control ") + opt.name);
     }
-    const SimResult r = run(session, st);
+    SimResult r = run(session, st);
     log(who + u' ' + st.kindName() + u' ' + st.target
         + (r.ok() ? QString() : QStringLiteral(": %1").arg(r.code))
         + (r.text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.text)));
@@ -888,20 +888,19 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
             QMutexLocker lock(&m_mutex);
             overrides = m_overrides.value(table.name.toLower());
         }
-        r.rows.reserve(stored.size());
-        for (const QVariantList &row : std::as_const(stored)) {
-            QVariantList cells;
-            cells.reserve(row.size());
+        // The stored rows become the cells in place: a large table is held
+        // once, not twice.
+        for (QVariantList &row : stored) {
             for (int i = 0; i < columns.size(); ++i) {
                 const SimColumnDef &c = table.columns.at(columns.at(i));
                 const auto given = overrides.constFind(columns.at(i));
-                const QVariant value = given != overrides.cend() ? *given
-                    : c.liveValue                               ? c.liveValue()
-                                                                : row.at(i);
-                cells.append(SimValues::toCell(c.type, value));
+                QVariant &cell = row[i];
+                cell = SimValues::toCell(c.type, given != overrides.cend() ? *given
+                                                 : c.liveValue               ? c.liveValue()
+                                                                             : std::move(cell));
             }
-            r.rows.append(cells);
         }
+        r.rows = std::move(stored);
         r.affected = r.rows.size();
         return r;
     }
@@ -999,7 +998,7 @@ SimReply SimEngine::handle(const SimRequest &request)
     return toReply(execute(session, QByteArrayView(request.text.data(), qsizetype(request.text.size()))));
 }
 
-SimReply SimEngine::toReply(const SimResult &result)
+SimReply SimEngine::toReply(SimResult &&result)
 {
     if (!result.ok())
         return SimReply::error(result.code, result.syserr);
@@ -1014,7 +1013,9 @@ SimReply SimEngine::toReply(const SimResult &result)
 
     std::vector<SimRow> rows;
     rows.reserve(size_t(result.rows.size()));
-    for (const QVariantList &cells : result.rows) {
+    // Each row is let go once converted, so that a large table is not
+    // held in both forms.
+    for (QVariantList &cells : result.rows) {
         SimRow row;
         row.reserve(size_t(cells.size()));
         for (int i = 0; i < cells.size() && i < result.columns.size(); ++i) {
@@ -1058,6 +1059,8 @@ SimReply SimEngine::toReply(const SimResult &result)
             }
         }
         rows.push_back(std::move(row));
+        cells = QVariantList();
     }
+    result.rows.clear();
     return SimReply::table(std::move(columns), std::move(rows));
 }

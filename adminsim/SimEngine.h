@@ -130,7 +130,7 @@ public:
     // The statement handler of the wire layer: execute() with the reply in
     // the wire layer's form.
     SimReply handle(const SimRequest &request);
-    static SimReply toReply(const SimResult &result);
+    static SimReply toReply(SimResult &&result);
 
     // All rows of a table as a select answers them (passwords as markers).
     SimResult rows(const QString &table);

@@ -13,16 +13,15 @@ void be8(std::string &out, unsigned v)
 
 void be16(std::string &out, unsigned v)
 {
-    be8(out, v >> 8);
-    be8(out, v);
+    const char b[2] = {static_cast<char>((v >> 8) & 0xff), static_cast<char>(v & 0xff)};
+    out.append(b, 2);
 }
 
 void be32(std::string &out, std::uint32_t v)
 {
-    be8(out, v >> 24);
-    be8(out, v >> 16);
-    be8(out, v >> 8);
-    be8(out, v);
+    const char b[4] = {static_cast<char>(v >> 24), static_cast<char>((v >> 16) & 0xff),
+                       static_cast<char>((v >> 8) & 0xff), static_cast<char>(v & 0xff)};
+    out.append(b, 4);
 }
 
 void be64(std::string &out, std::uint64_t v)
@@ -31,99 +30,170 @@ void be64(std::string &out, std::uint64_t v)
     be32(out, static_cast<std::uint32_t>(v));
 }
 
-std::string header(std::uint32_t len, std::uint32_t resp, std::uint32_t syserr)
+void header(std::string &h, std::uint32_t len, std::uint32_t resp, std::uint32_t syserr)
 {
-    std::string h;
-    h.reserve(16);
     be8(h, 1);
     be8(h, 0);
     be16(h, 0);
     be32(h, len);
     be32(h, resp);
     be32(h, syserr);
-    return h;
 }
+
+constexpr std::size_t headerSize = 16;
+constexpr std::size_t invalid = std::size_t(-1);
 
 bool hasNul(const std::string &s)
 {
     return s.find('\0') != std::string::npos;
 }
 
-// Appends one cell (length and value bytes); false when the value does not
-// fit the column's type.
-bool cell(std::string &out, int type, const SimValue &value)
+// The bytes one cell takes on the wire (length and value), or `invalid`
+// when the value does not fit the column's type.
+std::size_t cellSize(int type, const SimValue &value)
 {
     switch (type) {
     case TinyDBString:
     case TinyDBPwd: {
         const auto *s = std::get_if<std::string>(&value);
         if (!s || hasNul(*s) || s->size() >= UINT32_MAX)
-            return false;
-        be32(out, static_cast<std::uint32_t>(s->size() + 1));
-        out += *s;
-        out.push_back('\0');
-        return true;
+            return invalid;
+        return 4 + s->size() + 1;
     }
-    case TinyDBInt: {
-        const auto *v = std::get_if<std::uint32_t>(&value);
-        if (!v)
-            return false;
-        be32(out, 4);
-        be32(out, *v);
-        return true;
-    }
-    case TinyDBInt64: {
-        const auto *v = std::get_if<std::int64_t>(&value);
-        if (!v)
-            return false;
-        be32(out, 8);
-        be64(out, static_cast<std::uint64_t>(*v));
-        return true;
-    }
-    case TinyDBIpAddr: {
-        const auto *v = std::get_if<SimIpAddress>(&value);
-        if (!v)
-            return false;
-        be32(out, 4);
-        for (std::uint8_t octet : *v)
-            be8(out, octet);
-        return true;
-    }
+    case TinyDBInt:
+        return std::holds_alternative<std::uint32_t>(value) ? 8 : invalid;
+    case TinyDBInt64:
+        return std::holds_alternative<std::int64_t>(value) ? 12 : invalid;
+    case TinyDBIpAddr:
+        return std::holds_alternative<SimIpAddress>(value) ? 8 : invalid;
     case TinyDBBinary: {
         const auto *v = std::get_if<SimBytes>(&value);
         if (!v || v->size() > UINT32_MAX)
-            return false;
-        be32(out, static_cast<std::uint32_t>(v->size()));
-        out.append(reinterpret_cast<const char *>(v->data()), v->size());
-        return true;
+            return invalid;
+        return 4 + v->size();
     }
-    case TinyDBPort: {
-        const auto *v = std::get_if<std::uint16_t>(&value);
-        if (!v)
-            return false;
-        be32(out, 2);
-        be16(out, *v);
-        return true;
-    }
+    case TinyDBPort:
+        return std::holds_alternative<std::uint16_t>(value) ? 6 : invalid;
     case TinyDBIdList: {
         const auto *v = std::get_if<SimIdList>(&value);
         if (!v)
-            return false;
-        std::string items;
+            return invalid;
+        std::size_t n = 4 + 4;
         for (const std::string &item : *v) {
             if (hasNul(item))
-                return false;
-            be32(items, static_cast<std::uint32_t>(item.size() + 1));
-            items += item;
-            items.push_back('\0');
+                return invalid;
+            n += 4 + item.size() + 1;
         }
-        be32(items, 0);
-        be32(out, static_cast<std::uint32_t>(items.size()));
-        out += items;
-        return true;
+        return n;
     }
     default:
-        return false;
+        return invalid;
+    }
+}
+
+// Appends one cell whose size was checked by cellSize().
+void cell(std::string &out, int type, const SimValue &value)
+{
+    switch (type) {
+    case TinyDBString:
+    case TinyDBPwd: {
+        const auto &s = std::get<std::string>(value);
+        be32(out, static_cast<std::uint32_t>(s.size() + 1));
+        out.append(s.data(), s.size() + 1); // with its terminating NUL
+        return;
+    }
+    case TinyDBInt:
+        be32(out, 4);
+        be32(out, std::get<std::uint32_t>(value));
+        return;
+    case TinyDBInt64:
+        be32(out, 8);
+        be64(out, static_cast<std::uint64_t>(std::get<std::int64_t>(value)));
+        return;
+    case TinyDBIpAddr:
+        be32(out, 4);
+        out.append(reinterpret_cast<const char *>(std::get<SimIpAddress>(value).data()), 4);
+        return;
+    case TinyDBBinary: {
+        const auto &v = std::get<SimBytes>(value);
+        be32(out, static_cast<std::uint32_t>(v.size()));
+        out.append(reinterpret_cast<const char *>(v.data()), v.size());
+        return;
+    }
+    case TinyDBPort:
+        be32(out, 2);
+        be16(out, std::get<std::uint16_t>(value));
+        return;
+    case TinyDBIdList: {
+        const auto &v = std::get<SimIdList>(value);
+        be32(out, static_cast<std::uint32_t>(cellSize(type, value) - 4));
+        for (const std::string &item : v) {
+            be32(out, static_cast<std::uint32_t>(item.size() + 1));
+            out.append(item.data(), item.size() + 1);
+        }
+        be32(out, 0);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// The length of a successful reply's body, or `invalid` when the reply
+// cannot be sent as it is.
+std::size_t bodySize(const SimReply &reply)
+{
+    const bool table = reply.cmd == TinyDBCmdSelect;
+    if (table && reply.columns.size() > 0xffff)
+        return invalid;
+    if (!table && (!reply.columns.empty() || !reply.rows.empty()))
+        return invalid;
+    if (table && reply.columns.empty() && !reply.rows.empty())
+        return invalid;
+    std::size_t n = 16 + 4; // statement header, empty skipped block
+    if (!table)
+        return n;
+    for (const SimColumn &c : reply.columns) {
+        if (c.type < TinyDBString || c.type > TinyDBIdList || hasNul(c.name))
+            return invalid;
+        n += 3 + 4 + c.name.size() + 1;
+    }
+    for (const SimRow &row : reply.rows) {
+        if (row.size() != reply.columns.size())
+            return invalid;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const std::size_t c = cellSize(reply.columns[i].type, row[i]);
+            if (c == invalid)
+                return invalid;
+            n += c;
+        }
+    }
+    return n > UINT32_MAX ? invalid : n;
+}
+
+// Appends the body of a reply bodySize() accepted.
+void appendBody(std::string &out, const SimReply &reply)
+{
+    const bool table = reply.cmd == TinyDBCmdSelect;
+    be8(out, 16);
+    be8(out, static_cast<unsigned char>(reply.cmd));
+    be16(out, table ? static_cast<unsigned>(reply.columns.size()) : 0);
+    be32(out, table ? static_cast<std::uint32_t>(reply.rows.size()) : reply.count);
+    be32(out, reply.tabflags);
+    be32(out, reply.luid);
+    be32(out, 0); // no skipped block
+    if (!table)
+        return;
+    for (const SimColumn &c : reply.columns) {
+        be8(out, 7);
+        be8(out, static_cast<unsigned>(c.type));
+        be8(out, c.flags);
+        be32(out, static_cast<std::uint32_t>(c.name.size() + 1));
+        out.append(c.name.data(), c.name.size() + 1);
+    }
+    for (const SimRow &row : reply.rows) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            cell(out, reply.columns[i].type, row[i]);
     }
 }
 
@@ -139,50 +209,20 @@ int SimReplyEncoder::wireCode(int code)
 
 std::string SimReplyEncoder::error(int code, std::int32_t syserr)
 {
-    return header(0, static_cast<std::uint32_t>(wireCode(code)), static_cast<std::uint32_t>(syserr));
+    std::string out;
+    header(out, 0, static_cast<std::uint32_t>(wireCode(code)), static_cast<std::uint32_t>(syserr));
+    return out;
 }
 
 std::string SimReplyEncoder::body(const SimReply &reply, bool *ok)
 {
-    *ok = false;
+    const std::size_t n = bodySize(reply);
+    *ok = n != invalid;
+    if (!*ok)
+        return {};
     std::string out;
-    const bool table = reply.cmd == TinyDBCmdSelect;
-    if (table && reply.columns.size() > 0xffff)
-        return {};
-    if (!table && (!reply.columns.empty() || !reply.rows.empty()))
-        return {};
-    if (table && reply.columns.empty() && !reply.rows.empty())
-        return {};
-    be8(out, 16);
-    be8(out, static_cast<unsigned char>(reply.cmd));
-    be16(out, table ? static_cast<unsigned>(reply.columns.size()) : 0);
-    be32(out, table ? static_cast<std::uint32_t>(reply.rows.size()) : reply.count);
-    be32(out, reply.tabflags);
-    be32(out, reply.luid);
-    be32(out, 0);   // no skipped block
-    if (table) {
-        for (const SimColumn &c : reply.columns) {
-            if (c.type < TinyDBString || c.type > TinyDBIdList || hasNul(c.name))
-                return {};
-            be8(out, 7);
-            be8(out, static_cast<unsigned>(c.type));
-            be8(out, c.flags);
-            be32(out, static_cast<std::uint32_t>(c.name.size() + 1));
-            out += c.name;
-            out.push_back('\0');
-        }
-        for (const SimRow &row : reply.rows) {
-            if (row.size() != reply.columns.size())
-                return {};
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                if (!cell(out, reply.columns[i].type, row[i]))
-                    return {};
-            }
-        }
-    }
-    if (out.size() > UINT32_MAX)
-        return {};
-    *ok = true;
+    out.reserve(n);
+    appendBody(out, reply);
     return out;
 }
 
@@ -190,9 +230,20 @@ std::string SimReplyEncoder::encode(const SimReply &reply)
 {
     if (reply.code != 0)
         return error(reply.code, reply.syserr);
-    bool ok = false;
-    const std::string b = body(reply, &ok);
-    if (!ok)
+    const std::size_t n = bodySize(reply);
+    if (n == invalid)
         return error(TinyDBErrIllegal);
-    return header(static_cast<std::uint32_t>(b.size()), 0, 0) + b;
+    std::string out;
+    out.reserve(headerSize + n);
+    header(out, static_cast<std::uint32_t>(n), 0, 0);
+    appendBody(out, reply);
+    return out;
+}
+
+std::size_t SimReplyEncoder::encodedSize(const SimReply &reply)
+{
+    if (reply.code != 0)
+        return headerSize;
+    const std::size_t n = bodySize(reply);
+    return n == invalid ? headerSize : headerSize + n;
 }

@@ -7,6 +7,7 @@
 
 #include "SimReply.h"
 
+#include <cstddef>
 #include <string>
 
 class SimReplyEncoder
@@ -21,4 +22,6 @@ public:
     // The body of a successful reply, or an empty string when a cell does
     // not fit its column (the reply then becomes 401).
     static std::string body(const SimReply &reply, bool *ok);
+    // The length of encode()'s bytes, without making them.
+    static std::size_t encodedSize(const SimReply &reply);
 };

@@ -590,10 +590,14 @@ void SimServer::Private::statements(Session &s)
         request.rights = s.rights;
         request.fullSession = s.full;
         request.text = std::move(text);
-        const SimReply reply = h ? h(request) : SimServer::keepAlive(request);
-        if (reply.dropConnection)
-            throw Closed{};
-        writeAll(s, SimReplyEncoder::encode(reply));
+        std::string bytes;
+        {
+            const SimReply reply = h ? h(request) : SimServer::keepAlive(request);
+            if (reply.dropConnection)
+                throw Closed{};
+            bytes = SimReplyEncoder::encode(reply);
+        } // the reply's rows are let go before the bytes are sent
+        writeAll(s, bytes);
     }
 }
 

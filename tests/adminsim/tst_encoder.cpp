@@ -95,6 +95,7 @@ private slots:
                                                       "07") + QByteArray(1, char(type))
             + QByteArray::fromHex("0000000002") + QByteArray("c\0", 2);
         QCOMPARE(wire.mid(16), prefix + cell);
+        QCOMPARE(SimReplyEncoder::encodedSize(SimReply::table({{type, 0, "c"}}, {{value}})), std::size_t(wire.size()));
         QCOMPARE(wire.mid(4, 4).toHex(), QByteArray::number(qulonglong(prefix.size() + cell.size()), 16).rightJustified(8, '0'));
         keepAsSeed(wire.mid(16), QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
         tinydb_query_result r{};
@@ -121,6 +122,7 @@ private slots:
              {std::string(""), std::uint32_t(0), std::int64_t(0), SimIpAddress{}, std::string(""),
               SimBytes{}, std::uint16_t(0), SimIdList{}}});
         const QByteArray wire = bytes(SimReplyEncoder::encode(reply));
+        QCOMPARE(SimReplyEncoder::encodedSize(reply), std::size_t(wire.size()));
         keepAsSeed(wire.mid(16), QStringLiteral("every-type"));
         tinydb_query_result r{};
         QCOMPARE(clientDecode(wire, &r), 0);
@@ -183,6 +185,7 @@ private slots:
     {
         QFETCH(SimReply, reply);
         QCOMPARE(bytes(SimReplyEncoder::encode(reply)).toHex(), QByteArray("01000000000000000000019100000000"));
+        QCOMPARE(SimReplyEncoder::encodedSize(reply), std::size_t(16));
     }
 };
 

@@ -380,7 +380,7 @@ SimReply AdminSimFixture::handle(const SimRequest &request)
     SimReply reply = m_engine->handle(request);
     if (dropAfter)
         return SimReply::drop();
-    const quint64 bytes = SimReplyEncoder::encode(reply).size();
+    const quint64 bytes = SimReplyEncoder::encodedSize(reply);
     QMutexLocker lock(&m_mutex);
     m_replyBytes[request.session] += bytes;
     return reply;
