@@ -1,20 +1,16 @@
 #include "TestMain.h"
 
-#include "AdminSimFixture.h"
 #include "AttachmentFilterDlg.h"
 #include "AttachmentFilterItem.h"
 #include "AttachmentFilterWnd.h"
-#include "ConsoleOnFixture.h"
 #include "DBConn.h"
 #include "DBCtrl.h"
 #include "DBRow.h"
 #include "DBTransTab.h"
 #include "DBTable.h"
 #include "MailWindow.h"
-#include "SeamRecorder.h"
-#include "StandInTrust.h"
+#include "SectionConsole.h"
 #include "UtDialogs.h"
-#include "UtKontainer.h"
 #include "VListView.h"
 #include "VObjectSlot.h"
 #include "VPushButton.h"
@@ -41,36 +37,48 @@ struct RuleInput
     QString description;
 };
 
+// The section on the stand-in; the rule dialog is answered by `dialog`
+// (fills it and presses OK), or cancelled without one.
+class AttachmentConsole : public SectionConsole
+{
+public:
+    AttachmentConsole()
+        : SectionConsole({"AttachFilter", "AttachFilterAction"}, QStringLiteral("."))
+    {
+    }
+
+    std::function<void(AttachmentFilterDlg *)> dialog;
+    int dialogs = 0;
+
+protected:
+    void forgetAnswers() override
+    {
+        dialog = nullptr;
+        dialogs = 0;
+    }
+    void answerModal(QDialog *d) override
+    {
+        ++dialogs;
+        if (auto *dlg = qobject_cast<AttachmentFilterDlg *>(d); dlg && dialog)
+            dialog(dlg);
+    }
+};
+
 } // namespace
 
 class TestAttachmentFilter : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<AdminSimFixture> m_sim;
-    std::unique_ptr<ConsoleOnFixture> m_console;
-    std::unique_ptr<SeamRecorder> m_seam;
-    // How the rule dialog is answered: fills it and presses OK, or cancels
-    // without one. Boxes are answered with `m_boxAnswer`.
-    std::function<void(AttachmentFilterDlg *)> m_dialog;
-    QMessageBox::StandardButton m_boxAnswer = QMessageBox::Ok;
-    int m_dialogs = 0;
+    AttachmentConsole s;
 
     // ---- The server ----
 
-    void restoreSampleRows()
-    {
-        QVERIFY(m_sim->engine().clearTable(QStringLiteral("AttachFilter")));
-        QVERIFY(m_sim->engine().clearTable(QStringLiteral("AttachFilterAction")));
-        QString error;
-        QVERIFY2(m_sim->engine().fillSampleData(&error), qPrintable(error));
-    }
-
     void setRules(const QList<SimTable::Row> &rows)
     {
-        QVERIFY(m_sim->engine().clearTable(QStringLiteral("AttachFilter")));
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("AttachFilter")));
         for (const SimTable::Row &row : rows)
-            QVERIFY(m_sim->engine().insertRow(QStringLiteral("AttachFilter"), row));
+            QVERIFY(s.sim->engine().insertRow(QStringLiteral("AttachFilter"), row));
     }
 
     static SimTable::Row rule(const QString &pattern, int order, int type = 0, int action = 1)
@@ -84,23 +92,13 @@ class TestAttachmentFilter : public QObject
     }
 
     // The statements that changed something, in the order adminsim saw them.
-    QStringList sent() const
-    {
-        QStringList out;
-        for (quint32 session : m_sim->statementSessions()) {
-            for (const QString &s : m_sim->statements(session)) {
-                if (!s.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
-                    out << s;
-            }
-        }
-        return out;
-    }
+    QStringList sent() const { return s.changes(); }
 
     // The table's rows on adminsim, "v1|v2|...", in the catalogue's column
     // order and sorted.
     QStringList stored(const QString &table) const
     {
-        const SimResult r = m_sim->rows(table);
+        const SimResult r = s.sim->rows(table);
         QStringList out;
         for (const QVariantList &row : r.rows) {
             QStringList cells;
@@ -115,7 +113,7 @@ class TestAttachmentFilter : public QObject
     // "order:pattern" of the stored rules, in ascending order.
     QStringList storedOrder() const
     {
-        const SimResult r = m_sim->rows(QStringLiteral("AttachFilter"));
+        const SimResult r = s.sim->rows(QStringLiteral("AttachFilter"));
         QList<std::pair<int, QString>> rows;
         for (const QVariantList &row : r.rows)
             rows << std::pair{row.at(4).toInt(), row.at(0).toString() + QLatin1Char('/') + row.at(1).toString()
@@ -131,12 +129,10 @@ class TestAttachmentFilter : public QObject
 
     AttachmentFilterWnd *open(bool readOnly = false)
     {
-        if (!m_console->open(readOnly))
-            return nullptr;
-        auto *wnd = qobject_cast<AttachmentFilterWnd *>(m_console->openSection(17));
+        auto *wnd = qobject_cast<AttachmentFilterWnd *>(s.openSection(17, readOnly));
         if (!wnd || !waitUntil([wnd] { return wnd->isInitialized(); }))
             return nullptr;
-        m_sim->clearStatements();
+        s.sim->clearStatements();
         return wnd;
     }
 
@@ -196,54 +192,15 @@ class TestAttachmentFilter : public QObject
         };
     }
 
-    void apply() { m_console->window()->slotApplyClicked(); }
-    void reset() { m_console->window()->slotResetClicked(); }
-
-    int boxes() const { return m_seam->count(UtDialogRequest::Message) + m_seam->count(UtDialogRequest::Choice); }
+    void apply() { s.apply(); }
+    void reset() { s.reset(); }
+    int boxes() const { return s.boxes(); }
 
 private slots:
-    void initTestCase()
-    {
-        m_sim = std::make_unique<AdminSimFixture>();
-        QString error;
-        QVERIFY2(m_sim->start(&error), qPrintable(error));
-        trustStandIn(m_sim->certificatePath());
-        kont()->save(QLatin1String(utKontCaption), QStringLiteral("Console"));
-    }
-
-    void cleanupTestCase() { m_sim.reset(); }
-
-    void init()
-    {
-        m_sim->clearFaults();
-        restoreSampleRows();
-        m_dialogs = 0;
-        m_boxAnswer = QMessageBox::Ok;
-        m_dialog = nullptr;
-        m_seam = std::make_unique<SeamRecorder>();
-        m_seam->answer = [this](const UtDialogRequest &r) {
-            UtDialogAnswer a;
-            if (r.kind == UtDialogRequest::Modal) {
-                ++m_dialogs;
-                if (auto *dlg = qobject_cast<AttachmentFilterDlg *>(r.dialog); dlg && m_dialog)
-                    m_dialog(dlg);
-                a.result = QDialog::Rejected;
-                return a;
-            }
-            a.button = m_boxAnswer;
-            return a;
-        };
-        m_console = std::make_unique<ConsoleOnFixture>(*m_sim);
-    }
-
-    void cleanup()
-    {
-        if (DBConn *conn = utDB())
-            conn->ctrl()->clear();
-        m_console->close();
-        m_console.reset();
-        m_seam.reset();
-    }
+    void initTestCase() { QVERIFY(s.start()); }
+    void cleanupTestCase() { s.sim.reset(); }
+    void init() { s.init(); }
+    void cleanup() { s.cleanup(); }
 
     // ---- Loading ----
 
@@ -304,12 +261,12 @@ private slots:
         QVERIFY(!wnd->m_list->topLevelItem(0)->icon(0).isNull());
         // Only the description is edited: the stored type and action stay.
         select(wnd, {0});
-        m_dialog = [](AttachmentFilterDlg *dlg) {
+        s.dialog = [](AttachmentFilterDlg *dlg) {
             dlg->m_edDesc->setText(QStringLiteral("odd"));
             dlg->m_btnOK->click();
         };
         wnd->edit();
-        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(s.dialogs, 1);
         QCOMPARE(listed(wnd), QStringList{"7|*.x|4|odd|on"});
         apply();
         QVERIFY(ctrl()->isEmpty());
@@ -318,7 +275,7 @@ private slots:
 
     void emptyAddressLoadsSwitchedOff()
     {
-        QVERIFY(m_sim->engine().updateRows(QStringLiteral("AttachFilterAction"),
+        QVERIFY(s.sim->engine().updateRows(QStringLiteral("AttachFilterAction"),
                                            {{QStringLiteral("AdminNotify"), QString()},
                                             {QStringLiteral("AdminNotifyFiltered"), QStringLiteral("a@b@c")},
                                             {QStringLiteral("FilterEnabled"), QStringLiteral("0")},
@@ -341,24 +298,24 @@ private slots:
 
     void failedLoadLeavesWindowDisabled()
     {
-        m_sim->failOn(QStringLiteral("from AttachFilterAction"), 301);
-        QVERIFY(m_console->open());
-        auto *wnd = qobject_cast<AttachmentFilterWnd *>(m_console->openSection(17));
+        s.sim->failOn(QStringLiteral("from AttachFilterAction"), 301);
+        QVERIFY(s.console->open());
+        auto *wnd = qobject_cast<AttachmentFilterWnd *>(s.console->openSection(17));
         QVERIFY(wnd);
         QVERIFY(waitUntil([this] { return boxes() > 0; }));
         pumpFor(200);
         QCOMPARE(boxes(), 1);
-        QCOMPARE(m_seam->requests.last().icon, QMessageBox::Warning);
+        QCOMPARE(s.seam->requests.last().icon, QMessageBox::Warning);
         QVERIFY(!wnd->isEnabled());
         QCOMPARE(wnd->m_list->topLevelItemCount(), 0);
     }
 
     void failedLoadWhileDisconnectedIsQuiet()
     {
-        QVERIFY(m_console->open());
-        m_console->connection()->stop();
-        QVERIFY(!m_console->connection()->isConnected());
-        std::unique_ptr<QWidget> wnd(m_console->window()->createWnd(17, m_console->window()->rightPane()));
+        QVERIFY(s.console->open());
+        s.console->connection()->stop();
+        QVERIFY(!s.console->connection()->isConnected());
+        std::unique_ptr<QWidget> wnd(s.console->window()->createWnd(17, s.console->window()->rightPane()));
         QVERIFY(qobject_cast<AttachmentFilterWnd *>(wnd.get()));
         pumpFor(300);
         QVERIFY(!wnd->isEnabled());
@@ -372,7 +329,7 @@ private slots:
         AttachmentFilterWnd *wnd = open();
         QVERIFY(wnd);
         select(wnd, {4});
-        m_dialog = [](AttachmentFilterDlg *dlg) {
+        s.dialog = [](AttachmentFilterDlg *dlg) {
             // A new rule opens blocking, with the file-name presets.
             QVERIFY(dlg->m_rbBlock->isChecked());
             QCOMPARE(dlg->m_cboType->currentIndex(), 0);
@@ -381,7 +338,7 @@ private slots:
             dlg->m_btnOK->click();
         };
         wnd->add();
-        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(s.dialogs, 1);
         QCOMPARE(orders(wnd).last(), QStringLiteral("51:*.pif"));
         QCOMPARE(listed(wnd).last(), QStringLiteral("File name|*.pif|Block||on"));
         QCOMPARE(ctrl()->statements(),
@@ -413,7 +370,7 @@ private slots:
         AttachmentFilterWnd *wnd = open();
         QVERIFY(wnd);
         select(wnd, {1});
-        m_dialog = fill({type, content, block, QString()});
+        s.dialog = fill({type, content, block, QString()});
         wnd->edit();
         QCOMPARE(ctrl()->statements(), QStringList{statement});
         apply();
@@ -574,7 +531,7 @@ private slots:
         // The options first, then the rules: the rules still go first.
         wnd->m_chkWarning->click();
         select(wnd, {0});
-        m_dialog = fill({1, QStringLiteral("*/ms-download"), true, QStringLiteral("downloads")});
+        s.dialog = fill({1, QStringLiteral("*/ms-download"), true, QStringLiteral("downloads")});
         wnd->add();
         select(wnd, {3});
         wnd->m_btnDown->click();
@@ -587,7 +544,7 @@ private slots:
         apply();
         QVERIFY(ctrl()->isEmpty());
         QCOMPARE(sent(), pending);
-        QCOMPARE(m_sim->statementSessions().size(), 1);
+        QCOMPARE(s.sim->statementSessions().size(), 1);
         QCOMPARE(storedOrder(), (QStringList{"10:0/*.exe/1", "11:1/*/ms-download/1", "20:0/*.vbs/1",
                                              "30:1/application/*/1", "40:0/*.com/1", "50:0/*.doc/0"}));
         QCOMPARE(stored(QStringLiteral("AttachFilter")).filter(QStringLiteral("*.exe")),
@@ -648,9 +605,9 @@ private slots:
         QVERIFY(wnd);
         select(wnd, selected);
         if (accept)
-            m_dialog = fill({0, QStringLiteral("*.new"), true, QString()});
+            s.dialog = fill({0, QStringLiteral("*.new"), true, QString()});
         wnd->add();
-        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(s.dialogs, 1);
         QCOMPARE(orders(wnd).join(QLatin1Char(',')), expected);
         if (!accept) {
             QVERIFY(ctrl()->isEmpty());
@@ -672,11 +629,11 @@ private slots:
     {
         AttachmentFilterWnd *wnd = open();
         QVERIFY(wnd);
-        m_dialog = [this](AttachmentFilterDlg *dlg) {
+        s.dialog = [this](AttachmentFilterDlg *dlg) {
             dlg->m_cboContent->setEditText(QStringLiteral("*.EXE"));
             dlg->m_btnOK->click();
             QVERIFY(dlg->isVisible());
-            QCOMPARE(m_seam->texts().last(), QStringLiteral("This attachment filter is already defined!"));
+            QCOMPARE(s.seam->texts().last(), QStringLiteral("This attachment filter is already defined!"));
         };
         wnd->add();
         QCOMPARE(boxes(), 1);
@@ -689,15 +646,15 @@ private slots:
         AttachmentFilterWnd *wnd = open();
         QVERIFY(wnd);
         select(wnd, {0});
-        m_dialog = fill({0, QStringLiteral("*.scr"), true, QStringLiteral("<b>screen</b>")});
+        s.dialog = fill({0, QStringLiteral("*.scr"), true, QStringLiteral("<b>screen</b>")});
         wnd->add();
         wnd->m_chkWarning->click();
         const QStringList pending = ctrl()->statements();
         QCOMPARE(pending.size(), 2);
-        m_sim->failOn(QStringLiteral("^insert AttachFilter "), 203, 0, 1);
+        s.sim->failOn(QStringLiteral("^insert AttachFilter "), 203, 0, 1);
         apply();
         QCOMPARE(boxes(), 1);
-        const UtDialogRequest box = m_seam->requests.last();
+        const UtDialogRequest box = s.seam->requests.last();
         QCOMPARE(box.icon, QMessageBox::Warning);
         // The server's text, escaped for the box's rich text.
         QVERIFY(!wnd->tableSet()->errorText().isEmpty());
@@ -705,7 +662,7 @@ private slots:
         QCOMPARE(ctrl()->statements(), pending);
         QCOMPARE(stored(QStringLiteral("AttachFilterAction")), QStringList{"1|1|admin@example.com|"});
 
-        m_sim->clearStatements();
+        s.sim->clearStatements();
         apply();
         QVERIFY(ctrl()->isEmpty());
         QCOMPARE(sent(), pending);
@@ -722,21 +679,21 @@ private slots:
         AttachmentFilterWnd *wnd = open();
         QVERIFY(wnd);
         select(wnd, {0});
-        m_dialog = fill({0, QStringLiteral("*.scr"), true, QStringLiteral("screen savers")});
+        s.dialog = fill({0, QStringLiteral("*.scr"), true, QStringLiteral("screen savers")});
         wnd->add();
         item(wnd, 4)->setOn(false);
         wnd->m_chkWarning->click();
         const QStringList batch = ctrl()->statements();
         QCOMPARE(batch.size(), 3);
 
-        m_sim->dropBeforeExecuting(QRegularExpression::escape(batch.at(1)), 1);
+        s.sim->dropBeforeExecuting(QRegularExpression::escape(batch.at(1)), 1);
         apply();
         QVERIFY(ctrl()->isEmpty());
         QCOMPARE(ctrl()->undoCommands(), batch.mid(1));
 
         // An edit before the connection is back.
         select(wnd, {2});
-        m_dialog = [](AttachmentFilterDlg *dlg) {
+        s.dialog = [](AttachmentFilterDlg *dlg) {
             dlg->m_edDesc->setText(QStringLiteral("scripts"));
             dlg->m_btnOK->click();
         };
@@ -745,7 +702,7 @@ private slots:
         QCOMPARE(later, QStringList{"update AttachFilter set Description='scripts' where Type='0' and "
                                     "Pattern='*.vbs' and Action='1'"});
 
-        DBConn *conn = m_console->connection();
+        DBConn *conn = s.console->connection();
         QVERIFY(conn->reconnectHost());
         QVERIFY(waitUntil([conn] { return conn->isConnected(); }));
         QVERIFY(ctrl()->synApply(true)); // the held-back statements, as after a reconnection
@@ -777,7 +734,7 @@ private slots:
         wnd->m_btnDown->click();
         QVERIFY(ctrl()->isEmpty());
         // Each refused edit says so, once.
-        QCOMPARE(m_seam->texts(), QStringList(3, QStringLiteral("You have no rights to modify this data!")));
+        QCOMPARE(s.seam->texts(), QStringList(3, QStringLiteral("You have no rights to modify this data!")));
         apply();
         QCOMPARE(sent(), QStringList());
         QCOMPARE(storedOrder().first(), QStringLiteral("10:0/*.exe/1"));
