@@ -1,9 +1,37 @@
 #include "FDlgLogRegExp.h"
 
+#include "DBCOL.h"
+#include "DBKol.h"
 #include "DBRow.h"
 #include "DBTable.h"
 
 #include <algorithm>
+
+namespace {
+constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+} // namespace
+
+FDlgLogRegExp::FDlgLogRegExp(QWidget *parent, DBTable *table)
+    : VDialog<TFDlgLogRegExp>(parent, "FDlgLogRegExp", true, dialogFlags)
+{
+    m_wndLogRegExp->initView(table);
+}
+
+FDlgLogRegExp::~FDlgLogRegExp() = default;
+
+const DBCOL *FDlgLogRegExp::columns()
+{
+    static const DBCOL cols[] = {{DBKol::String, "Id", 1},
+                                 {DBKol::Int, "Enabled", 0},
+                                 {DBKol::Int, "Order", 0},
+                                 {DBKol::String, "Description", 0},
+                                 {DBKol::String, "Condition", 0},
+                                 {DBKol::Int, "IsRegularExpression", 0},
+                                 {DBKol::String, "Color", 0},
+                                 {0, nullptr, 0}};
+    return cols;
+}
 
 void FDlgLogRegExp::RegExp::compile()
 {

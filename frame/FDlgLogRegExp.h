@@ -1,18 +1,35 @@
 #pragma once
 
+#include "TFDlgLogRegExp.h"
+#include "VDialog.h"
+
 #include <QColor>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
 
 class DBTable;
+struct DBCOL;
 
 // The highlighting rules of the log views, kept on the server in the table
-// "LogHighlighting" (one rule set for every log): the rule record, its
-// reader and the matching rule that gives a log line its colour.
-class FDlgLogRegExp
+// "LogHighlighting" (one rule set for every log): the dialog that edits
+// them in memory (the log window saves the table after OK), the rule
+// record, its reader and the matching rule that gives a log line its
+// colour.
+class FDlgLogRegExp : public VDialog<TFDlgLogRegExp>
 {
+    Q_OBJECT
+
 public:
+    // Starts the embedded list on the loaded table; tied orders are
+    // repaired and saved at once.
+    FDlgLogRegExp(QWidget *parent, DBTable *table);
+    ~FDlgLogRegExp() override;
+
+    // The columns of "LogHighlighting" as the console declares them.
+    static const DBCOL *columns();
+    FWndLogRegExp *list() const { return m_wndLogRegExp; }
+
     // One rule. Records compare by their order only.
     class RegExp
     {

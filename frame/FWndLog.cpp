@@ -8,6 +8,7 @@
 #include "DBTable.h"
 #include "DBUtil.h"
 #include "FLogEvent.h"
+#include "FDlgLogSettings.h"
 #include "FLogFind.h"
 #include "UtCursorWait.h"
 #include "UtDialogs.h"
@@ -32,15 +33,6 @@
 fwndlog::FLogFind *FWndLog::s_logFind = nullptr;
 
 namespace {
-
-const DBCOL regExpCols[] = {{DBKol::String, "Id", 1},
-                            {DBKol::Int, "Enabled", 0},
-                            {DBKol::Int, "Order", 0},
-                            {DBKol::String, "Description", 0},
-                            {DBKol::String, "Condition", 0},
-                            {DBKol::Int, "IsRegularExpression", 0},
-                            {DBKol::String, "Color", 0},
-                            {0, nullptr, 0}};
 
 const DBCOL searchIdCols[] = {{DBKol::Int64, "SearchId", 0}, {0, nullptr, 0}};
 const DBCOL statusCols[] = {{DBKol::String, "status", 0}, {DBKol::Int64, "Line", 0}, {0, nullptr, 0}};
@@ -311,7 +303,7 @@ void FWndLog::readLogRegExp()
     m_regExpTable = nullptr;
     if (!kont()->loadBool(QLatin1String(utKontAdminHasLogRegExp), QString(), false) || !db())
         return;
-    m_regExpTable = new DBTable(db(), QStringLiteral("LogHighlighting"), regExpCols, true, true);
+    m_regExpTable = new DBTable(db(), QStringLiteral("LogHighlighting"), FDlgLogRegExp::columns(), true, true);
     asynSelect(m_regExpTable, this, &FWndLog::slotLogRegExpReady);
 }
 
@@ -325,7 +317,19 @@ void FWndLog::slotLogRegExpReady()
 
 void FWndLog::slotRegExp()
 {
-    // The rule editor opens here once it exists.
+    if (!m_regExpTable)
+        return;
+    {
+        FDlgLogRegExp dialog(this, m_regExpTable);
+        if (dialog.exec() != QDialog::Accepted) {
+            m_regExpTable->reset();
+            return;
+        }
+    }
+    if (!synSave(m_regExpTable, true))
+        return;
+    FDlgLogRegExp::readData(m_regExpTable, rules(), true);
+    viewport()->update();
 }
 
 void FWndLog::readLogSettings()
@@ -349,10 +353,15 @@ void FWndLog::slotLogReady()
 
 void FWndLog::slotLogSettings()
 {
-    // The output settings dialog opens here once it exists, on the log's
-    // entry of the dictionary.
-    if (!m_logDict.find(logName()))
+    LogDict::DBRowsCpy *entry = m_logDict.find(logName());
+    if (!entry || !m_logTable)
         return;
+    FDlgLogSettings dialog(this, m_logTable.get(), entry->rows);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // A refused save shows nothing: the window shows the server's state.
+    if (!m_logTable->synSave())
+        readLogSettings();
 }
 
 // ---- Copy ---------------------------------------------------------------------------

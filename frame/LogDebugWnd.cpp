@@ -1,6 +1,7 @@
 #include "LogDebugWnd.h"
 
 #include "DBConn.h"
+#include "FDlgLogEvent.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,5 +23,6 @@ LogDebugWnd::~LogDebugWnd() = default;
 
 void LogDebugWnd::slotMessages()
 {
-    // The debug-message categories dialog opens here once it exists.
+    FDlgLogEvent dialog(this, logName());
+    dialog.exec();
 }

@@ -150,11 +150,14 @@ struct AsyncSearch
     qint64 line = -1;
 };
 
+// The area's state of one engine: the asynchronous searches and the
+// debug-message categories of the "debug" log.
 struct SearchState
 {
     QMutex mutex;
     QHash<qint64, AsyncSearch> searches;
     std::atomic<int> step{SimLogs::DefaultSearchStep};
+    QList<SimLogs::Category> categories = SimLogs::sampleCategories();
 };
 
 QMutex searchStatesMutex;
@@ -462,8 +465,10 @@ SimTable SimLogs::streamTable()
 
 QString SimLogs::maskedUrl(const QString &url)
 {
+    // Only a RADIUS stream carries a password; a syslog stream's
+    // "facility:severity@" is no user-info part.
     const qsizetype scheme = url.indexOf(QLatin1StringView("://"));
-    if (scheme < 0)
+    if (scheme < 0 || !url.left(scheme).endsWith(QLatin1StringView("radius"), Qt::CaseInsensitive))
         return url;
     const qsizetype from = scheme + 3;
     const qsizetype at = url.lastIndexOf(u'@');
@@ -484,6 +489,13 @@ SimResult SimLogs::logCtrl(SimEngine &engine, const QStringList &args)
     auto ok = [] { return table({}, {}); };
     if (op == 1) {
         if (args.size() != 2 || !clear(engine, log))
+            return SimResult::error(TinyDBErrFunctionParams);
+        return ok();
+    }
+    if (op == 3 || op == 4) {
+        qint64 id = 0;
+        if (args.size() != 3 || !toNumber(args.at(2), &id)
+            || !setCategory(engine, log, int(id), op == 3))
             return SimResult::error(TinyDBErrFunctionParams);
         return ok();
     }
@@ -582,6 +594,78 @@ void SimLogs::setSearchStep(const SimEngine &engine, int lines)
         state->step = std::max(1, lines);
 }
 
+QList<SimLogs::Category> SimLogs::sampleCategories()
+{
+    auto group = [](int id, const char *name, const char *desc) {
+        return Category{id, 0, false, QLatin1StringView(name), QLatin1StringView(desc)};
+    };
+    auto category = [](int id, int parent, bool on, const char *name, const char *desc) {
+        return Category{id, parent, on, QLatin1StringView(name), QLatin1StringView(desc)};
+    };
+    return {group(1, "smtp", "SMTP server"),
+            category(101, 1, true, "smtp.in", "Incoming connections"),
+            category(102, 1, true, "smtp.out", "Outgoing deliveries"),
+            category(103, 1, false, "smtp.relay", "Relay decisions"),
+            category(104, 1, false, "smtp.auth", "Authentication"),
+            group(2, "access", "Mailbox access"),
+            category(201, 2, false, "imap.cmd", "IMAP commands"),
+            category(202, 2, true, "pop3.cmd", "POP3 commands"),
+            category(203, 2, false, "folder.lock", "Folder locking"),
+            group(3, "filters", "Content filters"),
+            category(301, 3, true, "spam.score", "Spam scores"),
+            category(302, 3, false, "av.scan", "Antivirus scans"),
+            category(303, 3, false, "attach.rule", "Attachment rules"),
+            category(304, 3, false, "archive", "Archiving"),
+            category(305, 3, true, "schedule", "Scheduled tasks")};
+}
+
+QList<SimLogs::Category> SimLogs::categories(const SimEngine &engine, const QString &log)
+{
+    const std::shared_ptr<SearchState> state = searchStateOf(&engine);
+    if (!state || log != QLatin1StringView("debug"))
+        return {};
+    QMutexLocker lock(&state->mutex);
+    return state->categories;
+}
+
+void SimLogs::setCategories(const SimEngine &engine, const QList<Category> &categories)
+{
+    if (const std::shared_ptr<SearchState> state = searchStateOf(&engine)) {
+        QMutexLocker lock(&state->mutex);
+        state->categories = categories;
+    }
+}
+
+bool SimLogs::setCategory(const SimEngine &engine, const QString &log, int id, bool on)
+{
+    const std::shared_ptr<SearchState> state = searchStateOf(&engine);
+    if (!state || log != QLatin1StringView("debug"))
+        return false;
+    QMutexLocker lock(&state->mutex);
+    for (Category &c : state->categories) {
+        if (c.id == id && c.parent != 0) {
+            c.enabled = on;
+            return true;
+        }
+    }
+    return false;
+}
+
+SimResult SimLogs::logEvent(const SimEngine &engine, const QStringList &args)
+{
+    if (args.size() != 1)
+        return SimResult::error(TinyDBErrFunctionParams);
+    QList<QVariantList> rows;
+    for (const Category &c : categories(engine, args.first()))
+        rows.append({qint64(c.id), qint64(c.parent), qint64(c.enabled ? 1 : 0), c.name, c.desc});
+    return table({{QStringLiteral("id"), TinyDBInt, 0},
+                  {QStringLiteral("parent"), TinyDBInt, 0},
+                  {QStringLiteral("enabled"), TinyDBInt, 0},
+                  {QStringLiteral("name"), TinyDBString, 0},
+                  {QStringLiteral("desc"), TinyDBString, 0}},
+                 rows);
+}
+
 QStringList SimLogs::sampleLogNames()
 {
     return {QStringLiteral("debug"),   QStringLiteral("error"), QStringLiteral("security"),
@@ -659,6 +743,7 @@ void installLogs(SimEngine &engine)
     engine.addSampleStep(QStringLiteral("logs"), [&engine](const SimSampleFolder &, QString *error) {
         if (engine.logNames() == SimBuiltins::logNames())
             engine.setLogNames(SimLogs::sampleLogNames());
+        SimLogs::setCategories(engine, SimLogs::sampleCategories());
         return SimLogs::fillSample(engine, error);
     });
 
@@ -700,6 +785,12 @@ void installLogs(SimEngine &engine)
     ctrl.checkArguments = [](const QStringList &args) { return args.size() >= 2; };
     ctrl.run = [&engine](const SimSession &, const QStringList &args) { return SimLogs::logCtrl(engine, args); };
     engine.addProcedure(ctrl);
+
+    SimProcedure event;
+    event.name = QStringLiteral("LogEvent");
+    event.checkArguments = [](const QStringList &args) { return args.size() == 1; };
+    event.run = [&engine](const SimSession &, const QStringList &args) { return SimLogs::logEvent(engine, args); };
+    engine.addProcedure(event);
 
     SimProcedure search;
     search.name = QStringLiteral("LogSearch");

@@ -61,16 +61,39 @@ SimTable highlightingTable();
 // Streams change only through "LogCtrl"; a plain insert or update is
 // refused with 401, a delete removes the stream.
 SimTable streamTable();
-// A stream URL as adminsim keeps it: the password of a user-info part
-// ("scheme://user:password@server") replaced by "****".
+// A stream URL as adminsim keeps it: the password of a RADIUS URL's
+// user-info part ("radius://user:password@server") replaced by "****".
 QString maskedUrl(const QString &url);
 
 // What "LogCtrl(name, op, ...)" does: op 1 empties the log (its
-// generation stays, registered sessions are told the count 0); ops 6-11
+// generation stays, registered sessions are told the count 0); ops 3 and
+// 4 switch a debug-message category of the "debug" log on and off (302
+// for an unknown category); ops 6-11
 // act on the stream (LogName, StreamURL) of the table "Log": 6 flags,
 // 7 add (203 when it exists), 8 remove, 9 rotation period, 10 size
 // limit, 11 rotated files kept. Unknown streams, logs and operations: 302.
 SimResult logCtrl(SimEngine &engine, const QStringList &args);
+
+// A debug-message group (parent 0) or category of the "debug" log.
+struct Category
+{
+    int id = 0;
+    int parent = 0;
+    bool enabled = false;
+    QString name;
+    QString desc;
+};
+// Three groups of three to five categories, groups before their
+// categories, some switched on.
+QList<Category> sampleCategories();
+// The categories of a log as they are now: none but for "debug".
+QList<Category> categories(const SimEngine &engine, const QString &log);
+void setCategories(const SimEngine &engine, const QList<Category> &categories);
+// Switches a category (not a group); false when the log has no such one.
+bool setCategory(const SimEngine &engine, const QString &log, int id, bool on);
+// What "LogEvent(name)" answers: "id", "parent", "enabled", "name" and
+// "desc" of the log's groups and categories, in order.
+SimResult logEvent(const SimEngine &engine, const QStringList &args);
 
 // What "LogSearch(name, text, start, dir)" answers: one INT64 cell, the
 // first line from `start` (inclusive; dir 1 upwards, 0 downwards) whose

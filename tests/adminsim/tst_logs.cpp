@@ -420,7 +420,7 @@ private slots:
         QTest::addColumn<QString>("masked");
         QTest::newRow("radius with password") << "radius://u:secret@h:1813" << "radius://u:****@h:1813";
         QTest::newRow("radius without password") << "radius://u@h" << "radius://u@h";
-        QTest::newRow("syslog") << "syslog://4:5@127.0.0.1:514" << "syslog://4:****@127.0.0.1:514";
+        QTest::newRow("syslog: facility and severity, no password") << "syslog://4:5@127.0.0.1:514" << "syslog://4:5@127.0.0.1:514";
         QTest::newRow("file") << "file:///var/log/x.log" << "file:///var/log/x.log";
         QTest::newRow("at in the password") << "radius://u:a@b@h" << "radius://u:****@h";
         QTest::newRow("no host part") << "radius://h:1813" << "radius://h:1813";

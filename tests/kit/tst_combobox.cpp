@@ -1,11 +1,15 @@
 #include "TestMain.h"
 
+#include "CColorItem.h"
 #include "DBCOL.h"
 #include "DBTable.h"
 #include "VComboBox.h"
 #include "VComboHelpers.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QPixmap>
 
 namespace {
@@ -66,6 +70,9 @@ private slots:
     void uniqueTexts();
     void fillFromTable();
     void fillClearsValuesOfVComboBox();
+    void colourSwatches_data();
+    void colourSwatches();
+    void colourSwatchesInACombo();
 };
 
 void TestComboBox::sharedTextSharesValue()
@@ -391,6 +398,81 @@ void TestComboBox::fillClearsValuesOfVComboBox()
     QCOMPARE(deleted, (QList<int>{1, 2}));
     QCOMPARE(box.getValue(QStringLiteral("a")), nullptr);
     QCOMPARE(items(box), (QStringList{"a", "c"}));
+}
+
+// A colour swatch: the bar inset by 5 pixels; in the open list the
+// highlight around a selected bar and a frame around the current one; the
+// closed combo's picture is the bar alone.
+void TestComboBox::colourSwatches_data()
+{
+    QTest::addColumn<bool>("inList");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("current");
+    QTest::newRow("closed combo") << false << true << true;
+    QTest::newRow("list, plain") << true << false << false;
+    QTest::newRow("list, selected") << true << true << false;
+    QTest::newRow("list, selected and current") << true << true << true;
+}
+
+void TestComboBox::colourSwatches()
+{
+    QFETCH(bool, inList);
+    QFETCH(bool, selected);
+    QFETCH(bool, current);
+    const QColor bar(204, 255, 255);
+    const CColorItem item(bar, 80, 16);
+    QCOMPARE(item.width(), 80);
+    QCOMPARE(item.height(), 16);
+    QPalette palette;
+    palette.setColor(QPalette::Highlight, QColor(10, 20, 200));
+    QImage image(80, 16, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        item.paint(&painter, image.rect(), inList, selected, current, palette, nullptr);
+    }
+    // The bar is 70 by 6 pixels.
+    for (const QPoint &p : {QPoint(5, 5), QPoint(74, 5), QPoint(5, 10), QPoint(74, 10), QPoint(40, 8)})
+        QCOMPARE(image.pixelColor(p), bar);
+    for (const QPoint &p : {QPoint(4, 8), QPoint(75, 8), QPoint(40, 4), QPoint(40, 11)})
+        QVERIFY(image.pixelColor(p) != bar);
+    const QColor around = image.pixelColor(40, 2);
+    QCOMPARE(around, inList && selected ? QColor(10, 20, 200) : QColor(Qt::white));
+    // Only the current item in the list gets the focus frame at its edge.
+    if (!(inList && current))
+        QCOMPARE(image.pixelColor(0, 0), around);
+    // The closed combo shows the picture: the bar on nothing.
+    const QImage picture = item.pixmap().toImage();
+    QCOMPARE(picture.size(), QSize(80, 16));
+    QCOMPARE(picture.pixelColor(40, 8), bar);
+    QCOMPARE(picture.pixelColor(40, 2).alpha(), 0);
+}
+
+void TestComboBox::colourSwatchesInACombo()
+{
+    QComboBox box;
+    QCOMPARE(CColorItem::append(&box, CColorItem(QColor(255, 255, 204), 80, 16)), 0);
+    QCOMPARE(CColorItem::append(&box, CColorItem(QColor(1, 2, 3), 80, 16)), 1);
+    QCOMPARE(box.count(), 2);
+    QCOMPARE(CColorItem::colorAt(&box, 1), QColor(1, 2, 3));
+    QVERIFY(!CColorItem::colorAt(&box, 5).isValid());
+    QCOMPARE(box.itemText(1), QString());
+    QCOMPARE(box.iconSize(), QSize(80, 16));
+    QVERIFY(dynamic_cast<CColorItem::Delegate *>(box.itemDelegate()));
+    QStyleOptionViewItem option;
+    QCOMPARE(box.itemDelegate()->sizeHint(option, box.model()->index(1, 0)), QSize(80, 16));
+    // The list's painter draws the swatch.
+    QImage image(80, 16, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    option.rect = image.rect();
+    option.state = QStyle::State_Selected | QStyle::State_Enabled;
+    option.palette.setColor(QPalette::Highlight, QColor(10, 20, 200));
+    {
+        QPainter painter(&image);
+        box.itemDelegate()->paint(&painter, option, box.model()->index(1, 0));
+    }
+    QCOMPARE(image.pixelColor(40, 8), QColor(1, 2, 3));
+    QCOMPARE(image.pixelColor(40, 2), QColor(10, 20, 200));
 }
 
 VARDO_TEST_MAIN(TestComboBox)

@@ -1,0 +1,15 @@
+#include "TFDlgLogEvent.h"
+
+TFDlgLogEvent::TFDlgLogEvent(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setupUi(this);
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    connect(m_btnOk, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+void TFDlgLogEvent::languageChange()
+{
+    retranslateUi(this);
+}

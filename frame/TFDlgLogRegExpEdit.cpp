@@ -1,0 +1,15 @@
+#include "TFDlgLogRegExpEdit.h"
+
+TFDlgLogRegExpEdit::TFDlgLogRegExpEdit(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setupUi(this);
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    connect(m_btnOk, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+void TFDlgLogRegExpEdit::languageChange()
+{
+    retranslateUi(this);
+}

@@ -1,0 +1,87 @@
+#include "CColorItem.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+namespace {
+constexpr int SizeRole = CColorItem::ColorRole + 1;
+} // namespace
+
+CColorItem::CColorItem(const QColor &color, int width, int height)
+    : m_color(color), m_width(width), m_height(height)
+{
+}
+
+void CColorItem::paint(QPainter *painter, const QRect &rect, bool inList, bool selected, bool current,
+                       const QPalette &palette, const QWidget *widget) const
+{
+    const QRect item(rect.topLeft(), QSize(m_width, m_height));
+    painter->save();
+    if (inList && selected)
+        painter->fillRect(item, palette.brush(QPalette::Highlight));
+    const QRect bar = item.adjusted(Inset, Inset, -Inset, -Inset);
+    if (bar.isValid())
+        painter->fillRect(bar, m_color);
+    if (inList && current) {
+        QStyleOptionFocusRect focus;
+        focus.rect = item;
+        focus.palette = palette;
+        focus.state = QStyle::State_None;
+        focus.backgroundColor = palette.color(selected ? QPalette::Highlight : QPalette::Base);
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+}
+
+QPixmap CColorItem::pixmap() const
+{
+    QPixmap out(qMax(m_width, 1), qMax(m_height, 1));
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    paint(&painter, out.rect(), false, false, false, QPalette(), nullptr);
+    return out;
+}
+
+int CColorItem::append(QComboBox *combo, const CColorItem &item)
+{
+    if (!dynamic_cast<Delegate *>(combo->itemDelegate()))
+        combo->setItemDelegate(new Delegate(combo));
+    combo->setIconSize(QSize(item.width(), item.height()));
+    combo->addItem(QIcon(item.pixmap()), QString());
+    const int index = combo->count() - 1;
+    combo->setItemData(index, item.color(), ColorRole);
+    combo->setItemData(index, QSize(item.width(), item.height()), SizeRole);
+    return index;
+}
+
+QColor CColorItem::colorAt(const QComboBox *combo, int index)
+{
+    return combo->itemData(index, ColorRole).value<QColor>();
+}
+
+void CColorItem::Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    const QVariant color = index.data(ColorRole);
+    if (!color.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QSize size = index.data(SizeRole).toSize();
+    const CColorItem item(color.value<QColor>(), size.isValid() ? size.width() : option.rect.width(),
+                          size.isValid() ? size.height() : option.rect.height());
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool current = option.state & QStyle::State_HasFocus;
+    item.paint(painter, option.rect, true, selected, current, option.palette, option.widget);
+}
+
+QSize CColorItem::Delegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QSize size = index.data(SizeRole).toSize();
+    return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
+}
