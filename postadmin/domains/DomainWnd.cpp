@@ -14,6 +14,7 @@
 #include "VpbRegCols.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 
 #include <algorithm>
@@ -103,6 +104,7 @@ void DomainWnd::loadData(bool clearQueue)
     // New rows come: what was kept for the old ones goes.
     m_primary = nullptr;
     m_states.clear();
+    m_mappings.clear();
     asynSelect(m_set, true);
 }
 
@@ -153,15 +155,26 @@ void DomainWnd::dropState(const DBRow *row)
     m_states.erase(it);
 }
 
+void DomainWnd::rebuildMappingIndex()
+{
+    m_mappings.clear();
+    for (const auto &row : m_mappingTable->rows()) {
+        const QString domain = row->text("Domain");
+        if (!isMarker(domain))
+            m_mappings.insert(domain.toLower(), row.get());
+    }
+}
+
 DBRow *DomainWnd::getLDAPRow(const QString &domain, bool *isNew)
 {
     if (!domain.isEmpty()) {
-        for (const auto &row : m_mappingTable->rows()) {
-            if (row->text("Domain").compare(domain, Qt::CaseInsensitive) == 0) {
-                if (isNew)
-                    *isNew = false;
-                return row.get();
-            }
+        // The index may be older than a dialog's edit of a row: the row
+        // found must still be the domain's.
+        DBRow *row = m_mappings.value(domain.toLower());
+        if (row && row->text("Domain").compare(domain, Qt::CaseInsensitive) == 0) {
+            if (isNew)
+                *isNew = false;
+            return row;
         }
     }
     DBRow *row = m_mappingTable->append();
@@ -175,6 +188,30 @@ void DomainWnd::initBackup()
 {
     for (auto &[id, state] : m_states)
         state->initBackup();
+}
+
+QStringList DomainWnd::logoDiff() const
+{
+    QStringList out;
+    for (const auto &row : m_table->rows()) {
+        if (const DomainState *domain = state(row.get()); domain && domain->logo)
+            out << domain->logo->diff();
+    }
+    return out;
+}
+
+void DomainWnd::logoApply(int count)
+{
+    for (const auto &row : m_table->rows()) {
+        if (count == 0)
+            break;
+        DomainState *domain = state(row.get());
+        if (!domain || !domain->logo || domain->logo->diff().isEmpty())
+            continue;
+        domain->logo->apply();
+        if (count > 0)
+            --count;
+    }
 }
 
 VBaseListItem *DomainWnd::createItem(DBRow *row)
@@ -306,6 +343,7 @@ bool DomainWnd::preRemoveItem(VBaseListItem *item)
     if (!aliases.empty())
         m_table->remove(aliases);
     if (DomainState *domain = state(row); domain && domain->mapping) {
+        m_mappings.remove(m_mappings.key(domain->mapping));
         m_mappingTable->remove(domain->mapping);
         domain->mapping = nullptr;
     }
@@ -341,6 +379,7 @@ bool DomainWnd::toForm()
 {
     m_primary = nullptr;
     rebuildAliasIndex();
+    rebuildMappingIndex();
     if (const DBRow *options = optionRow())
         m_edHostname->setText(options->text("InternetHostname"));
     const DBRowList &logos = m_logoTable->rows();
@@ -373,6 +412,8 @@ void DomainWnd::setChanges()
     }
     bool accepted = ctrl->add(MappingRemovals, removals, false) || removals.isEmpty();
     accepted = m_set->diff(Domains) && accepted;
+    const QStringList logos = logoDiff();
+    accepted = (ctrl->add(Logos, logos, false) || logos.isEmpty()) && accepted;
     accepted = (ctrl->add(MappingWrites, writes, false) || writes.isEmpty()) && accepted;
     ctrl->showSQL();
     if (!accepted)
@@ -393,11 +434,13 @@ void DomainWnd::beforeLDAPApply()
             domain->mapping = nullptr;
     }
     m_mappingTable->remove(marked);
+    rebuildMappingIndex();
     setChanges();
 }
 
 void DomainWnd::postLDAPApply()
 {
+    rebuildMappingIndex();
     for (const auto &row : m_table->rows()) {
         DomainState *domain = state(row.get());
         if (!domain)
@@ -440,10 +483,15 @@ bool DomainWnd::applyChanges()
         }
         if (settled > 0)
             m_mappingTable->acceptStatements(settled);
+        // Logo calls that went through (or that the undo commands now hold)
+        // are stored; the others stay pending, filed once.
+        logoApply(ctrl->settledCount(Logos));
     }
     postLDAPApply();
-    if (ok)
+    if (ok) {
         initBackup();
+        logoApply();
+    }
     return ok;
 }
 
@@ -458,6 +506,7 @@ void DomainWnd::resetChanges()
     synReset(m_set);
     m_primary = nullptr;
     m_states.clear();
+    m_mappings.clear();
 }
 
 void DomainWnd::slotSetAsPrimary()
@@ -473,6 +522,17 @@ void DomainWnd::slotSetAsPrimary()
     setChanges();
     updateView();
     m_list->finishFill();
+    // A list no column sorts keeps the table's order: the new primary
+    // domain still goes first.
+    if (m_primary && m_list->header()->sortIndicatorSection() < 0) {
+        const int at = m_list->indexOfTopLevelItem(m_primary);
+        if (at > 0) {
+            const bool sorting = m_list->isSortingEnabled();
+            m_list->setSortingEnabled(false);
+            m_list->insertTopLevelItem(0, m_list->takeTopLevelItem(at));
+            m_list->setSortingEnabled(sorting);
+        }
+    }
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         auto *candidate = dynamic_cast<DomainItem *>(m_list->topLevelItem(i));
         if (candidate && candidate->getRow() == row) {

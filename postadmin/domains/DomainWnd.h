@@ -4,7 +4,9 @@
 #include "TDomainWnd.h"
 #include "VFormList.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <unordered_map>
@@ -75,6 +77,12 @@ public:
     DomainItem *primaryItem() const { return m_primary; }
     // Empties every domain's backup slots.
     void initBackup();
+    // The logo calls of every domain whose holder has a pending choice, in
+    // table order.
+    QStringList logoDiff() const;
+    // The first `count` holders with a pending choice (in logoDiff's order;
+    // -1: all) take it as stored.
+    void logoApply(int count = -1);
 
 public slots:
     void slotSetAsPrimary() override;
@@ -85,6 +93,10 @@ private:
     void dropState(const DBRow *row);
     DBRow *optionRow() const;
     void rebuildAliasIndex();
+    // The stored mapping rows by domain name in lower case, built once per
+    // fill: looking each domain up by scanning the mapping table (which
+    // also holds a placeholder per unmapped domain) would be quadratic.
+    void rebuildMappingIndex();
     void beforeLDAPApply();
     void postLDAPApply();
     // One selection of the check: whether a row of `table` belongs to the
@@ -100,5 +112,6 @@ private:
     DomainItem *m_primary = nullptr;
     QAction *m_actSetPrimary = nullptr;
     DomainItem::AliasIndex m_aliases;
+    QHash<QString, DBRow *> m_mappings;
     std::unordered_map<int, std::unique_ptr<DomainState>> m_states;
 };

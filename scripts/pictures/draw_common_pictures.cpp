@@ -1,7 +1,8 @@
 // Draws the status pictures many sections share: "circlestatus.png" (a
 // green dot: on, running, valid), "circlewarning.png" (an amber dot with an
 // exclamation mark), "permit.png" (a green tick) and "deny.png" (a red
-// barred circle). Run by scripts/draw-pictures, which writes them into the
+// barred circle), and "invalidgifformat.png" (200 x 40: the stand-in for
+// a web-mail logo whose bytes are no GIF). Run by scripts/draw-pictures, which writes them into the
 // product's common images (postadmin/core/images, listed in
 // postadmin/core/postadminimages.qrc). Sections use them; none draws its own.
 //
@@ -10,6 +11,7 @@
 #include "PictureFiles.h"
 #include "SmallPicture.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -68,6 +70,29 @@ void deny(QPainter &p)
     p.drawLine(QPointF(7.5, 24.5), QPointF(24.5, 7.5));
 }
 
+// A grey box with a red barred circle and the words saying the logo is no
+// GIF picture.
+QImage invalidGif()
+{
+    QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xf4, 0xf4, 0xf4));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x9a, 0x9a, 0x9a), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, 199, 39));
+    p.translate(4, 4);
+    deny(p);
+    p.resetTransform();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawText(QRect(42, 2, 154, 36), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+               QStringLiteral("Invalid image format\n(not a GIF picture)"));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -81,7 +106,8 @@ int main(int argc, char **argv)
     const bool ok = pictures::save(pictures::small(circleStatus), folder, QStringLiteral("circlestatus.png"), &names)
         && pictures::save(pictures::small(circleWarning), folder, QStringLiteral("circlewarning.png"), &names)
         && pictures::save(pictures::small(permit), folder, QStringLiteral("permit.png"), &names)
-        && pictures::save(pictures::small(deny), folder, QStringLiteral("deny.png"), &names);
+        && pictures::save(pictures::small(deny), folder, QStringLiteral("deny.png"), &names)
+        && pictures::save(invalidGif(), folder, QStringLiteral("invalidgifformat.png"), &names);
     if (!ok || !pictures::writeQrc(QString::fromLocal8Bit(argv[2]), folder, names))
         return 1;
     std::printf("draw_common_pictures: %d pictures\n", int(names.size()));

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "AdminSimFixture.h"
+#include "AdvancedLogo.h"
 #include "ConsoleOnFixture.h"
 #include "DBConn.h"
 #include "DBCtrl.h"
@@ -22,9 +23,17 @@
 #include "VPushButton.h"
 #include "WaitUntil.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QHeaderView>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -42,6 +51,10 @@ class TestDomains : public QObject
     int m_dialogs = 0;
     // What a modal dialog run through the seam does before it closes.
     std::function<void(QDialog *)> m_modal;
+    // The file the seam's file chooser answers (empty: cancelled), and
+    // where the tests write files.
+    QString m_chosenFile;
+    std::unique_ptr<QTemporaryDir> m_files;
 
     void restoreSampleRows()
     {
@@ -153,6 +166,117 @@ class TestDomains : public QObject
         return -1;
     }
 
+    // Logos: 1 x 1 GIFs of one colour, a PNG, the byte 255.
+    static QString gifOf(const char *rgb)
+    {
+        return QLatin1String("47494638396101000100800000") + QLatin1String(rgb)
+            + QLatin1String("00000021f90401000000002c00000000010001000002024401003b");
+    }
+    // The stand-in's sample server-wide logo.
+    static QString white() { return gifOf("ffffff"); }
+    static QString red() { return gifOf("ff0000"); }
+    static QString green() { return gifOf("00ff00"); }
+    static QByteArray png()
+    {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return out;
+    }
+    static QString pngHex() { return QString::fromLatin1(png().toHex()); }
+    static QByteArray bytes(const QString &name)
+    {
+        if (name == QLatin1String("white"))
+            return QByteArray::fromHex(white().toLatin1());
+        if (name == QLatin1String("red"))
+            return QByteArray::fromHex(red().toLatin1());
+        if (name == QLatin1String("green"))
+            return QByteArray::fromHex(green().toLatin1());
+        if (name == QLatin1String("ff"))
+            return QByteArray(1, char(0xff));
+        if (name == QLatin1String("png"))
+            return png();
+        if (name == QLatin1String("builtin"))
+            return AdvancedLogo::builtInLogo();
+        return QByteArray();
+    }
+
+    static std::unique_ptr<AdvancedLogo> holder(const QString &kind, QLabel *label, const QString &stored,
+                                                const QString &defaultLogo)
+    {
+        if (kind == QLatin1String("server"))
+            return std::make_unique<AdvancedLogo>(label, stored, defaultLogo);
+        return std::make_unique<AdvancedLogo>(kind == QLatin1String("new") ? QString() : QStringLiteral("example.org"),
+                                              label, stored, defaultLogo);
+    }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_files->filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+            return QString();
+        return path;
+    }
+
+    // One edit of a holder as the domain dialog makes it.
+    void runLogoStep(AdvancedLogo *logo, const QString &step)
+    {
+        if (step.startsWith(QLatin1String("file:"))) {
+            m_chosenFile = writeFile(QStringLiteral("chosen.gif"), bytes(step.mid(5)));
+            QVERIFY(logo->selectLogo(nullptr));
+        } else if (step == QLatin1String("default")) {
+            logo->setDefaultLogo();
+        } else if (step == QLatin1String("off")) {
+            logo->backupCurrentLogo();
+        } else if (step == QLatin1String("on")) {
+            if (!logo->setBackupLogoCurrent())
+                logo->reset();
+        } else if (step.startsWith(QLatin1String("name:"))) {
+            logo->setDomain(step.mid(5));
+        } else if (step == QLatin1String("apply")) {
+            logo->apply();
+        } else if (step == QLatin1String("reset")) {
+            logo->reset();
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+    }
+
+    // What changed something on the server, logo calls included, in the
+    // order adminsim saw it.
+    QStringList changes() const
+    {
+        QStringList out;
+        for (quint32 session : m_sim->statementSessions()) {
+            for (const QString &s : m_sim->statements(session)) {
+                if (!s.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+                    || s.contains(QLatin1String("WebmailLogoSet(")) || s.contains(QLatin1String("WebmailLogoDefault(")))
+                    out << s;
+            }
+        }
+        return out;
+    }
+
+    // The domain's logo as the stand-in keeps it (hexadecimal), empty when
+    // it has none of its own.
+    QString storedLogo(const QString &domain) const
+    {
+        const SimResult r = m_sim->rows(QStringLiteral("WebmailLogoStore"));
+        for (const QVariantList &row : r.rows) {
+            if (row.value(0).toString().compare(domain, Qt::CaseInsensitive) != 0)
+                continue;
+            const QVariant logo = row.value(1);
+            if (logo.typeId() == QMetaType::QByteArray)
+                return QString::fromLatin1(logo.toByteArray().toHex());
+            return logo.toString().toLower();
+        }
+        return QString();
+    }
+
     void apply() { m_console->window()->slotApplyClicked(); }
     void reset() { m_console->window()->slotResetClicked(); }
 
@@ -195,8 +319,15 @@ private slots:
         m_dialog = nullptr;
         m_seam = std::make_unique<SeamRecorder>();
         m_modal = nullptr;
+        m_chosenFile.clear();
+        m_files = std::make_unique<QTemporaryDir>();
         m_seam->answer = [this](const UtDialogRequest &r) {
             UtDialogAnswer a;
+            if (r.kind == UtDialogRequest::OpenFile) {
+                a.accepted = !m_chosenFile.isEmpty();
+                a.text = m_chosenFile;
+                return a;
+            }
             if (r.kind == UtDialogRequest::Modal && m_modal && r.dialog) {
                 m_modal(r.dialog);
                 a.result = r.dialog->result();
@@ -278,6 +409,217 @@ private slots:
         QFETCH(int, result);
         QCOMPARE(DomainItem::compareMaxMessageSize(a, b), result);
         QCOMPARE(DomainItem::compareMaxMessageSize(b, a), -result);
+    }
+
+    // ---- The logo holder ----
+
+    void builtInLogoIsAGif()
+    {
+        QByteArray bytes = AdvancedLogo::builtInLogo();
+        QVERIFY(bytes.startsWith("GIF89a"));
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        QCOMPARE(reader.format(), QByteArray("gif"));
+        QCOMPARE(reader.size(), QSize(200, 40));
+        QVERIFY(!reader.read().isNull());
+        QCOMPARE(AdvancedLogo::pxInvalid().size(), QSize(200, 40));
+    }
+
+    void logoConstruction_data()
+    {
+        QTest::addColumn<QString>("kind"); // "server", "domain" or "new"
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("defaultLogo");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("current"); // a colour, or "builtin"
+        QTest::addColumn<bool>("isDefault");
+        QTest::newRow("server, nothing") << "server" << "" << "" << 1 << "builtin" << true;
+        QTest::newRow("server, own logo") << "server" << red() << "" << 2 << "red" << false;
+        QTest::newRow("domain shows the server's") << "domain" << "" << white() << 1 << "white" << true;
+        QTest::newRow("domain, own logo") << "domain" << red() << white() << 2 << "red" << false;
+        QTest::newRow("domain, own logo equal to the default") << "domain" << white() << white() << 2 << "white"
+                                                               << true;
+        QTest::newRow("stored odd length") << "domain" << red().chopped(1) << white() << 1 << "white" << true;
+        QTest::newRow("stored not hexadecimal") << "domain" << "zz" + red().mid(2) << white() << 1 << "white"
+                                                << true;
+        QTest::newRow("default not hexadecimal") << "domain" << "" << "GIF89a" << 1 << "builtin" << true;
+        QTest::newRow("new domain") << "new" << "" << white() << 1 << "white" << true;
+    }
+    void logoConstruction()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, stored);
+        QFETCH(QString, defaultLogo);
+        QFETCH(int, state);
+        QFETCH(QString, current);
+        QFETCH(bool, isDefault);
+        QLabel label;
+        std::unique_ptr<AdvancedLogo> logo = holder(kind, &label, stored, defaultLogo);
+        if (kind == QLatin1String("server"))
+            QVERIFY(logo->domain().isNull());
+        else if (kind == QLatin1String("new"))
+            QVERIFY(!logo->domain().isNull() && logo->domain().isEmpty());
+        else
+            QCOMPARE(logo->domain(), QStringLiteral("example.org"));
+        QCOMPARE(int(logo->storedState()), state);
+        QCOMPARE(int(logo->pendingState()), state);
+        QCOMPARE(logo->currentLogo(), bytes(current));
+        QCOMPARE(logo->isCurrentDefault(), isDefault);
+        QVERIFY(!logo->isLogoChanged());
+        QVERIFY(logo->diff().isEmpty());
+        // Shown at once.
+        QVERIFY(!label.pixmap().isNull());
+    }
+
+    // Steps: "default", "file:<colour or ff or png>", "off" (the custom box
+    // switched off), "on", "name:<domain>", "apply", "reset".
+    void logoDiff_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("diff");
+        QTest::addColumn<QString>("current");
+        const QString orgDefault = QStringLiteral("select WebmailLogoDefault(\"example.org\")");
+        const QString orgRed = QStringLiteral("select WebmailLogoSet(\"%1\", \"example.org\")").arg(red());
+        QTest::newRow("nothing chosen") << "domain" << "" << "" << QStringList() << "white";
+        QTest::newRow("default over custom") << "domain" << red() << "default" << QStringList{orgDefault}
+                                             << "white";
+        QTest::newRow("default over default") << "domain" << "" << "default" << QStringList() << "white";
+        QTest::newRow("a file") << "domain" << "" << "file:red" << QStringList{orgRed} << "red";
+        QTest::newRow("the stored bytes again") << "domain" << red() << "file:red" << QStringList() << "red";
+        QTest::newRow("one byte 255")
+            << "domain" << "" << "file:ff" << QStringList{"select WebmailLogoSet(\"ff\", \"example.org\")"} << "ff";
+        QTest::newRow("another file over custom")
+            << "domain" << red() << "file:green"
+            << QStringList{QStringLiteral("select WebmailLogoSet(\"%1\", \"example.org\")").arg(green())} << "green";
+        QTest::newRow("box off") << "domain" << red() << "off default" << QStringList{orgDefault} << "white";
+        QTest::newRow("box off and on") << "domain" << red() << "off default on" << QStringList() << "red";
+        QTest::newRow("file, box off and on") << "domain" << "" << "file:red off default on"
+                                              << QStringList{orgRed} << "red";
+        QTest::newRow("new domain without a name") << "new" << "" << "file:red" << QStringList() << "red";
+        QTest::newRow("new domain named later")
+            << "new" << "" << "file:red name:new.example"
+            << QStringList{QStringLiteral("select WebmailLogoSet(\"%1\", \"new.example\")").arg(red())} << "red";
+        QTest::newRow("server-wide default") << "server" << red() << "default"
+                                             << QStringList{"select WebmailLogoDefault()"} << "builtin";
+        QTest::newRow("server-wide file") << "server" << "" << "file:red"
+                                          << QStringList{QStringLiteral("select WebmailLogoSet(\"%1\")").arg(red())}
+                                          << "red";
+        QTest::newRow("applied") << "domain" << "" << "file:red apply" << QStringList() << "red";
+        QTest::newRow("applied default") << "domain" << red() << "default apply" << QStringList() << "white";
+        QTest::newRow("reset") << "domain" << red() << "file:green reset" << QStringList() << "red";
+        QTest::newRow("reset forgets the box") << "domain" << red() << "file:green off default reset on"
+                                               << QStringList() << "red";
+        QTest::newRow("no GIF is sent as it is")
+            << "domain" << "" << "file:png"
+            << QStringList{QStringLiteral("select WebmailLogoSet(\"%1\", \"example.org\")").arg(pngHex())} << "png";
+    }
+    void logoDiff()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, stored);
+        QFETCH(QString, steps);
+        QFETCH(QStringList, diff);
+        QFETCH(QString, current);
+        QLabel label;
+        // The server-wide holder here has no default of its own: the
+        // built-in logo.
+        const QString defaultLogo = kind == QLatin1String("server") ? QString() : white();
+        std::unique_ptr<AdvancedLogo> logo = holder(kind, &label, stored, defaultLogo);
+        for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts))
+            runLogoStep(logo.get(), step);
+        QCOMPARE(logo->diff(), diff);
+        // A new domain still without a name has its choice, but no call.
+        if (!logo->domain().isEmpty() || logo->domain().isNull())
+            QCOMPARE(logo->isLogoChanged(), !diff.isEmpty());
+        QCOMPARE(logo->currentLogo(), bytes(current));
+    }
+
+    void logoDialog_data()
+    {
+        QTest::addColumn<QString>("before"); // steps before the dialog opens
+        QTest::addColumn<QString>("inDialog");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("pendingState");
+        QTest::newRow("file, OK") << "" << "file:red" << true << "red" << 2;
+        QTest::newRow("file, Cancel") << "" << "file:red" << false << "white" << 1;
+        QTest::newRow("default, Cancel") << "" << "default" << false << "white" << 1;
+        QTest::newRow("earlier file kept on Cancel") << "file:red" << "file:green" << false << "red" << 2;
+        QTest::newRow("earlier file kept over default") << "file:red" << "off default" << false << "red" << 2;
+        QTest::newRow("earlier file replaced on OK") << "file:red" << "file:green" << true << "green" << 2;
+    }
+    void logoDialog()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, inDialog);
+        QFETCH(bool, accepted);
+        QFETCH(QString, current);
+        QFETCH(int, pendingState);
+        std::unique_ptr<AdvancedLogo> logo = holder(QStringLiteral("domain"), nullptr, QString(), white());
+        for (const QString &step : before.split(u' ', Qt::SkipEmptyParts))
+            runLogoStep(logo.get(), step);
+        auto label = std::make_unique<QLabel>();
+        logo->initDialog(label.get());
+        QVERIFY(!label->pixmap().isNull());
+        for (const QString &step : inDialog.split(u' ', Qt::SkipEmptyParts))
+            runLogoStep(logo.get(), step);
+        if (accepted)
+            logo->acceptDialog();
+        else
+            logo->rejectDialog();
+        QCOMPARE(logo->currentLogo(), bytes(current));
+        QCOMPARE(int(logo->pendingState()), pendingState);
+        // The label is no longer the holder's: showing leaves it alone.
+        label->clear();
+        logo->showActualLogo();
+        QVERIFY(label->pixmap().isNull());
+        // A label that goes away while bound is never touched.
+        logo->initDialog(label.get());
+        label.reset();
+        logo->showActualLogo();
+    }
+
+    void selectLogo_data()
+    {
+        QTest::addColumn<QString>("chosen"); // "cancel", "missing", or a file's contents
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("invalidShown");
+        QTest::newRow("cancelled") << "cancel" << false << false;
+        QTest::newRow("unreadable") << "missing" << false << false;
+        QTest::newRow("a GIF") << "red" << true << false;
+        QTest::newRow("a PNG") << "png" << true << true;
+    }
+    void selectLogo()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(bool, read);
+        QFETCH(bool, invalidShown);
+        kont()->saveReg(QStringLiteral("/path/logo"), QStringLiteral("/earlier/folder"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("logo.gif"));
+        if (chosen != QLatin1String("cancel") && chosen != QLatin1String("missing")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes(chosen));
+        }
+        m_chosenFile = chosen == QLatin1String("cancel") ? QString() : path;
+        QLabel label;
+        std::unique_ptr<AdvancedLogo> logo = holder(QStringLiteral("domain"), &label, red(), white());
+        QCOMPARE(logo->selectLogo(nullptr), read);
+        QCOMPARE(m_seam->count(UtDialogRequest::OpenFile), 1);
+        const UtDialogRequest &request = m_seam->requests.last();
+        QCOMPARE(request.caption, QStringLiteral("Select Webmail logo"));
+        QCOMPARE(request.filter, QStringLiteral("GIF image (*.gif)"));
+        QCOMPARE(request.value, QStringLiteral("/earlier/folder"));
+        QCOMPARE(kont()->loadStringReg(QStringLiteral("/path/logo")),
+                 chosen == QLatin1String("cancel") ? QStringLiteral("/earlier/folder") : dir.path());
+        QCOMPARE(logo->hasPending(), read);
+        QCOMPARE(logo->currentLogo(), read ? bytes(chosen) : bytes("red"));
+        QCOMPARE(int(logo->pendingState()), 2);
+        QCOMPARE(label.pixmap().toImage() == AdvancedLogo::pxInvalid().toImage(), invalidShown);
+        QCOMPARE(boxes(), 0);
     }
 
     // ---- Loading ----
@@ -671,6 +1013,160 @@ private slots:
         QCOMPARE(dialog.m_edDomain->text(), typed);
         QCOMPARE(row->text("Domain"), QString());
         QCOMPARE(row->text("Type"), QString());
+    }
+
+    // ---- Logos through the window ----
+
+    // A new domain with a mapping and a logo, a removed mapped domain and
+    // a changed host name: mapping removals, domains, options, logo calls,
+    // mapping insertions.
+    void applyOrderWithLogo()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        select(wnd, {QStringLiteral("corp.example.net")});
+        wnd->selectionChanged();
+        wnd->remove();
+        QCOMPARE(boxes(), 0);
+        wnd->m_edHostname->setText(QStringLiteral("mail.example.com"));
+        m_chosenFile = writeFile(QStringLiteral("new.gif"), bytes("red"));
+        m_dialog = [](DBRow *row, DomainState *state, bool isNew) {
+            if (!isNew || !state->mapping || state->logo)
+                return false;
+            row->set("Domain", QStringLiteral("new.example"));
+            state->mapping->set("Domain", QStringLiteral("new.example"));
+            state->mapping->set("BindDN", QStringLiteral("cn=admin"));
+            state->logo = std::make_unique<AdvancedLogo>(QStringLiteral("new.example"), nullptr, QString(),
+                                                         DomainDlg::defaultLogo());
+            return state->logo->selectLogo(nullptr);
+        };
+        wnd->add();
+        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(ctrl()->statements(DomainWnd::Logos),
+                 QStringList{QStringLiteral("select WebmailLogoSet(\"%1\", \"new.example\")").arg(red())});
+        apply();
+        QCOMPARE(boxes(), 0);
+        QVERIFY(ctrl()->isEmpty());
+        const QStringList statements = changes();
+        QCOMPARE(statements.size(), 6);
+        QCOMPARE(statements.at(0), QStringLiteral("delete from Ldap where Domain='corp.example.net'"));
+        QVERIFY(statements.mid(1, 2).contains(QStringLiteral("delete from Domain where Domain='corp.example.net'")));
+        const QString insert = statements.at(1).startsWith(QLatin1String("insert")) ? statements.at(1)
+                                                                                    : statements.at(2);
+        QVERIFY2(insert.startsWith(QLatin1String("insert Domain ")), qPrintable(insert));
+        QVERIFY(insert.contains(QLatin1String("MaxOutgoingMessageSize='0'")));
+        QVERIFY(insert.contains(QLatin1String("MaxUserCount='0'")));
+        QVERIFY2(statements.at(3).startsWith(QLatin1String("update Misc ")), qPrintable(statements.at(3)));
+        QCOMPARE(statements.at(4), QStringLiteral("select WebmailLogoSet(\"%1\", \"new.example\")").arg(red()));
+        QVERIFY2(statements.at(5).startsWith(QLatin1String("insert Ldap ")), qPrintable(statements.at(5)));
+        QCOMPARE(storedLogo(QStringLiteral("new.example")), red());
+        // The holder took its logo as stored: nothing more to send.
+        DomainState *state = wnd->state(item(wnd, "new.example")->getRow());
+        QVERIFY(state && state->logo && state->logo->diff().isEmpty());
+        QCOMPARE(int(state->logo->storedState()), 2);
+        for (const QString &s : statements)
+            QVERIFY(!s.contains(DomainWnd::ignoredMapping));
+    }
+
+    // The logo chosen for a domain belongs to the window's record of it:
+    // Set as primary rebuilds the list and Apply still sends it.
+    void logoSurvivesSetAsPrimary()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        m_chosenFile = writeFile(QStringLiteral("org.gif"), bytes("green"));
+        m_dialog = [](DBRow *row, DomainState *state, bool isNew) {
+            if (isNew)
+                return false;
+            state->logo = std::make_unique<AdvancedLogo>(row->text("Domain"), nullptr, QString(),
+                                                         DomainDlg::defaultLogo());
+            state->backup[2] = QStringLiteral("relay.example.org");
+            return state->logo->selectLogo(nullptr);
+        };
+        select(wnd, {QStringLiteral("example.org")});
+        wnd->selectionChanged();
+        wnd->edit();
+        QCOMPARE(m_dialogs, 1);
+        select(wnd, {QStringLiteral("example.org")});
+        wnd->slotSetAsPrimary();
+        QCOMPARE(listed(wnd).first(), QStringLiteral("example.org"));
+        QCOMPARE(ctrl()->statements(DomainWnd::Logos).size(), 1);
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        QCOMPARE(storedLogo(QStringLiteral("example.org")), green());
+        QVERIFY(storedDomains().contains(QStringLiteral("example.org|0")));
+        // Applied: the slots are empty again.
+        QCOMPARE(wnd->state(item(wnd, "example.org")->getRow())->backup.at(2), QString());
+    }
+
+    // A file that is no GIF is sent; the stand-in refuses it at Apply and
+    // the choice stays pending until Reset.
+    void refusedLogoStaysPending()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        m_chosenFile = writeFile(QStringLiteral("logo.gif"), bytes("png"));
+        m_dialog = [](DBRow *row, DomainState *state, bool) {
+            state->logo = std::make_unique<AdvancedLogo>(row->text("Domain"), nullptr, QString(),
+                                                         DomainDlg::defaultLogo());
+            return state->logo->selectLogo(nullptr);
+        };
+        select(wnd, {QStringLiteral("example.org")});
+        wnd->selectionChanged();
+        wnd->edit();
+        QCOMPARE(m_dialogs, 1);
+        apply();
+        QCOMPARE(boxes(), 1);
+        const QStringList pending = ctrl()->statements(DomainWnd::Logos);
+        QCOMPARE(pending, QStringList{QStringLiteral("select WebmailLogoSet(\"%1\", \"example.org\")").arg(pngHex())});
+        DomainState *state = wnd->state(item(wnd, "example.org")->getRow());
+        QVERIFY(state->logo && !state->logo->diff().isEmpty());
+        QCOMPARE(storedLogo(QStringLiteral("example.org")), QString());
+        reset();
+        QVERIFY(ctrl()->isEmpty());
+        QVERIFY(waitUntil([wnd] { return wnd->m_list->topLevelItemCount() == 3; }));
+        QVERIFY(!wnd->state(item(wnd, "example.org")->getRow())->logo);
+    }
+
+    // A failed Apply: the logo call that went through is stored and never
+    // sent again; the other stays pending, as do the backup slots.
+    void failedApplySendsEachLogoOnce()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        m_dialog = [this](DBRow *row, DomainState *state, bool) {
+            state->logo = std::make_unique<AdvancedLogo>(row->text("Domain"), nullptr, QString(),
+                                                         DomainDlg::defaultLogo());
+            state->backup[0] = QStringLiteral("footer of ") + row->text("Domain");
+            m_chosenFile = writeFile(row->text("Domain") + QStringLiteral(".gif"),
+                                     bytes(row->text("Domain") == QLatin1String("example.org") ? "red" : "green"));
+            return state->logo->selectLogo(nullptr);
+        };
+        for (const char *name : {"example.org", "corp.example.net"}) {
+            select(wnd, {QLatin1String(name)});
+            wnd->selectionChanged();
+            wnd->edit();
+        }
+        QCOMPARE(m_dialogs, 2);
+        const QStringList calls = ctrl()->statements(DomainWnd::Logos);
+        QCOMPARE(calls.size(), 2);
+        m_sim->clearStatements();
+        m_sim->failOn(QRegularExpression::escape(calls.last()), 401, 0, 1);
+        apply();
+        QCOMPARE(boxes(), 1);
+        QCOMPARE(changes(), calls);
+        QCOMPARE(ctrl()->statements(DomainWnd::Logos), QStringList{calls.last()});
+        for (const char *name : {"example.org", "corp.example.net"}) {
+            DomainState *state = wnd->state(item(wnd, QLatin1String(name))->getRow());
+            QCOMPARE(state->backup.at(0), QStringLiteral("footer of ") + QLatin1String(name));
+        }
+        QVERIFY(wnd->state(item(wnd, "example.org")->getRow())->logo->diff().isEmpty());
+        m_sim->clearStatements();
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        QCOMPARE(changes(), QStringList{calls.last()});
+        QCOMPARE(storedLogo(QStringLiteral("example.org")), red());
+        QCOMPARE(storedLogo(QStringLiteral("corp.example.net")), green());
     }
 
     // ---- Reset, failures and rights ----
