@@ -5,11 +5,32 @@
 #include "tinydb_defs.h"
 
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 namespace {
 
 using Cells = std::initializer_list<std::pair<const char *, QString>>;
+
+// The settings' integers are signed 32-bit values: a number the engine
+// would keep but the service cannot read is refused.
+SimTable::Verdict withinInt32(const QList<SimColumnDef> &columns, const SimTable::Change &change)
+{
+    for (const SimColumnDef &c : columns) {
+        if (c.type != TinyDBInt || !change.columns.contains(c.name))
+            continue;
+        const qint64 value = change.newRow.value(c.name).toLongLong();
+        if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+            return {TinyDBErrIllegal, QStringLiteral("an SMTP setting is outside the signed 32-bit range")};
+    }
+    return {};
+}
+
+SimTable checked(SimTable t)
+{
+    t.valueChecks.append([columns = t.columns](const SimTable::Change &change) { return withinInt32(columns, change); });
+    return t;
+}
 
 SimTable singleRow(const char *name, const QList<SimColumnDef> &columns, Cells sample)
 {
@@ -119,9 +140,9 @@ SimTable miscTable()
 
 void installSmtp(SimEngine &engine)
 {
-    engine.declareTable(smtpTable());
-    engine.declareTable(antispamTable());
-    engine.declareTable(antibombingTable());
-    engine.declareTable(relayTable());
+    engine.declareTable(checked(smtpTable()));
+    engine.declareTable(checked(antispamTable()));
+    engine.declareTable(checked(antibombingTable()));
+    engine.declareTable(checked(relayTable()));
     engine.declareTable(miscTable());
 }

@@ -2,6 +2,8 @@
 
 #include "DBCOL.h"
 #include "DBTable.h"
+#include "DeliveryQueueOptionsWnd.h"
+#include "DeliveryQueueSmtpWnd.h"
 #include "GFormDialog.h"
 #include "GWndIPGroup.h"
 #include "SmtpServerRelayWnd.h"
@@ -20,6 +22,8 @@ SmtpServerWnd::SmtpServerWnd(QWidget *parent)
 {
     m_relay = new SmtpServerRelayWnd(this);
     m_security = new SmtpServerSecurityWnd(this);
+    m_delivery = new DeliveryQueueSmtpWnd(this);
+    m_queue = new DeliveryQueueOptionsWnd(this);
     connect(m_relay, &SmtpServerRelayWnd::signalEditAddressGroups, this, &SmtpServerWnd::slotEditAddressGroups);
     connect(m_security, &SmtpServerSecurityWnd::signalEditAddressGroups, this,
             &SmtpServerWnd::slotEditAddressGroups);
@@ -29,6 +33,8 @@ SmtpServerWnd::SmtpServerWnd(QWidget *parent)
     m_tab->m_options = VTab::FirstPageKeepsQueue | 2;
     m_tab->addTab(m_relay, tr("Relay Control"));
     m_tab->addTab(m_security, tr("Security Options"));
+    m_tab->addTab(m_delivery, tr("SMTP Delivery"));
+    m_tab->addTab(m_queue, tr("Queue Options"));
 
     m_names = new DBTable(db(), QStringLiteral("IpAccessList"), nameCols, false, true);
 }

@@ -24,6 +24,8 @@ public:
     DBTable *groupNames() const { return m_names; }
     SmtpServerRelayWnd *relayPage() const { return m_relay; }
     SmtpServerSecurityWnd *securityPage() const { return m_security; }
+    DeliveryQueueSmtpWnd *deliveryPage() const { return m_delivery; }
+    DeliveryQueueOptionsWnd *queuePage() const { return m_queue; }
 
     void dataLoaded() override;
     void loadData(bool clearQueue) override;
@@ -37,5 +39,7 @@ signals:
 private:
     SmtpServerRelayWnd *m_relay;
     SmtpServerSecurityWnd *m_security;
+    DeliveryQueueSmtpWnd *m_delivery;
+    DeliveryQueueOptionsWnd *m_queue;
     DBTable *m_names;
 };
