@@ -2,6 +2,8 @@
 
 #include "UtDebugObject.h"
 
+#include <QLayout>
+
 static void initCoreImages()
 {
     Q_INIT_RESOURCE(postadminimages);
@@ -15,6 +17,14 @@ TSpamFilterRatingDlg::TSpamFilterRatingDlg(QWidget *parent, Qt::WindowFlags flag
     // At least the size the form's own minimum names, and never less than
     // its layout needs in the fonts at hand.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    // The wrapped explanation needs its lines at the dialog's width.
+    if (layout() && layout()->hasHeightForWidth()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > minimumHeight())
+            setMinimumHeight(needed);
+        if (needed > height())
+            resize(width(), needed);
+    }
     // A score in tenths: -20.0 to 20.0 in steps of 0.1, 5.0 at first.
     m_spnScore->setMinValue(-200);
     m_spnScore->setMaxValue(200);

@@ -268,6 +268,9 @@ private slots:
         QVERIFY(dlg.isEnabled());
         QVERIFY(dlg.isModal());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Custom rule"));
+        // The wrapped explanation is not cut.
+        dlg.show();
+        QVERIFY(dlg.TextLabel1_2->height() >= dlg.TextLabel1_2->heightForWidth(dlg.TextLabel1_2->width()));
         QVERIFY(!(dlg.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                                        | Qt::WindowContextHelpButtonHint)));
         // OK stores the defaults as they are.
