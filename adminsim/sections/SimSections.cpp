@@ -10,6 +10,7 @@
 #include "SimLogs.h"
 #include "SimServices.h"
 #include "SimSmtp.h"
+#include "SimSpamFilter.h"
 #include "SimTemplates.h"
 #include "SimUsers.h"
 
@@ -32,6 +33,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Aliases"), installAliases},
         {QStringLiteral("Templates"), installTemplates},
         {QStringLiteral("Smtp"), installSmtp},
+        {QStringLiteral("SpamFilter"), installSpamFilter},
     };
 }
 

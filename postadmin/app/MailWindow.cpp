@@ -21,6 +21,7 @@
 #include "SectionPlaceholderWnd.h"
 #include "ServiceWnd.h"
 #include "SmtpServerWnd.h"
+#include "SpamFilterWnd.h"
 #include "UtDebugObject.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
@@ -155,7 +156,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::SslCertificates, "SslCertificatesWnd"},           // SslCertificatesWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
-    {SectionId::SpamFilter, "SpamFilterWnd"},                     // SpamFilterWnd(parent)
     {SectionId::Antivirus, "AntivirWnd"},                         // AntivirWnd(parent)
     {SectionId::AttachmentFilter, "AttachmentFilterWnd"},         // AttachmentFilterWnd(parent)
     {SectionId::UserTemplates, "TemplateWnd"},    // TemplateWnd(parent, false)
@@ -356,6 +356,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new DomainWnd(parent);
     } else if (id == int(SectionId::SmtpServer)) {
         window = new SmtpServerWnd(parent);
+    } else if (id == int(SectionId::SpamFilter)) {
+        window = new SpamFilterWnd(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

@@ -1,0 +1,83 @@
+#include "SimSpamFilter.h"
+
+#include "SimEngine.h"
+#include "tinydb_defs.h"
+
+namespace {
+
+QString n(qint64 value)
+{
+    return QString::number(value);
+}
+
+SimTable::Row rule(const char *header, int type, const char *content, int action, int enabled,
+                   const char *description, int score, int negative, int order, qint64 lastHit)
+{
+    return {{QStringLiteral("Header"), QLatin1StringView(header)},
+            {QStringLiteral("Type"), n(type)},
+            {QStringLiteral("Content"), QLatin1StringView(content)},
+            {QStringLiteral("Action"), n(action)},
+            {QStringLiteral("Enabled"), n(enabled)},
+            {QStringLiteral("Description"), QLatin1StringView(description)},
+            {QStringLiteral("Score"), n(score)},
+            {QStringLiteral("ScoreNegative"), n(negative)},
+            {QStringLiteral("Order"), n(order)},
+            {QStringLiteral("LastHitTimeStamp"), n(lastHit)}};
+}
+
+// A rule is told apart by its header, its condition and what it looks for.
+// The server records when it last applied a rule; a rule written without
+// that stamp counts as never used.
+SimTable rulesTable()
+{
+    SimTable t;
+    t.name = QStringLiteral("HeaderFilter");
+    SimColumnDef lastHit = simColumn("LastHitTimeStamp", TinyDBInt64);
+    lastHit.defaultValue = QStringLiteral("0");
+    t.columns = {simColumn("Header", TinyDBString, true), simColumn("Type", TinyDBInt, true),
+                 simColumn("Content", TinyDBString, true), simColumn("Action", TinyDBInt),
+                 simColumn("Enabled", TinyDBInt), simColumn("Description", TinyDBString),
+                 simColumn("Score", TinyDBInt), simColumn("ScoreNegative", TinyDBInt),
+                 simColumn("Order", TinyDBInt), lastHit};
+    // Fixed stamps, days apart (2026-11-30, 2026-12-03, 2026-12-05 UTC).
+    t.sampleRows = {
+        rule("From", 2, "newsletter@example.com", 1, 1, "Our own newsletter", 0, 0, 10, 1796000000),
+        rule("Subject", 4, "cheap pills", 0, 1, "Pharmacy offers", 0, 0, 20, 1796259200),
+        rule("X-Envelope-To", 3, "partners.example.org", 2, 1, "Mail for our partners", 15, 1, 30,
+             1796432000),
+        rule("Sender", 1, "", 2, 0, "No sender header", 30, 0, 40, 0),
+    };
+    return t;
+}
+
+// The one row of settings: the rating engine and relayed messages (the
+// rating tab), the threshold and what happens to spam (the action tab).
+SimTable settingsTable()
+{
+    SimTable t;
+    t.name = QStringLiteral("SpamFilter");
+    t.singleRow = true;
+    t.columns = {simColumn("AssassinEnabled", TinyDBInt),    simColumn("CheckRelayedMessages", TinyDBInt),
+                 simColumn("ScoreThreshold", TinyDBInt),     simColumn("Action", TinyDBInt),
+                 simColumn("AdminNotify", TinyDBString),     simColumn("InsertSubjectPrefix", TinyDBInt),
+                 simColumn("SubjectPrefix", TinyDBString),   simColumn("AdminNotifyDenied", TinyDBString),
+                 simColumn("BounceIfDenied", TinyDBInt)};
+    t.sampleRows = {{{QStringLiteral("AssassinEnabled"), n(1)},
+                     {QStringLiteral("CheckRelayedMessages"), n(0)},
+                     {QStringLiteral("ScoreThreshold"), n(50)},
+                     {QStringLiteral("Action"), n(2)},
+                     {QStringLiteral("AdminNotify"), QString()},
+                     {QStringLiteral("InsertSubjectPrefix"), n(1)},
+                     {QStringLiteral("SubjectPrefix"), QStringLiteral("[SPAM]")},
+                     {QStringLiteral("AdminNotifyDenied"), QStringLiteral("postmaster@example.com")},
+                     {QStringLiteral("BounceIfDenied"), n(0)}}};
+    return t;
+}
+
+} // namespace
+
+void installSpamFilter(SimEngine &engine)
+{
+    engine.declareTable(rulesTable());
+    engine.declareTable(settingsTable());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TVFormTab.h"
+#include "VFormTab.h"
+
+class DBTable;
+class SpamFilterPlaceholderPage;
+class SpamFilterRatingWnd;
+
+// The Spam Filter section: the spam rating with its custom rules, the
+// blacklists, Caller ID, SPF, the action on spam and the spam repellent on
+// six tabs, each loaded when first shown. The window owns the IP address
+// group names that four of the pages offer, hands them over once loaded
+// and again after the group editor saved, and opens that editor for them.
+class SpamFilterWnd : public VFormTab<TVFormTab>
+{
+    Q_OBJECT
+
+public:
+    explicit SpamFilterWnd(QWidget *parent);
+    ~SpamFilterWnd() override;
+
+    DBTable *groupNames() const { return m_names; }
+    SpamFilterRatingWnd *ratingPage() const { return m_rating; }
+    // The pages that show address groups, in the order they hear of them:
+    // Blacklists, Caller ID, SPF, Spam Repellent.
+    SpamFilterPlaceholderPage *groupPage(int index) const;
+
+    void dataLoaded() override;
+    void loadData(bool clearQueue) override;
+
+public slots:
+    void slotEditAddressGroups();
+
+signals:
+    void signalAddressGroupsChanged(DBTable *names, bool initial);
+
+private:
+    SpamFilterRatingWnd *m_rating;
+    SpamFilterPlaceholderPage *m_groupPages[4];
+    DBTable *m_names;
+};
