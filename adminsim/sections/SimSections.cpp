@@ -1,6 +1,7 @@
 #include "SimSections.h"
 
 #include "SimAliases.h"
+#include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
 #include "SimDefinitions.h"
 #include "SimDomains.h"
@@ -32,6 +33,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Aliases"), installAliases},
         {QStringLiteral("Templates"), installTemplates},
         {QStringLiteral("Smtp"), installSmtp},
+        {QStringLiteral("Antivirus"), installAntivirus},
     };
 }
 
