@@ -1,6 +1,7 @@
 #include "SimSections.h"
 
 #include "SimAliases.h"
+#include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
 #include "SimDefinitions.h"
 #include "SimDomains.h"
@@ -34,6 +35,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Templates"), installTemplates},
         {QStringLiteral("Smtp"), installSmtp},
         {QStringLiteral("SpamFilter"), installSpamFilter},
+        {QStringLiteral("Antivirus"), installAntivirus},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "MailWindow.h"
 
+#include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
 #include "DomainWnd.h"
 #include "DBCOL.h"
@@ -156,7 +157,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::SslCertificates, "SslCertificatesWnd"},           // SslCertificatesWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
-    {SectionId::Antivirus, "AntivirWnd"},                         // AntivirWnd(parent)
     {SectionId::AttachmentFilter, "AttachmentFilterWnd"},         // AttachmentFilterWnd(parent)
     {SectionId::UserTemplates, "TemplateWnd"},    // TemplateWnd(parent, false)
     {SectionId::Users, "UserWnd"},                                // UserWnd(parent)
@@ -348,6 +348,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         // EtrnWnd(parent) with its servers and options.
         const bool servers = kont()->loadInt(QLatin1String(mailKontOsVersion)) != 0;
         window = new SectionPlaceholderWnd(parent, QLatin1String(servers ? "EtrnServersWnd" : "EtrnWnd"));
+    } else if (id == int(SectionId::Antivirus)) {
+        window = new AntivirWnd(parent);
     } else if (id == int(SectionId::AttachmentFilter)) {
         window = new AttachmentFilterWnd(parent);
     } else if (id == int(SectionId::Services)) {

@@ -1,0 +1,12 @@
+#include "TAntivirUpdateInfoDlg.h"
+
+TAntivirUpdateInfoDlg::TAntivirUpdateInfoDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    setupUi(this);
+    connect(m_btnOK, &QAbstractButton::clicked, this, &QDialog::accept);
+}
+
+void TAntivirUpdateInfoDlg::languageChange()
+{
+    retranslateUi(this);
+}
