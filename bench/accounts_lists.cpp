@@ -7,6 +7,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchRun.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBTable.h"
@@ -45,26 +46,6 @@ constexpr int runs = 5;
 QString domainName(int i)
 {
     return QStringLiteral("bench%1.example").arg(i, 2, 10, QLatin1Char('0'));
-}
-
-template <class P>
-bool waitFor(P predicate, int timeoutMs = 120000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!predicate()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
-    return true;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 const DBCOL userCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Fullname", 0}, {0, nullptr, 0}};
@@ -228,7 +209,7 @@ int main(int argc, char **argv)
         dlg.show();
         t.restart();
         dlg.initDialog(true);
-        if (!waitFor([&] { return dlg.m_btnOK->isEnabled(); })) {
+        if (!BenchRun::waitFor([&] { return dlg.m_btnOK->isEnabled(); })) {
             std::fprintf(stderr, "the picker did not load\n");
             return 1;
         }
@@ -240,16 +221,16 @@ int main(int argc, char **argv)
         keystroke.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("picker, initDialog to list shown (%d rows): median %.1f ms over %d runs\n", shown,
-                median(opening), runs);
+                BenchRun::median(opening), runs);
     std::printf("picker, one filter keystroke's refill: median %.1f ms over %d runs\n",
-                median(keystroke), runs);
+                BenchRun::median(keystroke), runs);
 
     // The per-domain list: search refills over the 20,000-user domain.
     BenchDomainWnd wnd;
     wnd.show();
     t.restart();
     wnd.initView(true, 0);
-    if (!waitFor([&] { return wnd.domainLoaded(wnd.currentDomain()) && wnd.m_list->isEnabled(); })) {
+    if (!BenchRun::waitFor([&] { return wnd.domainLoaded(wnd.currentDomain()) && wnd.m_list->isEnabled(); })) {
         std::fprintf(stderr, "the list did not load\n");
         return 1;
     }
@@ -269,7 +250,7 @@ int main(int argc, char **argv)
         std::printf("  search \"%s\": %d rows, %.1f ms\n", qPrintable(text),
                     wnd.m_list->topLevelItemCount(), refills.back());
     }
-    std::printf("list, search refill: median %.1f ms over %d searches\n", median(refills),
+    std::printf("list, search refill: median %.1f ms over %d searches\n", BenchRun::median(refills),
                 int(refills.size()));
     conn.stop();
     return 0;

@@ -3,6 +3,7 @@
 // values, 100 removed and 100 appended rows), in plain and incremental mode;
 // and the change test on the changed and on an unchanged table.
 
+#include "BenchRun.h"
 #include "DBCOL.h"
 #include "DBTable.h"
 
@@ -66,12 +67,6 @@ struct Figures
     double unchangedMs = 0;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 Figures measure(bool incremental)
 {
     std::vector<double> diffs;
@@ -99,9 +94,9 @@ Figures measure(bool incremental)
         if (!isChanged)
             std::fprintf(stderr, "change not seen\n");
     }
-    f.diffMs = median(diffs);
-    f.changedUs = median(changed);
-    f.unchangedMs = median(unchanged);
+    f.diffMs = BenchRun::median(diffs);
+    f.changedUs = BenchRun::median(changed);
+    f.unchangedMs = BenchRun::median(unchanged);
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchRun.h"
 #include "DBConn.h"
 #include "DBTable.h"
 #include "GDlgIPs.h"
@@ -29,19 +30,6 @@ constexpr int groupCount = 500;
 constexpr int entriesPerGroup = 20;
 constexpr int periodCount = 5000;
 constexpr int runs = 5;
-
-bool waitFor(const std::function<bool()> &done, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 double medianMs(const std::function<void()> &work)
 {
@@ -131,7 +119,7 @@ int main(int argc, char **argv)
         QElapsedTimer first;
         first.start();
         groups.initView(false, 20);
-        if (!waitFor([&] { return groups.isInitialized(); })) {
+        if (!BenchRun::waitFor([&] { return groups.isInitialized(); })) {
             std::fprintf(stderr, "IP groups did not load\n");
             return 1;
         }
@@ -157,7 +145,7 @@ int main(int argc, char **argv)
         QElapsedTimer first;
         first.start();
         ranges.initView(false, 19);
-        if (!waitFor([&] { return ranges.isInitialized(); })) {
+        if (!BenchRun::waitFor([&] { return ranges.isInitialized(); })) {
             std::fprintf(stderr, "time ranges did not load\n");
             return 1;
         }

@@ -7,6 +7,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchRun.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBCtrl.h"
@@ -92,12 +93,6 @@ private:
     std::unique_ptr<DBTable> m_table;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -150,8 +145,8 @@ int main(int argc, char **argv)
         refillTimes.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("edit round (dialog OK to statements filed): median %.2f ms over %d runs\n",
-                median(editTimes), runs);
-    std::printf("refill: median %.1f ms over %d runs\n", median(refillTimes), runs);
+                BenchRun::median(editTimes), runs);
+    std::printf("refill: median %.1f ms over %d runs\n", BenchRun::median(refillTimes), runs);
     std::printf("statements pending: %d\n", int(conn.ctrl()->statements().size()));
     conn.stop();
     return 0;

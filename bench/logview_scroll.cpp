@@ -15,6 +15,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchRun.h"
 #include "DBConn.h"
 #include "FWndLog.h"
 #include "UtKontainer.h"
@@ -41,20 +42,6 @@ bool visibleCached(const FWndLogBase &view)
     for (int n = top; n <= bottom; ++n) {
         if (!view.buffer().exists(n))
             return false;
-    }
-    return true;
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        if (!done())
-            QThread::usleep(100);
     }
     return true;
 }
@@ -127,7 +114,7 @@ int main(int argc, char **argv)
     view.setFont(font);
     view.resize(900, 600);
     view.show();
-    if (!waitFor([&] { return !view.isBusy() && view.pendingTables().isEmpty() && visibleCached(view); })) {
+    if (!BenchRun::waitFor([&] { return !view.isBusy() && view.pendingTables().isEmpty() && visibleCached(view); })) {
         std::fprintf(stderr, "the first page never came\n");
         return 1;
     }
@@ -150,7 +137,7 @@ int main(int argc, char **argv)
         const quint64 bytesBefore = sim.replyBytes(session);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
         QCoreApplication::sendEvent(&view, &key);
-        if (!waitFor([&] { return view.pendingTables().isEmpty() && visibleCached(view); })) {
+        if (!BenchRun::waitFor([&] { return view.pendingTables().isEmpty() && visibleCached(view); })) {
             std::fprintf(stderr, "screenful %d never arrived\n", i);
             return 1;
         }
@@ -183,7 +170,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         bar->setValue(target);
-        if (!waitFor([&] { return visibleCached(view); })) {
+        if (!BenchRun::waitFor([&] { return visibleCached(view); })) {
             std::fprintf(stderr, "jump %d never arrived\n", i);
             return 1;
         }
@@ -198,7 +185,7 @@ int main(int argc, char **argv)
     // The end of the log once more.
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &end);
-    waitFor([&] { return view.pendingTables().isEmpty() && visibleCached(view); });
+    BenchRun::waitFor([&] { return view.pendingTables().isEmpty() && visibleCached(view); });
     const int lastShown = std::min(view.lineCount() - 1, (view.contentsY() + view.visibleHeight() - 1) / h);
     std::printf("End shows line %d of %d\n", lastShown + 1, view.lineCount());
     kont()->remove(QLatin1String(utKontDBConn));

@@ -11,6 +11,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchRun.h"
 #include "DBConn.h"
 #include "DBReq.h"
 #include "FWndLog.h"
@@ -27,20 +28,6 @@
 #include <vector>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        if (!done())
-            QThread::usleep(100);
-    }
-    return true;
-}
 
 double percentile(std::vector<double> values, double p)
 {
@@ -103,7 +90,7 @@ int main(int argc, char **argv)
         view.resize(900, 600);
         view.show();
         PaintProbe probe(&view);
-        if (!waitFor([&] { return !view.isBusy() && view.tailTimer().isActive(); })) {
+        if (!BenchRun::waitFor([&] { return !view.isBusy() && view.tailTimer().isActive(); })) {
             std::fprintf(stderr, "the log never opened\n");
             return 1;
         }
@@ -133,9 +120,9 @@ int main(int argc, char **argv)
                 }
                 QThread::usleep(200);
             }
-            waitFor([&] { return view.lineCount() == next; }, FWndLog::TailInterval * 2 + 100);
+            BenchRun::waitFor([&] { return view.lineCount() == next; }, FWndLog::TailInterval * 2 + 100);
             const bool matches = view.lineCount() == next;
-            waitFor([&] { return probe.lastPainted >= next - 1; }, 2000);
+            BenchRun::waitFor([&] { return probe.lastPainted >= next - 1; }, 2000);
             while (!waiting.empty() && probe.lastPainted >= waiting.front().first) {
                 delays.push_back(double(clock.nsecsElapsed() - waiting.front().second) / 1e6);
                 waiting.pop_front();

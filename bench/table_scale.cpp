@@ -25,6 +25,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchRun.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBCtrl.h"
@@ -188,14 +189,6 @@ long residentKb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double msSince(const QElapsedTimer &t)
@@ -538,7 +531,7 @@ int main(int argc, char **argv)
             std::vector<double> v;
             for (const Run &r : all)
                 v.push_back(r.*field);
-            return median(v);
+            return BenchRun::median(v);
         };
         const double reply = med(&Run::replyBytes);
         std::printf("\n%d rows (reply %.1f MB, %.0f bytes a row)\n", rows, reply / 1e6, reply / rows);
