@@ -407,6 +407,32 @@ private slots:
         QCOMPARE(rows[0]->text("StreamURL"), "file:///d/" + name);
     }
 
+    void streamsByKind()
+    {
+        auto table = localTable({"a|file:///one.log|0|0|0|0", "a|syslog://1:2@h|0|0|0|0", "a|file:///two.log|0|0|0|0",
+                                 "b|ftp://x|0|0|0|0", "a|radius://u:p@h|0|0|0|0", "c|xsyslog://3:3@h|0|0|0|0"});
+        AlertRecorder alerts;
+        LogDict dict;
+        dict.setRowsDict(*table);
+        QCOMPARE(dict.names(), QStringList({"a", "b", "c"}));
+        const LogDict::DBRowsCpy *a = dict.find(QStringLiteral("a"));
+        QVERIFY(a);
+        // Of two file streams the later is offered.
+        QCOMPARE(a->file()->text("StreamURL"), QStringLiteral("file:///two.log"));
+        QCOMPARE(a->syslog()->text("StreamURL"), QStringLiteral("syslog://1:2@h"));
+        QCOMPARE(a->radius()->text("StreamURL"), QStringLiteral("radius://u:p@h"));
+        // A log whose streams are all unknown has an entry of three nulls.
+        const LogDict::DBRowsCpy *b = dict.find(QStringLiteral("b"));
+        QVERIFY(b && !b->file() && !b->syslog() && !b->radius());
+        QCOMPARE(alerts.alerts, QStringList{"The 'b' log contains invalid stream 'ftp://x'."});
+        // Kinds are found anywhere in the URL.
+        QVERIFY(dict.find(QStringLiteral("c"))->syslog());
+        QVERIFY(!dict.find(QStringLiteral("A")));
+        // The dialog edits the later file stream only.
+        FDlgLogSettings dialog(nullptr, table.get(), dict.find(QStringLiteral("a"))->rows);
+        QCOMPARE(dialog.m_ledPath->text(), QStringLiteral("two.log"));
+    }
+
     void syslogServers_data()
     {
         QTest::addColumn<QString>("server");
