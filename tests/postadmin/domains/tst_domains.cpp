@@ -31,6 +31,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QListWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -55,6 +62,12 @@ class TestDomains : public QObject
     // where the tests write files.
     QString m_chosenFile;
     std::unique_ptr<QTemporaryDir> m_files;
+    // The real domain dialog instead of the stand-in, the name the add-alias
+    // dialog gets typed (empty: cancelled), and the last dialog's answer.
+    bool m_realDialog = false;
+    QString m_aliasTyped;
+    bool m_lastAccepted = false;
+    QPointer<DomainDlg> m_opened;
 
     void restoreSampleRows()
     {
@@ -299,9 +312,11 @@ private slots:
         QVERIFY2(m_sim->start(&error), qPrintable(error));
         trustStandIn(m_sim->certificatePath());
         kont()->save(QLatin1String(utKontCaption), QStringLiteral("Console"));
-        DomainDlg::setRunner([this](QWidget *, DBRow *row, DomainState *state, bool isNew) {
+        DomainDlg::setRunner([this](QWidget *parent, DBTable *table, DBRow *row, DomainState *state, bool isNew) {
             ++m_dialogs;
-            return m_dialog ? m_dialog(row, state, isNew) : false;
+            if (m_realDialog)
+                return m_lastAccepted = DomainDlg::runModal(parent, table, row, state, isNew);
+            return m_lastAccepted = m_dialog ? m_dialog(row, state, isNew) : false;
         });
     }
 
@@ -320,6 +335,8 @@ private slots:
         m_seam = std::make_unique<SeamRecorder>();
         m_modal = nullptr;
         m_chosenFile.clear();
+        m_realDialog = false;
+        m_aliasTyped.clear();
         m_files = std::make_unique<QTemporaryDir>();
         m_seam->answer = [this](const UtDialogRequest &r) {
             UtDialogAnswer a;
@@ -1167,6 +1184,329 @@ private slots:
         QCOMPARE(changes(), QStringList{calls.last()});
         QCOMPARE(storedLogo(QStringLiteral("example.org")), red());
         QCOMPARE(storedLogo(QStringLiteral("corp.example.net")), green());
+    }
+
+    // ---- The domain dialog ----
+
+    // Opens the real dialog for `domain` (empty: Add) and runs `drive` on
+    // it once its tables are loaded; true when the dialog was accepted.
+    bool runDialog(DomainWnd *wnd, const QString &domain, const std::function<void(DomainDlg *)> &drive)
+    {
+        m_realDialog = true;
+        bool ran = false;
+        m_modal = [&](QDialog *dialog) {
+            if (auto *alias = qobject_cast<DomainAddDlg *>(dialog)) {
+                alias->m_edDomain->setText(m_aliasTyped);
+                if (m_aliasTyped.isEmpty())
+                    alias->m_btnCancel->click();
+                else
+                    alias->m_btnOK->click();
+                return;
+            }
+            auto *dlg = qobject_cast<DomainDlg *>(dialog);
+            if (!dlg)
+                return;
+            ran = true;
+            m_opened = dlg;
+            waitUntil([dlg] { return dlg->m_pgGeneral->isEnabled(); }, 3000);
+            drive(dlg);
+            if (dlg->isVisible())
+                dlg->m_btnCancel->click();
+        };
+        const int before = m_dialogs;
+        if (domain.isEmpty()) {
+            wnd->add();
+        } else {
+            select(wnd, {domain});
+            wnd->selectionChanged();
+            wnd->edit();
+        }
+        m_modal = nullptr;
+        m_realDialog = false;
+        m_opened = nullptr;
+        return ran && m_dialogs == before + 1 && m_lastAccepted;
+    }
+
+    // A new domain typed in capitals with an alias added before the name,
+    // a footer, forwarding and limits.
+    void dialogAddsDomain()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        bool okAfterLoad = false;
+        bool okWhileInvalid = true;
+        m_aliasTyped = QStringLiteral("www.lab2.example.com");
+        const bool accepted = runDialog(wnd, QString(), [&](DomainDlg *dlg) {
+            okAfterLoad = dlg->m_btnOK->isEnabled();
+            dlg->m_tabs->setCurrentIndex(DomainDlg::Aliases);
+            dlg->m_btnAddAlias->click();
+            dlg->m_edDomain->setText(QStringLiteral(".bad"));
+            okWhileInvalid = dlg->m_btnOK->isEnabled();
+            dlg->m_edDomain->setText(QStringLiteral("Lab2.Example.com"));
+            dlg->m_chkAppendFooter->setChecked(true);
+            dlg->m_edtFooter->setPlainText(QStringLiteral("Sent from the lab"));
+            dlg->m_chkForward->setChecked(true);
+            dlg->m_edForward->setText(QStringLiteral("relay.lab2.example.com"));
+            dlg->m_rbForwardAlias->setChecked(true);
+            dlg->m_edMaxUsers->setText(QStringLiteral("25"));
+            dlg->m_btnOK->click();
+        });
+        QVERIFY(accepted);
+        QVERIFY(okAfterLoad);
+        QVERIFY(!okWhileInvalid);
+        QCOMPARE(boxes(), 0);
+        apply();
+        QCOMPARE(boxes(), 0);
+        QVERIFY(ctrl()->isEmpty());
+        const QStringList rows = stored(QStringLiteral("Domain"), {"Domain", "Type", "Alias", "Footer", "FwMode", "FwHost",
+                                                                   "FwPort", "FwAliasMode", "MaxUserCount",
+                                                                   "MaxOutgoingMessageSize"});
+        QVERIFY2(rows.contains(QStringLiteral("lab2.example.com|1||Sent from the lab|1|relay.lab2.example.com|25|0|25|0")),
+                 qPrintable(rows.join(u'\n')));
+        QVERIFY2(rows.filter(QStringLiteral("www.lab2")).value(0).startsWith(QLatin1String("www.lab2.example.com|2|lab2.example.com|")),
+                 qPrintable(rows.filter(QStringLiteral("lab2")).join(u'\n')));
+    }
+
+    // Editing loads the offered kinds, the SMTP limit, the domain's logo and
+    // its user count; a new domain no user count; a domain whose holder
+    // exists no logo. Every tab shows the row.
+    void dialogLoadsAndFills()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        m_sim->clearStatements();
+        QVERIFY(!runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            QCOMPARE(dlg->m_edDomain->text(), QStringLiteral("example.org"));
+            QVERIFY(!dlg->m_edDomain->isEnabled());
+            QCOMPARE(dlg->m_chkForward->isChecked(), true);
+            QCOMPARE(dlg->m_edForward->text(), QStringLiteral("mx.example.org"));
+            QCOMPARE(dlg->m_edPort->text(), QStringLiteral("25"));
+            QVERIFY(dlg->m_chkAppendFooter->isChecked());
+            QVERIFY(!dlg->m_edtFooter->toPlainText().isEmpty());
+            QVERIFY(!dlg->m_chkIP->isChecked());
+            QVERIFY(!dlg->m_edIP->isEnabled());
+            QCOMPARE(dlg->m_edKerberos->text(), QStringLiteral("EXAMPLE.ORG"));
+            QCOMPARE(dlg->authFlags(), 7);
+        }));
+        QStringList loads = selects();
+        QCOMPARE(loads.size(), 4);
+        QVERIFY(loads.contains(QStringLiteral("select get_auth_types()")));
+        QVERIFY(loads.contains(QStringLiteral("select WebmailLogoGet(\"example.org\")")));
+        QVERIFY(std::any_of(loads.begin(), loads.end(),
+                            [](const QString &s) { return s.startsWith(QLatin1String("select MaxMessageSize from Smtp")); }));
+        QVERIFY(std::any_of(loads.begin(), loads.end(), [](const QString &s) {
+            return s.startsWith(QLatin1String("select count() from User where Domain = 'example.org'"));
+        }));
+        // Cancelled, the holder stays: no logo is loaded again.
+        m_sim->clearStatements();
+        runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *) {});
+        QCOMPARE(selects().size(), 3);
+        m_sim->clearStatements();
+        runDialog(wnd, QString(), [](DomainDlg *) {});
+        loads = selects();
+        QCOMPARE(loads.size(), 3);
+        QVERIFY(std::none_of(loads.begin(), loads.end(),
+                             [](const QString &s) { return s.contains(QLatin1String("count()")); }));
+        QVERIFY(ctrl()->isEmpty());
+    }
+
+    // OK sends one update with exactly what changed, and the alias insert
+    // and delete; Cancel takes every alias change back.
+    void dialogEditsAndCancels()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        const QStringList before = storedDomains();
+        m_aliasTyped = QStringLiteral("post.example.com");
+        QVERIFY(!runDialog(wnd, QStringLiteral("example.com"), [](DomainDlg *dlg) {
+            dlg->m_lstAlias->item(0)->setSelected(true);
+            dlg->m_btnRemoveAlias->click();
+            dlg->m_btnAddAlias->click();
+            dlg->m_btnCancel->click();
+        }));
+        QCOMPARE(wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("mail.example.com"))->text("Alias"),
+                 QStringLiteral("example.com"));
+        QVERIFY(!wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("post.example.com")));
+        QVERIFY(ctrl()->isEmpty());
+        apply();
+        QVERIFY(changes().isEmpty());
+
+        QVERIFY(runDialog(wnd, QStringLiteral("example.com"), [](DomainDlg *dlg) {
+            QCOMPARE(dlg->m_lstAlias->count(), 1);
+            dlg->m_edDesc->setText(QStringLiteral("Main office"));
+            dlg->m_lstAlias->item(0)->setSelected(true);
+            dlg->m_btnRemoveAlias->click();
+            QVERIFY(!dlg->m_btnRemoveAlias->isEnabled());
+            QVERIFY(!dlg->m_bgAlias->isEnabled());
+            dlg->m_btnAddAlias->click();
+            QVERIFY(dlg->m_bgAlias->isEnabled());
+            dlg->m_btnOK->click();
+        }));
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        const QStringList statements = changes();
+        QVERIFY2(statements.size() == 3, qPrintable(statements.join(u'\n')));
+        QVERIFY2(statements.contains(QStringLiteral("update Domain set KerberosRealm='EXAMPLE.COM', Description='Main office' "
+                                                    "where Domain='example.com'")),
+                 qPrintable(statements.join(u'\n')));
+        QVERIFY(statements.contains(QStringLiteral("delete from Domain where Domain='mail.example.com'")));
+        QVERIFY(std::any_of(statements.begin(), statements.end(),
+                            [](const QString &s) { return s.startsWith(QLatin1String("insert Domain ")); }));
+        QVERIFY(storedDomains().contains(QStringLiteral("post.example.com|2")));
+        QVERIFY(!storedDomains().contains(QStringLiteral("mail.example.com|2")));
+        (void)before;
+    }
+
+    // Each failing check of OK shows its own page, focuses its field and
+    // keeps what was typed.
+    void dialogChecks_data()
+    {
+        QTest::addColumn<QString>("domain"); // empty: a new one
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("message");
+        const QString correct = QStringLiteral("<nobr><br>Do you want to correct the problem?</nobr>");
+        QTest::newRow("no name") << "" << "" << 0 << "m_edDomain" << "You must fill domain name.";
+        QTest::newRow("recovery 400") << "example.org" << "recovery 400" << 0 << "m_spnRecovery"
+                                      << "Set the valid value for the option \"Keep deleted messages for...\", please.";
+        QTest::newRow("alias of the new name") << "" << "alias lab3.example.com, name LAB3.example.com" << 1
+                                               << "m_lstAlias" << "The alias name cannot be same as the domain name";
+        QTest::newRow("empty footer") << "example.org" << "footer empty" << 2 << "m_edtFooter"
+                                      << "You should fill footer text." + correct;
+        QTest::newRow("long footer") << "example.org" << "footer 4096" << 2 << "m_edtFooter"
+                                     << "The allowed footer length is 4095 characters. The redundant characters won't "
+                                        "be displayed in the message." + correct;
+        QTest::newRow("no forward host") << "example.org" << "host empty" << 3 << "m_edForward"
+                                         << "You should fill forward host and forward port." + correct;
+        QTest::newRow("no forward port") << "example.org" << "port empty" << 3 << "m_edPort"
+                                         << "You should fill forward host and forward port." + correct;
+        QTest::newRow("port 0") << "example.org" << "port 0" << 3 << "m_edPort" << "Specify the valid port, please.";
+        QTest::newRow("incomplete address") << "example.org" << "ip 192.0" << 5 << "m_edIP"
+                                            << "Specify the valid IP address, please.";
+        QTest::newRow("name of another domain") << "" << "name Example.ORG" << 0 << "m_edDomain"
+                                                << "Domain or alias with this name is already defined.";
+        QTest::newRow("name of an alias") << "" << "name mail.example.COM" << 0 << "m_edDomain"
+                                          << "Domain or alias with this name is already defined.";
+    }
+    void dialogChecks()
+    {
+        QFETCH(QString, domain);
+        QFETCH(QString, edit);
+        QFETCH(int, page);
+        QFETCH(QString, focus);
+        QFETCH(QString, message);
+        if (edit == QLatin1String("recovery 400"))
+            QVERIFY(m_sim->engine().updateRows(QStringLiteral("Domain"), {{"DeletedMsgExpiration", "400"}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        const size_t rows = wnd->table()->rows().size();
+        m_seam->answer = [this, base = m_seam->answer](const UtDialogRequest &r) {
+            UtDialogAnswer a = base(r);
+            if (r.kind == UtDialogRequest::Message && r.buttons.testFlag(QMessageBox::Yes))
+                a.button = QMessageBox::Yes;
+            return a;
+        };
+        QString typedBack;
+        int pageShown = -1;
+        QString focused;
+        const bool accepted = runDialog(wnd, domain, [&](DomainDlg *dlg) {
+            dlg->show();
+            dlg->m_tabs->setCurrentIndex(DomainDlg::WebmailLogo);
+            if (edit.startsWith(QLatin1String("alias "))) {
+                m_aliasTyped = edit.section(u',', 0, 0).mid(6);
+                dlg->m_btnAddAlias->click();
+                dlg->m_edDomain->setText(edit.section(QLatin1String(", name "), 1));
+                dlg->m_tabs->setCurrentIndex(DomainDlg::WebmailLogo);
+            } else if (edit.startsWith(QLatin1String("name "))) {
+                dlg->m_edDomain->setText(edit.mid(5));
+            } else if (edit == QLatin1String("footer empty")) {
+                dlg->m_edtFooter->clear();
+            } else if (edit == QLatin1String("footer 4096")) {
+                dlg->m_edtFooter->setPlainText(QString(4096, u'x'));
+            } else if (edit == QLatin1String("host empty")) {
+                dlg->m_edForward->clear();
+            } else if (edit == QLatin1String("port empty")) {
+                dlg->m_edPort->clear();
+            } else if (edit == QLatin1String("port 0")) {
+                dlg->m_edPort->setText(QStringLiteral("0"));
+            } else if (edit.startsWith(QLatin1String("ip "))) {
+                dlg->m_chkIP->setChecked(true);
+                dlg->m_edIP->setText(edit.mid(3));
+            }
+            dlg->m_edDesc->setText(QStringLiteral("typed"));
+            dlg->m_btnOK->click();
+            pageShown = dlg->m_tabs->currentIndex();
+            // The field, or the part of it that takes the focus.
+            QWidget *f = QApplication::focusWidget() ? QApplication::focusWidget() : dlg->focusWidget();
+            while (f && !f->objectName().startsWith(QLatin1String("m_")))
+                f = f->parentWidget();
+            focused = f ? f->objectName() : QString();
+            typedBack = dlg->m_edDesc->text();
+        });
+        QVERIFY(!accepted);
+        QCOMPARE(boxTexts().value(0), message);
+        QCOMPARE(pageShown, page);
+        QCOMPARE(focused, focus);
+        QCOMPARE(typedBack, QStringLiteral("typed"));
+        // Cancelled afterwards: nothing is left behind.
+        QCOMPARE(wnd->table()->rows().size(), rows);
+        QVERIFY(ctrl()->isEmpty());
+    }
+
+    // The General tab: sizes, recovery and user count from the row, and
+    // what OK writes back untouched.
+    void dialogGeneral_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("written"); // after OK without a change
+        QTest::newRow("size 1 MB") << "MaxOutgoingMessageSize" << "1048576" << "on 1 MB" << "1048576";
+        QTest::newRow("size 3 GB") << "MaxOutgoingMessageSize" << "3221225472" << "on 3 GB" << "3221225472";
+        QTest::newRow("size 2 kB") << "MaxOutgoingMessageSize" << "2048" << "on 2 kB" << "2048";
+        QTest::newRow("size off") << "MaxOutgoingMessageSize" << "0" << "off" << "0";
+        QTest::newRow("size unlimited") << "MaxOutgoingMessageSize" << "1" << "on Unlimited" << "1";
+        QTest::newRow("recovery off") << "DeletedMsgExpiration" << "0" << "off 0" << "0";
+        QTest::newRow("recovery 7") << "DeletedMsgExpiration" << "7" << "on 7" << "7";
+        QTest::newRow("users unlimited") << "MaxUserCount" << "0" << "placeholder" << "0";
+        QTest::newRow("users 10") << "MaxUserCount" << "10" << "10" << "10";
+    }
+    void dialogGeneral()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, written);
+        QVERIFY(m_sim->engine().updateRows(QStringLiteral("Domain"), {{column, value}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QString seen;
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            if (column == QLatin1String("MaxOutgoingMessageSize")) {
+                seen = dlg->m_chkMaxSize->isChecked() ? QStringLiteral("on ") + dlg->m_edMaxSize->text()
+                                                      : QStringLiteral("off");
+                if (dlg->m_chkMaxSize->isChecked() && dlg->m_edMaxSize->m_edited)
+                    seen += u' ' + dlg->m_cboMaxSize->currentText();
+                if (dlg->m_chkMaxSize->isChecked() && !dlg->m_edMaxSize->m_edited)
+                    seen = QStringLiteral("on ") + dlg->m_edMaxSize->getDummyText();
+            } else if (column == QLatin1String("DeletedMsgExpiration")) {
+                seen = (dlg->m_chkRecovery->isChecked() ? QStringLiteral("on ") : QStringLiteral("off "))
+                    + dlg->m_spnRecovery->text();
+                QCOMPARE(dlg->m_spnRecovery->isEnabled(), dlg->m_chkRecovery->isChecked());
+            } else {
+                seen = dlg->m_edMaxUsers->m_edited ? dlg->m_edMaxUsers->text() : QStringLiteral("placeholder");
+                QCOMPARE(dlg->m_btnSetUnlimitedMaxUsers->isEnabled(), dlg->m_edMaxUsers->m_edited);
+                QVERIFY(dlg->m_lblMaxUsersWarning->isHidden());
+            }
+            dlg->m_btnOK->click();
+        }));
+        QCOMPARE(seen, shown);
+        QCOMPARE(wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("example.org"))->text(column), written);
+        // Nothing changed, nothing else to send: the realm proposed for a
+        // domain without one (Kerberos 5 is offered) is written.
+        QCOMPARE(ctrl()->statements(DomainWnd::Domains),
+                 QStringList{"update Domain set KerberosRealm='EXAMPLE.ORG' where Domain='example.org'"});
     }
 
     // ---- Reset, failures and rights ----
