@@ -71,7 +71,7 @@ class TestDomains : public QObject
 
     void restoreSampleRows()
     {
-        for (const char *table : {"Domain", "Ldap", "Misc", "Alias", "Template", "User", "Group",
+        for (const char *table : {"Domain", "Ldap", "Misc", "Alias", "Template", "User", "Group", "Smtp",
                                   "WebmailLogoStore"})
             QVERIFY(m_sim->engine().clearTable(QLatin1String(table)));
         QString error;
@@ -1507,6 +1507,370 @@ private slots:
         // domain without one (Kerberos 5 is offered) is written.
         QCOMPARE(ctrl()->statements(DomainWnd::Domains),
                  QStringList{"update Domain set KerberosRealm='EXAMPLE.ORG' where Domain='example.org'"});
+    }
+
+    // Footers and forwarding: what OK writes, with the soft questions
+    // answered No.
+    void dialogFootersAndForwarding_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("written"); // column=value of example.org's row
+        QTest::newRow("4095 characters pass")
+            << "footer 4095" << QStringList{"Footer=" + QString(4095, u'y')};
+        QTest::newRow("4096 characters after No")
+            << "footer 4096" << QStringList{"Footer=" + QString(4096, u'y')};
+        QTest::newRow("footer on and empty after No") << "footer empty" << QStringList{"Footer="};
+        QTest::newRow("footer off") << "footer off" << QStringList{"Footer="};
+        QTest::newRow("forwarding off: only the mode")
+            << "forward off" << QStringList{"FwMode=0", "FwHost=mx.example.org", "FwPort=25", "FwAliasMode=0"};
+        QTest::newRow("neither radio: do not forward")
+            << "radios none" << QStringList{"FwMode=1", "FwAliasMode=2"};
+        QTest::newRow("queue by ETRN, offline") << "etrn sched" << QStringList{"FwMode=2", "FwOffline=1"};
+        QTest::newRow("Default gives 25") << "port 2525 default" << QStringList{"FwPort=25"};
+        QTest::newRow("empty port after No") << "port empty" << QStringList{"FwMode=1", "sent:FwPort=''"};
+    }
+    void dialogFootersAndForwarding()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, written);
+        if (edit == QLatin1String("radios none"))
+            QVERIFY(m_sim->engine().updateRows(QStringLiteral("Domain"), {{"FwAliasMode", "1"}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        m_seam->answer = [base = m_seam->answer](const UtDialogRequest &r) {
+            UtDialogAnswer a = base(r);
+            if (r.kind == UtDialogRequest::Message && r.buttons.testFlag(QMessageBox::No))
+                a.button = QMessageBox::No;
+            return a;
+        };
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            if (edit == QLatin1String("footer 4095"))
+                dlg->m_edtFooter->setPlainText(QString(4095, u'y'));
+            else if (edit == QLatin1String("footer 4096"))
+                dlg->m_edtFooter->setPlainText(QString(4096, u'y'));
+            else if (edit == QLatin1String("footer empty"))
+                dlg->m_edtFooter->clear();
+            else if (edit == QLatin1String("footer off"))
+                dlg->m_chkAppendFooter->setChecked(false);
+            else if (edit == QLatin1String("forward off"))
+                dlg->m_chkForward->setChecked(false);
+            else if (edit == QLatin1String("radios none"))
+                QVERIFY(!dlg->m_rbForwardAlias->isChecked() && !dlg->m_rbDontForwardAlias->isChecked());
+            else if (edit == QLatin1String("etrn sched")) {
+                dlg->m_chkETRN->setChecked(true);
+                dlg->m_chkSched->setChecked(true);
+            } else if (edit == QLatin1String("port 2525 default")) {
+                dlg->m_edPort->setText(QStringLiteral("2525"));
+                dlg->m_btnDefault->click();
+            } else if (edit == QLatin1String("port empty")) {
+                dlg->m_edPort->clear();
+            }
+            dlg->m_btnOK->click();
+        }));
+        // A footer over the limit is asked about; one within is not.
+        QCOMPARE(boxes(), edit == QLatin1String("footer 4096") || edit == QLatin1String("footer empty")
+                     || edit == QLatin1String("port empty") ? 1 : 0);
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        const SimResult r = m_sim->rows(QStringLiteral("Domain"));
+        QVariantList org;
+        for (const QVariantList &row : r.rows) {
+            if (row.value(0).toString() == QLatin1String("example.org"))
+                org = row;
+        }
+        QVERIFY(!org.isEmpty());
+        for (const QString &cell : written) {
+            if (cell.startsWith(QLatin1String("sent:"))) {
+                const QStringList all = changes();
+                QVERIFY2(all.size() == 1 && all.first().contains(cell.mid(5)), qPrintable(all.join(u'\n')));
+                continue;
+            }
+            const QString column = cell.section(u'=', 0, 0);
+            const QString value = cell.section(u'=', 1);
+            for (int i = 0; i < r.columns.size(); ++i) {
+                if (r.columns.at(i).name == column)
+                    QCOMPARE(org.at(i).toString(), value);
+            }
+        }
+    }
+
+    // Forwarding switched off and confirmed, the dialog opened again before
+    // Apply: switching it on brings host, port and options back. After
+    // Apply the slots are empty.
+    void dialogBackupSlots()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            dlg->m_chkETRN->setChecked(true);
+            dlg->m_rbDontForwardAlias->setChecked(true);
+            dlg->m_chkForward->setChecked(false);
+            QVERIFY(dlg->m_edForward->text().isEmpty());
+            QVERIFY(!dlg->m_edForward->isEnabled());
+            dlg->m_btnOK->click();
+        }));
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            QVERIFY(!dlg->m_chkForward->isChecked());
+            dlg->m_chkForward->setChecked(true);
+            QCOMPARE(dlg->m_edForward->text(), QStringLiteral("mx.example.org"));
+            QCOMPARE(dlg->m_edPort->text(), QStringLiteral("25"));
+            QVERIFY(dlg->m_chkETRN->isChecked());
+            QVERIFY(dlg->m_rbDontForwardAlias->isChecked());
+            dlg->m_chkForward->setChecked(false);
+            dlg->m_btnOK->click();
+        }));
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        DomainState *state = wnd->state(item(wnd, "example.org")->getRow());
+        QCOMPARE(state->backup, QList<QString>(DomainState::backupSlots));
+        // Forwarding first switched on: port 25, no host, no radio.
+        QVERIFY(!runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            dlg->m_chkForward->setChecked(true);
+            QCOMPARE(dlg->m_edPort->text(), QStringLiteral("25"));
+            QVERIFY(dlg->m_edForward->text().isEmpty());
+            QVERIFY(!dlg->m_rbForwardAlias->isChecked() && !dlg->m_rbDontForwardAlias->isChecked());
+        }));
+    }
+
+    // The Advanced tab shows and writes only what the server offers.
+    void dialogAdvancedAuth_data()
+    {
+        QTest::addColumn<QList<int>>("offered");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("update");
+        QTest::newRow("none") << QList<int>{0} << 0
+                              << "update Domain set BindIp='192.0.2.7' where Domain='example.org'";
+        QTest::newRow("only Kerberos 5") << QList<int>{3} << 4
+                                         << "update Domain set BindIp='192.0.2.7', KerberosRealm='LAB.EXAMPLE' "
+                                            "where Domain='example.org'";
+        QTest::newRow("all three") << QList<int>{1, 2, 3} << 7
+                                   << "update Domain set BindIp='192.0.2.7', NtAuthDomain='LAB', PamService='mail', "
+                                      "KerberosRealm='LAB.EXAMPLE' where Domain='example.org'";
+    }
+    void dialogAdvancedAuth()
+    {
+        QFETCH(QList<int>, offered);
+        QFETCH(int, flags);
+        QFETCH(QString, update);
+        QList<QVariantList> rows;
+        for (int id : offered)
+            rows.append({id, QStringLiteral("kind %1").arg(id)});
+        m_sim->answerProcedure(QStringLiteral("get_auth_types"),
+                               {{QStringLiteral("ID"), TinyDBInt, 0}, {QStringLiteral("Name"), TinyDBString, 0}}, rows);
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            QCOMPARE(dlg->authFlags(), flags);
+            QCOMPARE(dlg->gb_WindowsNT->isHidden(), !(flags & 1));
+            QCOMPARE(dlg->gb_Pam->isHidden(), !(flags & 2));
+            QCOMPARE(dlg->gb_Kerberos->isHidden(), !(flags & 4));
+            dlg->m_edNTDomain->setText(QStringLiteral("LAB"));
+            dlg->m_edPAM->setText(QStringLiteral("mail"));
+            dlg->m_edKerberos->setText(QStringLiteral("lab.example"));
+            QVERIFY(!dlg->m_edIP->isEnabled());
+            dlg->m_chkIP->setChecked(true);
+            dlg->m_edIP->setText(QStringLiteral("192.0.2.7"));
+            dlg->m_btnOK->click();
+        }));
+        QCOMPARE(ctrl()->statements(DomainWnd::Domains), QStringList{update});
+        // Unchecked again: "0.0.0.0" is written and the edit keeps its text.
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            QVERIFY(dlg->m_chkIP->isChecked());
+            dlg->m_chkIP->setChecked(false);
+            QCOMPARE(dlg->m_edIP->text(), QStringLiteral("192.0.2.7"));
+            dlg->m_btnOK->click();
+        }));
+        QCOMPARE(wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("example.org"))->text("BindIp"),
+                 QStringLiteral("0.0.0.0"));
+    }
+
+    // A new domain's realm follows the name until a realm of another name
+    // is typed, and again once it is emptied.
+    void dialogRealmProposal()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QVERIFY(!runDialog(wnd, QString(), [](DomainDlg *dlg) {
+            dlg->m_edDomain->setText(QStringLiteral("lab.example"));
+            QCOMPARE(dlg->m_edKerberos->text(), QStringLiteral("LAB.EXAMPLE"));
+            dlg->m_edKerberos->setText(QStringLiteral("CORP.EXAMPLE"));
+            dlg->m_edDomain->setText(QStringLiteral("lab2.example"));
+            QCOMPARE(dlg->m_edKerberos->text(), QStringLiteral("CORP.EXAMPLE"));
+            dlg->m_edKerberos->clear();
+            dlg->m_edDomain->setText(QStringLiteral("lab3.example"));
+            QCOMPARE(dlg->m_edKerberos->text(), QStringLiteral("LAB3.EXAMPLE"));
+            QCOMPARE(dlg->domainName(), QStringLiteral("lab3.example"));
+        }));
+    }
+
+    // The WebMail Logo tab: a chosen GIF is sent and read back; unticking
+    // the custom box sends the default.
+    void dialogLogo()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        m_chosenFile = writeFile(QStringLiteral("org.gif"), bytes("red"));
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            QVERIFY(!dlg->m_chkCustomLogo->isChecked());
+            QVERIFY(!dlg->m_btnSelect->isEnabled());
+            dlg->m_chkCustomLogo->click();
+            QVERIFY(dlg->m_btnSelect->isEnabled());
+            dlg->m_btnSelect->click();
+            dlg->m_btnOK->click();
+        }));
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        QCOMPARE(storedLogo(QStringLiteral("example.org")), red());
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            QVERIFY(dlg->m_chkCustomLogo->isChecked());
+            dlg->m_chkCustomLogo->click();
+            dlg->m_btnOK->click();
+        }));
+        QCOMPARE(ctrl()->statements(DomainWnd::Logos),
+                 QStringList{"select WebmailLogoDefault(\"example.org\")"});
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        QCOMPARE(storedLogo(QStringLiteral("example.org")), QString());
+        // Chosen and cancelled: dropped.
+        QVERIFY(!runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            dlg->m_chkCustomLogo->click();
+            dlg->m_btnSelect->click();
+            dlg->m_btnCancel->click();
+        }));
+        QVERIFY(ctrl()->isEmpty());
+    }
+
+    // The warnings of the General tab: the SMTP limit and the user count.
+    void dialogWarnings_data()
+    {
+        QTest::addColumn<QString>("smtp");
+        QTest::addColumn<QString>("edit"); // "size N MB", "size unlimited" or "users N"
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("20 MB over 10 MB") << "10485760" << "size 20" << true;
+        QTest::newRow("unlimited over 10 MB") << "10485760" << "size unlimited" << true;
+        QTest::newRow("5 MB under 10 MB") << "10485760" << "size 5" << false;
+        QTest::newRow("no SMTP limit") << "0" << "size 20" << false;
+        QTest::newRow("5 of 10 users") << "10485760" << "users 5" << true;
+        QTest::newRow("0 users") << "10485760" << "users 0" << false;
+        QTest::newRow("10 of 10 users") << "10485760" << "users 10" << false;
+    }
+    void dialogWarnings()
+    {
+        QFETCH(QString, smtp);
+        QFETCH(QString, edit);
+        QFETCH(bool, warned);
+        QVERIFY(m_sim->engine().updateRows(QStringLiteral("Smtp"), {{"MaxMessageSize", smtp}}));
+        // Ten users, one of them written in other letter case.
+        QVERIFY(m_sim->engine().clearTable(QStringLiteral("User")));
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(m_sim->engine().insertRow(QStringLiteral("User"),
+                                              {{"Name", QStringLiteral("u%1").arg(i)},
+                                               {"Domain", i == 0 ? QStringLiteral("Example.ORG") : QStringLiteral("example.org")}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        bool sizeWarning = false;
+        bool userWarning = false;
+        runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            QVERIFY(dlg->m_chkMaxSize->isChecked());
+            QVERIFY(dlg->m_lblMaxSizeWarning->isHidden());
+            if (edit == QLatin1String("size unlimited")) {
+                dlg->m_btnSetUnlimited->click();
+            } else if (edit.startsWith(QLatin1String("size "))) {
+                dlg->m_edMaxSize->setText(edit.mid(5));
+                dlg->m_cboMaxSize->setCurrentIndex(dlg->m_cboMaxSize->findText(QStringLiteral("MB")));
+                dlg->slotMaxSizeUnitsChanged();
+            } else {
+                dlg->m_edMaxUsers->setText(edit.mid(6));
+            }
+            sizeWarning = !dlg->m_lblMaxSizeWarning->isHidden();
+            userWarning = !dlg->m_lblMaxUsersWarning->isHidden();
+        });
+        QCOMPARE(edit.startsWith(QLatin1String("size ")) ? sizeWarning : userWarning, warned);
+        // A new domain never warns about users.
+        runDialog(wnd, QString(), [&](DomainDlg *dlg) {
+            dlg->m_edMaxUsers->setText(QStringLiteral("1"));
+            QVERIFY(dlg->m_lblMaxUsersWarning->isHidden());
+        });
+    }
+
+    // A load the server refuses: its text once; pages and OK stay off and
+    // Cancel closes. A dialog closed while its load is held cancels it.
+    void dialogLoadFailures()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        m_sim->failOn(QStringLiteral("get_auth_types"), 401);
+        bool pagesOff = false;
+        bool okOff = false;
+        bool cancelOn = false;
+        m_realDialog = true;
+        m_modal = [&](QDialog *dialog) {
+            auto *dlg = qobject_cast<DomainDlg *>(dialog);
+            if (!dlg)
+                return;
+            waitUntil([this] { return boxes() > 0; }, 3000);
+            pumpFor(50);
+            pagesOff = !dlg->m_pgGeneral->isEnabled() && !dlg->m_pgWebmailLogo->isEnabled();
+            okOff = !dlg->m_btnOK->isEnabled();
+            cancelOn = dlg->m_btnCancel->isEnabled();
+            dlg->m_btnCancel->click();
+        };
+        select(wnd, {QStringLiteral("example.org")});
+        wnd->selectionChanged();
+        wnd->edit();
+        QCOMPARE(boxes(), 1);
+        QVERIFY(pagesOff);
+        QVERIFY(okOff);
+        QVERIFY(cancelOn);
+        QVERIFY(!m_lastAccepted);
+        m_sim->clearFaults();
+
+        m_sim->delayOn(QStringLiteral("get_auth_types"), 400, 1);
+        m_modal = [&](QDialog *dialog) {
+            if (auto *dlg = qobject_cast<DomainDlg *>(dialog))
+                dlg->m_btnCancel->click();
+        };
+        wnd->edit();
+        QVERIFY(!m_lastAccepted);
+        // The held load ends without a dialog to complete into; the window
+        // goes on working.
+        pumpFor(600);
+        m_modal = nullptr;
+        m_realDialog = false;
+        QCOMPARE(boxes(), 1);
+        wnd->m_edHostname->setText(QStringLiteral("other"));
+        QCOMPARE(ctrl()->statements(DomainWnd::Options).size(), 1);
+    }
+
+    // Without the write right nothing is registered after OK.
+    void dialogReadOnly()
+    {
+        DomainWnd *wnd = open(true);
+        QVERIFY(wnd);
+        runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            dlg->m_edDesc->setText(QStringLiteral("changed"));
+            dlg->m_btnOK->click();
+        });
+        QVERIFY(ctrl()->isEmpty());
+    }
+
+    // Ctrl+Tab is the tab widget's own: one tab further.
+    void dialogCtrlTab()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        int from = -1;
+        int to = -1;
+        runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            dlg->show();
+            dlg->activateWindow();
+            dlg->m_edDesc->setFocus();
+            from = dlg->m_tabs->currentIndex();
+            QTest::keyClick(dlg->m_edDesc, Qt::Key_Tab, Qt::ControlModifier);
+            to = dlg->m_tabs->currentIndex();
+        });
+        QCOMPARE(from, 0);
+        QCOMPARE(to, 1);
     }
 
     // ---- Reset, failures and rights ----
