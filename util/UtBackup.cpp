@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -81,6 +82,11 @@ void UtBackup::add(QCheckBox *box, int index, QLineEdit *editor, const QString &
 }
 
 void UtBackup::add(QCheckBox *box, int index, QTextEdit *editor)
+{
+    _add(box, index, editor);
+}
+
+void UtBackup::add(QCheckBox *box, int index, QPlainTextEdit *editor)
 {
     _add(box, index, editor);
 }
@@ -213,6 +219,8 @@ QString UtBackup::getText(QWidget *editor) const
         return line->text();
     if (auto *text = qobject_cast<QTextEdit *>(editor))
         return text->toPlainText();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(editor))
+        return plain->toPlainText();
     if (auto *combo = qobject_cast<QComboBox *>(editor))
         return QString::number(combo->currentIndex());
     if (auto *radio = qobject_cast<QRadioButton *>(editor))
@@ -228,6 +236,8 @@ void UtBackup::setText(QWidget *editor, const QString &text) const
         line->setText(text);
     } else if (auto *edit = qobject_cast<QTextEdit *>(editor)) {
         edit->setPlainText(text);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(editor)) {
+        plain->setPlainText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         combo->setCurrentIndex(decimal(text));
     } else if (auto *radio = qobject_cast<QRadioButton *>(editor)) {

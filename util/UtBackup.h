@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QRadioButton;
 class QTextEdit;
 class QWidget;
@@ -42,6 +43,7 @@ public:
     // A non-empty default text fills the slot when the slot is still empty.
     void add(QCheckBox *box, int index, QLineEdit *editor, const QString &defaultText = QString());
     void add(QCheckBox *box, int index, QTextEdit *editor);
+    void add(QCheckBox *box, int index, QPlainTextEdit *editor);
     void add(QCheckBox *box, int index, QComboBox *editor);
     void add(QCheckBox *box, int index, QRadioButton *editor);
     void add(QCheckBox *box, int index, QCheckBox *editor);

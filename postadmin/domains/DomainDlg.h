@@ -1,30 +1,146 @@
 #pragma once
 
+#include "TDomainDlg.h"
+#include "VDialog.h"
+#include "VpbMaxSizeImpl.h"
+
+#include <QHash>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class AdvancedLogo;
 class DBRow;
-class QWidget;
+class DBTable;
+class DBTransTab;
+class QValidator;
+class UtBackup;
 struct DomainState;
 
-// The entry to the domain dialog: the domains window runs it for one domain
-// row with that domain's state (mapping row, its new flag, the backup
-// slots). The dialog itself is not part of the console yet; until it is,
-// the program's runner says so and answers "not accepted". Tests install a
-// runner of their own.
-class DomainDlg
+// The domain dialog: creates a mail domain or changes one of the Domains
+// window's rows in place, with its aliases (rows of the same table), its
+// footer, forwarding, limits, authentication names, directory-service
+// mapping row and web-mail logo holder (the window's record of the domain).
+// It sends nothing itself: the window registers what OK left in its tables.
+// It loads the offered authentication kinds, the SMTP size limit, the
+// domain's logo (when the record has no holder yet) and, for an existing
+// domain, its user count.
+class DomainDlg : public VpbMaxSizeImpl<VDialog<TDomainDlg>, 1>
 {
-public:
-    using Runner = std::function<bool(QWidget *parent, DBRow *row, DomainState *state, bool isNew)>;
+    Q_OBJECT
 
-    // Runs the dialog modally; true when it was accepted.
-    static bool run(QWidget *parent, DBRow *row, DomainState *state, bool isNew);
-    // Replaces the runner; an empty one brings the program's back.
+public:
+    // Markers of alias rows while the dialog is open.
+    static const QString addedMarker;
+    static const QString deletedMarker;
+    // The tab pages, in order.
+    enum Page { General = 0, Aliases = 1, Footers = 2, Forwarding = 3, DirectoryService = 4, Advanced = 5,
+                WebmailLogo = 6 };
+    // The longest footer shown in full.
+    static constexpr int maxFooterLength = 4095;
+
+    using Runner = std::function<bool(QWidget *parent, DBTable *domains, DBRow *row, DomainState *state,
+                                      bool isNew)>;
+
+    // Runs the dialog modally for the row of `domains`; true when it was
+    // accepted. Tests may install a runner of their own.
+    static bool run(QWidget *parent, DBTable *domains, DBRow *row, DomainState *state, bool isNew);
     static void setRunner(Runner runner);
+    // What run() does without an installed runner.
+    static bool runModal(QWidget *parent, DBTable *domains, DBRow *row, DomainState *state, bool isNew);
 
     // The server-wide web-mail logo (hexadecimal), which a domain without a
     // logo of its own shows.
     static void setDefaultLogo(const QString &logo);
     static const QString &defaultLogo();
+
+    DomainDlg(QWidget *parent, DBTable *domains, DBRow *row, DomainState *state, bool isNew);
+    ~DomainDlg() override;
+
+    QString maxMessageSizeColumn() const override { return QStringLiteral("MaxOutgoingMessageSize"); }
+
+    // The domain's name as its alias rows, logo holder and user count use
+    // it: the stored name, or a new domain's valid name in lower case.
+    const QString &domainName() const { return m_domainName; }
+    // Authentication kinds the server offers: bit 1 Windows NT domain (id
+    // 1), bit 2 Linux PAM (id 2), bit 4 Kerberos 5 (id 3).
+    int authFlags() const { return m_authFlags; }
+    bool isAuthEnabled(int id) const;
+    DBTransTab *tableSet() const { return m_tableSet; }
+
+public slots:
+    void slotFooterEnabled(bool on) override;
+    void slotForwardEnabled(bool on) override;
+    void slotIPAddress(bool on) override;
+    void slotDirectoryServiceEnabled(bool on) override;
+    void slotAddAlias() override;
+    void slotRemoveAlias() override;
+    void slotDefaultForwarding() override;
+    void slotDirectoryServiceTypeChanged() override;
+    void slotDomainNameChanged(const QString &name) override;
+    void slotADSClicked() override;
+    void slotRecoveryEnableChanged() override;
+    void slotSelectLogo() override;
+    void slotCustomLogoChecked() override;
+    void slotKerberosRealmChanged() override;
+    void slotMaxUsersChanged() override;
+    void slotSetUnlimitedMaxUsers() override;
+    void slotTestConnection() override;
+    void slotTestConnectionEnableChanged() override;
+    void slotLDAPUsernameLostFocus() override;
+    void slotAdsNameLostFocus() override;
+    void reject() override;
+
+protected:
+    void loadData(bool clearQueue) override;
+    bool toDialog() override;
+    void fromDialog() override;
+    bool preAccept() override;
+    QString primaryKeyErrorText() const override;
+    void setControlsEnabled(bool on) override;
+
+private:
+    void showAdvancedAuth();
+    void toGeneral();
+    void toAliases();
+    void aliasesEnableChanged();
+    bool checkAliases();
+    void fromAliases(bool ok);
+    void toFooter();
+    bool checkFooter();
+    void toForwarding();
+    bool checkForwarding();
+    bool checkBindAddress();
+    bool checkDuplicateName();
+    void toDirectoryService();
+    void fromDirectoryService();
+    void toAdvanced();
+    void toWebmailLogo();
+    void fromWebmailLogo(bool ok);
+    // Shows the page and puts the focus on the widget.
+    void focusOn(int page, QWidget *widget);
+    // Both alias-mode radios unchecked.
+    void clearAliasMode();
+    bool isAliasOf(const DBRow *row) const;
+
+    DBTable *m_domainTable = nullptr;
+    DomainState *m_state = nullptr;
+    DBRow *m_ldapRow = nullptr;
+    bool m_ldapRowNew = false;
+    bool m_isNew = false;
+    QString m_domainName;
+    QValidator *m_nameValidator = nullptr;
+    std::unique_ptr<UtBackup> m_editorBackup;
+    DBTransTab *m_tableSet = nullptr;
+    DBTable *m_authTypes = nullptr;
+    DBTable *m_smtpTable = nullptr;
+    DBTable *m_logoTable = nullptr;
+    DBTable *m_userCountTable = nullptr;
+    int m_authFlags = 0;
+    bool m_realmEdited = false;
+    int m_recoveryDays = 0;
+    // The "Alias" each alias row marked as removed held before, so that
+    // Cancel gives it back exactly.
+    QHash<int, QString> m_removedAliases;
 };

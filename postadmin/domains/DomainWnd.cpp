@@ -261,7 +261,7 @@ bool DomainWnd::showEditDlg(DBRow *row, bool isNew)
     DomainState *domain = stateFor(row);
     if (isNew)
         domain->initBackup();
-    const bool accepted = DomainDlg::run(this, row, domain, isNew);
+    const bool accepted = DomainDlg::run(this, m_table, row, domain, isNew);
     if (!accepted && isNew)
         dropState(row);
     return accepted;

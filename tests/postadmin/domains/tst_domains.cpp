@@ -31,6 +31,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QListWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -55,10 +62,16 @@ class TestDomains : public QObject
     // where the tests write files.
     QString m_chosenFile;
     std::unique_ptr<QTemporaryDir> m_files;
+    // The real domain dialog instead of the stand-in, the name the add-alias
+    // dialog gets typed (empty: cancelled), and the last dialog's answer.
+    bool m_realDialog = false;
+    QString m_aliasTyped;
+    bool m_lastAccepted = false;
+    QPointer<DomainDlg> m_opened;
 
     void restoreSampleRows()
     {
-        for (const char *table : {"Domain", "Ldap", "Misc", "Alias", "Template", "User", "Group",
+        for (const char *table : {"Domain", "Ldap", "Misc", "Alias", "Template", "User", "Group", "Smtp",
                                   "WebmailLogoStore"})
             QVERIFY(m_sim->engine().clearTable(QLatin1String(table)));
         QString error;
@@ -299,9 +312,11 @@ private slots:
         QVERIFY2(m_sim->start(&error), qPrintable(error));
         trustStandIn(m_sim->certificatePath());
         kont()->save(QLatin1String(utKontCaption), QStringLiteral("Console"));
-        DomainDlg::setRunner([this](QWidget *, DBRow *row, DomainState *state, bool isNew) {
+        DomainDlg::setRunner([this](QWidget *parent, DBTable *table, DBRow *row, DomainState *state, bool isNew) {
             ++m_dialogs;
-            return m_dialog ? m_dialog(row, state, isNew) : false;
+            if (m_realDialog)
+                return m_lastAccepted = DomainDlg::runModal(parent, table, row, state, isNew);
+            return m_lastAccepted = m_dialog ? m_dialog(row, state, isNew) : false;
         });
     }
 
@@ -320,6 +335,8 @@ private slots:
         m_seam = std::make_unique<SeamRecorder>();
         m_modal = nullptr;
         m_chosenFile.clear();
+        m_realDialog = false;
+        m_aliasTyped.clear();
         m_files = std::make_unique<QTemporaryDir>();
         m_seam->answer = [this](const UtDialogRequest &r) {
             UtDialogAnswer a;
@@ -1167,6 +1184,693 @@ private slots:
         QCOMPARE(changes(), QStringList{calls.last()});
         QCOMPARE(storedLogo(QStringLiteral("example.org")), red());
         QCOMPARE(storedLogo(QStringLiteral("corp.example.net")), green());
+    }
+
+    // ---- The domain dialog ----
+
+    // Opens the real dialog for `domain` (empty: Add) and runs `drive` on
+    // it once its tables are loaded; true when the dialog was accepted.
+    bool runDialog(DomainWnd *wnd, const QString &domain, const std::function<void(DomainDlg *)> &drive)
+    {
+        m_realDialog = true;
+        bool ran = false;
+        m_modal = [&](QDialog *dialog) {
+            if (auto *alias = qobject_cast<DomainAddDlg *>(dialog)) {
+                alias->m_edDomain->setText(m_aliasTyped);
+                if (m_aliasTyped.isEmpty())
+                    alias->m_btnCancel->click();
+                else
+                    alias->m_btnOK->click();
+                return;
+            }
+            auto *dlg = qobject_cast<DomainDlg *>(dialog);
+            if (!dlg)
+                return;
+            ran = true;
+            m_opened = dlg;
+            waitUntil([dlg] { return dlg->m_pgGeneral->isEnabled(); }, 3000);
+            drive(dlg);
+            if (dlg->isVisible())
+                dlg->m_btnCancel->click();
+        };
+        const int before = m_dialogs;
+        if (domain.isEmpty()) {
+            wnd->add();
+        } else {
+            select(wnd, {domain});
+            wnd->selectionChanged();
+            wnd->edit();
+        }
+        m_modal = nullptr;
+        m_realDialog = false;
+        m_opened = nullptr;
+        return ran && m_dialogs == before + 1 && m_lastAccepted;
+    }
+
+    // A new domain typed in capitals with an alias added before the name,
+    // a footer, forwarding and limits.
+    void dialogAddsDomain()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        bool okAfterLoad = false;
+        bool okWhileInvalid = true;
+        m_aliasTyped = QStringLiteral("www.lab2.example.com");
+        const bool accepted = runDialog(wnd, QString(), [&](DomainDlg *dlg) {
+            okAfterLoad = dlg->m_btnOK->isEnabled();
+            dlg->m_tabs->setCurrentIndex(DomainDlg::Aliases);
+            dlg->m_btnAddAlias->click();
+            dlg->m_edDomain->setText(QStringLiteral(".bad"));
+            okWhileInvalid = dlg->m_btnOK->isEnabled();
+            dlg->m_edDomain->setText(QStringLiteral("Lab2.Example.com"));
+            dlg->m_chkAppendFooter->setChecked(true);
+            dlg->m_edtFooter->setPlainText(QStringLiteral("Sent from the lab"));
+            dlg->m_chkForward->setChecked(true);
+            dlg->m_edForward->setText(QStringLiteral("relay.lab2.example.com"));
+            dlg->m_rbForwardAlias->setChecked(true);
+            dlg->m_edMaxUsers->setText(QStringLiteral("25"));
+            dlg->m_btnOK->click();
+        });
+        QVERIFY(accepted);
+        QVERIFY(okAfterLoad);
+        QVERIFY(!okWhileInvalid);
+        QCOMPARE(boxes(), 0);
+        apply();
+        QCOMPARE(boxes(), 0);
+        QVERIFY(ctrl()->isEmpty());
+        const QStringList rows = stored(QStringLiteral("Domain"), {"Domain", "Type", "Alias", "Footer", "FwMode", "FwHost",
+                                                                   "FwPort", "FwAliasMode", "MaxUserCount",
+                                                                   "MaxOutgoingMessageSize"});
+        QVERIFY2(rows.contains(QStringLiteral("lab2.example.com|1||Sent from the lab|1|relay.lab2.example.com|25|0|25|0")),
+                 qPrintable(rows.join(u'\n')));
+        QVERIFY2(rows.filter(QStringLiteral("www.lab2")).value(0).startsWith(QLatin1String("www.lab2.example.com|2|lab2.example.com|")),
+                 qPrintable(rows.filter(QStringLiteral("lab2")).join(u'\n')));
+    }
+
+    // Editing loads the offered kinds, the SMTP limit, the domain's logo and
+    // its user count; a new domain no user count; a domain whose holder
+    // exists no logo. Every tab shows the row.
+    void dialogLoadsAndFills()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        m_sim->clearStatements();
+        QVERIFY(!runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            QCOMPARE(dlg->m_edDomain->text(), QStringLiteral("example.org"));
+            QVERIFY(!dlg->m_edDomain->isEnabled());
+            QCOMPARE(dlg->m_chkForward->isChecked(), true);
+            QCOMPARE(dlg->m_edForward->text(), QStringLiteral("mx.example.org"));
+            QCOMPARE(dlg->m_edPort->text(), QStringLiteral("25"));
+            QVERIFY(dlg->m_chkAppendFooter->isChecked());
+            QVERIFY(!dlg->m_edtFooter->toPlainText().isEmpty());
+            QVERIFY(!dlg->m_chkIP->isChecked());
+            QVERIFY(!dlg->m_edIP->isEnabled());
+            QCOMPARE(dlg->m_edKerberos->text(), QStringLiteral("EXAMPLE.ORG"));
+            QCOMPARE(dlg->authFlags(), 7);
+        }));
+        QStringList loads = selects();
+        QCOMPARE(loads.size(), 4);
+        QVERIFY(loads.contains(QStringLiteral("select get_auth_types()")));
+        QVERIFY(loads.contains(QStringLiteral("select WebmailLogoGet(\"example.org\")")));
+        QVERIFY(std::any_of(loads.begin(), loads.end(),
+                            [](const QString &s) { return s.startsWith(QLatin1String("select MaxMessageSize from Smtp")); }));
+        QVERIFY(std::any_of(loads.begin(), loads.end(), [](const QString &s) {
+            return s.startsWith(QLatin1String("select count() from User where Domain = 'example.org'"));
+        }));
+        // Cancelled, the holder stays: no logo is loaded again.
+        m_sim->clearStatements();
+        runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *) {});
+        QCOMPARE(selects().size(), 3);
+        m_sim->clearStatements();
+        runDialog(wnd, QString(), [](DomainDlg *) {});
+        loads = selects();
+        QCOMPARE(loads.size(), 3);
+        QVERIFY(std::none_of(loads.begin(), loads.end(),
+                             [](const QString &s) { return s.contains(QLatin1String("count()")); }));
+        QVERIFY(ctrl()->isEmpty());
+    }
+
+    // OK sends one update with exactly what changed, and the alias insert
+    // and delete; Cancel takes every alias change back.
+    void dialogEditsAndCancels()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        const QStringList before = storedDomains();
+        m_aliasTyped = QStringLiteral("post.example.com");
+        QVERIFY(!runDialog(wnd, QStringLiteral("example.com"), [](DomainDlg *dlg) {
+            dlg->m_lstAlias->item(0)->setSelected(true);
+            dlg->m_btnRemoveAlias->click();
+            dlg->m_btnAddAlias->click();
+            dlg->m_btnCancel->click();
+        }));
+        QCOMPARE(wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("mail.example.com"))->text("Alias"),
+                 QStringLiteral("example.com"));
+        QVERIFY(!wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("post.example.com")));
+        QVERIFY(ctrl()->isEmpty());
+        apply();
+        QVERIFY(changes().isEmpty());
+
+        QVERIFY(runDialog(wnd, QStringLiteral("example.com"), [](DomainDlg *dlg) {
+            QCOMPARE(dlg->m_lstAlias->count(), 1);
+            dlg->m_edDesc->setText(QStringLiteral("Main office"));
+            dlg->m_lstAlias->item(0)->setSelected(true);
+            dlg->m_btnRemoveAlias->click();
+            QVERIFY(!dlg->m_btnRemoveAlias->isEnabled());
+            QVERIFY(!dlg->m_bgAlias->isEnabled());
+            dlg->m_btnAddAlias->click();
+            QVERIFY(dlg->m_bgAlias->isEnabled());
+            dlg->m_btnOK->click();
+        }));
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        const QStringList statements = changes();
+        QVERIFY2(statements.size() == 3, qPrintable(statements.join(u'\n')));
+        QVERIFY2(statements.contains(QStringLiteral("update Domain set KerberosRealm='EXAMPLE.COM', Description='Main office' "
+                                                    "where Domain='example.com'")),
+                 qPrintable(statements.join(u'\n')));
+        QVERIFY(statements.contains(QStringLiteral("delete from Domain where Domain='mail.example.com'")));
+        QVERIFY(std::any_of(statements.begin(), statements.end(),
+                            [](const QString &s) { return s.startsWith(QLatin1String("insert Domain ")); }));
+        QVERIFY(storedDomains().contains(QStringLiteral("post.example.com|2")));
+        QVERIFY(!storedDomains().contains(QStringLiteral("mail.example.com|2")));
+        (void)before;
+    }
+
+    // Each failing check of OK shows its own page, focuses its field and
+    // keeps what was typed.
+    void dialogChecks_data()
+    {
+        QTest::addColumn<QString>("domain"); // empty: a new one
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("message");
+        const QString correct = QStringLiteral("<nobr><br>Do you want to correct the problem?</nobr>");
+        QTest::newRow("no name") << "" << "" << 0 << "m_edDomain" << "You must fill domain name.";
+        QTest::newRow("recovery 400") << "example.org" << "recovery 400" << 0 << "m_spnRecovery"
+                                      << "Set the valid value for the option \"Keep deleted messages for...\", please.";
+        QTest::newRow("alias of the new name") << "" << "alias lab3.example.com, name LAB3.example.com" << 1
+                                               << "m_lstAlias" << "The alias name cannot be same as the domain name";
+        QTest::newRow("empty footer") << "example.org" << "footer empty" << 2 << "m_edtFooter"
+                                      << "You should fill footer text." + correct;
+        QTest::newRow("long footer") << "example.org" << "footer 4096" << 2 << "m_edtFooter"
+                                     << "The allowed footer length is 4095 characters. The redundant characters won't "
+                                        "be displayed in the message." + correct;
+        QTest::newRow("no forward host") << "example.org" << "host empty" << 3 << "m_edForward"
+                                         << "You should fill forward host and forward port." + correct;
+        QTest::newRow("no forward port") << "example.org" << "port empty" << 3 << "m_edPort"
+                                         << "You should fill forward host and forward port." + correct;
+        QTest::newRow("port 0") << "example.org" << "port 0" << 3 << "m_edPort" << "Specify the valid port, please.";
+        QTest::newRow("incomplete address") << "example.org" << "ip 192.0" << 5 << "m_edIP"
+                                            << "Specify the valid IP address, please.";
+        QTest::newRow("name of another domain") << "" << "name Example.ORG" << 0 << "m_edDomain"
+                                                << "Domain or alias with this name is already defined.";
+        QTest::newRow("name of an alias") << "" << "name mail.example.COM" << 0 << "m_edDomain"
+                                          << "Domain or alias with this name is already defined.";
+    }
+    void dialogChecks()
+    {
+        QFETCH(QString, domain);
+        QFETCH(QString, edit);
+        QFETCH(int, page);
+        QFETCH(QString, focus);
+        QFETCH(QString, message);
+        if (edit == QLatin1String("recovery 400"))
+            QVERIFY(m_sim->engine().updateRows(QStringLiteral("Domain"), {{"DeletedMsgExpiration", "400"}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        const size_t rows = wnd->table()->rows().size();
+        m_seam->answer = [this, base = m_seam->answer](const UtDialogRequest &r) {
+            UtDialogAnswer a = base(r);
+            if (r.kind == UtDialogRequest::Message && r.buttons.testFlag(QMessageBox::Yes))
+                a.button = QMessageBox::Yes;
+            return a;
+        };
+        QString typedBack;
+        int pageShown = -1;
+        QString focused;
+        const bool accepted = runDialog(wnd, domain, [&](DomainDlg *dlg) {
+            dlg->show();
+            dlg->m_tabs->setCurrentIndex(DomainDlg::WebmailLogo);
+            if (edit.startsWith(QLatin1String("alias "))) {
+                m_aliasTyped = edit.section(u',', 0, 0).mid(6);
+                dlg->m_btnAddAlias->click();
+                dlg->m_edDomain->setText(edit.section(QLatin1String(", name "), 1));
+                dlg->m_tabs->setCurrentIndex(DomainDlg::WebmailLogo);
+            } else if (edit.startsWith(QLatin1String("name "))) {
+                dlg->m_edDomain->setText(edit.mid(5));
+            } else if (edit == QLatin1String("footer empty")) {
+                dlg->m_edtFooter->clear();
+            } else if (edit == QLatin1String("footer 4096")) {
+                dlg->m_edtFooter->setPlainText(QString(4096, u'x'));
+            } else if (edit == QLatin1String("host empty")) {
+                dlg->m_edForward->clear();
+            } else if (edit == QLatin1String("port empty")) {
+                dlg->m_edPort->clear();
+            } else if (edit == QLatin1String("port 0")) {
+                dlg->m_edPort->setText(QStringLiteral("0"));
+            } else if (edit.startsWith(QLatin1String("ip "))) {
+                dlg->m_chkIP->setChecked(true);
+                dlg->m_edIP->setText(edit.mid(3));
+            }
+            dlg->m_edDesc->setText(QStringLiteral("typed"));
+            dlg->m_btnOK->click();
+            pageShown = dlg->m_tabs->currentIndex();
+            // The field, or the part of it that takes the focus.
+            QWidget *f = QApplication::focusWidget() ? QApplication::focusWidget() : dlg->focusWidget();
+            while (f && !f->objectName().startsWith(QLatin1String("m_")))
+                f = f->parentWidget();
+            focused = f ? f->objectName() : QString();
+            typedBack = dlg->m_edDesc->text();
+        });
+        QVERIFY(!accepted);
+        QCOMPARE(boxTexts().value(0), message);
+        QCOMPARE(pageShown, page);
+        QCOMPARE(focused, focus);
+        QCOMPARE(typedBack, QStringLiteral("typed"));
+        // Cancelled afterwards: nothing is left behind.
+        QCOMPARE(wnd->table()->rows().size(), rows);
+        QVERIFY(ctrl()->isEmpty());
+    }
+
+    // The General tab: sizes, recovery and user count from the row, and
+    // what OK writes back untouched.
+    void dialogGeneral_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("written"); // after OK without a change
+        QTest::newRow("size 1 MB") << "MaxOutgoingMessageSize" << "1048576" << "on 1 MB" << "1048576";
+        QTest::newRow("size 3 GB") << "MaxOutgoingMessageSize" << "3221225472" << "on 3 GB" << "3221225472";
+        QTest::newRow("size 2 kB") << "MaxOutgoingMessageSize" << "2048" << "on 2 kB" << "2048";
+        QTest::newRow("size off") << "MaxOutgoingMessageSize" << "0" << "off" << "0";
+        QTest::newRow("size unlimited") << "MaxOutgoingMessageSize" << "1" << "on Unlimited" << "1";
+        QTest::newRow("recovery off") << "DeletedMsgExpiration" << "0" << "off 0" << "0";
+        QTest::newRow("recovery 7") << "DeletedMsgExpiration" << "7" << "on 7" << "7";
+        QTest::newRow("users unlimited") << "MaxUserCount" << "0" << "placeholder" << "0";
+        QTest::newRow("users 10") << "MaxUserCount" << "10" << "10" << "10";
+    }
+    void dialogGeneral()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, written);
+        QVERIFY(m_sim->engine().updateRows(QStringLiteral("Domain"), {{column, value}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QString seen;
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            if (column == QLatin1String("MaxOutgoingMessageSize")) {
+                seen = dlg->m_chkMaxSize->isChecked() ? QStringLiteral("on ") + dlg->m_edMaxSize->text()
+                                                      : QStringLiteral("off");
+                if (dlg->m_chkMaxSize->isChecked() && dlg->m_edMaxSize->m_edited)
+                    seen += u' ' + dlg->m_cboMaxSize->currentText();
+                if (dlg->m_chkMaxSize->isChecked() && !dlg->m_edMaxSize->m_edited)
+                    seen = QStringLiteral("on ") + dlg->m_edMaxSize->getDummyText();
+            } else if (column == QLatin1String("DeletedMsgExpiration")) {
+                seen = (dlg->m_chkRecovery->isChecked() ? QStringLiteral("on ") : QStringLiteral("off "))
+                    + dlg->m_spnRecovery->text();
+                QCOMPARE(dlg->m_spnRecovery->isEnabled(), dlg->m_chkRecovery->isChecked());
+            } else {
+                seen = dlg->m_edMaxUsers->m_edited ? dlg->m_edMaxUsers->text() : QStringLiteral("placeholder");
+                QCOMPARE(dlg->m_btnSetUnlimitedMaxUsers->isEnabled(), dlg->m_edMaxUsers->m_edited);
+                QVERIFY(dlg->m_lblMaxUsersWarning->isHidden());
+            }
+            dlg->m_btnOK->click();
+        }));
+        QCOMPARE(seen, shown);
+        QCOMPARE(wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("example.org"))->text(column), written);
+        // Nothing changed, nothing else to send: the realm proposed for a
+        // domain without one (Kerberos 5 is offered) is written.
+        QCOMPARE(ctrl()->statements(DomainWnd::Domains),
+                 QStringList{"update Domain set KerberosRealm='EXAMPLE.ORG' where Domain='example.org'"});
+    }
+
+    // Footers and forwarding: what OK writes, with the soft questions
+    // answered No.
+    void dialogFootersAndForwarding_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("written"); // column=value of example.org's row
+        QTest::newRow("4095 characters pass")
+            << "footer 4095" << QStringList{"Footer=" + QString(4095, u'y')};
+        QTest::newRow("4096 characters after No")
+            << "footer 4096" << QStringList{"Footer=" + QString(4096, u'y')};
+        QTest::newRow("footer on and empty after No") << "footer empty" << QStringList{"Footer="};
+        QTest::newRow("footer off") << "footer off" << QStringList{"Footer="};
+        QTest::newRow("forwarding off: only the mode")
+            << "forward off" << QStringList{"FwMode=0", "FwHost=mx.example.org", "FwPort=25", "FwAliasMode=0"};
+        QTest::newRow("neither radio: do not forward")
+            << "radios none" << QStringList{"FwMode=1", "FwAliasMode=2"};
+        QTest::newRow("queue by ETRN, offline") << "etrn sched" << QStringList{"FwMode=2", "FwOffline=1"};
+        QTest::newRow("Default gives 25") << "port 2525 default" << QStringList{"FwPort=25"};
+        QTest::newRow("empty port after No") << "port empty" << QStringList{"FwMode=1", "sent:FwPort=''"};
+    }
+    void dialogFootersAndForwarding()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, written);
+        if (edit == QLatin1String("radios none"))
+            QVERIFY(m_sim->engine().updateRows(QStringLiteral("Domain"), {{"FwAliasMode", "1"}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        m_seam->answer = [base = m_seam->answer](const UtDialogRequest &r) {
+            UtDialogAnswer a = base(r);
+            if (r.kind == UtDialogRequest::Message && r.buttons.testFlag(QMessageBox::No))
+                a.button = QMessageBox::No;
+            return a;
+        };
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            if (edit == QLatin1String("footer 4095"))
+                dlg->m_edtFooter->setPlainText(QString(4095, u'y'));
+            else if (edit == QLatin1String("footer 4096"))
+                dlg->m_edtFooter->setPlainText(QString(4096, u'y'));
+            else if (edit == QLatin1String("footer empty"))
+                dlg->m_edtFooter->clear();
+            else if (edit == QLatin1String("footer off"))
+                dlg->m_chkAppendFooter->setChecked(false);
+            else if (edit == QLatin1String("forward off"))
+                dlg->m_chkForward->setChecked(false);
+            else if (edit == QLatin1String("radios none"))
+                QVERIFY(!dlg->m_rbForwardAlias->isChecked() && !dlg->m_rbDontForwardAlias->isChecked());
+            else if (edit == QLatin1String("etrn sched")) {
+                dlg->m_chkETRN->setChecked(true);
+                dlg->m_chkSched->setChecked(true);
+            } else if (edit == QLatin1String("port 2525 default")) {
+                dlg->m_edPort->setText(QStringLiteral("2525"));
+                dlg->m_btnDefault->click();
+            } else if (edit == QLatin1String("port empty")) {
+                dlg->m_edPort->clear();
+            }
+            dlg->m_btnOK->click();
+        }));
+        // A footer over the limit is asked about; one within is not.
+        QCOMPARE(boxes(), edit == QLatin1String("footer 4096") || edit == QLatin1String("footer empty")
+                     || edit == QLatin1String("port empty") ? 1 : 0);
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        const SimResult r = m_sim->rows(QStringLiteral("Domain"));
+        QVariantList org;
+        for (const QVariantList &row : r.rows) {
+            if (row.value(0).toString() == QLatin1String("example.org"))
+                org = row;
+        }
+        QVERIFY(!org.isEmpty());
+        for (const QString &cell : written) {
+            if (cell.startsWith(QLatin1String("sent:"))) {
+                const QStringList all = changes();
+                QVERIFY2(all.size() == 1 && all.first().contains(cell.mid(5)), qPrintable(all.join(u'\n')));
+                continue;
+            }
+            const QString column = cell.section(u'=', 0, 0);
+            const QString value = cell.section(u'=', 1);
+            for (int i = 0; i < r.columns.size(); ++i) {
+                if (r.columns.at(i).name == column)
+                    QCOMPARE(org.at(i).toString(), value);
+            }
+        }
+    }
+
+    // Forwarding switched off and confirmed, the dialog opened again before
+    // Apply: switching it on brings host, port and options back. After
+    // Apply the slots are empty.
+    void dialogBackupSlots()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            dlg->m_chkETRN->setChecked(true);
+            dlg->m_rbDontForwardAlias->setChecked(true);
+            dlg->m_chkForward->setChecked(false);
+            QVERIFY(dlg->m_edForward->text().isEmpty());
+            QVERIFY(!dlg->m_edForward->isEnabled());
+            dlg->m_btnOK->click();
+        }));
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            QVERIFY(!dlg->m_chkForward->isChecked());
+            dlg->m_chkForward->setChecked(true);
+            QCOMPARE(dlg->m_edForward->text(), QStringLiteral("mx.example.org"));
+            QCOMPARE(dlg->m_edPort->text(), QStringLiteral("25"));
+            QVERIFY(dlg->m_chkETRN->isChecked());
+            QVERIFY(dlg->m_rbDontForwardAlias->isChecked());
+            dlg->m_chkForward->setChecked(false);
+            dlg->m_btnOK->click();
+        }));
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        DomainState *state = wnd->state(item(wnd, "example.org")->getRow());
+        QCOMPARE(state->backup, QList<QString>(DomainState::backupSlots));
+        // Forwarding first switched on: port 25, no host, no radio.
+        QVERIFY(!runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            dlg->m_chkForward->setChecked(true);
+            QCOMPARE(dlg->m_edPort->text(), QStringLiteral("25"));
+            QVERIFY(dlg->m_edForward->text().isEmpty());
+            QVERIFY(!dlg->m_rbForwardAlias->isChecked() && !dlg->m_rbDontForwardAlias->isChecked());
+        }));
+    }
+
+    // The Advanced tab shows and writes only what the server offers.
+    void dialogAdvancedAuth_data()
+    {
+        QTest::addColumn<QList<int>>("offered");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("update");
+        QTest::newRow("none") << QList<int>{0} << 0
+                              << "update Domain set BindIp='192.0.2.7' where Domain='example.org'";
+        QTest::newRow("only Kerberos 5") << QList<int>{3} << 4
+                                         << "update Domain set BindIp='192.0.2.7', KerberosRealm='LAB.EXAMPLE' "
+                                            "where Domain='example.org'";
+        QTest::newRow("all three") << QList<int>{1, 2, 3} << 7
+                                   << "update Domain set BindIp='192.0.2.7', NtAuthDomain='LAB', PamService='mail', "
+                                      "KerberosRealm='LAB.EXAMPLE' where Domain='example.org'";
+    }
+    void dialogAdvancedAuth()
+    {
+        QFETCH(QList<int>, offered);
+        QFETCH(int, flags);
+        QFETCH(QString, update);
+        QList<QVariantList> rows;
+        for (int id : offered)
+            rows.append({id, QStringLiteral("kind %1").arg(id)});
+        m_sim->answerProcedure(QStringLiteral("get_auth_types"),
+                               {{QStringLiteral("ID"), TinyDBInt, 0}, {QStringLiteral("Name"), TinyDBString, 0}}, rows);
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            QCOMPARE(dlg->authFlags(), flags);
+            QCOMPARE(dlg->gb_WindowsNT->isHidden(), !(flags & 1));
+            QCOMPARE(dlg->gb_Pam->isHidden(), !(flags & 2));
+            QCOMPARE(dlg->gb_Kerberos->isHidden(), !(flags & 4));
+            dlg->m_edNTDomain->setText(QStringLiteral("LAB"));
+            dlg->m_edPAM->setText(QStringLiteral("mail"));
+            dlg->m_edKerberos->setText(QStringLiteral("lab.example"));
+            QVERIFY(!dlg->m_edIP->isEnabled());
+            dlg->m_chkIP->setChecked(true);
+            dlg->m_edIP->setText(QStringLiteral("192.0.2.7"));
+            dlg->m_btnOK->click();
+        }));
+        QCOMPARE(ctrl()->statements(DomainWnd::Domains), QStringList{update});
+        // Unchecked again: "0.0.0.0" is written and the edit keeps its text.
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            QVERIFY(dlg->m_chkIP->isChecked());
+            dlg->m_chkIP->setChecked(false);
+            QCOMPARE(dlg->m_edIP->text(), QStringLiteral("192.0.2.7"));
+            dlg->m_btnOK->click();
+        }));
+        QCOMPARE(wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("example.org"))->text("BindIp"),
+                 QStringLiteral("0.0.0.0"));
+    }
+
+    // A new domain's realm follows the name until a realm of another name
+    // is typed, and again once it is emptied.
+    void dialogRealmProposal()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QVERIFY(!runDialog(wnd, QString(), [](DomainDlg *dlg) {
+            dlg->m_edDomain->setText(QStringLiteral("lab.example"));
+            QCOMPARE(dlg->m_edKerberos->text(), QStringLiteral("LAB.EXAMPLE"));
+            dlg->m_edKerberos->setText(QStringLiteral("CORP.EXAMPLE"));
+            dlg->m_edDomain->setText(QStringLiteral("lab2.example"));
+            QCOMPARE(dlg->m_edKerberos->text(), QStringLiteral("CORP.EXAMPLE"));
+            dlg->m_edKerberos->clear();
+            dlg->m_edDomain->setText(QStringLiteral("lab3.example"));
+            QCOMPARE(dlg->m_edKerberos->text(), QStringLiteral("LAB3.EXAMPLE"));
+            QCOMPARE(dlg->domainName(), QStringLiteral("lab3.example"));
+        }));
+    }
+
+    // The WebMail Logo tab: a chosen GIF is sent and read back; unticking
+    // the custom box sends the default.
+    void dialogLogo()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        m_chosenFile = writeFile(QStringLiteral("org.gif"), bytes("red"));
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            QVERIFY(!dlg->m_chkCustomLogo->isChecked());
+            QVERIFY(!dlg->m_btnSelect->isEnabled());
+            dlg->m_chkCustomLogo->click();
+            QVERIFY(dlg->m_btnSelect->isEnabled());
+            dlg->m_btnSelect->click();
+            dlg->m_btnOK->click();
+        }));
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        QCOMPARE(storedLogo(QStringLiteral("example.org")), red());
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            QVERIFY(dlg->m_chkCustomLogo->isChecked());
+            dlg->m_chkCustomLogo->click();
+            dlg->m_btnOK->click();
+        }));
+        QCOMPARE(ctrl()->statements(DomainWnd::Logos),
+                 QStringList{"select WebmailLogoDefault(\"example.org\")"});
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        QCOMPARE(storedLogo(QStringLiteral("example.org")), QString());
+        // Chosen and cancelled: dropped.
+        QVERIFY(!runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            dlg->m_chkCustomLogo->click();
+            dlg->m_btnSelect->click();
+            dlg->m_btnCancel->click();
+        }));
+        QVERIFY(ctrl()->isEmpty());
+    }
+
+    // The warnings of the General tab: the SMTP limit and the user count.
+    void dialogWarnings_data()
+    {
+        QTest::addColumn<QString>("smtp");
+        QTest::addColumn<QString>("edit"); // "size N MB", "size unlimited" or "users N"
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("20 MB over 10 MB") << "10485760" << "size 20" << true;
+        QTest::newRow("unlimited over 10 MB") << "10485760" << "size unlimited" << true;
+        QTest::newRow("5 MB under 10 MB") << "10485760" << "size 5" << false;
+        QTest::newRow("no SMTP limit") << "0" << "size 20" << false;
+        QTest::newRow("5 of 10 users") << "10485760" << "users 5" << true;
+        QTest::newRow("0 users") << "10485760" << "users 0" << false;
+        QTest::newRow("10 of 10 users") << "10485760" << "users 10" << false;
+    }
+    void dialogWarnings()
+    {
+        QFETCH(QString, smtp);
+        QFETCH(QString, edit);
+        QFETCH(bool, warned);
+        QVERIFY(m_sim->engine().updateRows(QStringLiteral("Smtp"), {{"MaxMessageSize", smtp}}));
+        // Ten users, one of them written in other letter case.
+        QVERIFY(m_sim->engine().clearTable(QStringLiteral("User")));
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(m_sim->engine().insertRow(QStringLiteral("User"),
+                                              {{"Name", QStringLiteral("u%1").arg(i)},
+                                               {"Domain", i == 0 ? QStringLiteral("Example.ORG") : QStringLiteral("example.org")}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        bool sizeWarning = false;
+        bool userWarning = false;
+        runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            QVERIFY(dlg->m_chkMaxSize->isChecked());
+            QVERIFY(dlg->m_lblMaxSizeWarning->isHidden());
+            if (edit == QLatin1String("size unlimited")) {
+                dlg->m_btnSetUnlimited->click();
+            } else if (edit.startsWith(QLatin1String("size "))) {
+                dlg->m_edMaxSize->setText(edit.mid(5));
+                dlg->m_cboMaxSize->setCurrentIndex(dlg->m_cboMaxSize->findText(QStringLiteral("MB")));
+                dlg->slotMaxSizeUnitsChanged();
+            } else {
+                dlg->m_edMaxUsers->setText(edit.mid(6));
+            }
+            sizeWarning = !dlg->m_lblMaxSizeWarning->isHidden();
+            userWarning = !dlg->m_lblMaxUsersWarning->isHidden();
+        });
+        QCOMPARE(edit.startsWith(QLatin1String("size ")) ? sizeWarning : userWarning, warned);
+        // A new domain never warns about users.
+        runDialog(wnd, QString(), [&](DomainDlg *dlg) {
+            dlg->m_edMaxUsers->setText(QStringLiteral("1"));
+            QVERIFY(dlg->m_lblMaxUsersWarning->isHidden());
+        });
+    }
+
+    // A load the server refuses: its text once; pages and OK stay off and
+    // Cancel closes. A dialog closed while its load is held cancels it.
+    void dialogLoadFailures()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        m_sim->failOn(QStringLiteral("get_auth_types"), 401);
+        bool pagesOff = false;
+        bool okOff = false;
+        bool cancelOn = false;
+        m_realDialog = true;
+        m_modal = [&](QDialog *dialog) {
+            auto *dlg = qobject_cast<DomainDlg *>(dialog);
+            if (!dlg)
+                return;
+            waitUntil([this] { return boxes() > 0; }, 3000);
+            pumpFor(50);
+            pagesOff = !dlg->m_pgGeneral->isEnabled() && !dlg->m_pgWebmailLogo->isEnabled();
+            okOff = !dlg->m_btnOK->isEnabled();
+            cancelOn = dlg->m_btnCancel->isEnabled();
+            dlg->m_btnCancel->click();
+        };
+        select(wnd, {QStringLiteral("example.org")});
+        wnd->selectionChanged();
+        wnd->edit();
+        QCOMPARE(boxes(), 1);
+        QVERIFY(pagesOff);
+        QVERIFY(okOff);
+        QVERIFY(cancelOn);
+        QVERIFY(!m_lastAccepted);
+        m_sim->clearFaults();
+
+        m_sim->delayOn(QStringLiteral("get_auth_types"), 400, 1);
+        m_modal = [&](QDialog *dialog) {
+            if (auto *dlg = qobject_cast<DomainDlg *>(dialog))
+                dlg->m_btnCancel->click();
+        };
+        wnd->edit();
+        QVERIFY(!m_lastAccepted);
+        // The held load ends without a dialog to complete into; the window
+        // goes on working.
+        pumpFor(600);
+        m_modal = nullptr;
+        m_realDialog = false;
+        QCOMPARE(boxes(), 1);
+        wnd->m_edHostname->setText(QStringLiteral("other"));
+        QCOMPARE(ctrl()->statements(DomainWnd::Options).size(), 1);
+    }
+
+    // Without the write right nothing is registered after OK.
+    void dialogReadOnly()
+    {
+        DomainWnd *wnd = open(true);
+        QVERIFY(wnd);
+        runDialog(wnd, QStringLiteral("example.org"), [](DomainDlg *dlg) {
+            dlg->m_edDesc->setText(QStringLiteral("changed"));
+            dlg->m_btnOK->click();
+        });
+        QVERIFY(ctrl()->isEmpty());
+    }
+
+    // Ctrl+Tab is the tab widget's own: one tab further.
+    void dialogCtrlTab()
+    {
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        int from = -1;
+        int to = -1;
+        runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            dlg->show();
+            dlg->activateWindow();
+            dlg->m_edDesc->setFocus();
+            from = dlg->m_tabs->currentIndex();
+            QTest::keyClick(dlg->m_edDesc, Qt::Key_Tab, Qt::ControlModifier);
+            to = dlg->m_tabs->currentIndex();
+        });
+        QCOMPARE(from, 0);
+        QCOMPARE(to, 1);
     }
 
     // ---- Reset, failures and rights ----
