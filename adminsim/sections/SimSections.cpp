@@ -5,9 +5,12 @@
 #include "SimDefinitions.h"
 #include "SimDomains.h"
 #include "SimEngine.h"
+#include "SimFax.h"
 #include "SimFolders.h"
 #include "SimGroups.h"
+#include "SimInternetConnection.h"
 #include "SimLogs.h"
+#include "SimScheduling.h"
 #include "SimServices.h"
 #include "SimSmtp.h"
 #include "SimTemplates.h"
@@ -32,6 +35,9 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Aliases"), installAliases},
         {QStringLiteral("Templates"), installTemplates},
         {QStringLiteral("Smtp"), installSmtp},
+        {QStringLiteral("InternetConnection"), installInternetConnection},
+        {QStringLiteral("Scheduling"), installScheduling},
+        {QStringLiteral("Fax"), installFax},
     };
 }
 
