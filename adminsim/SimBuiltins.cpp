@@ -120,6 +120,7 @@ void SimBuiltins::install(SimEngine &engine)
         column("StartTime", TinyDBInt, [started] { return QVariant(started); }),
         column("CurrentTime", TinyDBInt, [&engine] { return QVariant(engine.now()); }),
         column("dummy", TinyDBInt),
+        column("RASinstalled", TinyDBInt),
     };
     info.initialRows = {{
         {QStringLiteral("ProductName"), QStringLiteral("Vardo Postbay")},
@@ -130,6 +131,7 @@ void SimBuiltins::install(SimEngine &engine)
         // family with a cluster (131072) shows every section.
         {QStringLiteral("OsCode"), QStringLiteral("131072")},
         {QStringLiteral("dummy"), QStringLiteral("0")},
+        {QStringLiteral("RASinstalled"), QStringLiteral("0")},
     }};
     info.refreshOnOpen = true;
     engine.addTable(info);

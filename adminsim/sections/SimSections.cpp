@@ -6,9 +6,12 @@
 #include "SimDefinitions.h"
 #include "SimDomains.h"
 #include "SimEngine.h"
+#include "SimFax.h"
 #include "SimFolders.h"
 #include "SimGroups.h"
+#include "SimInternetConnection.h"
 #include "SimLogs.h"
+#include "SimScheduling.h"
 #include "SimServices.h"
 #include "SimSmtp.h"
 #include "SimSpamFilter.h"
@@ -36,6 +39,9 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Smtp"), installSmtp},
         {QStringLiteral("SpamFilter"), installSpamFilter},
         {QStringLiteral("Antivirus"), installAntivirus},
+        {QStringLiteral("InternetConnection"), installInternetConnection},
+        {QStringLiteral("Scheduling"), installScheduling},
+        {QStringLiteral("Fax"), installFax},
     };
 }
 

@@ -15,9 +15,11 @@
 #include "FWndLog.h"
 #include "GWndIPGroup.h"
 #include "GWndTimeInt.h"
+#include "InternetConnWnd.h"
 #include "LogDebugWnd.h"
 #include "MailImages.h"
 #include "ProductInfoWnd.h"
+#include "SchedulingWnd.h"
 #include "SectionId.h"
 #include "SectionPlaceholderWnd.h"
 #include "ServiceWnd.h"
@@ -150,8 +152,6 @@ struct SectionWindow
 const SectionWindow sectionWindows[] = {
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
-    {SectionId::InternetConnection, "InternetConnWnd"},           // InternetConnWnd(parent)
-    {SectionId::Scheduling, "SchedulingWnd"},                     // SchedulingWnd(parent)
     {SectionId::Pop3Download, "Pop3Wnd"},                         // Pop3Wnd(parent)
     {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
     {SectionId::SslCertificates, "SslCertificatesWnd"},           // SslCertificatesWnd(parent)
@@ -360,6 +360,10 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new SmtpServerWnd(parent);
     } else if (id == int(SectionId::SpamFilter)) {
         window = new SpamFilterWnd(parent);
+    } else if (id == int(SectionId::InternetConnection)) {
+        window = new InternetConnWnd(parent);
+    } else if (id == int(SectionId::Scheduling)) {
+        window = new SchedulingWnd(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

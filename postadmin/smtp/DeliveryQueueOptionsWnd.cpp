@@ -33,9 +33,7 @@ DeliveryQueueOptionsWnd::DeliveryQueueOptionsWnd(QWidget *parent)
     m_edThreads->setValidator(new UtNumValidator<int>(0, 1000000, m_edThreads));
     m_smtp = addTable("Smtp", smtpCols);
     m_misc = addTable("Misc", miscCols);
-    m_languages = new DBTable(db(), QStringLiteral("GetReportLanguages()"), languageCols, false, true);
-    // Loaded with the rows, never saved, reset or compared.
-    m_set->addTable(m_languages, true);
+    m_languages = addTable("GetReportLanguages()", languageCols, true);
 }
 
 DeliveryQueueOptionsWnd::Duration *DeliveryQueueOptionsWnd::durationOf(const QComboBox *unit)
