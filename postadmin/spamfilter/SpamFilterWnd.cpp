@@ -4,6 +4,7 @@
 #include "DBTable.h"
 #include "GFormDialog.h"
 #include "GWndIPGroup.h"
+#include "SpamFilterActionWnd.h"
 #include "SpamFilterPlaceholderPage.h"
 #include "SpamFilterRatingWnd.h"
 #include "VTab.h"
@@ -30,7 +31,7 @@ SpamFilterWnd::SpamFilterWnd(QWidget *parent)
     auto *blacklists = new SpamFilterPlaceholderPage(this, true);
     auto *callerId = new SpamFilterPlaceholderPage(this, true);
     auto *spf = new SpamFilterPlaceholderPage(this, true);
-    auto *action = new SpamFilterPlaceholderPage(this, false);
+    m_action = new SpamFilterActionWnd(this);
     auto *repellent = new SpamFilterPlaceholderPage(this, true);
     m_groupPages[0] = blacklists;
     m_groupPages[1] = callerId;
@@ -47,7 +48,7 @@ SpamFilterWnd::SpamFilterWnd(QWidget *parent)
     m_tab->addTab(blacklists, title("Blacklists"));
     m_tab->addTab(callerId, title("Caller ID"));
     m_tab->addTab(spf, title("SPF"));
-    m_tab->addTab(action, title("Action"));
+    m_tab->addTab(m_action, title("Action"));
     m_tab->addTab(repellent, title("Spam Repellent"));
 
     m_names = new DBTable(db(), QStringLiteral("IpAccessList"), nameCols, false, true);

@@ -4,6 +4,7 @@
 #include "VFormTab.h"
 
 class DBTable;
+class SpamFilterActionWnd;
 class SpamFilterPlaceholderPage;
 class SpamFilterRatingWnd;
 
@@ -22,6 +23,7 @@ public:
 
     DBTable *groupNames() const { return m_names; }
     SpamFilterRatingWnd *ratingPage() const { return m_rating; }
+    SpamFilterActionWnd *actionPage() const { return m_action; }
     // The pages that show address groups, in the order they hear of them:
     // Blacklists, Caller ID, SPF, Spam Repellent.
     SpamFilterPlaceholderPage *groupPage(int index) const;
@@ -37,6 +39,7 @@ signals:
 
 private:
     SpamFilterRatingWnd *m_rating;
+    SpamFilterActionWnd *m_action;
     SpamFilterPlaceholderPage *m_groupPages[4];
     DBTable *m_names;
 };

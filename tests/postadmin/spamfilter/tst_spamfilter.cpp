@@ -237,7 +237,6 @@ private slots:
         }
         QCOMPARE(wnd->groupPage(0), wnd->m_tab->page(1));
         QCOMPARE(wnd->groupPage(3), wnd->m_tab->page(5));
-        QVERIFY(!qobject_cast<SpamFilterPlaceholderPage *>(wnd->m_tab->page(4))->showsGroups());
     }
 
     void eachTabLoadsOnceWhenFirstShown()
@@ -251,10 +250,13 @@ private slots:
                 QCOMPARE(wnd->m_tab->tabPage(i)->m_pageState, int(VTabPage::Loaded));
             }
         }
-        for (int i = 1; i < 6; ++i)
-            QCOMPARE(qobject_cast<SpamFilterPlaceholderPage *>(wnd->m_tab->page(i))->loads(), 1);
-        // The rating page is not loaded again, nor are the groups.
-        QCOMPARE(s.sent(), QStringList());
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(wnd->groupPage(i)->loads(), 1);
+        // Only the action page's own select: the rating page is not loaded
+        // again, nor are the groups.
+        QCOMPARE(s.sent(), QStringList{QStringLiteral("select ScoreThreshold, Action, AdminNotify, "
+                                                      "InsertSubjectPrefix, SubjectPrefix, AdminNotifyDenied, "
+                                                      "BounceIfDenied from SpamFilter")});
         for (int i = 0; i < 4; ++i)
             QCOMPARE(wnd->groupPage(i)->deliveries().size(), 1);
     }
