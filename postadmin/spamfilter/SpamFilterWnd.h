@@ -5,8 +5,10 @@
 
 class DBTable;
 class SpamFilterActionWnd;
+class SpamFilterCallerIDWnd;
 class SpamFilterPlaceholderPage;
 class SpamFilterRatingWnd;
+class SpamFilterSPFWnd;
 
 // The Spam Filter section: the spam rating with its custom rules, the
 // blacklists, Caller ID, SPF, the action on spam and the spam repellent on
@@ -24,9 +26,10 @@ public:
     DBTable *groupNames() const { return m_names; }
     SpamFilterRatingWnd *ratingPage() const { return m_rating; }
     SpamFilterActionWnd *actionPage() const { return m_action; }
-    // The pages that show address groups, in the order they hear of them:
-    // Blacklists, Caller ID, SPF, Spam Repellent.
-    SpamFilterPlaceholderPage *groupPage(int index) const;
+    SpamFilterPlaceholderPage *blacklistsPage() const { return m_blacklists; }
+    SpamFilterCallerIDWnd *callerIdPage() const { return m_callerId; }
+    SpamFilterSPFWnd *spfPage() const { return m_spf; }
+    SpamFilterPlaceholderPage *repellentPage() const { return m_repellent; }
 
     void dataLoaded() override;
     void loadData(bool clearQueue) override;
@@ -40,6 +43,9 @@ signals:
 private:
     SpamFilterRatingWnd *m_rating;
     SpamFilterActionWnd *m_action;
-    SpamFilterPlaceholderPage *m_groupPages[4];
+    SpamFilterPlaceholderPage *m_blacklists;
+    SpamFilterCallerIDWnd *m_callerId;
+    SpamFilterSPFWnd *m_spf;
+    SpamFilterPlaceholderPage *m_repellent;
     DBTable *m_names;
 };

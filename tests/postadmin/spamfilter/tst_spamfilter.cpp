@@ -3,9 +3,11 @@
 #include "DBCtrl.h"
 #include "DBRow.h"
 #include "DBTable.h"
+#include "SpamFilterCallerIDWnd.h"
 #include "SpamFilterConsole.h"
 #include "SpamFilterPlaceholderPage.h"
 #include "SpamFilterRatingItem.h"
+#include "SpamFilterSPFWnd.h"
 #include "UtKontainer.h"
 #include "VListView.h"
 #include "VPushButton.h"
@@ -222,8 +224,7 @@ private slots:
         SpamFilterWnd *wnd = s.open();
         QVERIFY(wnd);
         int previous = 0;
-        for (int i = 0; i < 4; ++i) {
-            SpamFilterPlaceholderPage *page = wnd->groupPage(i);
+        for (SpamFilterPlaceholderPage *page : {wnd->blacklistsPage(), wnd->repellentPage()}) {
             QVERIFY(page->showsGroups());
             QCOMPARE(page->deliveries().size(), 1);
             const auto &d = page->deliveries().first();
@@ -231,12 +232,18 @@ private slots:
             QVERIFY(!d.loaded);
             QCOMPARE(d.names, wnd->groupNames());
             QVERIFY(d.groups.contains(QStringLiteral("lan")));
-            // One emission, in the order Blacklists, Caller ID, SPF, Spam Repellent.
+            // One emission, Blacklists before Spam Repellent.
             QVERIFY(d.sequence > previous);
             previous = d.sequence;
         }
-        QCOMPARE(wnd->groupPage(0), wnd->m_tab->page(1));
-        QCOMPARE(wnd->groupPage(3), wnd->m_tab->page(5));
+        // Caller ID and SPF have their names before their data.
+        for (QComboBox *box : {wnd->callerIdPage()->m_cboAcl, wnd->spfPage()->m_cboAcl})
+            QVERIFY(box->findText(QStringLiteral("lan")) >= 0);
+        QCOMPARE(wnd->callerIdPage()->m_pageState, int(VTabPage::NotLoaded));
+        QCOMPARE(wnd->m_tab->page(1), wnd->blacklistsPage());
+        QCOMPARE(wnd->m_tab->page(2), wnd->callerIdPage());
+        QCOMPARE(wnd->m_tab->page(3), wnd->spfPage());
+        QCOMPARE(wnd->m_tab->page(5), wnd->repellentPage());
     }
 
     void eachTabLoadsOnceWhenFirstShown()
@@ -250,15 +257,18 @@ private slots:
                 QCOMPARE(wnd->m_tab->tabPage(i)->m_pageState, int(VTabPage::Loaded));
             }
         }
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(wnd->groupPage(i)->loads(), 1);
-        // Only the action page's own select: the rating page is not loaded
-        // again, nor are the groups.
-        QCOMPARE(s.sent(), QStringList{QStringLiteral("select ScoreThreshold, Action, AdminNotify, "
-                                                      "InsertSubjectPrefix, SubjectPrefix, AdminNotifyDenied, "
-                                                      "BounceIfDenied from SpamFilter")});
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(wnd->groupPage(i)->deliveries().size(), 1);
+        QCOMPARE(wnd->blacklistsPage()->loads(), 1);
+        QCOMPARE(wnd->repellentPage()->loads(), 1);
+        // Each page's own select once; the rating page is not loaded again,
+        // nor are the groups.
+        const QStringList sent = s.sent();
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(sent.filter(QStringLiteral("from Smtp")).size(), 2);
+        QVERIFY(sent.at(0).contains(QStringLiteral("VerifySPF")));
+        QCOMPARE(sent.at(1), QStringLiteral("select ScoreThreshold, Action, AdminNotify, InsertSubjectPrefix, "
+                                            "SubjectPrefix, AdminNotifyDenied, BounceIfDenied from SpamFilter"));
+        QVERIFY(sent.at(2).contains(QStringLiteral("VerifyCallerID")));
+        QCOMPARE(wnd->blacklistsPage()->deliveries().size(), 1);
     }
 
     void refusedGroupsKeepTheWindowDisabled()
@@ -272,8 +282,9 @@ private slots:
         QVERIFY(!wnd->isEnabled());
         QCOMPARE(rating(wnd)->m_pageState, int(VTabPage::NotLoaded));
         QVERIFY(!s.sent().contains(rulesSelect));
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(wnd->groupPage(i)->deliveries().size(), 0);
+        QCOMPARE(wnd->blacklistsPage()->deliveries().size(), 0);
+        QCOMPARE(wnd->repellentPage()->deliveries().size(), 0);
+        QCOMPARE(wnd->callerIdPage()->m_cboAcl->count(), 0);
     }
 
     void editorThatSavedRefreshesEveryGroupPage_data()
@@ -291,7 +302,7 @@ private slots:
         s.sim->clearStatements();
         editorSaves(QStringLiteral("branch"), entries);
         // A page's edit with a group chosen still opens the editor on all groups.
-        wnd->groupPage(1)->editAddressGroups(QStringLiteral("lan"));
+        wnd->repellentPage()->editAddressGroups(QStringLiteral("lan"));
         QCOMPARE(s.groupEditors, 1);
         QCOMPARE(s.sent().count(namesSelect), 1);
         QCOMPARE(s.changes(), QStringList());
@@ -299,13 +310,21 @@ private slots:
         for (const auto &row : wnd->groupNames()->rows())
             rows += row->text("Name") == QLatin1String("branch") ? 1 : 0;
         QCOMPARE(rows, entries);
-        for (int i = 0; i < 4; ++i) {
-            const auto &all = wnd->groupPage(i)->deliveries();
+        for (SpamFilterPlaceholderPage *page : {wnd->blacklistsPage(), wnd->repellentPage()}) {
+            const auto &all = page->deliveries();
             QCOMPARE(all.size(), 2);
             QVERIFY(!all.last().initial);
-            QCOMPARE(all.last().loaded, i == 1);
+            QVERIFY(!all.last().loaded);
             QCOMPARE(all.last().groups.count(QStringLiteral("branch")), 1);
         }
+        // Loaded (Caller ID) and not loaded (SPF) pages alike, each name once.
+        for (QComboBox *box : {wnd->callerIdPage()->m_cboAcl, wnd->spfPage()->m_cboAcl}) {
+            int shown = 0;
+            for (int i = 0; i < box->count(); ++i)
+                shown += box->itemText(i) == QLatin1String("branch") ? 1 : 0;
+            QCOMPARE(shown, 1);
+        }
+        // The Caller ID page's exemption is off: nothing changes.
         QVERIFY(s.ctrl()->isEmpty());
     }
 
@@ -314,11 +333,11 @@ private slots:
         SpamFilterWnd *wnd = s.open();
         QVERIFY(wnd);
         s.sim->clearStatements();
-        wnd->groupPage(3)->editAddressGroups(QString());
+        wnd->repellentPage()->editAddressGroups(QString());
         QCOMPARE(s.groupEditors, 1);
         QVERIFY(!s.sent().contains(namesSelect));
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(wnd->groupPage(i)->deliveries().size(), 1);
+        QCOMPARE(wnd->blacklistsPage()->deliveries().size(), 1);
+        QCOMPARE(wnd->repellentPage()->deliveries().size(), 1);
     }
 
     void readOnlyLoginIsRefusedAndRegistersNothing()
