@@ -9,6 +9,7 @@
 #include "SpamFilterPlaceholderPage.h"
 #include "SpamFilterRatingWnd.h"
 #include "SpamFilterSPFWnd.h"
+#include "SpamFilterSpamwareWnd.h"
 #include "VTab.h"
 
 #include <QCoreApplication>
@@ -34,12 +35,12 @@ SpamFilterWnd::SpamFilterWnd(QWidget *parent)
     m_callerId = new SpamFilterCallerIDWnd(this);
     m_spf = new SpamFilterSPFWnd(this);
     m_action = new SpamFilterActionWnd(this);
-    m_repellent = new SpamFilterPlaceholderPage(this, true);
+    m_repellent = new SpamFilterSpamwareWnd(this);
     connect(m_callerId, &SpamFilterCallerIDWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
     connect(m_spf, &SpamFilterSPFWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
-    for (SpamFilterPlaceholderPage *page : {m_blacklists, m_repellent})
-        connect(page, &SpamFilterPlaceholderPage::signalEditAddressGroups, this,
-                &SpamFilterWnd::slotEditAddressGroups);
+    connect(m_repellent, &SpamFilterSpamwareWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
+    connect(m_blacklists, &SpamFilterPlaceholderPage::signalEditAddressGroups, this,
+            &SpamFilterWnd::slotEditAddressGroups);
 
     // Pages load when first shown; the first page's load queues behind the
     // names and drops nothing.

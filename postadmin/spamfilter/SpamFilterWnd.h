@@ -9,6 +9,7 @@ class SpamFilterCallerIDWnd;
 class SpamFilterPlaceholderPage;
 class SpamFilterRatingWnd;
 class SpamFilterSPFWnd;
+class SpamFilterSpamwareWnd;
 
 // The Spam Filter section: the spam rating with its custom rules, the
 // blacklists, Caller ID, SPF, the action on spam and the spam repellent on
@@ -29,7 +30,7 @@ public:
     SpamFilterPlaceholderPage *blacklistsPage() const { return m_blacklists; }
     SpamFilterCallerIDWnd *callerIdPage() const { return m_callerId; }
     SpamFilterSPFWnd *spfPage() const { return m_spf; }
-    SpamFilterPlaceholderPage *repellentPage() const { return m_repellent; }
+    SpamFilterSpamwareWnd *repellentPage() const { return m_repellent; }
 
     void dataLoaded() override;
     void loadData(bool clearQueue) override;
@@ -46,6 +47,6 @@ private:
     SpamFilterPlaceholderPage *m_blacklists;
     SpamFilterCallerIDWnd *m_callerId;
     SpamFilterSPFWnd *m_spf;
-    SpamFilterPlaceholderPage *m_repellent;
+    SpamFilterSpamwareWnd *m_repellent;
     DBTable *m_names;
 };

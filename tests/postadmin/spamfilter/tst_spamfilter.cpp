@@ -8,6 +8,7 @@
 #include "SpamFilterPlaceholderPage.h"
 #include "SpamFilterRatingItem.h"
 #include "SpamFilterSPFWnd.h"
+#include "SpamFilterSpamwareWnd.h"
 #include "UtKontainer.h"
 #include "VListView.h"
 #include "VPushButton.h"
@@ -223,22 +224,20 @@ private slots:
     {
         SpamFilterWnd *wnd = s.open();
         QVERIFY(wnd);
-        int previous = 0;
-        for (SpamFilterPlaceholderPage *page : {wnd->blacklistsPage(), wnd->repellentPage()}) {
-            QVERIFY(page->showsGroups());
-            QCOMPARE(page->deliveries().size(), 1);
-            const auto &d = page->deliveries().first();
-            QVERIFY(d.initial);
-            QVERIFY(!d.loaded);
-            QCOMPARE(d.names, wnd->groupNames());
-            QVERIFY(d.groups.contains(QStringLiteral("lan")));
-            // One emission, Blacklists before Spam Repellent.
-            QVERIFY(d.sequence > previous);
-            previous = d.sequence;
-        }
-        // Caller ID and SPF have their names before their data.
-        for (QComboBox *box : {wnd->callerIdPage()->m_cboAcl, wnd->spfPage()->m_cboAcl})
+        SpamFilterPlaceholderPage *page = wnd->blacklistsPage();
+        QVERIFY(page->showsGroups());
+        QCOMPARE(page->deliveries().size(), 1);
+        const auto &d = page->deliveries().first();
+        QVERIFY(d.initial);
+        QVERIFY(!d.loaded);
+        QCOMPARE(d.names, wnd->groupNames());
+        QVERIFY(d.groups.contains(QStringLiteral("lan")));
+        // Caller ID, SPF and Spam Repellent have their names before their data.
+        for (QComboBox *box : {wnd->callerIdPage()->m_cboAcl, wnd->spfPage()->m_cboAcl,
+                               wnd->repellentPage()->m_cboExcludeAcl})
             QVERIFY(box->findText(QStringLiteral("lan")) >= 0);
+        // Without data the repellent's combo shows its empty entry.
+        QCOMPARE(wnd->repellentPage()->m_cboExcludeAcl->currentText(), QString());
         QCOMPARE(wnd->callerIdPage()->m_pageState, int(VTabPage::NotLoaded));
         QCOMPARE(wnd->m_tab->page(1), wnd->blacklistsPage());
         QCOMPARE(wnd->m_tab->page(2), wnd->callerIdPage());
@@ -258,16 +257,16 @@ private slots:
             }
         }
         QCOMPARE(wnd->blacklistsPage()->loads(), 1);
-        QCOMPARE(wnd->repellentPage()->loads(), 1);
         // Each page's own select once; the rating page is not loaded again,
         // nor are the groups.
         const QStringList sent = s.sent();
-        QCOMPARE(sent.size(), 3);
-        QCOMPARE(sent.filter(QStringLiteral("from Smtp")).size(), 2);
+        QCOMPARE(sent.size(), 4);
+        QCOMPARE(sent.filter(QStringLiteral("from Smtp")).size(), 3);
         QVERIFY(sent.at(0).contains(QStringLiteral("VerifySPF")));
-        QCOMPARE(sent.at(1), QStringLiteral("select ScoreThreshold, Action, AdminNotify, InsertSubjectPrefix, "
+        QVERIFY(sent.at(1).contains(QStringLiteral("DelaySmtpGreetingEnabled")));
+        QCOMPARE(sent.at(2), QStringLiteral("select ScoreThreshold, Action, AdminNotify, InsertSubjectPrefix, "
                                             "SubjectPrefix, AdminNotifyDenied, BounceIfDenied from SpamFilter"));
-        QVERIFY(sent.at(2).contains(QStringLiteral("VerifyCallerID")));
+        QVERIFY(sent.at(3).contains(QStringLiteral("VerifyCallerID")));
         QCOMPARE(wnd->blacklistsPage()->deliveries().size(), 1);
     }
 
@@ -283,7 +282,6 @@ private slots:
         QCOMPARE(rating(wnd)->m_pageState, int(VTabPage::NotLoaded));
         QVERIFY(!s.sent().contains(rulesSelect));
         QCOMPARE(wnd->blacklistsPage()->deliveries().size(), 0);
-        QCOMPARE(wnd->repellentPage()->deliveries().size(), 0);
         QCOMPARE(wnd->callerIdPage()->m_cboAcl->count(), 0);
     }
 
@@ -302,7 +300,7 @@ private slots:
         s.sim->clearStatements();
         editorSaves(QStringLiteral("branch"), entries);
         // A page's edit with a group chosen still opens the editor on all groups.
-        wnd->repellentPage()->editAddressGroups(QStringLiteral("lan"));
+        wnd->blacklistsPage()->editAddressGroups(QStringLiteral("lan"));
         QCOMPARE(s.groupEditors, 1);
         QCOMPARE(s.sent().count(namesSelect), 1);
         QCOMPARE(s.changes(), QStringList());
@@ -310,15 +308,15 @@ private slots:
         for (const auto &row : wnd->groupNames()->rows())
             rows += row->text("Name") == QLatin1String("branch") ? 1 : 0;
         QCOMPARE(rows, entries);
-        for (SpamFilterPlaceholderPage *page : {wnd->blacklistsPage(), wnd->repellentPage()}) {
-            const auto &all = page->deliveries();
-            QCOMPARE(all.size(), 2);
-            QVERIFY(!all.last().initial);
-            QVERIFY(!all.last().loaded);
-            QCOMPARE(all.last().groups.count(QStringLiteral("branch")), 1);
-        }
-        // Loaded (Caller ID) and not loaded (SPF) pages alike, each name once.
-        for (QComboBox *box : {wnd->callerIdPage()->m_cboAcl, wnd->spfPage()->m_cboAcl}) {
+        const auto &all = wnd->blacklistsPage()->deliveries();
+        QCOMPARE(all.size(), 2);
+        QVERIFY(!all.last().initial);
+        QVERIFY(!all.last().loaded);
+        QCOMPARE(all.last().groups.count(QStringLiteral("branch")), 1);
+        // Loaded (Caller ID) and not loaded (SPF, Spam Repellent) pages
+        // alike, each name once.
+        for (QComboBox *box : {wnd->callerIdPage()->m_cboAcl, wnd->spfPage()->m_cboAcl,
+                               wnd->repellentPage()->m_cboExcludeAcl}) {
             int shown = 0;
             for (int i = 0; i < box->count(); ++i)
                 shown += box->itemText(i) == QLatin1String("branch") ? 1 : 0;
@@ -333,11 +331,11 @@ private slots:
         SpamFilterWnd *wnd = s.open();
         QVERIFY(wnd);
         s.sim->clearStatements();
-        wnd->repellentPage()->editAddressGroups(QString());
+        wnd->repellentPage()->m_btnExcludeAcl->setEnabled(true);
+        wnd->repellentPage()->slotEditAcl();
         QCOMPARE(s.groupEditors, 1);
         QVERIFY(!s.sent().contains(namesSelect));
         QCOMPARE(wnd->blacklistsPage()->deliveries().size(), 1);
-        QCOMPARE(wnd->repellentPage()->deliveries().size(), 1);
     }
 
     void readOnlyLoginIsRefusedAndRegistersNothing()
