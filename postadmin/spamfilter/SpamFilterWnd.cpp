@@ -5,8 +5,8 @@
 #include "GFormDialog.h"
 #include "GWndIPGroup.h"
 #include "SpamFilterActionWnd.h"
+#include "SpamFilterBlacklistWnd.h"
 #include "SpamFilterCallerIDWnd.h"
-#include "SpamFilterPlaceholderPage.h"
 #include "SpamFilterRatingWnd.h"
 #include "SpamFilterSPFWnd.h"
 #include "SpamFilterSpamwareWnd.h"
@@ -31,7 +31,7 @@ SpamFilterWnd::SpamFilterWnd(QWidget *parent)
 {
     // Built in tab order, so the group pages hear of the names in that order.
     m_rating = new SpamFilterRatingWnd(this);
-    m_blacklists = new SpamFilterPlaceholderPage(this, true);
+    m_blacklists = new SpamFilterBlacklistWnd(this);
     m_callerId = new SpamFilterCallerIDWnd(this);
     m_spf = new SpamFilterSPFWnd(this);
     m_action = new SpamFilterActionWnd(this);
@@ -39,7 +39,7 @@ SpamFilterWnd::SpamFilterWnd(QWidget *parent)
     connect(m_callerId, &SpamFilterCallerIDWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
     connect(m_spf, &SpamFilterSPFWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
     connect(m_repellent, &SpamFilterSpamwareWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
-    connect(m_blacklists, &SpamFilterPlaceholderPage::signalEditAddressGroups, this,
+    connect(m_blacklists, &SpamFilterBlacklistWnd::signalEditAddressGroups, this,
             &SpamFilterWnd::slotEditAddressGroups);
 
     // Pages load when first shown; the first page's load queues behind the

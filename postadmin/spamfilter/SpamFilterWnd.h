@@ -5,8 +5,8 @@
 
 class DBTable;
 class SpamFilterActionWnd;
+class SpamFilterBlacklistWnd;
 class SpamFilterCallerIDWnd;
-class SpamFilterPlaceholderPage;
 class SpamFilterRatingWnd;
 class SpamFilterSPFWnd;
 class SpamFilterSpamwareWnd;
@@ -27,7 +27,7 @@ public:
     DBTable *groupNames() const { return m_names; }
     SpamFilterRatingWnd *ratingPage() const { return m_rating; }
     SpamFilterActionWnd *actionPage() const { return m_action; }
-    SpamFilterPlaceholderPage *blacklistsPage() const { return m_blacklists; }
+    SpamFilterBlacklistWnd *blacklistsPage() const { return m_blacklists; }
     SpamFilterCallerIDWnd *callerIdPage() const { return m_callerId; }
     SpamFilterSPFWnd *spfPage() const { return m_spf; }
     SpamFilterSpamwareWnd *repellentPage() const { return m_repellent; }
@@ -44,7 +44,7 @@ signals:
 private:
     SpamFilterRatingWnd *m_rating;
     SpamFilterActionWnd *m_action;
-    SpamFilterPlaceholderPage *m_blacklists;
+    SpamFilterBlacklistWnd *m_blacklists;
     SpamFilterCallerIDWnd *m_callerId;
     SpamFilterSPFWnd *m_spf;
     SpamFilterSpamwareWnd *m_repellent;

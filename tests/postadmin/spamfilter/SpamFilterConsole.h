@@ -25,7 +25,7 @@ class SpamFilterConsole : public SectionConsole
 {
 public:
     SpamFilterConsole()
-        : SectionConsole({"HeaderFilter", "SpamFilter", "IpAccessList", "Smtp"},
+        : SectionConsole({"HeaderFilter", "SpamFilter", "IpAccessList", "Smtp", "Blacklists", "DnsBlacklists"},
                          QStringLiteral("\\b(HeaderFilter|SpamFilter|IpAccessList|Info|Smtp|Blacklists|DnsBlacklists)\\b"))
     {
     }

@@ -5,7 +5,7 @@
 #include "DBTable.h"
 #include "SpamFilterCallerIDWnd.h"
 #include "SpamFilterConsole.h"
-#include "SpamFilterPlaceholderPage.h"
+#include "SpamFilterBlacklistWnd.h"
 #include "SpamFilterRatingItem.h"
 #include "SpamFilterSPFWnd.h"
 #include "SpamFilterSpamwareWnd.h"
@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
 
@@ -224,18 +225,16 @@ private slots:
     {
         SpamFilterWnd *wnd = s.open();
         QVERIFY(wnd);
-        SpamFilterPlaceholderPage *page = wnd->blacklistsPage();
-        QVERIFY(page->showsGroups());
-        QCOMPARE(page->deliveries().size(), 1);
-        const auto &d = page->deliveries().first();
-        QVERIFY(d.initial);
-        QVERIFY(!d.loaded);
-        QCOMPARE(d.names, wnd->groupNames());
-        QVERIFY(d.groups.contains(QStringLiteral("lan")));
-        // Caller ID, SPF and Spam Repellent have their names before their data.
-        for (QComboBox *box : {wnd->callerIdPage()->m_cboAcl, wnd->spfPage()->m_cboAcl,
-                               wnd->repellentPage()->m_cboExcludeAcl})
+        // Every group page has the names before its data, each name once.
+        for (QComboBox *box : {wnd->blacklistsPage()->m_cboAGWhite, wnd->blacklistsPage()->m_cboAGBlack,
+                               wnd->callerIdPage()->m_cboAcl, wnd->spfPage()->m_cboAcl,
+                               wnd->repellentPage()->m_cboExcludeAcl}) {
             QVERIFY(box->findText(QStringLiteral("lan")) >= 0);
+            QVERIFY(box->findText(QStringLiteral("admins")) >= 0);
+        }
+        for (int i = 1; i < 6; ++i)
+            QCOMPARE(wnd->m_tab->tabPage(i)->m_pageState, int(VTabPage::NotLoaded));
+        QVERIFY(s.ctrl()->isEmpty());
         // Without data the repellent's combo shows its empty entry.
         QCOMPARE(wnd->repellentPage()->m_cboExcludeAcl->currentText(), QString());
         QCOMPARE(wnd->callerIdPage()->m_pageState, int(VTabPage::NotLoaded));
@@ -256,18 +255,19 @@ private slots:
                 QCOMPARE(wnd->m_tab->tabPage(i)->m_pageState, int(VTabPage::Loaded));
             }
         }
-        QCOMPARE(wnd->blacklistsPage()->loads(), 1);
-        // Each page's own select once; the rating page is not loaded again,
-        // nor are the groups.
+        // Each page's own selects once, in the order the tabs were first
+        // shown; the rating page is not loaded again, nor are the groups.
         const QStringList sent = s.sent();
-        QCOMPARE(sent.size(), 4);
-        QCOMPARE(sent.filter(QStringLiteral("from Smtp")).size(), 3);
+        QCOMPARE(sent.size(), 6);
         QVERIFY(sent.at(0).contains(QStringLiteral("VerifySPF")));
-        QVERIFY(sent.at(1).contains(QStringLiteral("DelaySmtpGreetingEnabled")));
-        QCOMPARE(sent.at(2), QStringLiteral("select ScoreThreshold, Action, AdminNotify, InsertSubjectPrefix, "
+        QCOMPARE(sent.at(1), QStringLiteral("select BlacklistAcl, BlacklistAction, BlacklistScore, "
+                                            "BlacklistScoreNegative, WhitelistAcl from Blacklists"));
+        QCOMPARE(sent.at(2), QStringLiteral("select Domain, Description, Enabled, Action, Score, ScoreNegative, "
+                                            "AskDirectly from DnsBlacklists"));
+        QVERIFY(sent.at(3).contains(QStringLiteral("DelaySmtpGreetingEnabled")));
+        QCOMPARE(sent.at(4), QStringLiteral("select ScoreThreshold, Action, AdminNotify, InsertSubjectPrefix, "
                                             "SubjectPrefix, AdminNotifyDenied, BounceIfDenied from SpamFilter"));
-        QVERIFY(sent.at(3).contains(QStringLiteral("VerifyCallerID")));
-        QCOMPARE(wnd->blacklistsPage()->deliveries().size(), 1);
+        QVERIFY(sent.at(5).contains(QStringLiteral("VerifyCallerID")));
     }
 
     void refusedGroupsKeepTheWindowDisabled()
@@ -281,7 +281,7 @@ private slots:
         QVERIFY(!wnd->isEnabled());
         QCOMPARE(rating(wnd)->m_pageState, int(VTabPage::NotLoaded));
         QVERIFY(!s.sent().contains(rulesSelect));
-        QCOMPARE(wnd->blacklistsPage()->deliveries().size(), 0);
+        QCOMPARE(wnd->blacklistsPage()->m_cboAGBlack->count(), 0);
         QCOMPARE(wnd->callerIdPage()->m_cboAcl->count(), 0);
     }
 
@@ -299,30 +299,31 @@ private slots:
         QVERIFY(s.show(wnd, 2)); // Caller ID loaded, the others not
         s.sim->clearStatements();
         editorSaves(QStringLiteral("branch"), entries);
+        QSignalSpy delivered(wnd, &SpamFilterWnd::signalAddressGroupsChanged);
         // A page's edit with a group chosen still opens the editor on all groups.
-        wnd->blacklistsPage()->editAddressGroups(QStringLiteral("lan"));
+        QCOMPARE(wnd->callerIdPage()->m_cboAcl->currentText(), QStringLiteral("lan"));
+        wnd->callerIdPage()->m_btnEditAcl->click();
         QCOMPARE(s.groupEditors, 1);
+        QCOMPARE(delivered.size(), 1);
+        QCOMPARE(delivered.first().at(1).toBool(), false);
         QCOMPARE(s.sent().count(namesSelect), 1);
         QCOMPARE(s.changes(), QStringList());
         int rows = 0;
         for (const auto &row : wnd->groupNames()->rows())
             rows += row->text("Name") == QLatin1String("branch") ? 1 : 0;
         QCOMPARE(rows, entries);
-        const auto &all = wnd->blacklistsPage()->deliveries();
-        QCOMPARE(all.size(), 2);
-        QVERIFY(!all.last().initial);
-        QVERIFY(!all.last().loaded);
-        QCOMPARE(all.last().groups.count(QStringLiteral("branch")), 1);
-        // Loaded (Caller ID) and not loaded (SPF, Spam Repellent) pages
-        // alike, each name once.
+        // Loaded (Caller ID) and not loaded (Blacklists, SPF, Spam
+        // Repellent) pages alike, each name once.
         for (QComboBox *box : {wnd->callerIdPage()->m_cboAcl, wnd->spfPage()->m_cboAcl,
-                               wnd->repellentPage()->m_cboExcludeAcl}) {
+                               wnd->repellentPage()->m_cboExcludeAcl, wnd->blacklistsPage()->m_cboAGWhite,
+                               wnd->blacklistsPage()->m_cboAGBlack}) {
             int shown = 0;
             for (int i = 0; i < box->count(); ++i)
                 shown += box->itemText(i) == QLatin1String("branch") ? 1 : 0;
             QCOMPARE(shown, 1);
         }
-        // The Caller ID page's exemption is off: nothing changes.
+        // The Caller ID page keeps its group: nothing changes.
+        QCOMPARE(wnd->callerIdPage()->m_cboAcl->currentText(), QStringLiteral("lan"));
         QVERIFY(s.ctrl()->isEmpty());
     }
 
@@ -330,12 +331,13 @@ private slots:
     {
         SpamFilterWnd *wnd = s.open();
         QVERIFY(wnd);
+        QVERIFY(s.show(wnd, 5));
         s.sim->clearStatements();
-        wnd->repellentPage()->m_btnExcludeAcl->setEnabled(true);
-        wnd->repellentPage()->slotEditAcl();
+        QSignalSpy delivered(wnd, &SpamFilterWnd::signalAddressGroupsChanged);
+        wnd->repellentPage()->m_btnExcludeAcl->click();
         QCOMPARE(s.groupEditors, 1);
         QVERIFY(!s.sent().contains(namesSelect));
-        QCOMPARE(wnd->blacklistsPage()->deliveries().size(), 1);
+        QCOMPARE(delivered.size(), 0);
     }
 
     void readOnlyLoginIsRefusedAndRegistersNothing()
