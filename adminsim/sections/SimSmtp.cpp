@@ -76,20 +76,20 @@ SimTable smtpTable()
                       {"MaxMessageSize", n(10 * 1048576)},
                       {"MaxHops", n(30)},
                       {"EtrnTimeout", n(300)},
-                      {"VerifyCallerID", n(0)},
-                      {"VerifyCallerIDMode", n(0)},
-                      {"VerifyCallerIdScore", n(0)},
+                      {"VerifyCallerID", n(1)},
+                      {"VerifyCallerIDMode", n(2)},
+                      {"VerifyCallerIdScore", n(50)},
                       {"VerifyCallerIdTesting", n(0)},
-                      {"VerifySPF", n(0)},
+                      {"VerifySPF", n(1)},
                       {"VerifySPFMode", n(0)},
-                      {"VerifySPFScore", n(0)},
-                      {"DelaySmtpGreetingEnabled", n(0)},
-                      {"DelaySmtpGreetingTimeout", n(0)},
-                      {"DelaySmtpGreetingExcludeEnabled", n(0)},
+                      {"VerifySPFScore", n(30)},
+                      {"DelaySmtpGreetingEnabled", n(1)},
+                      {"DelaySmtpGreetingTimeout", n(20)},
+                      {"DelaySmtpGreetingExcludeEnabled", n(1)},
                       {"DelaySmtpLog", n(0)},
-                      {"VerifyCallerIdExcludeAcl", QString()},
+                      {"VerifyCallerIdExcludeAcl", QStringLiteral("lan")},
                       {"VerifySPFExcludeAcl", QString()},
-                      {"DelaySmtpGreetingExcludeAcl", QString()}});
+                      {"DelaySmtpGreetingExcludeAcl", QStringLiteral("lan")}});
 }
 
 SimTable antispamTable()

@@ -74,10 +74,57 @@ SimTable settingsTable()
     return t;
 }
 
+// The custom lists: the blacklisted and the whitelisted address group and
+// what happens to blacklisted senders; one row, no key.
+SimTable customListsTable()
+{
+    SimTable t;
+    t.name = QStringLiteral("Blacklists");
+    t.singleRow = true;
+    t.columns = {simColumn("BlacklistAcl", TinyDBString), simColumn("BlacklistAction", TinyDBInt),
+                 simColumn("BlacklistScore", TinyDBInt), simColumn("BlacklistScoreNegative", TinyDBInt),
+                 simColumn("WhitelistAcl", TinyDBString)};
+    t.sampleRows = {{{QStringLiteral("BlacklistAcl"), QStringLiteral("partners")},
+                     {QStringLiteral("BlacklistAction"), n(0)},
+                     {QStringLiteral("BlacklistScore"), n(0)},
+                     {QStringLiteral("BlacklistScoreNegative"), n(0)},
+                     {QStringLiteral("WhitelistAcl"), QStringLiteral("lan")}}};
+    return t;
+}
+
+SimTable::Row dnsBlacklist(const char *domain, const char *description, int enabled, int action, int score,
+                           int negative, int askDirectly)
+{
+    return {{QStringLiteral("Domain"), QLatin1StringView(domain)},
+            {QStringLiteral("Description"), QLatin1StringView(description)},
+            {QStringLiteral("Enabled"), n(enabled)},
+            {QStringLiteral("Action"), n(action)},
+            {QStringLiteral("Score"), n(score)},
+            {QStringLiteral("ScoreNegative"), n(negative)},
+            {QStringLiteral("AskDirectly"), n(askDirectly)}};
+}
+
+// The internet blacklists the server queries, told apart by their DNS
+// suffix (fictional zones).
+SimTable dnsBlacklistsTable()
+{
+    SimTable t;
+    t.name = QStringLiteral("DnsBlacklists");
+    t.columns = {simColumn("Domain", TinyDBString, true), simColumn("Description", TinyDBString),
+                 simColumn("Enabled", TinyDBInt),           simColumn("Action", TinyDBInt),
+                 simColumn("Score", TinyDBInt),             simColumn("ScoreNegative", TinyDBInt),
+                 simColumn("AskDirectly", TinyDBInt)};
+    t.sampleRows = {dnsBlacklist("bl.example.net", "Example blocking list", 1, 0, 0, 0, 0),
+                    dnsBlacklist("dnsbl.example.org", "Example scoring list", 1, 1, 30, 0, 1)};
+    return t;
+}
+
 } // namespace
 
 void installSpamFilter(SimEngine &engine)
 {
     engine.declareTable(rulesTable());
     engine.declareTable(settingsTable());
+    engine.declareTable(customListsTable());
+    engine.declareTable(dnsBlacklistsTable());
 }

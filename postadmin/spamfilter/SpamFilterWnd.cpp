@@ -4,8 +4,12 @@
 #include "DBTable.h"
 #include "GFormDialog.h"
 #include "GWndIPGroup.h"
-#include "SpamFilterPlaceholderPage.h"
+#include "SpamFilterActionWnd.h"
+#include "SpamFilterBlacklistWnd.h"
+#include "SpamFilterCallerIDWnd.h"
 #include "SpamFilterRatingWnd.h"
+#include "SpamFilterSPFWnd.h"
+#include "SpamFilterSpamwareWnd.h"
 #include "VTab.h"
 
 #include <QCoreApplication>
@@ -27,28 +31,26 @@ SpamFilterWnd::SpamFilterWnd(QWidget *parent)
 {
     // Built in tab order, so the group pages hear of the names in that order.
     m_rating = new SpamFilterRatingWnd(this);
-    auto *blacklists = new SpamFilterPlaceholderPage(this, true);
-    auto *callerId = new SpamFilterPlaceholderPage(this, true);
-    auto *spf = new SpamFilterPlaceholderPage(this, true);
-    auto *action = new SpamFilterPlaceholderPage(this, false);
-    auto *repellent = new SpamFilterPlaceholderPage(this, true);
-    m_groupPages[0] = blacklists;
-    m_groupPages[1] = callerId;
-    m_groupPages[2] = spf;
-    m_groupPages[3] = repellent;
-    for (SpamFilterPlaceholderPage *page : m_groupPages)
-        connect(page, &SpamFilterPlaceholderPage::signalEditAddressGroups, this,
-                &SpamFilterWnd::slotEditAddressGroups);
+    m_blacklists = new SpamFilterBlacklistWnd(this);
+    m_callerId = new SpamFilterCallerIDWnd(this);
+    m_spf = new SpamFilterSPFWnd(this);
+    m_action = new SpamFilterActionWnd(this);
+    m_repellent = new SpamFilterSpamwareWnd(this);
+    connect(m_callerId, &SpamFilterCallerIDWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
+    connect(m_spf, &SpamFilterSPFWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
+    connect(m_repellent, &SpamFilterSpamwareWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
+    connect(m_blacklists, &SpamFilterBlacklistWnd::signalEditAddressGroups, this,
+            &SpamFilterWnd::slotEditAddressGroups);
 
     // Pages load when first shown; the first page's load queues behind the
     // names and drops nothing.
     m_tab->m_options = VTab::FirstPageKeepsQueue | 2;
     m_tab->addTab(m_rating, title("Spam Rating"));
-    m_tab->addTab(blacklists, title("Blacklists"));
-    m_tab->addTab(callerId, title("Caller ID"));
-    m_tab->addTab(spf, title("SPF"));
-    m_tab->addTab(action, title("Action"));
-    m_tab->addTab(repellent, title("Spam Repellent"));
+    m_tab->addTab(m_blacklists, title("Blacklists"));
+    m_tab->addTab(m_callerId, title("Caller ID"));
+    m_tab->addTab(m_spf, title("SPF"));
+    m_tab->addTab(m_action, title("Action"));
+    m_tab->addTab(m_repellent, title("Spam Repellent"));
 
     m_names = new DBTable(db(), QStringLiteral("IpAccessList"), nameCols, false, true);
 }
@@ -57,11 +59,6 @@ SpamFilterWnd::SpamFilterWnd(QWidget *parent)
 SpamFilterWnd::~SpamFilterWnd()
 {
     delete m_names;
-}
-
-SpamFilterPlaceholderPage *SpamFilterWnd::groupPage(int index) const
-{
-    return index >= 0 && index < 4 ? m_groupPages[index] : nullptr;
 }
 
 void SpamFilterWnd::loadData(bool clearQueue)

@@ -4,8 +4,12 @@
 #include "VFormTab.h"
 
 class DBTable;
-class SpamFilterPlaceholderPage;
+class SpamFilterActionWnd;
+class SpamFilterBlacklistWnd;
+class SpamFilterCallerIDWnd;
 class SpamFilterRatingWnd;
+class SpamFilterSPFWnd;
+class SpamFilterSpamwareWnd;
 
 // The Spam Filter section: the spam rating with its custom rules, the
 // blacklists, Caller ID, SPF, the action on spam and the spam repellent on
@@ -22,9 +26,11 @@ public:
 
     DBTable *groupNames() const { return m_names; }
     SpamFilterRatingWnd *ratingPage() const { return m_rating; }
-    // The pages that show address groups, in the order they hear of them:
-    // Blacklists, Caller ID, SPF, Spam Repellent.
-    SpamFilterPlaceholderPage *groupPage(int index) const;
+    SpamFilterActionWnd *actionPage() const { return m_action; }
+    SpamFilterBlacklistWnd *blacklistsPage() const { return m_blacklists; }
+    SpamFilterCallerIDWnd *callerIdPage() const { return m_callerId; }
+    SpamFilterSPFWnd *spfPage() const { return m_spf; }
+    SpamFilterSpamwareWnd *repellentPage() const { return m_repellent; }
 
     void dataLoaded() override;
     void loadData(bool clearQueue) override;
@@ -37,6 +43,10 @@ signals:
 
 private:
     SpamFilterRatingWnd *m_rating;
-    SpamFilterPlaceholderPage *m_groupPages[4];
+    SpamFilterActionWnd *m_action;
+    SpamFilterBlacklistWnd *m_blacklists;
+    SpamFilterCallerIDWnd *m_callerId;
+    SpamFilterSPFWnd *m_spf;
+    SpamFilterSpamwareWnd *m_repellent;
     DBTable *m_names;
 };

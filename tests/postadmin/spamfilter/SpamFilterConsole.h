@@ -25,8 +25,8 @@ class SpamFilterConsole : public SectionConsole
 {
 public:
     SpamFilterConsole()
-        : SectionConsole({"HeaderFilter", "SpamFilter", "IpAccessList"},
-                         QStringLiteral("\\b(HeaderFilter|SpamFilter|IpAccessList|Info)\\b"))
+        : SectionConsole({"HeaderFilter", "SpamFilter", "IpAccessList", "Smtp", "Blacklists", "DnsBlacklists"},
+                         QStringLiteral("\\b(HeaderFilter|SpamFilter|IpAccessList|Info|Smtp|Blacklists|DnsBlacklists)\\b"))
     {
     }
 

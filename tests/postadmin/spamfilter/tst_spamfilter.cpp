@@ -3,9 +3,12 @@
 #include "DBCtrl.h"
 #include "DBRow.h"
 #include "DBTable.h"
+#include "SpamFilterCallerIDWnd.h"
 #include "SpamFilterConsole.h"
-#include "SpamFilterPlaceholderPage.h"
+#include "SpamFilterBlacklistWnd.h"
 #include "SpamFilterRatingItem.h"
+#include "SpamFilterSPFWnd.h"
+#include "SpamFilterSpamwareWnd.h"
 #include "UtKontainer.h"
 #include "VListView.h"
 #include "VPushButton.h"
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
 
@@ -221,23 +225,23 @@ private slots:
     {
         SpamFilterWnd *wnd = s.open();
         QVERIFY(wnd);
-        int previous = 0;
-        for (int i = 0; i < 4; ++i) {
-            SpamFilterPlaceholderPage *page = wnd->groupPage(i);
-            QVERIFY(page->showsGroups());
-            QCOMPARE(page->deliveries().size(), 1);
-            const auto &d = page->deliveries().first();
-            QVERIFY(d.initial);
-            QVERIFY(!d.loaded);
-            QCOMPARE(d.names, wnd->groupNames());
-            QVERIFY(d.groups.contains(QStringLiteral("lan")));
-            // One emission, in the order Blacklists, Caller ID, SPF, Spam Repellent.
-            QVERIFY(d.sequence > previous);
-            previous = d.sequence;
+        // Every group page has the names before its data, each name once.
+        for (QComboBox *box : {wnd->blacklistsPage()->m_cboAGWhite, wnd->blacklistsPage()->m_cboAGBlack,
+                               wnd->callerIdPage()->m_cboAcl, wnd->spfPage()->m_cboAcl,
+                               wnd->repellentPage()->m_cboExcludeAcl}) {
+            QVERIFY(box->findText(QStringLiteral("lan")) >= 0);
+            QVERIFY(box->findText(QStringLiteral("admins")) >= 0);
         }
-        QCOMPARE(wnd->groupPage(0), wnd->m_tab->page(1));
-        QCOMPARE(wnd->groupPage(3), wnd->m_tab->page(5));
-        QVERIFY(!qobject_cast<SpamFilterPlaceholderPage *>(wnd->m_tab->page(4))->showsGroups());
+        for (int i = 1; i < 6; ++i)
+            QCOMPARE(wnd->m_tab->tabPage(i)->m_pageState, int(VTabPage::NotLoaded));
+        QVERIFY(s.ctrl()->isEmpty());
+        // Without data the repellent's combo shows its empty entry.
+        QCOMPARE(wnd->repellentPage()->m_cboExcludeAcl->currentText(), QString());
+        QCOMPARE(wnd->callerIdPage()->m_pageState, int(VTabPage::NotLoaded));
+        QCOMPARE(wnd->m_tab->page(1), wnd->blacklistsPage());
+        QCOMPARE(wnd->m_tab->page(2), wnd->callerIdPage());
+        QCOMPARE(wnd->m_tab->page(3), wnd->spfPage());
+        QCOMPARE(wnd->m_tab->page(5), wnd->repellentPage());
     }
 
     void eachTabLoadsOnceWhenFirstShown()
@@ -251,12 +255,19 @@ private slots:
                 QCOMPARE(wnd->m_tab->tabPage(i)->m_pageState, int(VTabPage::Loaded));
             }
         }
-        for (int i = 1; i < 6; ++i)
-            QCOMPARE(qobject_cast<SpamFilterPlaceholderPage *>(wnd->m_tab->page(i))->loads(), 1);
-        // The rating page is not loaded again, nor are the groups.
-        QCOMPARE(s.sent(), QStringList());
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(wnd->groupPage(i)->deliveries().size(), 1);
+        // Each page's own selects once, in the order the tabs were first
+        // shown; the rating page is not loaded again, nor are the groups.
+        const QStringList sent = s.sent();
+        QCOMPARE(sent.size(), 6);
+        QVERIFY(sent.at(0).contains(QStringLiteral("VerifySPF")));
+        QCOMPARE(sent.at(1), QStringLiteral("select BlacklistAcl, BlacklistAction, BlacklistScore, "
+                                            "BlacklistScoreNegative, WhitelistAcl from Blacklists"));
+        QCOMPARE(sent.at(2), QStringLiteral("select Domain, Description, Enabled, Action, Score, ScoreNegative, "
+                                            "AskDirectly from DnsBlacklists"));
+        QVERIFY(sent.at(3).contains(QStringLiteral("DelaySmtpGreetingEnabled")));
+        QCOMPARE(sent.at(4), QStringLiteral("select ScoreThreshold, Action, AdminNotify, InsertSubjectPrefix, "
+                                            "SubjectPrefix, AdminNotifyDenied, BounceIfDenied from SpamFilter"));
+        QVERIFY(sent.at(5).contains(QStringLiteral("VerifyCallerID")));
     }
 
     void refusedGroupsKeepTheWindowDisabled()
@@ -270,8 +281,8 @@ private slots:
         QVERIFY(!wnd->isEnabled());
         QCOMPARE(rating(wnd)->m_pageState, int(VTabPage::NotLoaded));
         QVERIFY(!s.sent().contains(rulesSelect));
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(wnd->groupPage(i)->deliveries().size(), 0);
+        QCOMPARE(wnd->blacklistsPage()->m_cboAGBlack->count(), 0);
+        QCOMPARE(wnd->callerIdPage()->m_cboAcl->count(), 0);
     }
 
     void editorThatSavedRefreshesEveryGroupPage_data()
@@ -288,22 +299,31 @@ private slots:
         QVERIFY(s.show(wnd, 2)); // Caller ID loaded, the others not
         s.sim->clearStatements();
         editorSaves(QStringLiteral("branch"), entries);
+        QSignalSpy delivered(wnd, &SpamFilterWnd::signalAddressGroupsChanged);
         // A page's edit with a group chosen still opens the editor on all groups.
-        wnd->groupPage(1)->editAddressGroups(QStringLiteral("lan"));
+        QCOMPARE(wnd->callerIdPage()->m_cboAcl->currentText(), QStringLiteral("lan"));
+        wnd->callerIdPage()->m_btnEditAcl->click();
         QCOMPARE(s.groupEditors, 1);
+        QCOMPARE(delivered.size(), 1);
+        QCOMPARE(delivered.first().at(1).toBool(), false);
         QCOMPARE(s.sent().count(namesSelect), 1);
         QCOMPARE(s.changes(), QStringList());
         int rows = 0;
         for (const auto &row : wnd->groupNames()->rows())
             rows += row->text("Name") == QLatin1String("branch") ? 1 : 0;
         QCOMPARE(rows, entries);
-        for (int i = 0; i < 4; ++i) {
-            const auto &all = wnd->groupPage(i)->deliveries();
-            QCOMPARE(all.size(), 2);
-            QVERIFY(!all.last().initial);
-            QCOMPARE(all.last().loaded, i == 1);
-            QCOMPARE(all.last().groups.count(QStringLiteral("branch")), 1);
+        // Loaded (Caller ID) and not loaded (Blacklists, SPF, Spam
+        // Repellent) pages alike, each name once.
+        for (QComboBox *box : {wnd->callerIdPage()->m_cboAcl, wnd->spfPage()->m_cboAcl,
+                               wnd->repellentPage()->m_cboExcludeAcl, wnd->blacklistsPage()->m_cboAGWhite,
+                               wnd->blacklistsPage()->m_cboAGBlack}) {
+            int shown = 0;
+            for (int i = 0; i < box->count(); ++i)
+                shown += box->itemText(i) == QLatin1String("branch") ? 1 : 0;
+            QCOMPARE(shown, 1);
         }
+        // The Caller ID page keeps its group: nothing changes.
+        QCOMPARE(wnd->callerIdPage()->m_cboAcl->currentText(), QStringLiteral("lan"));
         QVERIFY(s.ctrl()->isEmpty());
     }
 
@@ -311,12 +331,13 @@ private slots:
     {
         SpamFilterWnd *wnd = s.open();
         QVERIFY(wnd);
+        QVERIFY(s.show(wnd, 5));
         s.sim->clearStatements();
-        wnd->groupPage(3)->editAddressGroups(QString());
+        QSignalSpy delivered(wnd, &SpamFilterWnd::signalAddressGroupsChanged);
+        wnd->repellentPage()->m_btnExcludeAcl->click();
         QCOMPARE(s.groupEditors, 1);
         QVERIFY(!s.sent().contains(namesSelect));
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(wnd->groupPage(i)->deliveries().size(), 1);
+        QCOMPARE(delivered.size(), 0);
     }
 
     void readOnlyLoginIsRefusedAndRegistersNothing()
