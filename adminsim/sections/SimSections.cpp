@@ -9,6 +9,7 @@
 #include "SimFolders.h"
 #include "SimGroups.h"
 #include "SimLogs.h"
+#include "SimPop3.h"
 #include "SimServices.h"
 #include "SimSmtp.h"
 #include "SimTemplates.h"
@@ -34,6 +35,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Templates"), installTemplates},
         {QStringLiteral("Smtp"), installSmtp},
         {QStringLiteral("Antivirus"), installAntivirus},
+        {QStringLiteral("Pop3"), installPop3},
     };
 }
 

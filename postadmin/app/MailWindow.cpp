@@ -17,6 +17,7 @@
 #include "GWndTimeInt.h"
 #include "LogDebugWnd.h"
 #include "MailImages.h"
+#include "Pop3Wnd.h"
 #include "ProductInfoWnd.h"
 #include "SectionId.h"
 #include "SectionPlaceholderWnd.h"
@@ -151,7 +152,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
     {SectionId::InternetConnection, "InternetConnWnd"},           // InternetConnWnd(parent)
     {SectionId::Scheduling, "SchedulingWnd"},                     // SchedulingWnd(parent)
-    {SectionId::Pop3Download, "Pop3Wnd"},                         // Pop3Wnd(parent)
     {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
     {SectionId::SslCertificates, "SslCertificatesWnd"},           // SslCertificatesWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
@@ -348,6 +348,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         // EtrnWnd(parent) with its servers and options.
         const bool servers = kont()->loadInt(QLatin1String(mailKontOsVersion)) != 0;
         window = new SectionPlaceholderWnd(parent, QLatin1String(servers ? "EtrnServersWnd" : "EtrnWnd"));
+    } else if (id == int(SectionId::Pop3Download)) {
+        window = new Pop3Wnd(parent);
     } else if (id == int(SectionId::Antivirus)) {
         window = new AntivirWnd(parent);
     } else if (id == int(SectionId::AttachmentFilter)) {
