@@ -12,6 +12,7 @@
 #include "SimInternetConnection.h"
 #include "SimLogs.h"
 #include "SimScheduling.h"
+#include "SimPop3.h"
 #include "SimServices.h"
 #include "SimSmtp.h"
 #include "SimSpamFilter.h"
@@ -42,6 +43,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("InternetConnection"), installInternetConnection},
         {QStringLiteral("Scheduling"), installScheduling},
         {QStringLiteral("Fax"), installFax},
+        {QStringLiteral("Pop3"), installPop3},
     };
 }
 

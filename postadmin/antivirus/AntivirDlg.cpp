@@ -60,6 +60,7 @@ bool AntivirDlg::toDialog()
         item->setText(NameColumn, name);
         item->setText(ValueColumn, value);
     }
+    m_lvOptions->resizeColumnToContents(NameColumn);
     slotSelectionChanged();
     return true;
 }

@@ -18,6 +18,7 @@
 #include "InternetConnWnd.h"
 #include "LogDebugWnd.h"
 #include "MailImages.h"
+#include "Pop3Wnd.h"
 #include "ProductInfoWnd.h"
 #include "SchedulingWnd.h"
 #include "SectionId.h"
@@ -152,7 +153,6 @@ struct SectionWindow
 const SectionWindow sectionWindows[] = {
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
-    {SectionId::Pop3Download, "Pop3Wnd"},                         // Pop3Wnd(parent)
     {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
     {SectionId::SslCertificates, "SslCertificatesWnd"},           // SslCertificatesWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
@@ -348,6 +348,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         // EtrnWnd(parent) with its servers and options.
         const bool servers = kont()->loadInt(QLatin1String(mailKontOsVersion)) != 0;
         window = new SectionPlaceholderWnd(parent, QLatin1String(servers ? "EtrnServersWnd" : "EtrnWnd"));
+    } else if (id == int(SectionId::Pop3Download)) {
+        window = new Pop3Wnd(parent);
     } else if (id == int(SectionId::Antivirus)) {
         window = new AntivirWnd(parent);
     } else if (id == int(SectionId::AttachmentFilter)) {

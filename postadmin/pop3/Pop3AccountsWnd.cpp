@@ -1,0 +1,93 @@
+#include "Pop3AccountsWnd.h"
+
+#include "DBCOL.h"
+#include "DBRow.h"
+#include "DBTable.h"
+#include "DBTransTab.h"
+#include "Pop3AccountsDlg.h"
+#include "Pop3AccountsItem.h"
+#include "VListView.h"
+#include "VpbRegCols.h"
+#include "VpbRunAction.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+const DBCOL pop3Cols[] = {{1, "Server", 1},       {1, "User", 1},        {1, "Mbox", 0},
+                          {1, "Description", 0},  {7, "Port", 0},        {2, "SslMode", 0},
+                          {2, "Auth_type", 0},    {5, "Password", 0},    {2, "Max_msgcount", 0},
+                          {2, "Max_msgsize", 0},  {2, "Enabled", 0},     {2, "DropDuplicates", 0},
+                          {0, nullptr, 0}};
+
+} // namespace
+
+Pop3AccountsWnd::Pop3AccountsWnd(QWidget *parent)
+    : VTabPageEx<VFormList<TPop3AccountsWnd>, 1>(parent, "Pop3AccountsWnd")
+{
+    if (QMenu *menu = m_list->popup()) {
+        const QList<QAction *> actions = menu->actions();
+        QAction *before = actions.value(4);
+        m_download = new QAction(tr("Download &POP3"), menu);
+        connect(m_download, &QAction::triggered, this, &Pop3AccountsWnd::slotDownloadPop3);
+        menu->insertAction(before, m_download);
+        menu->insertSeparator(before);
+    }
+    m_table = new DBTable(db(), QStringLiteral("Pop3"), pop3Cols, true, true);
+    m_set = new DBTransTab(db(), this);
+    m_set->setOwnsTables(true);
+    m_set->addTable(m_table);
+}
+
+Pop3AccountsWnd::~Pop3AccountsWnd() = default;
+
+void Pop3AccountsWnd::loadData(bool clearQueue)
+{
+    asynSelect(m_set, clearQueue);
+}
+
+void Pop3AccountsWnd::setCols(bool *sorting)
+{
+    (void)sorting;
+    m_cols.set(VpbRegCols::Pop3Accounts.key, VpbRegCols::Pop3Accounts.version);
+    m_cols.add(tr("POP3 Server"), QStringLiteral("Server"), VCol::Shown | VCol::AlwaysShown);
+    m_cols.add(tr("POP3 User"), QStringLiteral("User"), VCol::Shown | VCol::AlwaysShown);
+    m_cols.add(tr("Delivery"), QStringLiteral("Mbox"), VCol::Shown);
+    m_cols.add(tr("Description"), QStringLiteral("Description"), VCol::Shown);
+    m_cols.add(tr("Port"), QStringLiteral("Port"), VCol::HiddenShowable);
+    m_cols.add(tr("SSL Mode"), QStringLiteral("SslMode"), VCol::HiddenShowable);
+    m_cols.add(tr("Authentication"), QStringLiteral("Auth_type"), VCol::HiddenShowable);
+    m_cols.add(tr("Max messages"), QStringLiteral("Max_msgcount"), VCol::HiddenShowable);
+}
+
+VBaseListItem *Pop3AccountsWnd::createItem(DBRow *row)
+{
+    return new Pop3AccountsItem(m_list, row, &m_cols);
+}
+
+DBTable *Pop3AccountsWnd::table() const
+{
+    return m_table;
+}
+
+bool Pop3AccountsWnd::preAdd(DBRow *row)
+{
+    row->set("Enabled", qint64(1));
+    row->set("Port", qint64(110));
+    row->set("Max_msgcount", qint64(0));
+    row->set("Max_msgsize", qint64(0));
+    return true;
+}
+
+bool Pop3AccountsWnd::showEditDlg(DBRow *row, bool isNew)
+{
+    Pop3AccountsDlg dialog(this, m_table, row, isNew);
+    dialog.initDialog(true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void Pop3AccountsWnd::slotDownloadPop3()
+{
+    vpbUtRunAction(parentOfDialog(), QStringLiteral("run_pop3()"));
+}

@@ -1,0 +1,75 @@
+// Draws the pictures of the POP3 download lists: "pop3accounts_list.png" (a
+// remote mailbox: a blue envelope with a green arrow down) and
+// "pop3rules_list.png" (a sorting rule: an envelope with an orange fork).
+// Run by scripts/draw-pictures into postadmin/pop3/images, listed in
+// postadmin/pop3/pop3images.qrc.
+//
+//   draw_pop3_pictures OUTPUT_FOLDER QRC_FILE
+
+#include "PictureFiles.h"
+#include "SmallPicture.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+void envelope(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x1d, 0x4f, 0x9a), 1.6));
+    p.setBrush(QColor(0xdc, 0xe9, 0xfa));
+    p.drawRect(QRectF(2, 6, 22, 16));
+    QPainterPath flap;
+    flap.moveTo(2, 6);
+    flap.lineTo(13, 15);
+    flap.lineTo(24, 6);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(flap);
+}
+
+void accounts(QPainter &p)
+{
+    envelope(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2e, 0x9b, 0x2e));
+    QPainterPath arrow;
+    arrow.moveTo(22, 14);
+    arrow.lineTo(28, 14);
+    arrow.lineTo(28, 22);
+    arrow.lineTo(31, 22);
+    arrow.lineTo(25, 30);
+    arrow.lineTo(19, 22);
+    arrow.lineTo(22, 22);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+}
+
+void rules(QPainter &p)
+{
+    envelope(p);
+    p.setPen(QPen(QColor(0xd9, 0x7a, 0x1a), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath fork;
+    fork.moveTo(18, 30);
+    fork.lineTo(24, 24);
+    fork.lineTo(30, 18);
+    fork.moveTo(24, 24);
+    fork.lineTo(30, 30);
+    p.drawPath(fork);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString folder = pictures::outputFolder(argc, argv);
+    if (folder.isEmpty())
+        return 2;
+    QStringList names;
+    const bool ok = pictures::save(pictures::small(accounts), folder, QStringLiteral("pop3accounts_list.png"), &names)
+        && pictures::save(pictures::small(rules), folder, QStringLiteral("pop3rules_list.png"), &names)
+        && pictures::writeQrc(QString::fromLocal8Bit(argv[2]), folder, names);
+    return ok ? 0 : 1;
+}
