@@ -24,6 +24,7 @@
 
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -613,6 +614,26 @@ private slots:
         QCOMPARE(list->cols().keyVer(), QStringLiteral("/Columns//LogRegularExpressions/ver"));
         QVERIFY(!table->isChanged());
         QVERIFY(m_seam->requests.isEmpty());
+    }
+
+    // The layout's name keeps its slash; the settings store collapses the
+    // double slash, and the next list reads the layout back.
+    void ruleColumnsAreRemembered()
+    {
+        auto table = loadRules();
+        QVERIFY(table);
+        {
+            FDlgLogRegExp dialog(nullptr, table.get());
+            dialog.list()->m_list->header()->resizeSection(0, 301);
+        }
+        kont()->syncSettings();
+        QSettings stored(kont()->settingsFile(), QSettings::IniFormat);
+        bool found = false;
+        for (const QString &key : stored.allKeys())
+            found = found || key.endsWith(QStringLiteral("Columns/LogRegularExpressions/ver"));
+        QVERIFY2(found, qPrintable(stored.allKeys().join(u' ')));
+        FDlgLogRegExp again(nullptr, table.get());
+        QCOMPARE(again.list()->m_list->header()->sectionSize(0), 301);
     }
 
     void rulesEditsReachTheServer_data()

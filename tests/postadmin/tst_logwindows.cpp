@@ -359,7 +359,11 @@ private slots:
         m_sim->failOn(QStringLiteral("LogCtrl"), 302, 0, 1);
         m_sim->clearStatements();
         entry->trigger();
-        QVERIFY(waitUntil([&] { return view->logTable() && view->logTable()->isLoaded() && entry->isEnabled(); }));
+        // The dictionary is built again once the new table has loaded.
+        QVERIFY(waitUntil([&] {
+            return view->logTable() && view->logTable()->isLoaded() && view->logDict().find(QStringLiteral("security"))
+                   && entry->isEnabled();
+        }));
         QCOMPARE(m_boxes->count(UtDialogRequest::Message), 0);
         QVERIFY(sentMatching(QStringLiteral("^select LogName, StreamURL.* from Log$")).size() == 1);
         QVERIFY(storedStreams(QStringLiteral("security")).contains(
