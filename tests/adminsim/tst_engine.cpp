@@ -328,8 +328,8 @@ void TestEngine::builtins()
         QCOMPARE(c.flags, 0u);
     }
     QCOMPARE(names, (QStringList{"ProductName", "Version", "Copyright", "ProductHomepage", "OsCode",
-                                 "OsDescription", "Memory", "StartTime", "CurrentTime", "dummy"}));
-    QCOMPARE(types, (QList<int>{1, 1, 1, 1, 2, 1, 2, 2, 2, 2}));
+                                 "OsDescription", "Memory", "StartTime", "CurrentTime", "dummy", "RASinstalled"}));
+    QCOMPARE(types, (QList<int>{1, 1, 1, 1, 2, 1, 2, 2, 2, 2, 2}));
     QCOMPARE(info.rows.size(), 1);
     const QVariantList row = info.rows.first();
     QCOMPARE(row.at(0).toString(), QStringLiteral("Vardo Postbay"));
