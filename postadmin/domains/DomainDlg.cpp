@@ -420,6 +420,7 @@ bool DomainDlg::checkAliases()
         m_lstAlias->setCurrentItem(item, QItemSelectionModel::Current);
         m_tabs->setCurrentIndex(Aliases);
         infoMessage(tr("The alias name cannot be same as the domain name"));
+        m_lstAlias->setFocus();
         return false;
     }
     return true;
