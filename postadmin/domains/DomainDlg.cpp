@@ -67,7 +67,7 @@ static QPixmap commonPicture(const QString &name)
     return QPixmap(QStringLiteral(":/images/") + name);
 }
 
-const QString DomainDlg::addedMarker = DomainAddDlg::addedMarker;
+const QString DomainDlg::addedMarker = QStringLiteral(".$$$ADD$$$.");
 const QString DomainDlg::deletedMarker = QStringLiteral(".$$$DEL$$$.");
 
 bool DomainDlg::run(QWidget *parent, DBTable *domains, DBRow *row, DomainState *state, bool isNew)
@@ -420,6 +420,7 @@ bool DomainDlg::checkAliases()
         m_lstAlias->setCurrentItem(item, QItemSelectionModel::Current);
         m_tabs->setCurrentIndex(Aliases);
         infoMessage(tr("The alias name cannot be same as the domain name"));
+        m_lstAlias->setFocus();
         return false;
     }
     return true;

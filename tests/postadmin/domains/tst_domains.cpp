@@ -1873,6 +1873,83 @@ private slots:
         QCOMPARE(to, 1);
     }
 
+    // Alias rows belong to their domain whatever the letter case; Cancel
+    // gives a removed one back exactly as it was.
+    void dialogAliasesIgnoreCase()
+    {
+        QVERIFY(m_sim->engine().insertRow(QStringLiteral("Domain"), {{"Domain", "Post.Example.org"},
+                                                                      {"Type", "2"},
+                                                                      {"Alias", "EXAMPLE.org"}}));
+        QVERIFY(m_sim->engine().insertRow(QStringLiteral("Domain"), {{"Domain", "shop.example.org"},
+                                                                      {"Type", "2"},
+                                                                      {"Alias", "example.org"}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QStringList shown;
+        QVERIFY(!runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            for (int i = 0; i < dlg->m_lstAlias->count(); ++i)
+                shown << dlg->m_lstAlias->item(i)->text();
+            // Both selected, both removed at once.
+            dlg->m_lstAlias->item(0)->setSelected(true);
+            dlg->m_lstAlias->item(1)->setSelected(true);
+            dlg->m_btnRemoveAlias->click();
+            QCOMPARE(dlg->m_lstAlias->count(), 0);
+            QVERIFY(!dlg->m_btnRemoveAlias->isEnabled());
+            dlg->m_btnCancel->click();
+        }));
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.contains(QStringLiteral("Post.Example.org")));
+        QCOMPARE(wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("Post.Example.org"))->text("Alias"),
+                 QStringLiteral("EXAMPLE.org"));
+        QCOMPARE(wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("shop.example.org"))->text("Alias"),
+                 QStringLiteral("example.org"));
+        QVERIFY(ctrl()->isEmpty());
+        // New ones are appended after the stored ones.
+        m_aliasTyped = QStringLiteral("a.example.org");
+        QVERIFY(runDialog(wnd, QStringLiteral("example.org"), [&](DomainDlg *dlg) {
+            dlg->m_btnAddAlias->click();
+            QCOMPARE(dlg->m_lstAlias->count(), 3);
+            QCOMPARE(dlg->m_lstAlias->item(2)->text(), QStringLiteral("a.example.org"));
+            QVERIFY(dlg->m_lstAlias->item(2)->isSelected());
+            dlg->m_btnOK->click();
+        }));
+        apply();
+        QVERIFY(ctrl()->isEmpty());
+        QVERIFY(stored(QStringLiteral("Domain"), {"Domain", "Alias"}).contains(QStringLiteral("a.example.org|example.org")));
+    }
+
+    // The General tab's edges: recovery switched on proposes 30; an emptied
+    // user count writes 0; an existing name the validator refuses is shown.
+    void dialogGeneralEdges()
+    {
+        QVERIFY(m_sim->engine().insertRow(QStringLiteral("Domain"), {{"Domain", "-odd_name.example"},
+                                                                      {"Type", "1"},
+                                                                      {"MaxUserCount", "5"}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QVERIFY(runDialog(wnd, QStringLiteral("-odd_name.example"), [](DomainDlg *dlg) {
+            QCOMPARE(dlg->m_edDomain->text(), QStringLiteral("-odd_name.example"));
+            QVERIFY(!dlg->m_edDomain->isEnabled());
+            QVERIFY(!dlg->m_chkRecovery->isChecked());
+            QCOMPARE(dlg->m_spnRecovery->text(), QStringLiteral("0"));
+            dlg->m_chkRecovery->click();
+            QCOMPARE(dlg->m_spnRecovery->text(), QStringLiteral("30"));
+            QCOMPARE(dlg->m_edMaxUsers->text(), QStringLiteral("5"));
+            dlg->m_edMaxUsers->clear();
+            // A port beyond 65535 cannot be typed.
+            dlg->m_chkForward->setChecked(true);
+            dlg->m_edForward->setText(QStringLiteral("relay.example"));
+            dlg->m_edPort->clear();
+            QTest::keyClicks(dlg->m_edPort, QStringLiteral("70000"));
+            QCOMPARE(dlg->m_edPort->text(), QStringLiteral("7000"));
+            dlg->m_btnOK->click();
+        }));
+        DBRow *row = wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("-odd_name.example"));
+        QCOMPARE(row->text("DeletedMsgExpiration"), QStringLiteral("30"));
+        QCOMPARE(row->text("MaxUserCount"), QStringLiteral("0"));
+        QCOMPARE(row->text("FwPort"), QStringLiteral("7000"));
+    }
+
     // ---- Reset, failures and rights ----
 
     void resetDropsEverything()
