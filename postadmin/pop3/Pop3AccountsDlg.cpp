@@ -40,6 +40,7 @@ Pop3AccountsDlg::Pop3AccountsDlg(QWidget *parent, DBTable *table, DBRow *row, bo
     (void)isNew;
     m_portIsDefault = false;
     m_edMaxMsg->setValidator(new QIntValidator(m_edMaxMsg));
+    m_edPass->setDummyEnabled(true);
     m_edPass->setValidator(new UtLengthValidator(24, nullptr, m_edPass));
     m_edPort->setValidatorType(VPortEdit::Port);
     m_cboSort->addItems({HeaderFilter::valHeaderReceived, HeaderFilter::valHeaderXEnvelopeTo,

@@ -200,6 +200,7 @@ private slots:
             QCOMPARE(d->m_edMaxSize->text(), QStringLiteral("0"));
             QCOMPARE(d->m_cboKB->currentText(), QStringLiteral("kB"));
             QCOMPARE(d->m_edMaxMsg->text(), QStringLiteral("0"));
+            QVERIFY(d->m_edPass->getDummyEnabled());
             QCOMPARE(d->m_edPass->getDummyText(), QStringLiteral("[To define a new password, click here]"));
             d->m_edServer->setText(QStringLiteral("pop.example.com"));
             d->m_edUser->setText(QStringLiteral("carl"));
