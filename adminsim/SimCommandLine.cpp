@@ -1,6 +1,7 @@
 #include "SimCommandLine.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 
 namespace {
 
@@ -62,12 +63,17 @@ SimCommandLine::Outcome SimCommandLine::parse(const QStringList &arguments, SimO
     const QCommandLineOption admin(QStringLiteral("admin-password"),
                                    QStringLiteral("Password of the user Admin, rights 3 (required)."),
                                    QStringLiteral("password"));
+    const QCommandLineOption adminFile(QStringLiteral("admin-password-file"),
+                                       QStringLiteral("File whose first line is the password of the user Admin "
+                                                      "(instead of --admin-password, which others can see in the "
+                                                      "process list)."),
+                                       QStringLiteral("file"));
     const QCommandLineOption readOnly(QStringLiteral("readonly-password"),
                                       QStringLiteral("Password of the user ReadOnly, rights 1."),
                                       QStringLiteral("password"));
     const QCommandLineOption sample(QStringLiteral("sample-data"),
                                     QStringLiteral("Fill empty tables with demonstration rows."));
-    parser.addOptions({help, listen, data, admin, readOnly, sample});
+    parser.addOptions({help, listen, data, admin, adminFile, readOnly, sample});
 
     auto usage = [message](const QString &line) {
         *message = line;
@@ -81,7 +87,7 @@ SimCommandLine::Outcome SimCommandLine::parse(const QStringList &arguments, SimO
     }
     if (!parser.positionalArguments().isEmpty())
         return usage(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
-    for (const QCommandLineOption *once : {&listen, &data, &admin, &readOnly}) {
+    for (const QCommandLineOption *once : {&listen, &data, &admin, &adminFile, &readOnly}) {
         if (parser.values(*once).size() > 1)
             return usage(QStringLiteral("--%1 given more than once").arg(once->names().first()));
     }
@@ -91,10 +97,21 @@ SimCommandLine::Outcome SimCommandLine::parse(const QStringList &arguments, SimO
         return usage(QStringLiteral("--listen takes an IPv4 address and a port, e.g. 127.0.0.1:44337"));
     if (!parser.isSet(data) || parser.value(data).isEmpty())
         return usage(QStringLiteral("--data is required"));
-    if (!parser.isSet(admin) || parser.value(admin).isEmpty())
-        return usage(QStringLiteral("--admin-password is required"));
+    if (parser.isSet(admin) && parser.isSet(adminFile))
+        return usage(QStringLiteral("--admin-password and --admin-password-file exclude each other"));
+    if (parser.isSet(adminFile)) {
+        QFile file(parser.value(adminFile));
+        if (!file.open(QIODevice::ReadOnly))
+            return usage(QStringLiteral("--admin-password-file: cannot read %1").arg(parser.value(adminFile)));
+        o.adminPassword = QString::fromUtf8(file.readLine()).remove(u'\n').remove(u'\r');
+        if (o.adminPassword.isEmpty())
+            return usage(QStringLiteral("--admin-password-file: the first line is empty"));
+    } else {
+        if (!parser.isSet(admin) || parser.value(admin).isEmpty())
+            return usage(QStringLiteral("--admin-password or --admin-password-file is required"));
+        o.adminPassword = parser.value(admin);
+    }
     o.dataDir = parser.value(data);
-    o.adminPassword = parser.value(admin);
     if (parser.isSet(readOnly)) {
         if (parser.value(readOnly).isEmpty())
             return usage(QStringLiteral("--readonly-password must not be empty"));

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // adminsim's command line:
-//   adminsim --listen ADDR:PORT --data DIR --admin-password S
+//   adminsim --listen ADDR:PORT --data DIR (--admin-password S | --admin-password-file F)
 //            [--readonly-password S] [--sample-data] [--help]
 class SimCommandLine
 {

@@ -1,5 +1,5 @@
 // adminsim: the stand-in administration service.
-//   adminsim --listen ADDR:PORT --data DIR --admin-password S
+//   adminsim --listen ADDR:PORT --data DIR (--admin-password S | --admin-password-file F)
 //            [--readonly-password S] [--sample-data] [--help]
 // The first start makes DIR (0700) with a self-signed certificate
 // server.crt, its key server.key and the tables in adminsim.sqlite; later

@@ -2,6 +2,9 @@
 
 #include "SimCommandLine.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using Outcome = SimCommandLine::Outcome;
 
 class TestCommandLine : public QObject
@@ -14,6 +17,8 @@ private slots:
     void refused_data();
     void refused();
     void help();
+    void passwordFromAFile_data();
+    void passwordFromAFile();
 };
 
 void TestCommandLine::accepted_data()
@@ -94,6 +99,52 @@ void TestCommandLine::help()
     QCOMPARE(SimCommandLine::parse({"adminsim", "--help"}, &o, &message), Outcome::Help);
     for (const char *option : {"--listen", "--data", "--admin-password", "--readonly-password", "--sample-data", "--help"})
         QVERIFY2(message.contains(QLatin1StringView(option)), option);
+}
+
+// The password can come from a file, so that it never shows in the
+// process list: its first line, without the line end.
+void TestCommandLine::passwordFromAFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("with line end") << QByteArray("S3cret\n") << "S3cret";
+    QTest::newRow("windows line end") << QByteArray("S3cret\r\nignored\n") << "S3cret";
+    QTest::newRow("without line end") << QByteArray("pässwort") << QString::fromUtf8("pässwort");
+    QTest::newRow("empty first line") << QByteArray("\nS3cret\n") << QString();
+    QTest::newRow("empty file") << QByteArray() << QString();
+}
+
+void TestCommandLine::passwordFromAFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, password);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("pw"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+
+    SimOptions o;
+    QString message;
+    const Outcome outcome =
+        SimCommandLine::parse({"adminsim", "--data", "d", "--admin-password-file", path}, &o, &message);
+    if (password.isEmpty()) {
+        QCOMPARE(outcome, Outcome::Usage);
+        QVERIFY(!message.isEmpty());
+        return;
+    }
+    QCOMPARE(outcome, Outcome::Run);
+    QCOMPARE(o.adminPassword, password);
+
+    // Not both, and not a file that cannot be read.
+    QCOMPARE(SimCommandLine::parse({"adminsim", "--data", "d", "--admin-password", "x", "--admin-password-file", path},
+                                   &o, &message),
+             Outcome::Usage);
+    QCOMPARE(SimCommandLine::parse({"adminsim", "--data", "d", "--admin-password-file", dir.filePath("missing")}, &o,
+                                   &message),
+             Outcome::Usage);
 }
 
 VARDO_TEST_MAIN(TestCommandLine)
