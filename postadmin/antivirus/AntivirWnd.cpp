@@ -104,7 +104,7 @@ static const QPixmap &enginePicture()
 {
     static const QPixmap picture = [] {
         Q_INIT_RESOURCE(antivirusimages);
-        return QPixmap(QStringLiteral(":/images/mcafee.png"));
+        return QPixmap(QStringLiteral(":/images/avirshield.png"));
     }();
     return picture;
 }

@@ -1,5 +1,5 @@
 // Draws the picture of the antivirus section's integrated engine,
-// "mcafee.png": a blue shield with a white tick, 48 x 48. Run by
+// "avirshield.png": a blue shield with a white tick, 48 x 48. Run by
 // scripts/draw-pictures into postadmin/antivirus/images, listed in
 // postadmin/antivirus/antivirusimages.qrc.
 //
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     if (folder.isEmpty())
         return 2;
     QStringList names;
-    const bool ok = pictures::save(shield(), folder, QStringLiteral("mcafee.png"), &names)
+    const bool ok = pictures::save(shield(), folder, QStringLiteral("avirshield.png"), &names)
         && pictures::writeQrc(QString::fromLocal8Bit(argv[2]), folder, names);
     return ok ? 0 : 1;
 }
