@@ -1,9 +1,7 @@
 #pragma once
 
-#include "TVFormTab.h"
-#include "VFormTab.h"
+#include "VpbGroupNamesWnd.h"
 
-class DBTable;
 class DeliveryQueueOptionsWnd;
 class DeliveryQueueSmtpWnd;
 class SmtpServerRelayWnd;
@@ -13,33 +11,21 @@ class SmtpServerSecurityWnd;
 // and the delivery queue on four tabs, each loaded when first shown. The
 // window owns the address-group names the relay and security pages offer
 // and opens the address-group editor for them.
-class SmtpServerWnd : public VFormTab<TVFormTab>
+class SmtpServerWnd : public VpbGroupNamesWnd
 {
     Q_OBJECT
 
 public:
     explicit SmtpServerWnd(QWidget *parent);
-    ~SmtpServerWnd() override;
 
-    DBTable *groupNames() const { return m_names; }
     SmtpServerRelayWnd *relayPage() const { return m_relay; }
     SmtpServerSecurityWnd *securityPage() const { return m_security; }
     DeliveryQueueSmtpWnd *deliveryPage() const { return m_delivery; }
     DeliveryQueueOptionsWnd *queuePage() const { return m_queue; }
-
-    void dataLoaded() override;
-    void loadData(bool clearQueue) override;
-
-public slots:
-    void slotEditAddressGroups();
-
-signals:
-    void signalAddressGroupsChanged(DBTable *names, bool initial);
 
 private:
     SmtpServerRelayWnd *m_relay;
     SmtpServerSecurityWnd *m_security;
     DeliveryQueueSmtpWnd *m_delivery;
     DeliveryQueueOptionsWnd *m_queue;
-    DBTable *m_names;
 };

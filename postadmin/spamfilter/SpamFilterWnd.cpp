@@ -1,9 +1,5 @@
 #include "SpamFilterWnd.h"
 
-#include "DBCOL.h"
-#include "DBTable.h"
-#include "GFormDialog.h"
-#include "GWndIPGroup.h"
 #include "SpamFilterActionWnd.h"
 #include "SpamFilterBlacklistWnd.h"
 #include "SpamFilterCallerIDWnd.h"
@@ -16,9 +12,6 @@
 
 namespace {
 
-// One row per address-group entry; the pages reduce it to distinct names.
-const DBCOL nameCols[] = {{1, "Name", 0}, {0, nullptr, 0}};
-
 QString title(const char *text)
 {
     return QCoreApplication::translate("SpamFilterWnd", text);
@@ -27,7 +20,7 @@ QString title(const char *text)
 } // namespace
 
 SpamFilterWnd::SpamFilterWnd(QWidget *parent)
-    : VFormTab<TVFormTab>(parent, "SpamFilterWnd")
+    : VpbGroupNamesWnd(parent, "SpamFilterWnd")
 {
     // Built in tab order, so the group pages hear of the names in that order.
     m_rating = new SpamFilterRatingWnd(this);
@@ -36,11 +29,11 @@ SpamFilterWnd::SpamFilterWnd(QWidget *parent)
     m_spf = new SpamFilterSPFWnd(this);
     m_action = new SpamFilterActionWnd(this);
     m_repellent = new SpamFilterSpamwareWnd(this);
-    connect(m_callerId, &SpamFilterCallerIDWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
-    connect(m_spf, &SpamFilterSPFWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
-    connect(m_repellent, &SpamFilterSpamwareWnd::signalEditAddressGroups, this, &SpamFilterWnd::slotEditAddressGroups);
+    connect(m_callerId, &SpamFilterCallerIDWnd::signalEditAddressGroups, this, &VpbGroupNamesWnd::slotEditAddressGroups);
+    connect(m_spf, &SpamFilterSPFWnd::signalEditAddressGroups, this, &VpbGroupNamesWnd::slotEditAddressGroups);
+    connect(m_repellent, &SpamFilterSpamwareWnd::signalEditAddressGroups, this, &VpbGroupNamesWnd::slotEditAddressGroups);
     connect(m_blacklists, &SpamFilterBlacklistWnd::signalEditAddressGroups, this,
-            &SpamFilterWnd::slotEditAddressGroups);
+            &VpbGroupNamesWnd::slotEditAddressGroups);
 
     // Pages load when first shown; the first page's load queues behind the
     // names and drops nothing.
@@ -51,34 +44,4 @@ SpamFilterWnd::SpamFilterWnd(QWidget *parent)
     m_tab->addTab(m_spf, title("SPF"));
     m_tab->addTab(m_action, title("Action"));
     m_tab->addTab(m_repellent, title("Spam Repellent"));
-
-    m_names = new DBTable(db(), QStringLiteral("IpAccessList"), nameCols, false, true);
-}
-
-// The table cancels its own requests, also while its load runs.
-SpamFilterWnd::~SpamFilterWnd()
-{
-    delete m_names;
-}
-
-void SpamFilterWnd::loadData(bool clearQueue)
-{
-    asynSelect(m_names, clearQueue);
-}
-
-// The names are in: the pages start (the current one loads now, the others
-// when first shown) and hear of the names before any of them has data.
-void SpamFilterWnd::dataLoaded()
-{
-    VFormTab<TVFormTab>::loadData(true);
-    emit signalAddressGroupsChanged(m_names, true);
-}
-
-void SpamFilterWnd::slotEditAddressGroups()
-{
-    GFormDialog<GWndIPGroup> editor(this, QString());
-    editor.exec();
-    if (!editor.m_applied || !m_names->synSelect())
-        return;
-    emit signalAddressGroupsChanged(m_names, false);
 }

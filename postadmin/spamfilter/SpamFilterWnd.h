@@ -1,9 +1,7 @@
 #pragma once
 
-#include "TVFormTab.h"
-#include "VFormTab.h"
+#include "VpbGroupNamesWnd.h"
 
-class DBTable;
 class SpamFilterActionWnd;
 class SpamFilterBlacklistWnd;
 class SpamFilterCallerIDWnd;
@@ -16,30 +14,19 @@ class SpamFilterSpamwareWnd;
 // six tabs, each loaded when first shown. The window owns the IP address
 // group names that four of the pages offer, hands them over once loaded
 // and again after the group editor saved, and opens that editor for them.
-class SpamFilterWnd : public VFormTab<TVFormTab>
+class SpamFilterWnd : public VpbGroupNamesWnd
 {
     Q_OBJECT
 
 public:
     explicit SpamFilterWnd(QWidget *parent);
-    ~SpamFilterWnd() override;
 
-    DBTable *groupNames() const { return m_names; }
     SpamFilterRatingWnd *ratingPage() const { return m_rating; }
     SpamFilterActionWnd *actionPage() const { return m_action; }
     SpamFilterBlacklistWnd *blacklistsPage() const { return m_blacklists; }
     SpamFilterCallerIDWnd *callerIdPage() const { return m_callerId; }
     SpamFilterSPFWnd *spfPage() const { return m_spf; }
     SpamFilterSpamwareWnd *repellentPage() const { return m_repellent; }
-
-    void dataLoaded() override;
-    void loadData(bool clearQueue) override;
-
-public slots:
-    void slotEditAddressGroups();
-
-signals:
-    void signalAddressGroupsChanged(DBTable *names, bool initial);
 
 private:
     SpamFilterRatingWnd *m_rating;
@@ -48,5 +35,4 @@ private:
     SpamFilterCallerIDWnd *m_callerId;
     SpamFilterSPFWnd *m_spf;
     SpamFilterSpamwareWnd *m_repellent;
-    DBTable *m_names;
 };
