@@ -6,6 +6,7 @@
 #include "SimDefinitions.h"
 #include "SimDomains.h"
 #include "SimEngine.h"
+#include "SimEtrn.h"
 #include "SimFax.h"
 #include "SimFolders.h"
 #include "SimGroups.h"
@@ -44,6 +45,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Scheduling"), installScheduling},
         {QStringLiteral("Fax"), installFax},
         {QStringLiteral("Pop3"), installPop3},
+        {QStringLiteral("Etrn"), installEtrn},
     };
 }
 

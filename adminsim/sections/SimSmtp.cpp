@@ -50,13 +50,14 @@ QString n(qint64 value)
     return QString::number(value);
 }
 
-// Every column of the row, also those the spam-filter and ETRN pages own.
+// Every column of the row, also those the spam-filter pages own (the ETRN
+// area declares its time-out).
 SimTable smtpTable()
 {
     QList<SimColumnDef> columns;
     for (const char *c : {"DeliveryMode", "ClientUseSsl", "MaxConcurrency", "QueueRetryInterval",
                           "QueueBounceTimeout", "QueueNotifyTimeout", "VerifySenderDomain", "MaxRecipients",
-                          "MaxBadCommands", "MaxMessageSize", "MaxHops", "EtrnTimeout", "VerifyCallerID",
+                          "MaxBadCommands", "MaxMessageSize", "MaxHops", "VerifyCallerID",
                           "VerifyCallerIDMode", "VerifyCallerIdScore", "VerifyCallerIdTesting", "VerifySPF",
                           "VerifySPFMode", "VerifySPFScore", "DelaySmtpGreetingEnabled",
                           "DelaySmtpGreetingTimeout", "DelaySmtpGreetingExcludeEnabled", "DelaySmtpLog"})
@@ -75,7 +76,6 @@ SimTable smtpTable()
                       {"MaxBadCommands", n(0)},
                       {"MaxMessageSize", n(10 * 1048576)},
                       {"MaxHops", n(30)},
-                      {"EtrnTimeout", n(300)},
                       {"VerifyCallerID", n(1)},
                       {"VerifyCallerIDMode", n(2)},
                       {"VerifyCallerIdScore", n(50)},

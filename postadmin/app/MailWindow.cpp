@@ -3,6 +3,8 @@
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
 #include "DomainWnd.h"
+#include "EtrnServersWnd.h"
+#include "EtrnWnd.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBKol.h"
@@ -346,8 +348,10 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
     } else if (id == int(SectionId::EtrnDownload)) {
         // EtrnServersWnd(parent) on a server of another system family, else
         // EtrnWnd(parent) with its servers and options.
-        const bool servers = kont()->loadInt(QLatin1String(mailKontOsVersion)) != 0;
-        window = new SectionPlaceholderWnd(parent, QLatin1String(servers ? "EtrnServersWnd" : "EtrnWnd"));
+        if (kont()->loadInt(QLatin1String(mailKontOsVersion)) != 0)
+            window = new EtrnServersWnd(parent);
+        else
+            window = new EtrnWnd(parent);
     } else if (id == int(SectionId::Pop3Download)) {
         window = new Pop3Wnd(parent);
     } else if (id == int(SectionId::Antivirus)) {

@@ -1,0 +1,46 @@
+#include "EtrnServersItem.h"
+
+#include "MailImages.h"
+#include "VCol.h"
+#include "VListView.h"
+#include "VpbUtFormat.h"
+
+#include <QIcon>
+
+namespace {
+
+bool isColumn(const VCol &col, const char *name)
+{
+    return col.m_name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+EtrnServersItem::EtrnServersItem(VListView *list, DBRow *row, VCols *cols)
+    : VCheckListItem(list, row, cols, VCheckListItem::WithBox)
+{
+}
+
+bool EtrnServersItem::showCol(const VCol &col)
+{
+    if (isColumn(col, "Server")) {
+        setIcon(col.m_section, QIcon(pixmap()));
+        return false;
+    }
+    if (isColumn(col, "Auth")) {
+        setText(col.m_section, vpbUtYesNo(rowText(QStringLiteral("Auth"))));
+        return true;
+    }
+    return false;
+}
+
+QString EtrnServersItem::checkColumnName() const
+{
+    return QStringLiteral("Enabled");
+}
+
+const QPixmap &EtrnServersItem::pixmap()
+{
+    static const QPixmap icon = MailImages::pixmap(QStringLiteral("etrndownload_tree.png"));
+    return icon;
+}

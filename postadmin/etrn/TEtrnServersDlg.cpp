@@ -1,0 +1,13 @@
+#include "TEtrnServersDlg.h"
+
+TEtrnServersDlg::TEtrnServersDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    setupUi(this);
+    connect(m_btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(m_btnOK, &QAbstractButton::clicked, this, &QDialog::accept);
+}
+
+void TEtrnServersDlg::languageChange()
+{
+    retranslateUi(this);
+}
