@@ -2,16 +2,10 @@
 
 #include "DBCOL.h"
 #include "DBRow.h"
-#include "DBTable.h"
-#include "DBTransTab.h"
 #include "EtrnServersDlg.h"
 #include "EtrnServersItem.h"
 #include "VListView.h"
 #include "VpbRegCols.h"
-#include "VpbRunAction.h"
-
-#include <QAction>
-#include <QMenu>
 
 namespace {
 
@@ -21,27 +15,9 @@ const DBCOL odmrCols[] = {{1, "Server", 1},   {1, "Domain", 1},      {2, "Auth",
 } // namespace
 
 EtrnServersWnd::EtrnServersWnd(QWidget *parent)
-    : VTabPageEx<VFormList<TEtrnServersWnd>, 1>(parent, "EtrnServersWnd")
+    : VpbDownloadListPage<TEtrnServersWnd>(parent, "EtrnServersWnd", QStringLiteral("Odmr"), odmrCols, tr("Download &ETRN"),
+                              QStringLiteral("run_odmr()"))
 {
-    if (QMenu *menu = m_list->popup()) {
-        const QList<QAction *> actions = menu->actions();
-        QAction *before = actions.value(4);
-        m_download = new QAction(tr("Download &ETRN"), menu);
-        connect(m_download, &QAction::triggered, this, &EtrnServersWnd::slotDownloadEtrn);
-        menu->insertAction(before, m_download);
-        menu->insertSeparator(before);
-    }
-    m_table = new DBTable(db(), QStringLiteral("Odmr"), odmrCols, true, true);
-    m_set = new DBTransTab(db(), this);
-    m_set->setOwnsTables(true);
-    m_set->addTable(m_table);
-}
-
-EtrnServersWnd::~EtrnServersWnd() = default;
-
-void EtrnServersWnd::loadData(bool clearQueue)
-{
-    asynSelect(m_set, clearQueue);
 }
 
 void EtrnServersWnd::setCols(bool *sorting)
@@ -60,11 +36,6 @@ VBaseListItem *EtrnServersWnd::createItem(DBRow *row)
     return new EtrnServersItem(m_list, row, &m_cols);
 }
 
-DBTable *EtrnServersWnd::table() const
-{
-    return m_table;
-}
-
 bool EtrnServersWnd::preAdd(DBRow *row)
 {
     row->set("Enabled", qint64(1));
@@ -80,5 +51,5 @@ bool EtrnServersWnd::showEditDlg(DBRow *row, bool isNew)
 
 void EtrnServersWnd::slotDownloadEtrn()
 {
-    vpbUtRunAction(parentOfDialog(), QStringLiteral("run_odmr()"));
+    runDownload();
 }

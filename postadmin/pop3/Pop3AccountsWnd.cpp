@@ -2,16 +2,10 @@
 
 #include "DBCOL.h"
 #include "DBRow.h"
-#include "DBTable.h"
-#include "DBTransTab.h"
 #include "Pop3AccountsDlg.h"
 #include "Pop3AccountsItem.h"
 #include "VListView.h"
 #include "VpbRegCols.h"
-#include "VpbRunAction.h"
-
-#include <QAction>
-#include <QMenu>
 
 namespace {
 
@@ -24,27 +18,9 @@ const DBCOL pop3Cols[] = {{1, "Server", 1},       {1, "User", 1},        {1, "Mb
 } // namespace
 
 Pop3AccountsWnd::Pop3AccountsWnd(QWidget *parent)
-    : VTabPageEx<VFormList<TPop3AccountsWnd>, 1>(parent, "Pop3AccountsWnd")
+    : VpbDownloadListPage<TPop3AccountsWnd>(parent, "Pop3AccountsWnd", QStringLiteral("Pop3"), pop3Cols, tr("Download &POP3"),
+                              QStringLiteral("run_pop3()"))
 {
-    if (QMenu *menu = m_list->popup()) {
-        const QList<QAction *> actions = menu->actions();
-        QAction *before = actions.value(4);
-        m_download = new QAction(tr("Download &POP3"), menu);
-        connect(m_download, &QAction::triggered, this, &Pop3AccountsWnd::slotDownloadPop3);
-        menu->insertAction(before, m_download);
-        menu->insertSeparator(before);
-    }
-    m_table = new DBTable(db(), QStringLiteral("Pop3"), pop3Cols, true, true);
-    m_set = new DBTransTab(db(), this);
-    m_set->setOwnsTables(true);
-    m_set->addTable(m_table);
-}
-
-Pop3AccountsWnd::~Pop3AccountsWnd() = default;
-
-void Pop3AccountsWnd::loadData(bool clearQueue)
-{
-    asynSelect(m_set, clearQueue);
 }
 
 void Pop3AccountsWnd::setCols(bool *sorting)
@@ -66,11 +42,6 @@ VBaseListItem *Pop3AccountsWnd::createItem(DBRow *row)
     return new Pop3AccountsItem(m_list, row, &m_cols);
 }
 
-DBTable *Pop3AccountsWnd::table() const
-{
-    return m_table;
-}
-
 bool Pop3AccountsWnd::preAdd(DBRow *row)
 {
     row->set("Enabled", qint64(1));
@@ -89,5 +60,5 @@ bool Pop3AccountsWnd::showEditDlg(DBRow *row, bool isNew)
 
 void Pop3AccountsWnd::slotDownloadPop3()
 {
-    vpbUtRunAction(parentOfDialog(), QStringLiteral("run_pop3()"));
+    runDownload();
 }
