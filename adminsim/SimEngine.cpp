@@ -946,8 +946,11 @@ SimResult SimEngine::call(const SimSession &session, const SimStatement &st)
     if (proc->writes && !session.canWrite())
         return SimResult::error(TinyDBErrCallDenied);
     QStringList args;
-    for (const SimStatement::Literal &a : st.args)
+    for (const SimStatement::Literal &a : st.args) {
+        if (proc->quotedArguments && a.form != SimStatement::Literal::Form::Quoted)
+            return SimResult::error(TinyDBErrFunctionParams);
         args.append(a.text);
+    }
     if (proc->checkArguments && !proc->checkArguments(args))
         return SimResult::error(TinyDBErrFunctionParams);
     SimResult r = proc->run(session, args);

@@ -17,6 +17,9 @@ struct SimProcedure
     QString name;
     std::function<bool(const QStringList &args)> checkArguments;
     bool writes = false;
+    // Every argument must be a quoted text; a bare word or a number is a
+    // parameter error.
+    bool quotedArguments = false;
     std::function<SimResult(const SimSession &session, const QStringList &args)> run;
 
     static bool noArguments(const QStringList &args) { return args.isEmpty(); }

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 SimTable domainTable()
@@ -198,7 +200,264 @@ SimProcedure logoDefault(SimEngine &engine)
     return p;
 }
 
+// ---- The fake directories behind "LdapTestVpbExtensions(" ----
+
+const QString directoryTableName = QStringLiteral("LdapTestDirectory");
+
+SimTable::Row directoryRow(const SimFakeDirectory &d, const QString &user, const QString &password)
+{
+    return {{QStringLiteral("Host"), d.host},
+            {QStringLiteral("BindUser"), user},
+            {QStringLiteral("BindSecret"), password},
+            {QStringLiteral("PlainPort"), QString::number(d.plainPort)},
+            {QStringLiteral("SecurePort"), QString::number(d.securePort)},
+            {QStringLiteral("Kind"), d.kind},
+            {QStringLiteral("Base"), d.base},
+            {QStringLiteral("Extensions"), d.extensions ? QStringLiteral("1") : QStringLiteral("0")}};
+}
+
+QList<SimFakeDirectory> sampleDirectories()
+{
+    QList<SimFakeDirectory> out;
+    for (const SimSamplePopulation::Mapping &m : SimSamplePopulation::mappings()) {
+        for (const QString &host : m.serverName.split(u',')) {
+            SimFakeDirectory d;
+            d.host = host;
+            d.kind = QStringLiteral("ads");
+            d.base = m.userBaseDn;
+            d.users = {{m.bindDn, m.bindPassword}};
+            out << d;
+        }
+    }
+    SimFakeDirectory apple;
+    apple.host = QStringLiteral("od.example.org");
+    apple.kind = QStringLiteral("apple");
+    apple.base = QStringLiteral("dc=od,dc=example,dc=org");
+    apple.users = {{QStringLiteral("uid=diradmin,cn=users,dc=od,dc=example,dc=org"),
+                    SimSamplePopulation::samplePassword(QStringLiteral("diradmin"))}};
+    apple.extensions = false;
+    out << apple;
+    return out;
+}
+
+// One row per host and bind name; no column is ever read by the console.
+SimTable directoryTable()
+{
+    SimTable t;
+    t.name = directoryTableName;
+    t.columns = {simColumn("Host", TinyDBString, true), simColumn("BindUser", TinyDBString, true),
+                 simColumn("BindSecret", TinyDBString),   simColumn("PlainPort", TinyDBInt),
+                 simColumn("SecurePort", TinyDBInt),      simColumn("Kind", TinyDBString),
+                 simColumn("Base", TinyDBString),         simColumn("Extensions", TinyDBInt)};
+    for (SimColumnDef &c : t.columns)
+        c.serverOnly = true;
+    for (const SimFakeDirectory &d : sampleDirectories()) {
+        for (const auto &[user, password] : d.users)
+            t.sampleRows << directoryRow(d, user, password);
+    }
+    return t;
+}
+
+struct DirectoryEntry
+{
+    QString user;
+    QString password;
+    int plainPort = 0;
+    int securePort = 0;
+    QString kind;
+    QString base;
+    bool extensions = false;
+};
+
+// The bind entries of the directory on `host`.
+QList<DirectoryEntry> directoryEntries(SimEngine &engine, const QString &host)
+{
+    const SimResult all = engine.rows(directoryTableName);
+    QList<DirectoryEntry> out;
+    if (!all.ok())
+        return out;
+    QMap<QString, int> at;
+    for (int i = 0; i < all.columns.size(); ++i)
+        at.insert(all.columns.at(i).name, i);
+    for (const QVariantList &row : all.rows) {
+        const auto cell = [&](const char *column) { return row.value(at.value(QLatin1StringView(column))); };
+        if (cell("Host").toString().compare(host, Qt::CaseInsensitive) != 0)
+            continue;
+        out << DirectoryEntry{cell("BindUser").toString(),   cell("BindSecret").toString(),
+                              cell("PlainPort").toInt(),     cell("SecurePort").toInt(),
+                              cell("Kind").toString(),       cell("Base").toString(),
+                              cell("Extensions").toInt() != 0};
+    }
+    return out;
+}
+
+// "ldaps://host:port" with the scheme and the port optional.
+struct DirectoryAddress
+{
+    QString host;
+    int port = 0; // 0: the scheme's default
+    bool secure = false;
+    bool valid = false;
+};
+
+DirectoryAddress parseAddress(const QString &text)
+{
+    DirectoryAddress a;
+    QString rest = text;
+    if (rest.startsWith(QLatin1String("ldaps://"), Qt::CaseInsensitive)) {
+        a.secure = true;
+        rest.remove(0, 8);
+    } else if (rest.startsWith(QLatin1String("ldap://"), Qt::CaseInsensitive)) {
+        rest.remove(0, 7);
+    }
+    const qsizetype colon = rest.lastIndexOf(u':');
+    if (colon >= 0) {
+        const QString digits = rest.mid(colon + 1);
+        const bool numeric = !digits.isEmpty() && digits.size() <= 5
+            && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        a.port = numeric ? digits.toInt() : 0;
+        if (a.port < 1 || a.port > 65535)
+            return a;
+        rest.truncate(colon);
+    }
+    if (rest.isEmpty() || rest.contains(u'/') || rest.contains(u':'))
+        return a;
+    a.host = rest;
+    a.valid = true;
+    return a;
+}
+
+// A distinguished name: attribute=value parts separated by commas.
+bool isDistinguishedName(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    for (const QString &part : text.split(u',')) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq <= 0 || part.mid(eq + 1).trimmed().isEmpty())
+            return false;
+        const QString attribute = part.left(eq).trimmed();
+        if (attribute.isEmpty() || !attribute.at(0).isLetter())
+            return false;
+        for (QChar c : attribute) {
+            if (!c.isLetterOrNumber() && c != u'-')
+                return false;
+        }
+    }
+    return true;
+}
+
+SimResult directoryAnswer(const QString &message, int result)
+{
+    SimResult r;
+    r.columns = {{QStringLiteral("Message"), TinyDBString, 0}, {QStringLiteral("Result"), TinyDBInt, 0}};
+    r.rows = {{message, qint64(result)}};
+    return r;
+}
+
+// The stored mapping row's domain as spelt there (letter case ignored),
+// or empty.
+QString mappedDomain(SimEngine &engine, const QString &domain)
+{
+    const SimResult r = engine.rows(QStringLiteral("Ldap"));
+    for (const QVariantList &row : r.rows) {
+        const QString name = row.value(0).toString();
+        if (name.compare(domain, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return QString();
+}
+
+// The answer of one test; the password is checked here and never kept.
+SimResult testDirectory(SimEngine &engine, const QStringList &args, QString *host)
+{
+    const QString &domain = args.at(0);
+    const QString &user = args.at(2);
+    const QString &base = args.at(3);
+    const QString &mapFile = args.at(4);
+    const bool storedPassword = args.size() == 5;
+
+    QString storedDomain;
+    if (storedPassword) {
+        storedDomain = mappedDomain(engine, domain);
+        if (storedDomain.isEmpty())
+            return directoryAnswer(QStringLiteral("Domain is not mapped to any LDAP server."), 1);
+    }
+    const DirectoryAddress address = parseAddress(args.at(1));
+    if (address.valid)
+        *host = address.host;
+    const QList<DirectoryEntry> entries = address.valid ? directoryEntries(engine, address.host)
+                                                        : QList<DirectoryEntry>();
+    const QString cannotConnect = QStringLiteral("Can't connect to LDAP server");
+    if (entries.isEmpty())
+        return directoryAnswer(cannotConnect, 81);
+    const DirectoryEntry &directory = entries.first();
+    if (address.secure) {
+        if (directory.securePort == 0)
+            return directoryAnswer(QStringLiteral("Cannot contact the LDAP server."), 81);
+        if ((address.port ? address.port : 636) != directory.securePort)
+            return directoryAnswer(cannotConnect, 81);
+    } else if (directory.plainPort == 0 || (address.port ? address.port : 389) != directory.plainPort) {
+        return directoryAnswer(cannotConnect, 81);
+    }
+    if (!isDistinguishedName(base) || (user.contains(u'=') && !isDistinguishedName(user)))
+        return directoryAnswer(QStringLiteral("Invalid DN syntax"), 34);
+
+    const auto entry = std::find_if(entries.cbegin(), entries.cend(), [&user](const DirectoryEntry &e) {
+        return e.user.compare(user, Qt::CaseInsensitive) == 0;
+    });
+    const bool bound = entry != entries.cend()
+        && (storedPassword ? engine.verifyPassword(QStringLiteral("Ldap"), {{QStringLiteral("Domain"), storedDomain}},
+                                                   QStringLiteral("BindPassword"), entry->password)
+                           : args.at(5) == entry->password);
+    if (!bound)
+        return directoryAnswer(QStringLiteral("Cannot bind to LDAP server (invalid credentials)."), 49);
+
+    // The extensions are looked for under the given base with the given
+    // attribute map.
+    const QString kindMap = directory.kind + QLatin1String(".map");
+    const bool found = directory.extensions && mapFile.compare(kindMap, Qt::CaseInsensitive) == 0
+        && base.endsWith(directory.base, Qt::CaseInsensitive);
+    if (found)
+        return directoryAnswer(QStringLiteral("The schema extensions have been found on LDAP server."), 0);
+    return directoryAnswer(QStringLiteral("The schema extensions haven't been found on LDAP server."), 1);
+}
+
+// LdapTestVpbExtensions("domain", "server", "bind name", "base", "map file"
+// [, "password"]): binds to the server's directory with the given
+// password, or with the one stored for the domain, and looks for the
+// schema extensions. Its log line names the host and the result only.
+SimProcedure directoryTest(SimEngine &engine)
+{
+    SimProcedure p;
+    p.name = QStringLiteral("LdapTestVpbExtensions");
+    p.quotedArguments = true;
+    p.checkArguments = [](const QStringList &args) { return args.size() == 5 || args.size() == 6; };
+    p.run = [&engine](const SimSession &, const QStringList &args) {
+        QString host = QStringLiteral("(unreadable)");
+        SimResult r = testDirectory(engine, args, &host);
+        engine.log(QStringLiteral("LdapTestVpbExtensions host %1 result %2")
+                       .arg(host, r.rows.value(0).value(1).toString()));
+        return r;
+    };
+    return p;
+}
+
 } // namespace
+
+bool addFakeDirectory(SimEngine &engine, const SimFakeDirectory &directory, QString *error)
+{
+    for (const auto &[user, password] : directory.users) {
+        if (!engine.insertRow(directoryTableName, directoryRow(directory, user, password), error))
+            return false;
+    }
+    return true;
+}
+
+bool clearFakeDirectories(SimEngine &engine, QString *error)
+{
+    return engine.clearTable(directoryTableName, error);
+}
 
 void installDomains(SimEngine &engine)
 {
@@ -209,4 +468,6 @@ void installDomains(SimEngine &engine)
     engine.addProcedure(logoGet(engine));
     engine.addProcedure(logoSet(engine));
     engine.addProcedure(logoDefault(engine));
+    engine.declareTable(directoryTable());
+    engine.addProcedure(directoryTest(engine));
 }
