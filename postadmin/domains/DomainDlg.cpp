@@ -5,18 +5,24 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
+#include "DBStatementMasker.h"
 #include "DBUtil.h"
 #include "DomainAddDlg.h"
 #include "DomainState.h"
+#include "DomainWnd.h"
+#include "UserImportLoginDlg.h"
 #include "UtBackup.h"
 #include "UtIPValidator.h"
 #include "UtNumValidator.h"
 #include "UtPortValidator.h"
+#include "VpbPasswordForm.h"
 #include "VpbUserLoginValidator.h"
+#include "VpbUtData.h"
 #include "VpbUtMessage.h"
 #include "VComboHelpers.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QListWidget>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -31,6 +37,15 @@ const DBCOL authTypeCols[] = {{2, "ID", 0}, {1, "Name", 0}, {0, nullptr, 0}};
 const DBCOL smtpCols[] = {{2, "MaxMessageSize", 0}, {0, nullptr, 0}};
 const DBCOL logoCols[] = {{2, "Result", 0}, {6, "Logo", 0}, {0, nullptr, 0}};
 const DBCOL userCountCols[] = {{2, "count()", 0}, {0, nullptr, 0}};
+const DBCOL testCols[] = {{1, "Message", 0}, {2, "Result", 0}, {0, nullptr, 0}};
+
+// The directory kinds' attribute-map files, their ports and the server's
+// connection test.
+constexpr const char *adsMapFile = "ads.map";
+constexpr const char *appleMapFile = "apple.map";
+constexpr int ldapPort = 389;
+constexpr int ldapsPort = 636;
+constexpr const char *testFunction = "LdapTestVpbExtensions";
 
 // Authentication kinds: the server's id and the bit of the offered set.
 constexpr int ntDomainId = 1;
@@ -130,12 +145,19 @@ DomainDlg::DomainDlg(QWidget *parent, DBTable *domains, DBRow *row, DomainState 
     }
 
     // The directory-service page.
-    m_edLDAPHostname->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^ ,]*")), this));
+    // No blanks, and no commas: a comma would add entries to "ServerName".
+    const QRegularExpression hostExpression(QStringLiteral("[^ ,]*"));
+    m_edLDAPHostname->setValidator(new QRegularExpressionValidator(hostExpression, this));
+    m_edLDAPHostnameFailover->setValidator(new QRegularExpressionValidator(hostExpression, this));
     m_cboLDAPType->addItem(tr("Active Directory"));
     m_cboLDAPType->addItem(tr("Apple Open Directory"));
     m_cboLDAPType->setMinimumWidth(qMax(m_cboLDAPType->minimumSize().width(), gComboWidth(m_cboLDAPType)));
     m_lblGroups->hide();
     m_edGroups->hide();
+    m_edLDAPUsername->installEventFilter(this);
+    m_edADSName->installEventFilter(this);
+    connect(m_edADSName, &QLineEdit::textEdited, this, [this] { m_basesEdited = true; });
+    connect(m_edGroups, &QLineEdit::textEdited, this, [this] { m_basesEdited = true; });
 
     m_lblMaxSizeWarning->hide();
     m_lblPxMaxSizeWarning->hide();
@@ -175,7 +197,12 @@ DomainDlg::DomainDlg(QWidget *parent, DBTable *domains, DBRow *row, DomainState 
     m_edDomain->setEnabled(m_isNew);
 }
 
-DomainDlg::~DomainDlg() = default;
+DomainDlg::~DomainDlg()
+{
+    // The fields lose the focus while they go: nothing is completed then.
+    m_edLDAPUsername->removeEventFilter(this);
+    m_edADSName->removeEventFilter(this);
+}
 
 void DomainDlg::loadData(bool clearQueue)
 {
@@ -547,32 +574,506 @@ bool DomainDlg::checkForwarding()
     return true;
 }
 
-// ---- Directory service (the page's behaviour is not part of the dialog
-// yet: the mapping row stays as it is and the mapping stays off) ----
+// ---- Directory service ----
+
+bool DomainDlg::ldapDeleted() const
+{
+    if (!m_ldapRow)
+        return true;
+    const QString domain = m_ldapRow->text("Domain");
+    return domain == DomainWnd::ignoredMapping || domain == DomainWnd::deletedMapping;
+}
+
+void DomainDlg::setLdapDeleted(bool on)
+{
+    if (!m_ldapRow)
+        return;
+    if (on)
+        m_ldapRow->set("Domain", m_ldapRowNew ? DomainWnd::ignoredMapping : DomainWnd::deletedMapping);
+    else
+        m_ldapRow->set("Domain", m_domainName);
+}
+
+QString DomainDlg::getADSName(const QString &name) const
+{
+    QString base = name.trimmed();
+    while (base.startsWith(u'.'))
+        base.remove(0, 1);
+    while (base.endsWith(u'.'))
+        base.chop(1);
+    if (!base.startsWith(QLatin1String("dc=")))
+        base.prepend(QLatin1String("dc="));
+    base.replace(u'.', QLatin1String(",dc="));
+    return base;
+}
+
+int DomainDlg::getPortFromHostname(QString &host, bool strip) const
+{
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon < 0)
+        return -1;
+    const QString digits = host.mid(colon + 1);
+    if (digits.isEmpty() || digits.size() > 5)
+        return -1;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return -1;
+    }
+    const int port = digits.toInt();
+    if (port > 65535)
+        return -1;
+    if (strip)
+        host.truncate(colon);
+    return port;
+}
+
+QString DomainDlg::appendPort(const QString &host, bool secure) const
+{
+    QString shown = host;
+    const int explicitPort = getPortFromHostname(shown, false);
+    if (explicitPort > 0)
+        return host;
+    // ":0" names no port: it goes, and the default applies.
+    if (explicitPort == 0)
+        getPortFromHostname(shown, true);
+    const int stored = m_ldapRow ? number(m_ldapRow->text("ServerPort")) : 0;
+    const int defaultPort = secure ? ldapsPort : ldapPort;
+    if (m_updating) {
+        if (stored != 0 && stored != defaultPort)
+            shown += u':' + QString::number(stored);
+        return shown;
+    }
+    if (stored == 0 || stored == ldapPort || stored == ldapsPort)
+        shown += u':' + QString::number(defaultPort);
+    return shown;
+}
+
+QString DomainDlg::directoryDomain() const
+{
+    return m_chkADS->isChecked() ? m_edADSName->text() : m_domainName;
+}
+
+QString DomainDlg::toAdsUsername(const QString &name) const
+{
+    const qsizetype uid = name.indexOf(QLatin1String("uid="));
+    if (uid < 0)
+        return name;
+    const qsizetype start = uid + 4;
+    const qsizetype comma = name.indexOf(u',', start);
+    const QString value = comma < 0 ? name.mid(start) : name.mid(start, comma - start);
+    return value + (value.endsWith(u'@') ? QString() : QStringLiteral("@")) + directoryDomain();
+}
+
+QString DomainDlg::toAppleUsername(const QString &name) const
+{
+    return QStringLiteral("uid=%1,cn=users,%2").arg(name.section(u'@', 0, 0), m_edADSName->text());
+}
+
+void DomainDlg::completeLDAPUsername()
+{
+    QString name = m_edLDAPUsername->text();
+    // The Other kind's bind name is the directory's own: never rewritten.
+    if (name.isEmpty() || m_otherKind)
+        return;
+    const bool dn = name.contains(QLatin1String("dc=")) || name.contains(QLatin1String("uid="))
+        || name.contains(QLatin1String("cn="));
+    const bool own = name.contains(u'@') && !name.endsWith(u'@');
+    if (m_cboLDAPType->currentIndex() == 0) {
+        if (own)
+            return;
+        if (dn)
+            name = toAdsUsername(name);
+        else
+            name += (name.endsWith(u'@') ? QString() : QStringLiteral("@")) + directoryDomain();
+    } else {
+        if (dn)
+            return;
+        if (own)
+            name = toAppleUsername(name);
+        else
+            name = QStringLiteral("uid=%1,cn=users,%2").arg(name, m_edADSName->text());
+    }
+    if (name != m_edLDAPUsername->text())
+        m_edLDAPUsername->setText(name);
+}
+
+void DomainDlg::setADSNameEnabled()
+{
+    const bool on = m_chkMap->isChecked()
+        && (m_otherKind || m_cboLDAPType->currentIndex() != 0 || m_chkADS->isChecked());
+    m_lblADSName->setEnabled(on);
+    m_edADSName->setEnabled(on);
+}
+
+void DomainDlg::setDirectoryServiceADS()
+{
+    m_groupDomainName->setTitle(tr("Active Directory Domain Name"));
+    m_chkADS->show();
+    m_lblADSName->setText(tr("Active Directory domain name:"));
+}
+
+void DomainDlg::setDirectoryServiceApple()
+{
+    m_groupDomainName->setTitle(tr("LDAP Search Suffix"));
+    m_chkADS->hide();
+    m_lblADSName->setText(tr("Search suffix:"));
+}
+
+void DomainDlg::setDirectoryServiceOther(DBRow *row)
+{
+    m_otherKind = true;
+    disconnect(m_ldapTypeConnection);
+    m_cboLDAPType->clear();
+    m_cboLDAPType->addItem(tr("Other"));
+    m_cboLDAPType->setCurrentIndex(0);
+    m_chkADS->hide();
+    m_groupDomainCont->setTitle(tr("Directory Server"));
+    m_groupDomainName->setTitle(tr("LDAP Search Suffix"));
+    m_lblADSName->setText(tr("Users:"));
+    m_edADSName->setText(row->text("UserBaseDN"));
+    m_lblGroups->show();
+    m_edGroups->show();
+    m_edGroups->setText(row->text("GroupBaseDN"));
+}
 
 void DomainDlg::toDirectoryService()
 {
-    m_chkMap->setChecked(false);
+    m_otherKind = false;
+    m_fillMapped = false;
+    m_fillKind = 0;
+    m_adsClicked = false;
+    m_basesEdited = false;
+    if (!m_ldapRow) {
+        // Nothing to map into: the page stays off.
+        m_chkMap->setChecked(false);
+        m_chkMap->setEnabled(false);
+        return;
+    }
+    if (!ldapDeleted()) {
+        DBRow *row = m_ldapRow;
+        const QString mapFile = row->text("MapFile");
+        m_fillMapped = !mapFile.isEmpty();
+        m_chkMap->setChecked(m_fillMapped);
+        const bool secure = number(row->text("SecureConnection")) != 0;
+        m_chkSecure->setChecked(secure);
+        const QStringList servers = row->text("ServerName").split(u',');
+        m_edLDAPHostname->setText(appendPort(servers.value(0), secure));
+        m_edLDAPUsername->setText(row->text("BindDN"));
+        m_edLDAPPass->setText(VpbPasswordForm::dummyPassword);
+        m_edLDAPHostnameFailover->setText(servers.value(1));
+        int kind = 0;
+        if (mapFile == QLatin1String(adsMapFile)) {
+            QString name = row->text("UserBaseDN");
+            name.replace(QLatin1String(",dc="), QLatin1String("."));
+            name.remove(QLatin1String("dc="));
+            m_adsName = name;
+            m_edADSName->setText(name);
+            m_chkADS->setChecked(name != m_domainName);
+        } else if (mapFile == QLatin1String(appleMapFile)) {
+            QString suffix = row->text("UserBaseDN");
+            suffix.remove(QLatin1String("cn=users,"));
+            m_appleSuffix = suffix;
+            m_edADSName->setText(suffix);
+            kind = 1;
+        } else if (!mapFile.isEmpty()) {
+            setDirectoryServiceOther(row);
+            setADSNameEnabled();
+            slotTestConnectionEnableChanged();
+            return;
+        }
+        m_fillKind = kind;
+        m_cboLDAPType->setCurrentIndex(kind);
+    }
+    slotDirectoryServiceEnabled(m_fillMapped);
+    slotDirectoryServiceTypeChanged();
 }
 
-void DomainDlg::fromDirectoryService() {}
+bool DomainDlg::basesChanged() const
+{
+    if (!m_fillMapped || m_adsClicked || m_basesEdited)
+        return true;
+    return !m_otherKind && m_cboLDAPType->currentIndex() != m_fillKind;
+}
+
+void DomainDlg::fromDirectoryService()
+{
+    if (!m_ldapRow)
+        return;
+    if (!m_chkMap->isChecked()) {
+        if (!ldapDeleted())
+            setLdapDeleted(true);
+        return;
+    }
+    if (ldapDeleted())
+        setLdapDeleted(false);
+    DBRow *row = m_ldapRow;
+    QString host = m_edLDAPHostname->text();
+    const bool secure = m_chkSecure->isChecked();
+    const int port = getPortFromHostname(host, true);
+    const int defaultPort = secure ? ldapsPort : ldapPort;
+    if (port > 0)
+        row->set("ServerPort", QString::number(port));
+    else if (row->text("ServerPort").trimmed() != QString::number(defaultPort))
+        row->set("ServerPort", QString::number(defaultPort));
+    row->set("SecureConnection", qint64(secure ? 1 : 0));
+
+    QString servers = host;
+    const QString secondary = m_edLDAPHostnameFailover->text();
+    if (!secondary.isEmpty()) {
+        if (!host.isEmpty())
+            servers += u',';
+        servers += secondary;
+    }
+    const QString stored = row->text("ServerName");
+    const qsizetype first = stored.indexOf(u',');
+    const qsizetype second = first < 0 ? -1 : stored.indexOf(u',', first + 1);
+    if (second >= 0)
+        servers += stored.mid(second);
+    row->set("ServerName", servers);
+    row->set("BindDN", m_edLDAPUsername->text());
+    vpbUtSavePassword(m_edLDAPPass, row, QStringLiteral("BindPassword"));
+
+    if (!basesChanged())
+        return;
+    if (m_otherKind) {
+        row->set("UserBaseDN", m_edADSName->text());
+        row->set("GroupBaseDN", m_edGroups->text());
+        return;
+    }
+    const QString base = getADSName(m_edADSName->text());
+    if (m_cboLDAPType->currentIndex() == 0) {
+        row->set("MapFile", QLatin1String(adsMapFile));
+        row->set("UserBaseDN", base);
+        row->set("GroupBaseDN", base);
+    } else {
+        row->set("MapFile", QLatin1String(appleMapFile));
+        row->set("UserBaseDN", QLatin1String("cn=users,") + base);
+        row->set("GroupBaseDN", QLatin1String("cn=groups,") + base);
+    }
+}
 
 void DomainDlg::slotDirectoryServiceEnabled(bool on)
 {
-    (void)on;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_lblLDAPType, m_cboLDAPType, m_lblLDAPHostname,
+                                                       m_lblLDAPUsername, m_lblLDAPPass, m_lblLDAPHostnameFailover,
+                                                       m_chkADS})
+        w->setEnabled(on);
+    if (m_otherKind) {
+        // The Other kind's search bases are the row's own: kept aside while
+        // the mapping is off, never derived from the domain's name.
+        if (on)
+            m_edADSName->setText(m_adsName);
+        else
+            m_adsName = m_edADSName->text();
+    } else if (on) {
+        if (m_cboLDAPType->currentIndex() == 0)
+            slotADS();
+        else
+            slotApple();
+    } else {
+        if (m_cboLDAPType->currentIndex() == 1)
+            m_appleSuffix = m_edADSName->text();
+        else if (m_chkADS->isChecked())
+            m_adsName = m_edADSName->text();
+    }
+    if (!on) {
+        setADSNameEnabled();
+        m_edADSName->clear();
+    } else if (m_otherKind) {
+        setADSNameEnabled();
+    }
+    m_lblGroups->setEnabled(on);
+    m_edGroups->setEnabled(on);
+    slotTestConnectionEnableChanged();
 }
 
-void DomainDlg::slotDirectoryServiceTypeChanged() {}
+void DomainDlg::slotDirectoryServiceTypeChanged()
+{
+    if (m_otherKind)
+        return;
+    if (m_cboLDAPType->currentIndex() == 0) {
+        slotADS();
+        setDirectoryServiceADS();
+    } else {
+        slotApple();
+        setDirectoryServiceApple();
+    }
+    setADSNameEnabled();
+    if (!m_chkMap->isChecked())
+        m_edADSName->clear();
+    slotTestConnectionEnableChanged();
+}
 
-void DomainDlg::slotADSClicked() {}
+void DomainDlg::slotADS()
+{
+    setADSNameEnabled();
+    const QString typed = m_edADSName->text();
+    m_appleSuffix = getADSName(typed.isEmpty() ? m_domainName : typed);
+    if (!m_chkADS->isChecked())
+        m_edADSName->setText(m_domainName);
+    else if (!m_adsName.isEmpty())
+        m_edADSName->setText(m_adsName);
+    completeLDAPUsername();
+}
 
-void DomainDlg::slotTestConnection() {}
+void DomainDlg::slotApple()
+{
+    setADSNameEnabled();
+    if (m_chkADS->isChecked())
+        m_adsName = m_edADSName->text();
+    m_edADSName->setText(getADSName(m_appleSuffix.isEmpty() ? m_domainName : m_appleSuffix));
+    completeLDAPUsername();
+}
 
-void DomainDlg::slotTestConnectionEnableChanged() {}
+void DomainDlg::slotADSClicked()
+{
+    m_adsClicked = true;
+    setADSNameEnabled();
+    if (m_chkADS->isChecked()) {
+        if (!m_adsName.isEmpty())
+            m_edADSName->setText(m_adsName);
+    } else {
+        m_adsName = m_edADSName->text();
+        m_edADSName->setText(m_domainName);
+    }
+    slotAdsNameLostFocus();
+}
 
-void DomainDlg::slotLDAPUsernameLostFocus() {}
+void DomainDlg::slotTestConnectionEnableChanged()
+{
+    m_btnTestConnection->setEnabled(m_chkMap->isChecked() && !m_edLDAPHostname->text().isEmpty()
+                                    && !m_edLDAPUsername->text().isEmpty());
+}
 
-void DomainDlg::slotAdsNameLostFocus() {}
+void DomainDlg::slotLDAPUsernameLostFocus()
+{
+    completeLDAPUsername();
+}
+
+void DomainDlg::slotAdsNameLostFocus()
+{
+    if (m_lastAdsName.isEmpty() && !m_adsName.isEmpty())
+        m_lastAdsName = m_adsName;
+    if (m_lastDomain.isEmpty())
+        m_lastDomain = m_domainName;
+    const QString name = m_edADSName->text();
+    const QString user = m_edLDAPUsername->text();
+    const qsizetype at = user.indexOf(u'@');
+    // The Other kind's bind name is never rewritten.
+    if (at >= 0 && !m_otherKind) {
+        const QString tail = user.mid(at + 1);
+        if (name != tail && (tail == m_domainName || tail == m_lastDomain || tail == m_lastAdsName))
+            m_edLDAPUsername->setText(user.left(at));
+    }
+    m_lastAdsName = name;
+    m_lastDomain = m_domainName;
+    slotLDAPUsernameLostFocus();
+}
+
+QString DomainDlg::testBaseDn() const
+{
+    if (m_otherKind)
+        return m_edADSName->text();
+    if (basesChanged() || !m_ldapRow)
+        return getADSName(m_edADSName->text());
+    QString stored = m_ldapRow->text("UserBaseDN");
+    if (m_cboLDAPType->currentIndex() == 1 && stored.startsWith(QLatin1String("cn=users,")))
+        stored.remove(0, 9);
+    return stored;
+}
+
+void DomainDlg::slotTestConnection()
+{
+    completeLDAPUsername();
+    const bool secure = m_chkSecure->isChecked();
+    QString host = m_edLDAPHostname->text();
+    int port = getPortFromHostname(host, false);
+    if (port == 0) {
+        getPortFromHostname(host, true);
+        port = -1;
+    }
+    if (port < 0)
+        host = appendPort(host, secure);
+
+    TestVpbExt test;
+    test.host = UserImportLoginDlg::getServer(host, secure);
+    test.user = m_edLDAPUsername->text();
+    test.baseDn = testBaseDn();
+    test.mapFile = QLatin1String(m_cboLDAPType->currentIndex() == 0 ? adsMapFile : appleMapFile);
+    if (m_edLDAPPass->text() == VpbPasswordForm::dummyPassword && !m_edLDAPPass->isModified()) {
+        // Not typed in this opening: a password typed in an earlier one and
+        // not applied yet, else the one the server keeps.
+        const QString pending = m_ldapRow ? m_ldapRow->text("BindPassword") : QString();
+        if (pending.startsWith(VpbPasswordForm::plain))
+            test.password = pending.mid(VpbPasswordForm::plain.size());
+    } else {
+        test.password = m_edLDAPPass->text();
+        if (test.password.isNull())
+            test.password = QLatin1String("");
+    }
+
+    if (!testVpbExtensions(test))
+        return;
+    const int primary = test.result;
+    QString text = tr("Directory server:") + QLatin1String("<br>") + test.message;
+
+    int secondaryResult = 0;
+    QString secondary = m_edLDAPHostnameFailover->text();
+    if (!secondary.isEmpty()) {
+        QString own = secondary;
+        // The primary's explicit port, unless the secondary names its own.
+        if (port > 0 && getPortFromHostname(own, false) <= 0) {
+            getPortFromHostname(secondary, true);
+            secondary += u':' + QString::number(port);
+        } else {
+            secondary = appendPort(secondary, secure);
+        }
+        TestVpbExt second = test;
+        second.host = UserImportLoginDlg::getServer(secondary, secure);
+        second.result = 0;
+        second.message.clear();
+        if (testVpbExtensions(second)) {
+            secondaryResult = second.result;
+            text += QLatin1String("<br><br>") + tr("Secondary directory server:") + QLatin1String("<br>")
+                + second.message;
+        }
+    }
+    if (primary != 0 || secondaryResult != 0)
+        warningMessage(text);
+    else
+        infoMessage(tr("Directory server connection has been successfully tested."));
+}
+
+bool DomainDlg::testVpbExtensions(TestVpbExt &test)
+{
+    // The sixth argument is the bind password: the statement logs show it
+    // masked.
+    DBStatementMasker::registerSecretArguments(QLatin1String(testFunction), {5});
+    QVariantList args{m_domainName, test.host, test.user, test.baseDn, test.mapFile};
+    if (!test.password.isNull())
+        args << test.password;
+    DBTable table(db(), vpbUtFunctionCall(QLatin1String(testFunction), args), testCols);
+    if (!synSelect(&table, true) || table.rows().empty())
+        return false;
+    const DBRow *row = table.rows().front().get();
+    test.result = number(row->text("Result"));
+    test.message = UserImportLoginDlg::transErrorMessage(row->text("Message"),
+                                                         test.mapFile == QLatin1String(adsMapFile));
+    return true;
+}
+
+bool DomainDlg::eventFilter(QObject *object, QEvent *event)
+{
+    // Leaving either field completes the bind name (every loss of the
+    // focus, as the form's old lostFocus signal did).
+    if (event->type() == QEvent::FocusOut) {
+        if (object == m_edLDAPUsername)
+            slotLDAPUsernameLostFocus();
+        else if (object == m_edADSName)
+            slotAdsNameLostFocus();
+    }
+    return VpbMaxSizeImpl<VDialog<TDomainDlg>, 1>::eventFilter(object, event);
+}
 
 // ---- Advanced ----
 

@@ -69,6 +69,46 @@ public:
     bool isAuthEnabled(int id) const;
     DBTransTab *tableSet() const { return m_tableSet; }
 
+    // ---- Directory Service tab ----
+
+    // One connection test of a directory server: what is sent, and the
+    // server's answer. A null password lets the server use its stored one.
+    struct TestVpbExt
+    {
+        QString host;
+        QString user;
+        QString baseDn;
+        QString mapFile;
+        QString password;
+        int result = 0;
+        QString message;
+    };
+
+    // The mapping row holds one of the two markers of a row that is no
+    // mapping (or there is no row).
+    bool ldapDeleted() const;
+    // Marks the row (a placeholder or a stored mapping to be removed), or
+    // gives it the domain's name again.
+    void setLdapDeleted(bool on);
+    // The search base of a dotted domain name: blanks and outer dots gone,
+    // "dc=" in front, every "." a ",dc=".
+    QString getADSName(const QString &name) const;
+    // The port after the last ":" of the host (0 to 65535), or -1; with
+    // `strip` the port is cut off the host. Port 0 stands for none.
+    int getPortFromHostname(QString &host, bool strip) const;
+    // The host as the tab shows it while it is filled, or as a connection
+    // test addresses it.
+    QString appendPort(const QString &host, bool secure) const;
+    // The bind name completed for the chosen kind of directory.
+    void completeLDAPUsername();
+    QString toAdsUsername(const QString &name) const;
+    QString toAppleUsername(const QString &name) const;
+    // Asks the server to bind with `test`; true when it answered a row.
+    bool testVpbExtensions(TestVpbExt &test);
+    // The tab shows the kind of a row whose map file names neither
+    // Active Directory nor Apple Open Directory.
+    bool isOtherKind() const { return m_otherKind; }
+
 public slots:
     void slotFooterEnabled(bool on) override;
     void slotForwardEnabled(bool on) override;
@@ -90,6 +130,8 @@ public slots:
     void slotTestConnectionEnableChanged() override;
     void slotLDAPUsernameLostFocus() override;
     void slotAdsNameLostFocus() override;
+    void slotADS();
+    void slotApple();
     void reject() override;
 
 protected:
@@ -99,6 +141,7 @@ protected:
     bool preAccept() override;
     QString primaryKeyErrorText() const override;
     void setControlsEnabled(bool on) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     void showAdvancedAuth();
@@ -115,6 +158,18 @@ private:
     bool checkDuplicateName();
     void toDirectoryService();
     void fromDirectoryService();
+    void setDirectoryServiceADS();
+    void setDirectoryServiceApple();
+    void setDirectoryServiceOther(DBRow *row);
+    void setADSNameEnabled();
+    // The directory domain name the bind name is completed with.
+    QString directoryDomain() const;
+    // Whether OK writes the search bases and the map file: the mapping is
+    // new, or the administrator changed what they are made from. Bases
+    // of other forms thus stay exactly as stored.
+    bool basesChanged() const;
+    // The search base a connection test sends: the one OK would save.
+    QString testBaseDn() const;
     void toAdvanced();
     void toWebmailLogo();
     void fromWebmailLogo(bool ok);
@@ -140,6 +195,16 @@ private:
     int m_authFlags = 0;
     bool m_realmEdited = false;
     int m_recoveryDays = 0;
+    // Directory Service tab.
+    QString m_adsName;
+    QString m_appleSuffix;
+    QString m_lastAdsName;
+    QString m_lastDomain;
+    bool m_otherKind = false;
+    bool m_fillMapped = false;
+    int m_fillKind = 0;
+    bool m_adsClicked = false;
+    bool m_basesEdited = false;
     // The "Alias" each alias row marked as removed held before, so that
     // Cancel gives it back exactly.
     QHash<int, QString> m_removedAliases;

@@ -16,7 +16,8 @@ TDomainDlg::TDomainDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent,
     connect(m_btnAddAlias, &QAbstractButton::clicked, this, &TDomainDlg::slotAddAlias);
     connect(m_btnRemoveAlias, &QAbstractButton::clicked, this, &TDomainDlg::slotRemoveAlias);
     connect(m_btnDefault, &QAbstractButton::clicked, this, &TDomainDlg::slotDefaultForwarding);
-    connect(m_cboLDAPType, &QComboBox::activated, this, &TDomainDlg::slotDirectoryServiceTypeChanged);
+    m_ldapTypeConnection =
+        connect(m_cboLDAPType, &QComboBox::activated, this, &TDomainDlg::slotDirectoryServiceTypeChanged);
     connect(m_edDomain, &QLineEdit::textChanged, this, &TDomainDlg::slotDomainNameChanged);
     connect(m_chkADS, &QAbstractButton::clicked, this, &TDomainDlg::slotADSClicked);
     connect(m_cboMaxSize, &QComboBox::activated, this, &TDomainDlg::slotMaxSizeUnitsChanged);

@@ -43,4 +43,9 @@ public slots:
 
 protected slots:
     virtual void languageChange();
+
+protected:
+    // The directory-kind combo's connection, which a dialog that fixes the
+    // kind takes away.
+    QMetaObject::Connection m_ldapTypeConnection;
 };
