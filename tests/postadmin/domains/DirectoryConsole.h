@@ -111,20 +111,10 @@ public:
         return dlg;
     }
 
-    // A fake directory on `host` with one bind user.
-    void addDirectory(const QString &host, int plainPort, int securePort, const QString &kind,
-                      const QString &base, const QString &user, const QString &password, bool extensions = true)
+    void addDirectory(const SimFakeDirectory &directory)
     {
-        SimFakeDirectory d;
-        d.host = host;
-        d.plainPort = plainPort;
-        d.securePort = securePort;
-        d.kind = kind;
-        d.base = base;
-        d.users = {{user, password}};
-        d.extensions = extensions;
         QString error;
-        QVERIFY2(addFakeDirectory(sim->engine(), d, &error), qPrintable(error));
+        QVERIFY2(addFakeDirectory(sim->engine(), directory, &error), qPrintable(error));
     }
 
     // The connection tests the server saw, in order.

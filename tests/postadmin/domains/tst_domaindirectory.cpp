@@ -176,18 +176,45 @@ class TestDomainDirectory : public QObject
         }
     }
 
-    // Opens the dialog on the domain, runs the steps and presses OK; the
-    // mapping row afterwards.
-    DBRow *runAndAccept(DomainWnd *wnd, const QString &domain, const QStringList &steps)
+    // The Domains window of the test, opened by open().
+    DomainWnd *wnd = nullptr;
+
+    // Runs the steps; false (the test failed) at the first that fails.
+    static bool runSteps(DomainDlg *dlg, const QStringList &steps)
+    {
+        for (const QString &s : steps) {
+            act(dlg, s);
+            if (QTest::currentTestFailed()) {
+                qWarning("at step %s", qPrintable(s));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The window opened, the domain's mapping row there changed as
+    // `stored` says, and the dialog opened on the domain and driven by
+    // `steps`; null when any of it failed.
+    template <class D = DomainDlg>
+    std::unique_ptr<D> open(const QString &domain, const QStringList &stored = {}, const QStringList &steps = {})
+    {
+        wnd = c.open();
+        if (!wnd)
+            return nullptr;
+        storeInWindow(wnd, domain, stored);
+        auto dlg = c.openDialog<D>(wnd, domain);
+        if (!dlg || !runSteps(dlg.get(), steps))
+            return nullptr;
+        return dlg;
+    }
+
+    // Opens the dialog on the window's domain, runs the steps and presses
+    // OK; the mapping row afterwards.
+    DBRow *runAndAccept(const QString &domain, const QStringList &steps)
     {
         auto dlg = c.openDialog(wnd, domain);
-        if (!dlg)
+        if (!dlg || !runSteps(dlg.get(), steps))
             return nullptr;
-        for (const QString &s : steps) {
-            act(dlg.get(), s);
-            if (QTest::currentTestFailed())
-                return nullptr;
-        }
         dlg->m_btnOK->click();
         if (dlg->result() != QDialog::Accepted)
             return nullptr;
@@ -244,9 +271,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, base);
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp);
         QVERIFY(dlg);
         QCOMPARE(dlg->getADSName(name), base);
     }
@@ -273,9 +298,7 @@ private slots:
         QFETCH(QString, host);
         QFETCH(int, port);
         QFETCH(QString, stripped);
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp);
         QVERIFY(dlg);
         QString kept = host;
         QCOMPARE(dlg->getPortFromHostname(kept, false), port);
@@ -316,9 +339,7 @@ private slots:
         QFETCH(bool, secure);
         QFETCH(QString, host);
         QFETCH(QString, result);
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        auto dlg = c.openDialog<DialogProbe>(wnd, corp);
+        auto dlg = open<DialogProbe>(corp);
         QVERIFY(dlg);
         storeInWindow(wnd, corp, {QStringLiteral("ServerPort=") + stored});
         dlg->setFilling(filling);
@@ -346,9 +367,7 @@ private slots:
         QFETCH(bool, apple);
         QFETCH(QString, name);
         QFETCH(QString, result);
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp);
         QVERIFY(dlg);
         dlg->m_edADSName->setText(QStringLiteral("dc=od,dc=example,dc=com"));
         QCOMPARE(apple ? dlg->toAppleUsername(name) : dlg->toAdsUsername(name), result);
@@ -386,11 +405,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, user);
         QFETCH(QString, result);
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        if (kind == 2)
-            storeInWindow(wnd, corp, {QStringLiteral("MapFile=custom.map")});
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp, kind == 2 ? QStringList{"MapFile=custom.map"} : QStringList());
         QVERIFY(dlg);
         QCOMPARE(dlg->isOtherKind(), kind == 2);
         if (kind == 1)
@@ -443,23 +458,15 @@ private slots:
     {
         QFETCH(QStringList, stored);
         QFETCH(QStringList, steps);
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        storeInWindow(wnd, corp, stored);
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp, stored, steps);
         QVERIFY(dlg);
-        for (const QString &s : steps) {
-            act(dlg.get(), s);
-            if (QTest::currentTestFailed())
-                QFAIL(qPrintable(QStringLiteral("at step ") + s));
-        }
     }
 
     // A directory name seen in another domain's dialog is not one this
     // dialog follows.
     void ownDomainPartAcrossDialogs()
     {
-        DomainWnd *wnd = c.open();
+        wnd = c.open();
         QVERIFY(wnd);
         {
             auto first = c.openDialog(wnd, corp);
@@ -478,9 +485,7 @@ private slots:
     // focus does.
     void completedOnFocusLoss()
     {
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp);
         QVERIFY(dlg);
         type(dlg->m_edLDAPUsername, QStringLiteral("admin"));
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
@@ -496,9 +501,7 @@ private slots:
 
     void kindTitlesAndEnableRules()
     {
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp);
         QVERIFY(dlg);
         QVERIFY(dlg->m_cboLDAPType->minimumWidth() > 0);
         QCOMPARE(dlg->m_groupDomainName->title(), QStringLiteral("Active Directory Domain Name"));
@@ -556,9 +559,7 @@ private slots:
         QFETCH(QString, domain);
         QFETCH(QStringList, steps);
         QFETCH(bool, enabled);
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        auto dlg = c.openDialog(wnd, domain);
+        auto dlg = open(domain);
         QVERIFY(dlg);
         for (const QString &s : steps)
             act(dlg.get(), s);
@@ -723,7 +724,7 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QStringList, steps);
         QFETCH(QStringList, written);
-        DomainWnd *wnd = c.open();
+        wnd = c.open();
         QVERIFY(wnd);
         storeInWindow(wnd, domain, stored);
         DBRow *row = DirectoryConsole::mapping(wnd, domain);
@@ -734,11 +735,7 @@ private slots:
             const auto [name, text] = pair(s);
             QCOMPARE(::shown(dlg.get(), name), text);
         }
-        for (const QString &s : steps) {
-            act(dlg.get(), s);
-            if (QTest::currentTestFailed())
-                QFAIL(qPrintable(QStringLiteral("at step ") + s));
-        }
+        QVERIFY(runSteps(dlg.get(), steps));
         dlg->m_btnOK->click();
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QCOMPARE(DirectoryConsole::mapping(wnd, domain), row);
@@ -752,17 +749,17 @@ private slots:
     // The row a dialog wrote is shown by the next opening, before Apply.
     void portSurvivesReopening()
     {
-        DomainWnd *wnd = c.open();
+        wnd = c.open();
         QVERIFY(wnd);
-        QVERIFY(runAndAccept(wnd, corp, {QStringLiteral("host=dc1:3268")}));
+        QVERIFY(runAndAccept(corp, {QStringLiteral("host=dc1:3268")}));
         for (int i = 0; i < 2; ++i) {
-            DBRow *row = runAndAccept(wnd, corp, {QStringLiteral("expect:host=dc1:3268")});
+            DBRow *row = runAndAccept(corp, {QStringLiteral("expect:host=dc1:3268")});
             QVERIFY(row);
             QCOMPARE(row->text("ServerPort"), QStringLiteral("3268"));
             QCOMPARE(row->text("ServerName"), QStringLiteral("dc1,dc2.corp.example.net"));
         }
-        QVERIFY(runAndAccept(wnd, corp, {QStringLiteral("secure=1"), QStringLiteral("host=dc1")}));
-        QVERIFY(runAndAccept(wnd, corp, {QStringLiteral("expect:host=dc1"), QStringLiteral("expect:secure=1")}));
+        QVERIFY(runAndAccept(corp, {QStringLiteral("secure=1"), QStringLiteral("host=dc1")}));
+        QVERIFY(runAndAccept(corp, {QStringLiteral("expect:host=dc1"), QStringLiteral("expect:secure=1")}));
         QCOMPARE(DirectoryConsole::mapping(wnd, corp)->text("ServerPort"), QStringLiteral("636"));
     }
 
@@ -770,13 +767,13 @@ private slots:
     // the domain's kept texts, and the row gets its name again.
     void offAndOnAcrossOpenings()
     {
-        DomainWnd *wnd = c.open();
+        wnd = c.open();
         QVERIFY(wnd);
-        QVERIFY(runAndAccept(wnd, corp, {QStringLiteral("host=dc7"), QStringLiteral("pass=typed2")}));
-        DBRow *row = runAndAccept(wnd, corp, {QStringLiteral("map=0")});
+        QVERIFY(runAndAccept(corp, {QStringLiteral("host=dc7"), QStringLiteral("pass=typed2")}));
+        DBRow *row = runAndAccept(corp, {QStringLiteral("map=0")});
         QVERIFY(row);
         QCOMPARE(row->text("Domain"), DomainWnd::deletedMapping);
-        row = runAndAccept(wnd, corp, {QStringLiteral("expect:map=0"), QStringLiteral("map=1"),
+        row = runAndAccept(corp, {QStringLiteral("expect:map=0"), QStringLiteral("map=1"),
                                        QStringLiteral("expect:host=dc7"), QStringLiteral("expect:user=") + corpUser,
                                        QStringLiteral("expect:secondary=dc2.corp.example.net")});
         QVERIFY(row);
@@ -789,7 +786,7 @@ private slots:
 
     void applyTypedHostAndPassword()
     {
-        DomainWnd *wnd = c.open();
+        wnd = c.open();
         QVERIFY(wnd);
         QVERIFY(c.edit(wnd, corp, [](DomainDlg *dlg) {
             type(dlg->m_edLDAPHostname, QStringLiteral("dc1:3268"));
@@ -825,7 +822,7 @@ private slots:
 
     void mapUnmappedDomainAfterItsDomainRow()
     {
-        DomainWnd *wnd = c.open();
+        wnd = c.open();
         QVERIFY(wnd);
         QVERIFY(c.edit(wnd, org, [](DomainDlg *dlg) {
             type(dlg->m_edDesc, QStringLiteral("Branch office, mapped"));
@@ -850,7 +847,7 @@ private slots:
 
     void unmapStoredDomain()
     {
-        DomainWnd *wnd = c.open();
+        wnd = c.open();
         QVERIFY(wnd);
         QVERIFY(c.edit(wnd, corp, [](DomainDlg *dlg) {
             dlg->m_chkMap->setChecked(false);
@@ -880,9 +877,7 @@ private slots:
     // quoted and escaped.
     void testStatements()
     {
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp);
         QVERIFY(dlg);
         const QString primary = QStringLiteral("select LdapTestVpbExtensions(\"corp.example.net\", "
                                                "\"dc1.corp.example.net:389\", \"mailadmin@corp.example.net\", "
@@ -938,13 +933,8 @@ private slots:
         QFETCH(QStringList, stored);
         QFETCH(QStringList, steps);
         QFETCH(QStringList, hosts);
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        storeInWindow(wnd, corp, stored);
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp, stored, steps);
         QVERIFY(dlg);
-        for (const QString &s : steps)
-            act(dlg.get(), s);
         QStringList sentHosts;
         for (const QString &s : pressTest(dlg.get()))
             sentHosts << testArguments(s).value(1);
@@ -999,15 +989,13 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(bool, warning);
         QFETCH(QString, box);
-        c.addDirectory(QStringLiteral("plain.corp.example.net"), 389, 0, QStringLiteral("ads"), corpBase, corpUser,
-                       QStringLiteral("plain-pw"));
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        storeInWindow(wnd, corp, stored);
-        auto dlg = c.openDialog(wnd, corp);
+        c.addDirectory({.host = QStringLiteral("plain.corp.example.net"),
+                        .securePort = 0,
+                        .kind = QStringLiteral("ads"),
+                        .base = corpBase,
+                        .users = {{corpUser, QStringLiteral("plain-pw")}}});
+        auto dlg = open(corp, stored, steps);
         QVERIFY(dlg);
-        for (const QString &s : steps)
-            act(dlg.get(), s);
         QVERIFY(!pressTest(dlg.get()).isEmpty());
         QCOMPARE(c.boxes(), 1);
         QVERIFY2(lastBox().startsWith(box), qPrintable(lastBox()));
@@ -1023,9 +1011,7 @@ private slots:
     // stands; one the server no longer keeps cannot use the stored password.
     void unstoredMappings()
     {
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        auto dlg = c.openDialog(wnd, org);
+        auto dlg = open(org);
         QVERIFY(dlg);
         for (const char *s : {"map=1", "host=dc1.corp.example.net", "user=mailadmin@corp.example.net"})
             act(dlg.get(), QLatin1String(s));
@@ -1056,9 +1042,9 @@ private slots:
     // tested; so is one the mapping switch brought back.
     void pendingAndRestoredPasswords()
     {
-        DomainWnd *wnd = c.open();
+        wnd = c.open();
         QVERIFY(wnd);
-        QVERIFY(runAndAccept(wnd, corp, {QStringLiteral("pass=pending-1")}));
+        QVERIFY(runAndAccept(corp, {QStringLiteral("pass=pending-1")}));
         auto dlg = c.openDialog(wnd, corp);
         QVERIFY(dlg);
         QCOMPARE(dlg->m_edLDAPPass->text(), VpbPasswordForm::dummyPassword);
@@ -1112,13 +1098,8 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, base);
         QFETCH(QString, mapFile);
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        storeInWindow(wnd, corp, stored);
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp, stored, steps);
         QVERIFY(dlg);
-        for (const QString &s : steps)
-            act(dlg.get(), s);
         const QStringList sent = pressTest(dlg.get());
         QVERIFY(!sent.isEmpty());
         const QStringList args = testArguments(sent.first());
@@ -1136,9 +1117,7 @@ private slots:
     void refusedTest()
     {
         c.sim->failOn(QStringLiteral("LdapTestVpbExtensions"), 302);
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp);
         QVERIFY(dlg);
         type(dlg->m_edLDAPPass, QStringLiteral("refused-pw"));
         QCOMPARE(pressTest(dlg.get()).size(), 1);
@@ -1165,9 +1144,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, box);
         c.sim->failOn(QStringLiteral("LdapTestVpbExtensions.*dc2\\.corp"), 302);
-        DomainWnd *wnd = c.open();
-        QVERIFY(wnd);
-        auto dlg = c.openDialog(wnd, corp);
+        auto dlg = open(corp);
         QVERIFY(dlg);
         type(dlg->m_edLDAPPass, password);
         QCOMPARE(pressTest(dlg.get()).size(), 2);
@@ -1193,7 +1170,7 @@ private slots:
                 debug << text;
             },
             Qt::DirectConnection);
-        DomainWnd *wnd = c.open();
+        wnd = c.open();
         QVERIFY(wnd);
         QStringList lastStatements;
         QVERIFY(c.edit(wnd, corp, [&](DomainDlg *dlg) {

@@ -8,6 +8,7 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
+#include "DirectoryConsole.h"
 #include "DomainAddDlg.h"
 #include "DomainAdvancedDlg.h"
 #include "DomainDlg.h"
@@ -150,14 +151,7 @@ class TestDomains : public QObject
         return out;
     }
 
-    static DomainItem *item(DomainWnd *wnd, const QString &name)
-    {
-        for (int i = 0; i < wnd->m_list->topLevelItemCount(); ++i) {
-            if (wnd->m_list->topLevelItem(i)->text(0) == name)
-                return dynamic_cast<DomainItem *>(wnd->m_list->topLevelItem(i));
-        }
-        return nullptr;
-    }
+    static DomainItem *item(DomainWnd *wnd, const QString &name) { return DirectoryConsole::item(wnd, name); }
 
     static void select(DomainWnd *wnd, const QStringList &names)
     {
