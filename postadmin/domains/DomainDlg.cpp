@@ -959,8 +959,12 @@ void DomainDlg::slotAdsNameLostFocus()
     const QString name = m_edADSName->text();
     const QString user = m_edLDAPUsername->text();
     const qsizetype at = user.indexOf(u'@');
-    // The Other kind's bind name is never rewritten.
-    if (at >= 0 && !m_otherKind) {
+    // The bind name follows a change of the directory or the mail domain
+    // name only: confirming a dialog in which neither changed keeps it,
+    // whatever form the shown directory name has. The Other kind's bind
+    // name is never rewritten.
+    const bool changed = name != m_lastAdsName || m_domainName != m_lastDomain;
+    if (at >= 0 && changed && !m_otherKind) {
         const QString tail = user.mid(at + 1);
         if (name != tail && (tail == m_domainName || tail == m_lastDomain || tail == m_lastAdsName))
             m_edLDAPUsername->setText(user.left(at));

@@ -633,7 +633,7 @@ private slots:
             << corp << QStringList{"UserBaseDN=dc=corp,dc=example,dc=com", "GroupBaseDN=dc=corp,dc=example,dc=com"}
             << QStringList{"box=1", "name=corp.example.com"} << QStringList()
             << QStringList{"UserBaseDN=dc=corp,dc=example,dc=com", "GroupBaseDN=dc=corp,dc=example,dc=com",
-                           "MapFile=ads.map"};
+                           "MapFile=ads.map", "BindDN=" + corpUser};
         QTest::newRow("ads name typed")
             << corp << QStringList() << QStringList() << QStringList{"box", "name=ad.corp.local"}
             << QStringList{"UserBaseDN=dc=ad,dc=corp,dc=local", "GroupBaseDN=dc=ad,dc=corp,dc=local",
@@ -681,7 +681,7 @@ private slots:
                                    "GroupBaseDN=OU=Groups,DC=Corp,DC=Example,DC=Com"}
             << QStringList{"box=1"} << QStringList()
             << QStringList{"UserBaseDN=OU=Staff,DC=Corp,DC=Example,DC=Com",
-                           "GroupBaseDN=OU=Groups,DC=Corp,DC=Example,DC=Com", "MapFile=ads.map"};
+                           "GroupBaseDN=OU=Groups,DC=Corp,DC=Example,DC=Com", "MapFile=ads.map", "BindDN=" + corpUser};
         QTest::newRow("other base kept with other edits")
             << corp << QStringList{"UserBaseDN=OU=Staff,DC=Corp,DC=Example,DC=Com"} << QStringList()
             << QStringList{"host=dc9", "pass=typed", "secure=1", "tab=0"}
@@ -1081,8 +1081,9 @@ private slots:
             << QStringList() << "uid=a,cn=users,dc=od,dc=example,dc=com" << "dc=od,dc=example,dc=com" << "apple.map";
         QTest::newRow("typed name") << QStringList() << QStringList{"box", "name=ad.corp.local", "leave=name"}
                                     << "mailadmin@ad.corp.local" << "dc=ad,dc=corp,dc=local" << "ads.map";
-        QTest::newRow("trimmed name") << QStringList() << QStringList{"box", "name= .ad.corp.local. "} << corpUser
-                                      << "dc=ad,dc=corp,dc=local" << "ads.map";
+        // Only the base is cleaned: the bind name takes the name as typed.
+        QTest::newRow("trimmed name") << QStringList() << QStringList{"box", "name= .ad.corp.local. ", "leave=name"}
+                                      << "mailadmin@ .ad.corp.local. " << "dc=ad,dc=corp,dc=local" << "ads.map";
         QTest::newRow("distinguished user name")
             << QStringList() << QStringList{"user=cn=Administrator,cn=Users,dc=corp,dc=example,dc=net"}
             << "cn=Administrator,cn=Users,dc=corp,dc=example,dc=net" << corpBase << "ads.map";
@@ -1108,6 +1109,7 @@ private slots:
         QCOMPARE(args.value(4), mapFile);
         dlg->m_btnOK->click();
         DBRow *row = DirectoryConsole::mapping(wnd, corp);
+        QCOMPARE(row->text("BindDN"), user);
         QVERIFY2(row->text("UserBaseDN").endsWith(base), qPrintable(row->text("UserBaseDN")));
     }
 
