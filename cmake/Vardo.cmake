@@ -113,6 +113,12 @@ function(vardo_add_qtest)
         "$<$<COMPILE_LANGUAGE:CXX>:${VARDO_PCH_DIR}/VardoTestPch.h>")
       set_directory_properties(PROPERTIES VARDO_TEST_PCH_OWNER ${T_NAME})
     endif()
+    # A test includes its own moc output, so the generated collection file
+    # is empty: loading the precompiled header for it alone costs more
+    # than compiling it.
+    set_source_files_properties(
+      "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp"
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
