@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tinydb_defs.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -26,6 +28,15 @@ struct SimResult
     QString text; // why a write was refused, for adminsim's log (never sent)
 
     bool ok() const { return code == 0; }
+
+    // One row of one whole-number column, as a command function answers.
+    static SimResult number(const QString &column, qint64 value)
+    {
+        SimResult r;
+        r.columns = {{column, TinyDBInt, 0}};
+        r.rows = {{value}};
+        return r;
+    }
 
     static SimResult error(int code, int syserr = 0)
     {

@@ -143,14 +143,6 @@ SimResult logoAnswer(const QByteArray &logo)
     return r;
 }
 
-SimResult resultOne()
-{
-    SimResult r;
-    r.columns = {{QStringLiteral("Result"), TinyDBInt, 0}};
-    r.rows = {{qint64(1)}};
-    return r;
-}
-
 // WebmailLogoGet(["domain"]): the domain's logo, or the server-wide one
 // without an argument; empty when none is stored.
 SimProcedure logoGet(SimEngine &engine)
@@ -180,7 +172,7 @@ SimProcedure logoSet(SimEngine &engine)
         if (!engine.insertRow(logoTableName, {{QStringLiteral("Domain"), domain},
                                               {QStringLiteral("Logo"), args.first()}}))
             return SimResult::error(TinyDBErrIllegal);
-        return resultOne();
+        return SimResult::number(QStringLiteral("Result"), 1);
     };
     return p;
 }
@@ -195,7 +187,7 @@ SimProcedure logoDefault(SimEngine &engine)
     p.checkArguments = [](const QStringList &args) { return args.size() <= 1; };
     p.run = [&engine](const SimSession &, const QStringList &args) {
         engine.removeRows(logoTableName, {{QStringLiteral("Domain"), args.value(0).toLower()}});
-        return resultOne();
+        return SimResult::number(QStringLiteral("Result"), 1);
     };
     return p;
 }

@@ -65,12 +65,7 @@ SimProcedure runOdmr()
     p.name = QStringLiteral("run_odmr");
     p.writes = true;
     p.checkArguments = SimProcedure::noArguments;
-    p.run = [](const SimSession &, const QStringList &) {
-        SimResult r;
-        r.columns = {{QStringLiteral("result"), TinyDBInt, 0}};
-        r.rows = {{qint64(1)}};
-        return r;
-    };
+    p.run = [](const SimSession &, const QStringList &) { return SimResult::number(QStringLiteral("result"), 1); };
     return p;
 }
 

@@ -76,12 +76,7 @@ SimProcedure runPop3()
     p.name = QStringLiteral("run_pop3");
     p.writes = true;
     p.checkArguments = SimProcedure::noArguments;
-    p.run = [](const SimSession &, const QStringList &) {
-        SimResult r;
-        r.columns = {{QStringLiteral("result"), TinyDBInt, 0}};
-        r.rows = {{qint64(1)}};
-        return r;
-    };
+    p.run = [](const SimSession &, const QStringList &) { return SimResult::number(QStringLiteral("result"), 1); };
     return p;
 }
 

@@ -135,10 +135,7 @@ SimProcedure runProcedure(SimEngine &engine, const char *name, bool start)
                 continue;
             if (!engine.updateRows(table, {{QStringLiteral("Running"), start ? QStringLiteral("1") : QStringLiteral("0")}}))
                 return SimResult::error(TinyDBErrIllegal);
-            SimResult r;
-            r.columns = {{QStringLiteral("Result"), TinyDBInt, 0}};
-            r.rows = {{qint64(1)}};
-            return r;
+            return SimResult::number(QStringLiteral("Result"), 1);
         }
         return SimResult::error(TinyDBErrFunctionParams);
     };
