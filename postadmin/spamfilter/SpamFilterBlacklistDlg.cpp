@@ -1,8 +1,7 @@
 #include "SpamFilterBlacklistDlg.h"
 
 #include "DBRow.h"
-
-#include <cstdlib>
+#include "SpamScore.h"
 
 namespace {
 
@@ -24,12 +23,7 @@ bool SpamFilterBlacklistDlg::toDialog()
         return true;
     m_edDomain->setText(blacklist->text("Domain"));
     m_edDescription->setText(blacklist->text("Description"));
-    int score = blacklist->text("Score").trimmed().toInt();
-    if (blacklist->text("ScoreNegative").trimmed().toInt() != 0)
-        score = -score;
-    m_spnScore->_setValue(score);
-    m_spnScore->setText(m_spnScore->mapValueToText(score));
-    m_spnScore->updateDisplayEx();
+    SpamScore::show(blacklist, "Score", "ScoreNegative", m_spnScore);
     if (blacklist->text("Action").trimmed().toInt() == 1)
         m_rbAddScore->setChecked(true);
     else
@@ -67,15 +61,8 @@ void SpamFilterBlacklistDlg::fromDialog()
         return;
     blacklist->set("Domain", m_edDomain->text());
     blacklist->set("Description", m_edDescription->text());
-    if (m_rbAddScore->isChecked()) {
-        const int tenths = m_spnScore->textValue();
-        blacklist->set("Action", qint64(1));
-        blacklist->set("ScoreNegative", qint64(tenths < 0 ? 1 : 0));
-        blacklist->set("Score", qint64(std::abs(tenths)));
-    } else {
-        blacklist->set("Action", qint64(0));
-        blacklist->set("Score", qint64(0));
-        blacklist->set("ScoreNegative", qint64(0));
-    }
+    const bool addScore = m_rbAddScore->isChecked();
+    blacklist->set("Action", qint64(addScore ? 1 : 0));
+    SpamScore::store(blacklist, "Score", "ScoreNegative", addScore ? m_spnScore->textValue() : 0);
     blacklist->set("AskDirectly", qint64(m_chkAskDirectly->isChecked() ? 1 : 0));
 }

@@ -8,6 +8,7 @@
 #include "SpamFilterBlacklistDlg.h"
 #include "SpamFilterBlacklistWndItem.h"
 #include "SpamFilterWnd.h"
+#include "SpamScore.h"
 #include "VpbRegCols.h"
 #include "VpbUtCombo.h"
 #include "VpbUtMessage.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -136,12 +136,7 @@ bool SpamFilterBlacklistWnd::toForm()
     vpbUtSetTextCombo(m_cboAGBlack, black.isEmpty() ? QStringLiteral("") : black);
     vpbUtSetTextCombo(m_cboAGWhite, white.isEmpty() ? QStringLiteral("") : white);
     correctMinimumWidth();
-    int score = settings->text("BlacklistScore").trimmed().toInt();
-    if (settings->text("BlacklistScoreNegative").trimmed().toInt() != 0)
-        score = -score;
-    m_spnScore->_setValue(score);
-    m_spnScore->setText(m_spnScore->mapValueToText(score));
-    m_spnScore->updateDisplayEx();
+    SpamScore::show(settings, "BlacklistScore", "BlacklistScoreNegative", m_spnScore);
     // Anything but the score action reads as block.
     if (settings->text("BlacklistAction").trimmed().toInt() == 1)
         m_rbAddScore->setChecked(true);
@@ -158,16 +153,9 @@ void SpamFilterBlacklistWnd::fromForm()
         return;
     settings->set("BlacklistAcl", m_cboAGBlack->currentText());
     settings->set("WhitelistAcl", m_cboAGWhite->currentText());
-    if (m_rbAddScore->isChecked()) {
-        const int tenths = m_spnScore->textValue();
-        settings->set("BlacklistAction", qint64(1));
-        settings->set("BlacklistScoreNegative", qint64(tenths < 0 ? 1 : 0));
-        settings->set("BlacklistScore", qint64(std::abs(tenths)));
-    } else {
-        settings->set("BlacklistAction", qint64(0));
-        settings->set("BlacklistScore", qint64(0));
-        settings->set("BlacklistScoreNegative", qint64(0));
-    }
+    const bool addScore = m_rbAddScore->isChecked();
+    settings->set("BlacklistAction", qint64(addScore ? 1 : 0));
+    SpamScore::store(settings, "BlacklistScore", "BlacklistScoreNegative", addScore ? m_spnScore->textValue() : 0);
 }
 
 bool SpamFilterBlacklistWnd::preApplyChanges()

@@ -1,6 +1,7 @@
 #include "SpamFilterRatingDlg.h"
 
 #include "DBRow.h"
+#include "SpamScore.h"
 #include "HeaderFilter.h"
 #include "VComboHelpers.h"
 #include "VpbUtMessage.h"
@@ -74,12 +75,7 @@ bool SpamFilterRatingDlg::toDialog()
     // After the condition, so that a stored binary content is shown as it is.
     m_edContent->setText(rule->text("Content"));
 
-    int score = rule->text("Score").trimmed().toInt();
-    if (rule->text("ScoreNegative").trimmed().toInt() != 0)
-        score = -score;
-    m_spnScore->_setValue(score);
-    m_spnScore->setText(m_spnScore->mapValueToText(score));
-    m_spnScore->updateDisplayEx();
+    SpamScore::show(rule, "Score", "ScoreNegative", m_spnScore);
     m_spnScore->setEnabled(false);
 
     switch (rule->text("Action").trimmed().toInt()) {
@@ -156,13 +152,10 @@ void SpamFilterRatingDlg::fromDialog()
         rule->set("Type", qint64(m_cboType->currentIndex()));
     rule->set("Content", contentShown() ? m_edContent->text() : QString());
     if (m_rbAddScore->isChecked()) {
-        const int tenths = m_spnScore->textValue();
         rule->set("Action", qint64(2));
-        rule->set("ScoreNegative", qint64(tenths < 0 ? 1 : 0));
-        rule->set("Score", qint64(std::abs(tenths)));
+        SpamScore::store(rule, "Score", "ScoreNegative", m_spnScore->textValue());
         return;
     }
     rule->set("Action", qint64(m_rbTreatAsSpam->isChecked() ? 0 : m_rbTreatAsNonspam->isChecked() ? 1 : 2));
-    rule->set("ScoreNegative", qint64(0));
-    rule->set("Score", qint64(0));
+    SpamScore::store(rule, "Score", "ScoreNegative", 0);
 }
