@@ -11,6 +11,7 @@
 #include "DomainItem.h"
 #include "DomainState.h"
 #include "DomainWnd.h"
+#include "ListLookup.h"
 #include "MailWindow.h"
 #include "SectionConsole.h"
 #include "SimDomains.h"
@@ -52,11 +53,7 @@ public:
 
     static DomainItem *item(DomainWnd *wnd, const QString &name)
     {
-        for (int i = 0; i < wnd->m_list->topLevelItemCount(); ++i) {
-            if (wnd->m_list->topLevelItem(i)->text(0) == name)
-                return dynamic_cast<DomainItem *>(wnd->m_list->topLevelItem(i));
-        }
-        return nullptr;
+        return dynamic_cast<DomainItem *>(ListLookup::item(wnd->m_list, name));
     }
 
     static DBRow *row(DomainWnd *wnd, const QString &name)

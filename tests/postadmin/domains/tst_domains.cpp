@@ -15,6 +15,7 @@
 #include "DomainItem.h"
 #include "DomainState.h"
 #include "DomainWnd.h"
+#include "ListLookup.h"
 #include "MailWindow.h"
 #include "SeamRecorder.h"
 #include "StandInTrust.h"
@@ -164,14 +165,7 @@ class TestDomains : public QObject
             wnd->m_list->setCurrentItem(item(wnd, names.first()), 0, QItemSelectionModel::NoUpdate);
     }
 
-    static int column(const DomainWnd *wnd, const QString &title)
-    {
-        for (int c = 0; c < wnd->m_list->columnCount(); ++c) {
-            if (wnd->m_list->headerItem()->text(c) == title)
-                return c;
-        }
-        return -1;
-    }
+    static int column(const DomainWnd *wnd, const QString &title) { return ListLookup::column(wnd->m_list, title); }
 
     // Logos: 1 x 1 GIFs of one colour, a PNG, the byte 255.
     static QString gifOf(const char *rgb)

@@ -2,6 +2,7 @@
 
 #include "EtrnConsole.h"
 #include "EtrnServersItem.h"
+#include "ListLookup.h"
 #include "VDlgColumns.h"
 #include "VListView.h"
 #include "VPushButton.h"
@@ -29,26 +30,6 @@ class TestEtrn : public QObject
     static inline const QString relay = QStringLiteral("relay.example.net");
     static inline const QString mx2 = QStringLiteral("mx2.example.org");
 
-    static QTreeWidgetItem *itemOf(VListView *list, const QString &server)
-    {
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0) == server)
-                return list->topLevelItem(i);
-        return nullptr;
-    }
-    static void selectOnly(VListView *list, QTreeWidgetItem *item)
-    {
-        list->clearSelection();
-        list->setCurrentItem(item);
-        item->setSelected(true);
-    }
-    static int sectionOf(VListView *list, const QString &title)
-    {
-        for (int i = 0; i < list->columnCount(); ++i)
-            if (list->headerItem()->text(i) == title && !list->header()->isSectionHidden(i))
-                return i;
-        return -1;
-    }
     // The row of the server table for a server, as the server holds it.
     QVariantList storedRow(const QString &server) const
     {
@@ -105,16 +86,16 @@ private slots:
         EtrnServersWnd *wnd = s.openList();
         QVERIFY(wnd);
         VListView *list = wnd->m_list;
-        QCOMPARE(sectionOf(list, QStringLiteral("Server")), 0);
-        QCOMPARE(sectionOf(list, QStringLiteral("Authentication")), -1);
-        QCOMPARE(sectionOf(list, QStringLiteral("User")), -1);
-        QTreeWidgetItem *item = itemOf(list, relay);
+        QCOMPARE(ListLookup::column(list, QStringLiteral("Server"), true), 0);
+        QCOMPARE(ListLookup::column(list, QStringLiteral("Authentication"), true), -1);
+        QCOMPARE(ListLookup::column(list, QStringLiteral("User"), true), -1);
+        QTreeWidgetItem *item = ListLookup::item(list, relay);
         QVERIFY(item);
-        QCOMPARE(item->text(sectionOf(list, QStringLiteral("Domain(s)"))), QStringLiteral("example.com;example.org"));
-        QCOMPARE(item->text(sectionOf(list, QStringLiteral("Description"))), QStringLiteral("Provider's backup relay"));
+        QCOMPARE(item->text(ListLookup::column(list, QStringLiteral("Domain(s)"), true)), QStringLiteral("example.com;example.org"));
+        QCOMPARE(item->text(ListLookup::column(list, QStringLiteral("Description"), true)), QStringLiteral("Provider's backup relay"));
         QVERIFY(!item->icon(0).isNull());
         QCOMPARE(item->checkState(0), Qt::Checked);
-        QCOMPARE(itemOf(list, mx2)->checkState(0), Qt::Unchecked);
+        QCOMPARE(ListLookup::item(list, mx2)->checkState(0), Qt::Unchecked);
         // The popup: Add, Edit, Remove, separator, the download, separator, columns.
         const QList<QAction *> actions = list->popup()->actions();
         QCOMPARE(actions.size(), 7);
@@ -157,18 +138,18 @@ private slots:
         };
         columns->trigger();
         QCOMPARE(choosers, 1);
-        const int authSection = sectionOf(list, QStringLiteral("Authentication"));
+        const int authSection = ListLookup::column(list, QStringLiteral("Authentication"), true);
         QVERIFY(authSection >= 0);
-        QVERIFY(sectionOf(list, QStringLiteral("User")) >= 0);
-        QCOMPARE(itemOf(list, relay)->text(authSection), text);
-        QCOMPARE(itemOf(list, relay)->text(sectionOf(list, QStringLiteral("User"))), QStringLiteral("etrn"));
+        QVERIFY(ListLookup::column(list, QStringLiteral("User"), true) >= 0);
+        QCOMPARE(ListLookup::item(list, relay)->text(authSection), text);
+        QCOMPARE(ListLookup::item(list, relay)->text(ListLookup::column(list, QStringLiteral("User"), true)), QStringLiteral("etrn"));
     }
 
     void checkBoxGivesOneUpdate()
     {
         EtrnServersWnd *wnd = s.openList();
         QVERIFY(wnd);
-        itemOf(wnd->m_list, mx2)->setCheckState(0, Qt::Checked);
+        ListLookup::item(wnd->m_list, mx2)->setCheckState(0, Qt::Checked);
         QVERIFY(!s.ctrl()->isEmpty());
         s.apply();
         QCOMPARE(s.boxTexts(), QStringList());
@@ -213,7 +194,7 @@ private slots:
         QVERIFY(wnd);
         // A pending edit stays pending and the list is not reloaded.
         if (!readOnly)
-            itemOf(wnd->m_list, mx2)->setCheckState(0, Qt::Checked);
+            ListLookup::item(wnd->m_list, mx2)->setCheckState(0, Qt::Checked);
         s.sim->clearStatements();
         wnd->m_btnDownloadEtrn->click();
         QCOMPARE(s.boxes(), boxes);
@@ -223,7 +204,7 @@ private slots:
         QCOMPARE(s.sent(), QStringList{"select run_odmr()"});
         QCOMPARE(s.ctrl()->isEmpty(), readOnly);
         if (!readOnly)
-            QCOMPARE(itemOf(wnd->m_list, mx2)->checkState(0), Qt::Checked);
+            QCOMPARE(ListLookup::item(wnd->m_list, mx2)->checkState(0), Qt::Checked);
     }
 
     void downloadFromThePopupWithAnEmptyList()
@@ -359,7 +340,7 @@ private slots:
     {
         EtrnServersWnd *wnd = s.openList();
         QVERIFY(wnd);
-        selectOnly(wnd->m_list, itemOf(wnd->m_list, relay));
+        ListLookup::selectOnly(wnd->m_list, ListLookup::item(wnd->m_list, relay));
         s.serverDialog = [](EtrnServersDlg *d) {
             QVERIFY(d->m_gbAuth->isChecked());
             QCOMPARE(d->m_edUser->text(), QStringLiteral("etrn"));
@@ -384,7 +365,7 @@ private slots:
     {
         EtrnServersWnd *wnd = s.openList();
         QVERIFY(wnd);
-        selectOnly(wnd->m_list, itemOf(wnd->m_list, relay));
+        ListLookup::selectOnly(wnd->m_list, ListLookup::item(wnd->m_list, relay));
         s.serverDialog = [](EtrnServersDlg *d) { d->m_btnOK->click(); };
         wnd->m_btnEdit->click();
         QCOMPARE(s.serverDialogs, 1);
@@ -406,7 +387,7 @@ private slots:
         QFETCH(QString, plain);
         EtrnServersWnd *wnd = s.openList();
         QVERIFY(wnd);
-        selectOnly(wnd->m_list, itemOf(wnd->m_list, relay));
+        ListLookup::selectOnly(wnd->m_list, ListLookup::item(wnd->m_list, relay));
         s.serverDialog = [&](EtrnServersDlg *d) {
             // The administrator clicks into the field: the placeholder goes.
             QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
@@ -493,7 +474,7 @@ private slots:
         QVERIFY(wnd);
         QVERIFY(EtrnConsole::showOptions(wnd));
         wnd->optionsPage()->m_edEtrn->clear();
-        itemOf(wnd->serversPage()->m_list, mx2)->setCheckState(0, Qt::Checked);
+        ListLookup::item(wnd->serversPage()->m_list, mx2)->setCheckState(0, Qt::Checked);
         wnd->m_tab->setCurrentIndex(0);
         s.apply();
         QCOMPARE(s.boxTexts(), QStringList{"Set correct ETRN timeout value before applying changes, please."});
@@ -529,7 +510,7 @@ private slots:
     {
         EtrnServersWnd *wnd = s.openList();
         QVERIFY(wnd);
-        itemOf(wnd->m_list, mx2)->setCheckState(0, Qt::Checked);
+        ListLookup::item(wnd->m_list, mx2)->setCheckState(0, Qt::Checked);
         s.apply();
         QTest::qWait(100);
         for (const QString &statement : s.sent())
@@ -564,7 +545,7 @@ private slots:
     {
         EtrnServersWnd *wnd = s.openList();
         QVERIFY(wnd);
-        itemOf(wnd->m_list, mx2)->setCheckState(0, Qt::Checked);
+        ListLookup::item(wnd->m_list, mx2)->setCheckState(0, Qt::Checked);
         s.sim->failOn(QStringLiteral("^update Odmr"), 203, 0, 1);
         s.apply();
         QCOMPARE(s.boxes(), 1);
@@ -580,7 +561,7 @@ private slots:
     {
         EtrnWnd *wnd = s.openTabs(true);
         QVERIFY(wnd);
-        itemOf(wnd->serversPage()->m_list, mx2)->setCheckState(0, Qt::Checked);
+        ListLookup::item(wnd->serversPage()->m_list, mx2)->setCheckState(0, Qt::Checked);
         QVERIFY(EtrnConsole::showOptions(wnd));
         wnd->optionsPage()->m_edEtrn->setText(QStringLiteral("60"));
         QVERIFY(s.ctrl()->isEmpty());

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "ListLookup.h"
 #include "Pop3AccountsItem.h"
 #include "Pop3Console.h"
 #include "VListView.h"
@@ -26,19 +27,6 @@ class TestPop3 : public QObject
     static inline const QString started =
         QStringLiteral("<nobr>Action started.<br>You can view its results in the log window.</nobr>");
 
-    static QTreeWidgetItem *itemOf(VListView *list, const QString &server)
-    {
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0) == server)
-                return list->topLevelItem(i);
-        return nullptr;
-    }
-    static void selectOnly(VListView *list, QTreeWidgetItem *item)
-    {
-        list->clearSelection();
-        list->setCurrentItem(item);
-        item->setSelected(true);
-    }
 
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
@@ -66,14 +54,14 @@ private slots:
         QVERIFY(wnd);
         VListView *list = wnd->accountsPage()->m_list;
         QCOMPARE(list->topLevelItemCount(), 3);
-        QTreeWidgetItem *office = itemOf(list, QStringLiteral("mail.example.org"));
+        QTreeWidgetItem *office = ListLookup::item(list, QStringLiteral("mail.example.org"));
         QVERIFY(office);
         QCOMPARE(office->text(2), QStringLiteral("Sort with header \"X-Envelope-To\""));
         QCOMPARE(office->checkState(0), Qt::Checked);
-        QTreeWidgetItem *ann = itemOf(list, QStringLiteral("pop.example.net"));
+        QTreeWidgetItem *ann = ListLookup::item(list, QStringLiteral("pop.example.net"));
         QVERIFY(ann);
         QCOMPARE(ann->text(2), QStringLiteral("To mailbox ann@example.com"));
-        QCOMPARE(itemOf(list, QStringLiteral("secure.example.net"))->checkState(0), Qt::Unchecked);
+        QCOMPARE(ListLookup::item(list, QStringLiteral("secure.example.net"))->checkState(0), Qt::Unchecked);
         // The popup: Add, Edit, Remove, separator, the download, separator, columns.
         const QList<QAction *> actions = list->popup()->actions();
         QCOMPARE(actions.size(), 7);
@@ -118,7 +106,7 @@ private slots:
     {
         Pop3Wnd *wnd = s.open();
         QVERIFY(wnd);
-        QTreeWidgetItem *backup = itemOf(wnd->accountsPage()->m_list, QStringLiteral("secure.example.net"));
+        QTreeWidgetItem *backup = ListLookup::item(wnd->accountsPage()->m_list, QStringLiteral("secure.example.net"));
         QVERIFY(backup);
         backup->setCheckState(0, Qt::Checked);
         s.apply();
@@ -158,7 +146,7 @@ private slots:
         QVERIFY(wnd);
         // A pending edit stays pending.
         if (!readOnly)
-            itemOf(wnd->accountsPage()->m_list, QStringLiteral("secure.example.net"))->setCheckState(0, Qt::Checked);
+            ListLookup::item(wnd->accountsPage()->m_list, QStringLiteral("secure.example.net"))->setCheckState(0, Qt::Checked);
         s.sim->clearStatements();
         wnd->accountsPage()->m_btnDownloadPop3->click();
         QCOMPARE(s.boxes(), boxes);
@@ -236,7 +224,7 @@ private slots:
         Pop3Wnd *wnd = s.open();
         QVERIFY(wnd);
         VListView *list = wnd->accountsPage()->m_list;
-        selectOnly(list, itemOf(list, server));
+        ListLookup::selectOnly(list, ListLookup::item(list, server));
         s.accountDialog = [server](Pop3AccountsDlg *d) {
             if (server == QLatin1String("mail.example.org")) {
                 QVERIFY(d->m_rbSort->isChecked());
@@ -386,7 +374,7 @@ private slots:
         Pop3Wnd *wnd = s.open();
         QVERIFY(wnd);
         VListView *list = wnd->accountsPage()->m_list;
-        selectOnly(list, itemOf(list, QStringLiteral("pop.example.net")));
+        ListLookup::selectOnly(list, ListLookup::item(list, QStringLiteral("pop.example.net")));
         s.accountDialog = [header](Pop3AccountsDlg *d) {
             d->m_rbSort->click();
             QVERIFY(!d->m_edAddress->isEnabled());

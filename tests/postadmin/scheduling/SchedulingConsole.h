@@ -6,6 +6,7 @@
 
 #include "GFormDialog.h"
 #include "GWndTimeInt.h"
+#include "ListLookup.h"
 #include "MailWindow.h"
 #include "SchedulingDlg.h"
 #include "SchedulingItem.h"
@@ -70,11 +71,7 @@ public:
     // The header's section with this title, or -1.
     static int column(const SchedulingWnd *wnd, const QString &title)
     {
-        const QTreeWidgetItem *header = wnd->m_list->headerItem();
-        for (int c = 0; c < header->columnCount(); ++c)
-            if (header->text(c) == title)
-                return c;
-        return -1;
+        return ListLookup::column(wnd->m_list, title);
     }
 
 protected:

@@ -1,0 +1,28 @@
+#include "ListLookup.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+QTreeWidgetItem *ListLookup::item(const QTreeWidget *list, const QString &text)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == text)
+            return list->topLevelItem(i);
+    return nullptr;
+}
+
+void ListLookup::selectOnly(QTreeWidget *list, QTreeWidgetItem *item)
+{
+    list->clearSelection();
+    list->setCurrentItem(item);
+    item->setSelected(true);
+}
+
+int ListLookup::column(const QTreeWidget *list, const QString &title, bool shownOnly)
+{
+    const QTreeWidgetItem *header = list->headerItem();
+    for (int c = 0; c < header->columnCount(); ++c)
+        if (header->text(c) == title && !(shownOnly && list->header()->isSectionHidden(c)))
+            return c;
+    return -1;
+}

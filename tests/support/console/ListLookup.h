@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Finding and choosing rows and columns of a section's list, for the
+// section tests.
+class ListLookup
+{
+public:
+    ListLookup() = delete;
+
+    // The first top-level row whose first column reads `text`, or null.
+    static QTreeWidgetItem *item(const QTreeWidget *list, const QString &text);
+    // Makes `item` the only selected row and the current one.
+    static void selectOnly(QTreeWidget *list, QTreeWidgetItem *item);
+    // The header section with this title, or -1; with `shownOnly` a hidden
+    // section does not count.
+    static int column(const QTreeWidget *list, const QString &title, bool shownOnly = false);
+};
