@@ -2,6 +2,7 @@
 
 #include "AntivirConsole.h"
 #include "DBTable.h"
+#include "ListLookup.h"
 #include "VpbAntivirusTable.h"
 #include "VpbUtCombo.h"
 #include "tinydb_defs.h"
@@ -28,13 +29,6 @@ class TestAntivirus : public QObject
     static inline const QString updateCall = QStringLiteral("select AvirPluginUpdate()");
     static inline const QString engineText = QStringLiteral("Integrated antivirus engine (5100/6.0.4)");
 
-    static QStringList items(const QComboBox *box)
-    {
-        QStringList out;
-        for (int i = 0; i < box->count(); ++i)
-            out << box->itemText(i);
-        return out;
-    }
     static QStringList options(const QTreeWidget *list)
     {
         QStringList out;
@@ -108,7 +102,7 @@ private slots:
         QVERIFY(wnd->m_chkMcAfee->isEnabled());
         QVERIFY(!wnd->m_chkExternal->isChecked());
         QVERIFY(wnd->m_chkExternal->isEnabled());
-        QCOMPARE(items(wnd->m_cboAvir), (QStringList{"ScanBox antivirus plug-in", "Vigil antivirus plug-in"}));
+        QCOMPARE(ListLookup::texts(wnd->m_cboAvir), (QStringList{"ScanBox antivirus plug-in", "Vigil antivirus plug-in"}));
         QVERIFY(!wnd->m_cboAvir->isEnabled());
         QVERIFY(!wnd->m_btnOptions->isEnabled());
         // The engine runs: no warning.

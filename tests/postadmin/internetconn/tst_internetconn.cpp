@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "InternetConnConsole.h"
+#include "ListLookup.h"
 #include "SimSamplePopulation.h"
 #include "VpbUtCombo.h"
 #include "VPwdLineEdit.h"
@@ -22,17 +23,6 @@ class TestInternetConn : public QObject
         QStringLiteral("select RASinstalled from Info"), QStringLiteral("select get_phonebook()"),
         QStringLiteral("select DeviceType from FAX:FaxDevices where DeviceType = '2'")};
 
-    static QStringList items(const QComboBox *box)
-    {
-        QStringList out;
-        for (int i = 0; i < box->count(); ++i)
-            out << box->itemText(i);
-        return out;
-    }
-    static bool sameIcon(const QComboBox *box, int index, const QPixmap &pixmap)
-    {
-        return box->itemIcon(index).pixmap(pixmap.size()).toImage() == pixmap.toImage();
-    }
     static void type(QLineEdit *edit, const QString &text)
     {
         edit->setFocus();
@@ -85,7 +75,7 @@ private slots:
         QVERIFY(p->m_rbOffline->isChecked());
         QVERIFY(p->m_bgUseRas->isEnabled());
         QVERIFY(p->m_bgUseRas->isChecked());
-        QCOMPARE(items(p->m_cboRasLine), (QStringList{"Provider", "Backup line"}));
+        QCOMPARE(ListLookup::texts(p->m_cboRasLine), (QStringList{"Provider", "Backup line"}));
         QCOMPARE(p->m_cboRasLine->currentText(), QStringLiteral("Provider"));
         QVERIFY(p->m_cboRasLine->isEnabled());
         QVERIFY(p->m_rbCustomUser->isChecked());
@@ -230,7 +220,7 @@ private slots:
         s.reset();
         QVERIFY(!p->m_bgUseRas->isChecked());
         p->m_bgUseRas->setChecked(true);
-        QCOMPARE(items(p->m_cboRasLine), (QStringList{"Provider", "Backup line", "Office"}));
+        QCOMPARE(ListLookup::texts(p->m_cboRasLine), (QStringList{"Provider", "Backup line", "Office"}));
         QCOMPARE(p->m_cboRasLine->currentText(), QStringLiteral("Office"));
         // Another line chosen, then dial-up off: the chosen line is kept.
         p->m_cboRasLine->setCurrentIndex(1);
@@ -247,9 +237,9 @@ private slots:
         s.store("Connection", "RasLine", "Old line");
         InternetConnGeneralWnd *p = general();
         QVERIFY(p);
-        QCOMPARE(items(p->m_cboRasLine), (QStringList{"Provider", "Backup line", "Old line"}));
+        QCOMPARE(ListLookup::texts(p->m_cboRasLine), (QStringList{"Provider", "Backup line", "Old line"}));
         QCOMPARE(p->m_cboRasLine->currentIndex(), 2);
-        QVERIFY(sameIcon(p->m_cboRasLine, 2, vpbUtNotExistPixmap()));
+        QVERIFY(ListLookup::sameIcon(p->m_cboRasLine, 2, vpbUtNotExistPixmap()));
         p->m_edUser->setText(QStringLiteral("other"));
         s.apply();
         QCOMPARE(s.stored("Connection", "RasLine"), QStringLiteral("Old line"));
@@ -267,7 +257,7 @@ private slots:
         QCOMPARE(p->m_cboRasLine->currentText(), QString());
         QCOMPARE(p->m_cboRasLine->count(), 5);
         p->m_bgUseRas->setChecked(true);
-        QCOMPARE(items(p->m_cboRasLine), (QStringList{"A", "B", "C", "D"}));
+        QCOMPARE(ListLookup::texts(p->m_cboRasLine), (QStringList{"A", "B", "C", "D"}));
         QCOMPARE(p->m_cboRasLine->currentText(), QStringLiteral("D"));
         QVERIFY(p->m_cboRasLine->isEnabled());
     }

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "ListLookup.h"
 #include "SchedulingConsole.h"
 #include "VCol.h"
 #include "VpbUtCombo.h"
@@ -18,17 +19,6 @@ class TestScheduling : public QObject
 
     SchedulingConsole s;
 
-    static QStringList items(const QComboBox *box)
-    {
-        QStringList out;
-        for (int i = 0; i < box->count(); ++i)
-            out << box->itemText(i);
-        return out;
-    }
-    static bool sameIcon(const QComboBox *box, int index, const QPixmap &pixmap)
-    {
-        return box->itemIcon(index).pixmap(pixmap.size()).toImage() == pixmap.toImage();
-    }
     // The rows of "Scheduler" on the server: "type|time|range|enabled|action", sorted.
     QStringList stored() const
     {
@@ -375,7 +365,7 @@ private slots:
         QVERIFY(wnd);
         QVERIFY(runDialog(wnd, SchedulingConsole::item(wnd, 0), [](SchedulingDlg *d) {
             QCOMPARE(d->m_cboTimeInt->currentText(), QStringLiteral("gone"));
-            QVERIFY(sameIcon(d->m_cboTimeInt, d->m_cboTimeInt->currentIndex(), vpbUtNotExistPixmap()));
+            QVERIFY(ListLookup::sameIcon(d->m_cboTimeInt, d->m_cboTimeInt->currentIndex(), vpbUtNotExistPixmap()));
             d->m_chkEtrn->setChecked(true);
             d->m_btnOK->click();
         }));
@@ -417,11 +407,11 @@ private slots:
             QCOMPARE(s.sent().count(QStringLiteral("select Name from TimeIntervals")), 1);
             if (valid) {
                 QCOMPARE(d->m_cboTimeInt->currentText(), QStringLiteral("Night"));
-                QVERIFY(items(d->m_cboTimeInt).contains(QStringLiteral("Early")));
+                QVERIFY(ListLookup::texts(d->m_cboTimeInt).contains(QStringLiteral("Early")));
             } else {
                 QVERIFY(!d->m_cboTimeInt->isEnabled());
                 QCOMPARE(d->m_cboTimeInt->currentText(), QString());
-                QVERIFY(items(d->m_cboTimeInt).contains(QStringLiteral("Early")));
+                QVERIFY(ListLookup::texts(d->m_cboTimeInt).contains(QStringLiteral("Early")));
             }
             d->m_btnOK->click();
         }));

@@ -2,6 +2,7 @@
 
 #include "DeliveryQueueOptionsWnd.h"
 #include "DeliveryQueueSmtpWnd.h"
+#include "ListLookup.h"
 #include "SmtpConsole.h"
 #include "SimSamplePopulation.h"
 #include "SmtpServerSecurityWnd.h"
@@ -25,10 +26,6 @@ class TestSmtpServer : public QObject
         QStringLiteral("select Enabled, AllowAcl, AllowAuth, AllowPop3BeforeSmtp, Pop3BeforeSmtpTimeout from Antispam");
 
     static SmtpServerRelayWnd *relay(SmtpServerWnd *wnd) { return wnd->relayPage(); }
-    static bool sameIcon(const QComboBox *box, int index, const QPixmap &pixmap)
-    {
-        return box->itemIcon(index).pixmap(pixmap.size()).toImage() == pixmap.toImage();
-    }
     // Replaces the text of an edit the way the administrator does.
     static void type(QLineEdit *edit, const QString &text)
     {
@@ -60,13 +57,6 @@ class TestSmtpServer : public QObject
         if (window)
             *window = wnd;
         return wnd->queuePage();
-    }
-    static QStringList items(const QComboBox *box)
-    {
-        QStringList out;
-        for (int i = 0; i < box->count(); ++i)
-            out << box->itemText(i);
-        return out;
     }
     // Saves a new group on the server and tells the window the editor saved.
     void editorSaves(const QString &group)
@@ -133,13 +123,13 @@ private slots:
     {
         SmtpServerWnd *wnd = s.open();
         QVERIFY(wnd);
-        const QStringList before = items(relay(wnd)->m_cboAG);
+        const QStringList before = ListLookup::texts(relay(wnd)->m_cboAG);
         QVERIFY(before.contains(QStringLiteral("lan")));
         s.sim->clearStatements();
         editorSaves(QStringLiteral("branch"));
         relay(wnd)->m_btnEditAG->click();
         QCOMPARE(s.groupEditors, 1);
-        QVERIFY(items(relay(wnd)->m_cboAG).contains(QStringLiteral("branch")));
+        QVERIFY(ListLookup::texts(relay(wnd)->m_cboAG).contains(QStringLiteral("branch")));
         QCOMPARE(relay(wnd)->m_cboAG->currentText(), QStringLiteral("lan"));
         // The editor's own load, then the names once.
         QCOMPARE(s.sent().count(namesSelect), 1);
@@ -375,9 +365,9 @@ private slots:
         QVERIFY(wnd);
         editorSaves(QStringLiteral("branch"));
         relay(wnd)->m_btnEditAG->click();
-        QVERIFY(items(wnd->securityPage()->m_cboAG).contains(QStringLiteral("branch")));
+        QVERIFY(ListLookup::texts(wnd->securityPage()->m_cboAG).contains(QStringLiteral("branch")));
         QVERIFY(SmtpConsole::show(wnd, 1));
-        QVERIFY(items(wnd->securityPage()->m_cboAG).contains(QStringLiteral("branch")));
+        QVERIFY(ListLookup::texts(wnd->securityPage()->m_cboAG).contains(QStringLiteral("branch")));
         QCOMPARE(wnd->securityPage()->m_cboAG->currentText(), QStringLiteral("admins"));
     }
 
@@ -797,7 +787,7 @@ private slots:
         QCOMPARE(p->m_edNotify->text(), QStringLiteral("4"));
         QCOMPARE(p->m_cboNotify->currentText(), QStringLiteral("hours"));
         // What the server offers and the console can name, by name.
-        QCOMPARE(items(p->m_cboLang), (QStringList{"Czech", "English", "German"}));
+        QCOMPARE(ListLookup::texts(p->m_cboLang), (QStringList{"Czech", "English", "German"}));
         QCOMPARE(p->m_cboLang->currentText(), QStringLiteral("English"));
         QVERIFY(s.ctrl()->isEmpty());
     }
@@ -921,7 +911,7 @@ private slots:
         QVERIFY(p);
         QCOMPARE(p->m_cboLang->currentText(), code);
         QCOMPARE(VpbLangList::currentCode(p->m_cboLang), code);
-        QVERIFY(sameIcon(p->m_cboLang, p->m_cboLang->currentIndex(), vpbUtNotExistPixmap()));
+        QVERIFY(ListLookup::sameIcon(p->m_cboLang, p->m_cboLang->currentIndex(), vpbUtNotExistPixmap()));
         QCOMPARE(p->m_cboLang->count(), 4);
         p->m_edThreads->setText(QStringLiteral("11"));
         s.sim->clearStatements();

@@ -88,15 +88,6 @@ class TestSpamFilterBlacklists : public QObject
             d->m_btnOK->click();
         };
     }
-    void editorCreates(const QString &group)
-    {
-        s.groupEditor = [this, group](GFormDialog<GWndIPGroup> *d) {
-            QVERIFY(s.sim->engine().insertRow(QStringLiteral("IpAccessList"),
-                                              {{QStringLiteral("Name"), group},
-                                               {QStringLiteral("Value"), QStringLiteral("10.1.1.1")}}));
-            d->m_applied = true;
-        };
-    }
 
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
@@ -304,7 +295,7 @@ private slots:
         SpamFilterBlacklistWnd *p = open();
         QVERIFY(p);
         QCOMPARE(p->m_cboAGBlack->count(), 1);
-        editorCreates(QStringLiteral("spammers"));
+        s.groupEditorCreates(QStringLiteral("spammers"));
         p->m_btnEditAGBlack->click();
         QCOMPARE(s.groupEditors, 1);
         QCOMPARE(p->m_cboAGBlack->currentText(), QStringLiteral("spammers"));
@@ -329,7 +320,7 @@ private slots:
         QCOMPARE(s.groupEditors, 1);
         // The first group created from another tab is not chosen here.
         QVERIFY(s.show(m_wnd, 5));
-        editorCreates(QStringLiteral("branch"));
+        s.groupEditorCreates(QStringLiteral("branch"));
         m_wnd->repellentPage()->m_btnExcludeAcl->click();
         QCOMPARE(s.groupEditors, 2);
         QCOMPARE(p->m_cboAGWhite->currentText(), QString());

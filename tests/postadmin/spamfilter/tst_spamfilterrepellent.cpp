@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "DBCtrl.h"
+#include "ListLookup.h"
 #include "SpamFilterCallerIDWnd.h"
 #include "SpamFilterConsole.h"
 #include "SpamFilterSpamwareWnd.h"
@@ -13,14 +14,6 @@
 namespace {
 
 const QString question = QStringLiteral("You have set on 'Do not apply delay...' setting, but no IP address group is selected.");
-
-QStringList items(const QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
 
 } // namespace
 
@@ -39,16 +32,6 @@ class TestSpamFilterRepellent : public QObject
         s.sim->clearStatements();
         return m_wnd->repellentPage();
     }
-    // The editor creates a group on the server and says it saved.
-    void editorCreates(const QString &group)
-    {
-        s.groupEditor = [this, group](GFormDialog<GWndIPGroup> *d) {
-            QVERIFY(s.sim->engine().insertRow(QStringLiteral("IpAccessList"),
-                                              {{QStringLiteral("Name"), group},
-                                               {QStringLiteral("Value"), QStringLiteral("10.1.1.1")}}));
-            d->m_applied = true;
-        };
-    }
 
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
@@ -65,7 +48,7 @@ private slots:
         QCOMPARE(p->m_edSeconds->text(), QStringLiteral("20"));
         QVERIFY(p->m_chkExcludeEnabled->isChecked());
         QCOMPARE(p->m_cboExcludeAcl->currentText(), QStringLiteral("lan"));
-        QCOMPARE(items(p->m_cboExcludeAcl), (QStringList{"", "admins", "lan", "partners"}));
+        QCOMPARE(ListLookup::texts(p->m_cboExcludeAcl), (QStringList{"", "admins", "lan", "partners"}));
         QVERIFY(p->m_cboExcludeAcl->isEnabled());
         QVERIFY(!p->m_chkLog->isChecked());
         QVERIFY(p->m_chkLog->isEnabled());
@@ -153,7 +136,7 @@ private slots:
         s.store("Smtp", "DelaySmtpGreetingExcludeAcl", "");
         SpamFilterSpamwareWnd *p = open();
         QVERIFY(p);
-        QCOMPARE(items(p->m_cboExcludeAcl), QStringList{""});
+        QCOMPARE(ListLookup::texts(p->m_cboExcludeAcl), QStringList{""});
         p->m_chkLog->click();
         m_wnd->m_tab->setCurrentIndex(0);
         s.boxAnswers = {correct ? QMessageBox::Yes : QMessageBox::No};
@@ -176,7 +159,7 @@ private slots:
         s.store("Smtp", "DelaySmtpGreetingExcludeAcl", "");
         SpamFilterSpamwareWnd *p = open();
         QVERIFY(p);
-        editorCreates(QStringLiteral("branch"));
+        s.groupEditorCreates(QStringLiteral("branch"));
         p->m_btnExcludeAcl->click();
         QCOMPARE(s.groupEditors, 1);
         QCOMPARE(p->m_cboExcludeAcl->currentText(), QStringLiteral("branch"));
@@ -194,7 +177,7 @@ private slots:
         p->m_btnExcludeAcl->click();
         QCOMPARE(s.groupEditors, 1);
         QVERIFY(s.show(m_wnd, 2));
-        editorCreates(QStringLiteral("branch"));
+        s.groupEditorCreates(QStringLiteral("branch"));
         m_wnd->callerIdPage()->m_chkAcl->click();
         m_wnd->callerIdPage()->m_btnEditAcl->click();
         QCOMPARE(s.groupEditors, 2);

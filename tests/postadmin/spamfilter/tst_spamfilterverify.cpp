@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "DBCtrl.h"
+#include "ListLookup.h"
 #include "SpamFilterCallerIDWnd.h"
 #include "SpamFilterConsole.h"
 #include "SpamFilterSPFWnd.h"
@@ -28,14 +29,6 @@ public:
 public slots:
     void open(const QUrl &url) { opened << url; }
 };
-
-QStringList items(const QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
 
 } // namespace
 
@@ -102,7 +95,7 @@ private slots:
         QVERIFY(!p->m_chkTesting->isChecked());
         QVERIFY(p->m_chkAcl->isChecked());
         QCOMPARE(p->m_cboAcl->currentText(), QStringLiteral("lan"));
-        QCOMPARE(items(p->m_cboAcl), (QStringList{"admins", "lan", "partners"}));
+        QCOMPARE(ListLookup::texts(p->m_cboAcl), (QStringList{"admins", "lan", "partners"}));
         QVERIFY(p->m_cboAcl->isEnabled());
         QVERIFY(p->m_btnEditAcl->isEnabled());
         QVERIFY(p->m_lblCheck->isEnabled());
@@ -131,7 +124,7 @@ private slots:
         QVERIFY(p);
         p->m_chkAcl->click();
         QCOMPARE(p->m_cboAcl->currentText(), QStringLiteral("admins"));
-        QCOMPARE(items(p->m_cboAcl), (QStringList{"admins", "lan", "partners"}));
+        QCOMPARE(ListLookup::texts(p->m_cboAcl), (QStringList{"admins", "lan", "partners"}));
         QVERIFY(p->m_cboAcl->isEnabled());
         chooseGroup(p->m_cboAcl, QStringLiteral("partners"));
         p->m_chkAcl->click();

@@ -1,6 +1,10 @@
 #include "ListLookup.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QTreeWidget>
 
 QTreeWidgetItem *ListLookup::item(const QTreeWidget *list, const QString &text)
@@ -25,4 +29,17 @@ int ListLookup::column(const QTreeWidget *list, const QString &title, bool shown
         if (header->text(c) == title && !(shownOnly && list->header()->isSectionHidden(c)))
             return c;
     return -1;
+}
+
+QStringList ListLookup::texts(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+bool ListLookup::sameIcon(const QComboBox *box, int index, const QPixmap &pixmap)
+{
+    return box->itemIcon(index).pixmap(pixmap.size()).toImage() == pixmap.toImage();
 }
