@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
 
 namespace pictures {
 
@@ -55,6 +57,22 @@ inline bool writeQrc(const QString &qrcPath, const QString &folder, QStringList 
         out << "    <file alias=\"" << name << "\">" << relative << '/' << name << "</file>\n";
     out << "  </qresource>\n</RCC>\n";
     return true;
+}
+
+// A drawing program's whole run (PROGRAM OUTPUT_FOLDER QRC_FILE): each
+// picture saved under its file name, then the resource file listing them.
+// The program's exit code.
+inline int writeAll(int argc, char **argv, const QList<std::pair<QString, QImage>> &pictures)
+{
+    const QString folder = outputFolder(argc, argv);
+    if (folder.isEmpty())
+        return 2;
+    QStringList names;
+    for (const auto &[name, image] : pictures) {
+        if (!save(image, folder, name, &names))
+            return 1;
+    }
+    return writeQrc(QString::fromLocal8Bit(argv[2]), folder, names) ? 0 : 1;
 }
 
 } // namespace pictures

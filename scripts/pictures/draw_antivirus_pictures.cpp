@@ -50,11 +50,7 @@ QImage shield()
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    const QString folder = pictures::outputFolder(argc, argv);
-    if (folder.isEmpty())
-        return 2;
-    QStringList names;
-    const bool ok = pictures::save(shield(), folder, QStringLiteral("avirshield.png"), &names)
-        && pictures::writeQrc(QString::fromLocal8Bit(argv[2]), folder, names);
-    return ok ? 0 : 1;
+    return pictures::writeAll(argc, argv, {
+        {QStringLiteral("avirshield.png"), shield()},
+    });
 }

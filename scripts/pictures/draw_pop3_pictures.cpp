@@ -64,12 +64,8 @@ void rules(QPainter &p)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    const QString folder = pictures::outputFolder(argc, argv);
-    if (folder.isEmpty())
-        return 2;
-    QStringList names;
-    const bool ok = pictures::save(pictures::small(accounts), folder, QStringLiteral("pop3accounts_list.png"), &names)
-        && pictures::save(pictures::small(rules), folder, QStringLiteral("pop3rules_list.png"), &names)
-        && pictures::writeQrc(QString::fromLocal8Bit(argv[2]), folder, names);
-    return ok ? 0 : 1;
+    return pictures::writeAll(argc, argv, {
+        {QStringLiteral("pop3accounts_list.png"), pictures::small(accounts)},
+        {QStringLiteral("pop3rules_list.png"), pictures::small(rules)},
+    });
 }

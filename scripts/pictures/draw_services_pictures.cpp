@@ -82,12 +82,8 @@ void stopped(QPainter &p)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    const QString folder = pictures::outputFolder(argc, argv);
-    if (folder.isEmpty())
-        return 2;
-    QStringList names;
-    const bool ok = pictures::save(pictures::small(running), folder, QStringLiteral("servicerun_list.png"), &names)
-        && pictures::save(pictures::small(stopped), folder, QStringLiteral("servicestop_list.png"), &names)
-        && pictures::writeQrc(QString::fromLocal8Bit(argv[2]), folder, names);
-    return ok ? 0 : 1;
+    return pictures::writeAll(argc, argv, {
+        {QStringLiteral("servicerun_list.png"), pictures::small(running)},
+        {QStringLiteral("servicestop_list.png"), pictures::small(stopped)},
+    });
 }

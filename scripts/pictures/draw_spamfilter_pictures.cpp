@@ -40,11 +40,7 @@ void blacklist(QPainter &p)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    const QString folder = pictures::outputFolder(argc, argv);
-    if (folder.isEmpty())
-        return 2;
-    QStringList names;
-    const bool ok = pictures::save(pictures::small(blacklist), folder, QStringLiteral("blacklist_list.png"), &names)
-        && pictures::writeQrc(QString::fromLocal8Bit(argv[2]), folder, names);
-    return ok ? 0 : 1;
+    return pictures::writeAll(argc, argv, {
+        {QStringLiteral("blacklist_list.png"), pictures::small(blacklist)},
+    });
 }
