@@ -991,12 +991,9 @@ void DomainDlg::slotTestConnection()
     completeLDAPUsername();
     const bool secure = m_chkSecure->isChecked();
     QString host = m_edLDAPHostname->text();
-    int port = getPortFromHostname(host, false);
-    if (port == 0) {
-        getPortFromHostname(host, true);
-        port = -1;
-    }
-    if (port < 0)
+    // No port, or ":0", which names none: the default of the secure choice.
+    const int port = getPortFromHostname(host, false);
+    if (port <= 0)
         host = appendPort(host, secure);
 
     TestVpbExt test;
@@ -1024,9 +1021,9 @@ void DomainDlg::slotTestConnection()
     int secondaryResult = 0;
     QString secondary = m_edLDAPHostnameFailover->text();
     if (!secondary.isEmpty()) {
-        QString own = secondary;
-        // The primary's explicit port, unless the secondary names its own.
-        if (port > 0 && getPortFromHostname(own, false) <= 0) {
+        // The primary's explicit port, unless the secondary names its own
+        // (a ":0" goes first).
+        if (port > 0 && getPortFromHostname(secondary, false) <= 0) {
             getPortFromHostname(secondary, true);
             secondary += u':' + QString::number(port);
         } else {
@@ -1052,7 +1049,11 @@ bool DomainDlg::testVpbExtensions(TestVpbExt &test)
 {
     // The sixth argument is the bind password: the statement logs show it
     // masked.
-    DBStatementMasker::registerSecretArguments(QLatin1String(testFunction), {5});
+    static const bool secretRegistered = [] {
+        DBStatementMasker::registerSecretArguments(QLatin1String(testFunction), {5});
+        return true;
+    }();
+    (void)secretRegistered;
     QVariantList args{m_domainName, test.host, test.user, test.baseDn, test.mapFile};
     if (!test.password.isNull())
         args << test.password;
