@@ -50,6 +50,7 @@ function(vardo_add_layer)
     target_include_directories(${L_NAME} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${L_NAME}_autogen/include)
   endif()
   target_link_libraries(${L_NAME} PUBLIC ${L_LINKS})
+  vardo_unity(${L_NAME} ${VARDO_LIB_UNITY_BATCH})
   vardo_links_widgets(${L_NAME} _widgets)
   if(VARDO_PCH AND _widgets AND NOT L_NO_PCH)
     target_precompile_headers(${L_NAME} PRIVATE
@@ -61,6 +62,17 @@ function(vardo_add_layer)
     if(L_PROGRAM_DIR)
       set_target_properties(${L_PROGRAM} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${L_PROGRAM_DIR})
     endif()
+  endif()
+endfunction()
+
+# vardo_unity(<target> <batch>)
+#
+# With VARDO_UNITY, compiles <target>'s sources <batch> at a time in one
+# translation unit (CMake's unity build). A file that cannot share a unit
+# with others carries SKIP_UNITY_BUILD_INCLUSION, with the reason beside it.
+function(vardo_unity target batch)
+  if(VARDO_UNITY AND batch GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
 endfunction()
 
@@ -90,40 +102,79 @@ function(vardo_links_widgets target out)
   set(${out} ${_found} PARENT_SCOPE)
 endfunction()
 
-# vardo_add_qtest(NAME <name> SOURCES <files...> LIBS <targets...>
-#                 [RESOURCE_LOCK <locks...>] [TIMEOUT <seconds>])
+# vardo_test_program(<out-var>)
 #
-# A QtTest executable linked with the shared test main, which gives every
-# run a fresh temporary HOME and XDG folders before the application exists.
+# The test program of the current test folder (tests/kit: kit_tests,
+# tests/postadmin/domains: postadmin_domains_tests), made on first use. It
+# holds every QtTest class of the folder and links the shared test main,
+# which runs the class its first argument names (tests/support/TestMain.h).
+# One program per folder instead of one per class: one moc run, one
+# precompiled header and one link for the folder.
+function(vardo_test_program out)
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" _prog "${_rel}_tests")
+  if(NOT TARGET ${_prog})
+    add_executable(${_prog})
+    target_link_libraries(${_prog} PRIVATE vardo_testsupport)
+    vardo_unity(${_prog} ${VARDO_TEST_UNITY_BATCH})
+    if(VARDO_PCH)
+      target_precompile_headers(${_prog} PRIVATE
+        "$<$<COMPILE_LANGUAGE:CXX>:${VARDO_PCH_DIR}/VardoTestPch.h>")
+      # The tests include their own moc output, so the generated collection
+      # file holds little or nothing: loading the precompiled header for it
+      # alone costs more than compiling it.
+      set_source_files_properties(
+        "${CMAKE_CURRENT_BINARY_DIR}/${_prog}_autogen/mocs_compilation.cpp"
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endif()
+  set(${out} ${_prog} PARENT_SCOPE)
+endfunction()
+
+# vardo_add_qtest(NAME <name> SOURCES <files...> LIBS <targets...>
+#                 [RESOURCE_LOCK <locks...>] [TIMEOUT <seconds>]
+#                 [DEFINITIONS <defs...>] [DEPENDS <targets...>]
+#                 [ENVIRONMENT <var=value...>])
+#
+# Adds a QtTest class (its tst_<key>.cpp and helpers) to the folder's test
+# program and registers the CTest test <name>, which runs that program with
+# <key>. The same sources may be registered again under another name (for
+# another ENVIRONMENT): they are compiled once. LIBS, DEFINITIONS and DEPENDS
+# go to the folder's program.
 function(vardo_add_qtest)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT"
+                        "SOURCES;LIBS;RESOURCE_LOCK;DEFINITIONS;DEPENDS;ENVIRONMENT" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE vardo_testsupport ${T_LIBS})
-  if(VARDO_PCH)
-    # One precompiled header per test folder: the folder's tests share their
-    # compile definitions (the test-case folders among them).
-    get_directory_property(_pch_owner VARDO_TEST_PCH_OWNER)
-    if(_pch_owner)
-      target_precompile_headers(${T_NAME} REUSE_FROM ${_pch_owner})
-    else()
-      target_precompile_headers(${T_NAME} PRIVATE
-        "$<$<COMPILE_LANGUAGE:CXX>:${VARDO_PCH_DIR}/VardoTestPch.h>")
-      set_directory_properties(PROPERTIES VARDO_TEST_PCH_OWNER ${T_NAME})
+  vardo_test_program(_prog)
+  get_target_property(_have ${_prog} SOURCES)
+  set(_key "")
+  foreach(_s IN LISTS T_SOURCES)
+    get_filename_component(_abs ${_s} ABSOLUTE)
+    if(NOT _abs IN_LIST _have)
+      target_sources(${_prog} PRIVATE ${_abs})
+      list(APPEND _have ${_abs})
     endif()
-    # A test includes its own moc output, so the generated collection file
-    # is empty: loading the precompiled header for it alone costs more
-    # than compiling it.
-    set_source_files_properties(
-      "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp"
-      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    get_filename_component(_n ${_s} NAME_WE)
+    if(NOT _key AND _n MATCHES "^tst_(.+)$")
+      set(_key ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(NOT _key)
+    message(FATAL_ERROR "vardo_add_qtest(${T_NAME}): no tst_<name>.cpp among the sources")
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  target_link_libraries(${_prog} PRIVATE ${T_LIBS})
+  if(T_DEFINITIONS)
+    target_compile_definitions(${_prog} PRIVATE ${T_DEFINITIONS})
+  endif()
+  if(T_DEPENDS)
+    add_dependencies(${_prog} ${T_DEPENDS})
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${_prog} ${_key})
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;${T_ENVIRONMENT}")
   if(T_RESOURCE_LOCK)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
   endif()

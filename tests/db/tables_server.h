@@ -6,6 +6,7 @@
 #include "AdminSimFixture.h"
 #include "DBConn.h"
 #include "UtDebugObject.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -51,16 +52,3 @@ private:
     QList<QPair<UtDebugObject::MessageType, QString>> m_lines;
 };
 
-// Pumps events until the predicate holds; true when it did in time.
-template <class P>
-bool waitUntil(P predicate, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}

@@ -20,6 +20,7 @@
 #include "StandInTrust.h"
 #include "UtDialogs.h"
 #include "UtKontainer.h"
+#include "WaitUntil.h"
 
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -35,28 +36,6 @@
 #include <memory>
 
 namespace {
-
-template <class P>
-bool waitUntil(P predicate, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-void pumpFor(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-}
 
 QList<QByteArray> mailLines(int count)
 {

@@ -6,6 +6,7 @@
 #include "VFormList.h"
 #include "VListViewItem.h"
 #include "VOrderListItem.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -23,15 +24,10 @@ namespace {
 
 const DBCOL longCols[] = {{1, "Name", 1}, {1, "Domain", 0}, {2, "Count", 0}, {0, nullptr, 0}};
 
+// Long fills and sorts get more time than the shared default.
 bool waitFor(const std::function<bool()> &predicate, int timeoutMs = 20000)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return waitUntil(predicate, timeoutMs);
 }
 
 // A list form over a table kept in memory; changes are diffed but filed

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +33,65 @@ extern "C" const char *__tsan_default_options()
 #endif
 
 namespace {
+
+struct RegisteredTest
+{
+    std::string key;       // the file's name without "tst_" and ".cpp"
+    std::string className;
+    VardoTestRunner run;
+};
+
+// Filled while the program's static objects are made, before main().
+std::vector<RegisteredTest> &registeredTests()
+{
+    static std::vector<RegisteredTest> tests;
+    return tests;
+}
+
+std::string keyOfSource(const char *sourceFile)
+{
+    std::string name(sourceFile);
+    const auto slash = name.find_last_of('/');
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0)
+        name.resize(name.size() - 4);
+    if (name.rfind("tst_", 0) == 0)
+        name.erase(0, 4);
+    return name;
+}
+
+const RegisteredTest *findTest(const char *name)
+{
+    for (const RegisteredTest &t : registeredTests()) {
+        if (t.key == name || t.className == name)
+            return &t;
+    }
+    return nullptr;
+}
+
+void listTests(std::FILE *out)
+{
+    for (const RegisteredTest &t : registeredTests())
+        std::fprintf(out, "  %-24s %s\n", t.key.c_str(), t.className.c_str());
+}
+
+// Picks the class to run and takes its name out of the arguments. A program
+// with a single class runs it without one.
+const RegisteredTest *chooseTest(int &argc, char **argv)
+{
+    if (argc > 1) {
+        if (const RegisteredTest *t = findTest(argv[1])) {
+            for (int i = 1; i < argc - 1; ++i)
+                argv[i] = argv[i + 1];
+            argv[--argc] = nullptr;
+            return t;
+        }
+    }
+    if (registeredTests().size() == 1)
+        return &registeredTests().front();
+    return nullptr;
+}
 
 std::string g_home;
 int g_unexpectedDialogs = 0;
@@ -75,6 +136,11 @@ bool prepareHome()
 
 } // namespace
 
+VardoTestRegistration::VardoTestRegistration(const char *sourceFile, const char *className,
+                                             VardoTestRunner run)
+{
+    registeredTests().push_back({keyOfSource(sourceFile), className, run});
+}
 
 QString vardoTestHome()
 {
@@ -83,6 +149,18 @@ QString vardoTestHome()
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "-classes") == 0) {
+        listTests(stdout);
+        return 0;
+    }
+    const RegisteredTest *test = chooseTest(argc, argv);
+    if (!test) {
+        std::fprintf(stderr, "usage: %s <test> [QtTest options and functions]\n"
+                             "%s the tests of this program:\n",
+                     argv[0], argc > 1 ? "unknown test; " : "");
+        listTests(stderr);
+        return 2;
+    }
     if (!prepareHome()) {
         std::perror("cannot prepare the test home folder");
         return 2;
@@ -93,7 +171,7 @@ int main(int argc, char **argv)
         app.setAttribute(Qt::AA_Use96Dpi, true);
         if (utDialogsSetUnexpectedHandler)
             utDialogsSetUnexpectedHandler(&failOnUnexpectedDialog);
-        rc = vardoRunTests(argc, argv);
+        rc = test->run(argc, argv);
         if (rc == 0 && g_unexpectedDialogs > 0)
             rc = 1;
     }

@@ -396,7 +396,7 @@ private slots:
             auto *child = new QProcess(this);
             child->setProcessEnvironment(env);
             child->start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("printUuidForParent")});
+                         {QStringLiteral("utils"), QStringLiteral("printUuidForParent")});
             children.append(child);
         }
         QStringList ids;

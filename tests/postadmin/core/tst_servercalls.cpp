@@ -14,6 +14,7 @@
 #include "VpbLangList.h"
 #include "VpbUtMessage.h"
 #include "VpbUtServer.h"
+#include "WaitUntil.h"
 #include "tinydb_defs.h"
 
 #include <QDateTime>
@@ -28,19 +29,6 @@
 #include <memory>
 
 namespace {
-
-template<class P>
-bool waitUntil(P predicate, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // Counts the boxes shown and answers OK.
 struct BoxRecorder

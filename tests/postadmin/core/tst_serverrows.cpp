@@ -13,6 +13,7 @@
 #include "UtDebugObject.h"
 #include "UtFilePaths.h"
 #include "VpbUtData.h"
+#include "WaitUntil.h"
 #include "tinydb_defs.h"
 #include "VpbUtFormat.h"
 
@@ -39,19 +40,6 @@ SimColumnDef column(const char *name, int type, bool key = false)
     c.type = type;
     c.key = key;
     return c;
-}
-
-template<class P>
-bool waitUntil(P predicate, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
 }
 
 // Every debug message, from whichever thread logs it.

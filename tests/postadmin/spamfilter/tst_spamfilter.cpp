@@ -73,6 +73,15 @@ class TestSpamFilter : public QObject
             out << cells(p->m_list->topLevelItem(i));
         return out;
     }
+    // The rows without their last column, the rule's age, which moves on
+    // with the clock while a test runs.
+    static QStringList listedWithoutAge(SpamFilterRatingWnd *p)
+    {
+        QStringList out;
+        for (const QString &row : listed(p))
+            out << row.section(QLatin1Char('|'), 0, -2);
+        return out;
+    }
     // "order:content" of the list's rows, in list order.
     static QStringList orders(SpamFilterRatingWnd *p)
     {
@@ -697,14 +706,14 @@ private slots:
         SpamFilterWnd *wnd = s.open();
         QVERIFY(wnd);
         SpamFilterRatingWnd *p = rating(wnd);
-        const QStringList before = listed(p);
+        const QStringList before = listedWithoutAge(p);
         p->m_chkEnableAssassin->click();
         select(p, {"cheap pills", "newsletter@example.com"});
         p->m_btnRemove->click();
         QVERIFY(!s.ctrl()->isEmpty());
         s.reset();
         QVERIFY(s.ctrl()->isEmpty());
-        QCOMPARE(listed(p), before);
+        QCOMPARE(listedWithoutAge(p), before);
         QVERIFY(p->m_chkEnableAssassin->isChecked());
         s.apply();
         QCOMPARE(s.changes(), QStringList());
