@@ -2,7 +2,8 @@
 
 #include "DBRow.h"
 #include "DBTable.h"
-#include "GDialogFlags.h"
+#include "VDialogFlags.h"
+#include "GIPGroupItem.h"
 #include "UtIPValidator.h"
 #include "UtNetUtils.h"
 #include "UtUtils.h"
@@ -13,19 +14,8 @@
 #include <QSet>
 #include <QtEndian>
 
-namespace {
-
-const QRegularExpression &hostNamePattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("^['](.*)[']$"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    return pattern;
-}
-
-} // namespace
-
 GDlgIPs::GDlgIPs(QWidget *parent, DBTable *table, DBRow *row, bool isNew, bool hostName)
-    : VDialog<TGDlgIPs>(parent, table, row, nullptr, true, gDialogFlags)
+    : VDialog<TGDlgIPs>(parent, table, row, nullptr, true, vDialogFlags)
     , m_isNew(isNew)
     , m_hostName(hostName)
 {
@@ -68,7 +58,7 @@ bool GDlgIPs::toDialog()
         m_cboType->removeItem(AddressGroup);
 
     const QString value = m_row->text("Value");
-    const QRegularExpressionMatch quoted = hostNamePattern().match(value);
+    const QRegularExpressionMatch quoted = GIPGroupItem::hostNamePattern().match(value);
     int kind = Host;
     if (quoted.hasMatch()) {
         m_storedHostName = true;

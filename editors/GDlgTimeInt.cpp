@@ -2,7 +2,7 @@
 
 #include "DBRow.h"
 #include "DBTable.h"
-#include "GDialogFlags.h"
+#include "VDialogFlags.h"
 #include "GTimeIntItem.h"
 #include "UtUtils.h"
 #include "VComboHelpers.h"
@@ -19,7 +19,7 @@ int secondsOfDay(const QTime &t)
 } // namespace
 
 GDlgTimeInt::GDlgTimeInt(QWidget *parent, DBTable *table, DBRow *row, bool isNew)
-    : VDialog<TGDlgTimeInt>(parent, table, row, "GDlgTimeInt", true, gDialogFlags)
+    : VDialog<TGDlgTimeInt>(parent, table, row, "GDlgTimeInt", true, vDialogFlags)
     , m_isNew(isNew)
 {
     for (QComboBox *box : {m_cboFromM, m_cboToM, m_cboFromW, m_cboToW, m_cboValid})

@@ -1,5 +1,7 @@
 #include "GEditorImages.h"
 
+#include <QHash>
+
 // Resources of a static library are registered by hand, outside any namespace.
 static void initEditorImages()
 {
@@ -16,4 +18,14 @@ QPixmap GEditorImages::pixmap(const QString &name)
     if (name.isEmpty())
         return QPixmap();
     return QPixmap(QStringLiteral(":/images/") + name);
+}
+
+const QPixmap *GEditorImages::cached(const char *name)
+{
+    static QHash<QString, QPixmap> pictures;
+    const QString key = QLatin1String(name);
+    auto it = pictures.find(key);
+    if (it == pictures.end())
+        it = pictures.insert(key, pixmap(key));
+    return &it.value();
 }

@@ -10,4 +10,6 @@ class GEditorImages
 public:
     // The picture of that name; an empty picture when there is none.
     static QPixmap pixmap(const QString &name);
+    // The same picture, decoded once and kept for the life of the program.
+    static const QPixmap *cached(const char *name);
 };

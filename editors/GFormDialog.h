@@ -5,7 +5,7 @@
 #include "DBTable.h"
 #include "DBTransReq.h"
 #include "FMainWindowEx.h"
-#include "GDialogFlags.h"
+#include "VDialogFlags.h"
 #include "GFormDialogInterface.h"
 #include "GFormDialogSlot.h"
 #include "GFormDialogView.h"
@@ -33,7 +33,7 @@ class GFormDialog : public VDialog<QDialog>, public GFormDialogInterface
 {
 public:
     GFormDialog(QWidget *parent, const QString &name)
-        : VDialog<QDialog>(parent, "GFormDialog<FORM>", true, gDialogFlags)
+        : VDialog<QDialog>(parent, "GFormDialog<FORM>", true, vDialogFlags)
     {
         m_window = new W(this, name, true);
         init();

@@ -9,31 +9,16 @@
 #include <QIcon>
 #include <QRegularExpression>
 
-namespace {
-
-const QRegularExpression &hostNamePattern()
+const QRegularExpression &GIPGroupItem::hostNamePattern()
 {
     static const QRegularExpression pattern(QStringLiteral("^['](.*)[']$"),
                                             QRegularExpression::DotMatchesEverythingOption);
     return pattern;
 }
 
-const QPixmap *loaded(const char *name)
-{
-    // One copy per picture for the life of the program.
-    static QHash<QString, QPixmap> pictures;
-    const QString key = QLatin1String(name);
-    auto it = pictures.find(key);
-    if (it == pictures.end())
-        it = pictures.insert(key, GEditorImages::pixmap(key));
-    return &it.value();
-}
-
-} // namespace
-
 const QPixmap *GIPGroupItem::pixmapIPGroup(bool small)
 {
-    return loaded(small ? "g_ipaddressgroup14.png" : "g_ipaddressgroup.png");
+    return GEditorImages::cached(small ? "g_ipaddressgroup14.png" : "g_ipaddressgroup.png");
 }
 
 QString GIPGroupItem::displayValue(const QString &value)
@@ -53,12 +38,12 @@ QString GIPGroupItem::displayValue(const QString &value)
 const QPixmap *GIPGroupItem::valuePixmap(const QString &value)
 {
     if (hostNamePattern().match(value).hasMatch())
-        return loaded("g_ipaddresshost.png");
+        return GEditorImages::cached("g_ipaddresshost.png");
     if (value.startsWith(QLatin1Char('=')))
         return pixmapIPGroup(false);
     if (value.contains(QLatin1Char('/')) || value.contains(QLatin1Char('-')))
-        return loaded("g_ipaddressrange.png");
-    return loaded("g_ipaddresshost.png");
+        return GEditorImages::cached("g_ipaddressrange.png");
+    return GEditorImages::cached("g_ipaddresshost.png");
 }
 
 const QPixmap *GIPGroupItem::pixmap() const

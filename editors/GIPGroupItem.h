@@ -3,6 +3,7 @@
 #include "GDefinitionItem.h"
 
 class QPixmap;
+class QRegularExpression;
 
 // A row of the IP address groups editor: a group node, or one entry of a
 // group (a host, a host name, a network, a range or another group).
@@ -15,6 +16,8 @@ public:
 
     // The group icon other windows put before group names (small: 14 pixels).
     static const QPixmap *pixmapIPGroup(bool small);
+    // A stored host name: the name between single quotes.
+    static const QRegularExpression &hostNamePattern();
     const QPixmap *pixmap() const;
     QString txtValue() const;
     QString txtDesc() const;

@@ -11,17 +11,6 @@
 
 namespace {
 
-const QPixmap *loaded(const char *name)
-{
-    // One copy per picture for the life of the program.
-    static QHash<QString, QPixmap> pictures;
-    const QString key = QLatin1String(name);
-    auto it = pictures.find(key);
-    if (it == pictures.end())
-        it = pictures.insert(key, GEditorImages::pixmap(key));
-    return &it.value();
-}
-
 QString tr(const char *text)
 {
     return QCoreApplication::translate("GTimeIntItem", text);
@@ -47,12 +36,12 @@ QString point(const QDateTime &at, const char *withTime, const char *withoutTime
 
 const QPixmap *GTimeIntItem::pixmapTimeIntGroup(bool small)
 {
-    return loaded(small ? "g_timegroup14.png" : "g_timegroup.png");
+    return GEditorImages::cached(small ? "g_timegroup14.png" : "g_timegroup.png");
 }
 
 const QPixmap *GTimeIntItem::pixmap() const
 {
-    return isNode() ? pixmapTimeIntGroup(false) : loaded("g_timeint.png");
+    return isNode() ? pixmapTimeIntGroup(false) : GEditorImages::cached("g_timeint.png");
 }
 
 void GTimeIntItem::parseTime0(int secs, int *h, int *m, int *s)

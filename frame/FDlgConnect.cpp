@@ -8,6 +8,7 @@
 #include "FWindow.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
+#include "VDialogFlags.h"
 #include "VLineEdit.h"
 #include "VPushButton.h"
 
@@ -18,9 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 DBCtrl *changeController()
 {
@@ -37,7 +35,7 @@ bool hasPendingChanges()
 } // namespace
 
 FDlgConnect::FDlgConnect(QWidget *parent, FWidgetStatus *userCell, bool showError)
-    : VDialog<TFDlgConnect>(parent, "FDlgConnect", true, dialogFlags),
+    : VDialog<TFDlgConnect>(parent, "FDlgConnect", true, vDialogFlags),
       m_userCell(userCell)
 {
     m_btnReconnect->hide();

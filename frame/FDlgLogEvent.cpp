@@ -1,5 +1,6 @@
 #include "FDlgLogEvent.h"
 
+#include "FLogNumber.h"
 #include "DBCOL.h"
 #include "DBKol.h"
 #include "DBReq.h"
@@ -7,6 +8,7 @@
 #include "DBTable.h"
 #include "DBUtil.h"
 #include "LogEventItem.h"
+#include "VDialogFlags.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -15,9 +17,6 @@
 #include <memory>
 
 namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 const DBCOL eventCols[] = {{DBKol::Int, "id", 0},
                            {DBKol::Int, "parent", 0},
@@ -29,13 +28,6 @@ const DBCOL eventCols[] = {{DBKol::Int, "id", 0},
 // The connection-lost code: its own dialog tells the user.
 constexpr int ConnectionLost = 101;
 
-int decimal(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
 QString literal(const QString &text)
 {
     return u'\'' + dbEscape(text) + u'\'';
@@ -44,7 +36,7 @@ QString literal(const QString &text)
 } // namespace
 
 FDlgLogEvent::FDlgLogEvent(QWidget *parent, const QString &logName)
-    : VDialog<TFDlgLogEvent>(parent, "FDlgLogEvent", true, dialogFlags), m_logName(logName)
+    : VDialog<TFDlgLogEvent>(parent, "FDlgLogEvent", true, vDialogFlags), m_logName(logName)
 {
     m_lvEvent->header()->hide();
     m_lvEvent->setSortingEnabled(false);
@@ -76,8 +68,8 @@ void FDlgLogEvent::loadData(bool clearQueue)
     QHash<int, QTreeWidgetItem *> lastCategory;
     QTreeWidgetItem *lastGroup = nullptr;
     for (const auto &row : table->rows()) {
-        const int id = decimal(row->text("id"));
-        const int parent = decimal(row->text("parent"));
+        const int id = FLogNumber::decimal(row->text("id"));
+        const int parent = FLogNumber::decimal(row->text("parent"));
         const QString text = row->text("desc");
         if (parent == 0) {
             auto *group = new QTreeWidgetItem(m_lvEvent, lastGroup);
@@ -95,7 +87,7 @@ void FDlgLogEvent::loadData(bool clearQueue)
                 QStringLiteral("The category %1 '%2' has no group %3 before it.").arg(id).arg(text).arg(parent));
             continue;
         }
-        auto *item = new LogEventItem(group, lastCategory.value(parent), text, id, decimal(row->text("enabled")) != 0);
+        auto *item = new LogEventItem(group, lastCategory.value(parent), text, id, FLogNumber::decimal(row->text("enabled")) != 0);
         lastCategory.insert(parent, item);
     }
     dataLoaded();

@@ -1,19 +1,16 @@
 #include "FDlgLogRegExp.h"
 
+#include "FLogNumber.h"
 #include "DBCOL.h"
 #include "DBKol.h"
 #include "DBRow.h"
 #include "DBTable.h"
+#include "VDialogFlags.h"
 
 #include <algorithm>
 
-namespace {
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-} // namespace
-
 FDlgLogRegExp::FDlgLogRegExp(QWidget *parent, DBTable *table)
-    : VDialog<TFDlgLogRegExp>(parent, "FDlgLogRegExp", true, dialogFlags)
+    : VDialog<TFDlgLogRegExp>(parent, "FDlgLogRegExp", true, vDialogFlags)
 {
     m_wndLogRegExp->initView(table);
 }
@@ -75,13 +72,6 @@ int hexPair(const QString &text, int position)
     return value;
 }
 
-int decimal(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
 } // namespace
 
 QColor FDlgLogRegExp::colorFromText(const QString &text)
@@ -96,12 +86,12 @@ bool FDlgLogRegExp::readData(DBTable *table, QList<RegExp> &list, bool onlyEnabl
         return true;
     for (const auto &row : table->rows()) {
         RegExp rule;
-        rule.enabled = decimal(row->text("Enabled")) != 0;
+        rule.enabled = FLogNumber::decimal(row->text("Enabled")) != 0;
         rule.description = row->text("Description");
         rule.condition = row->text("Condition");
-        rule.isRegExp = decimal(row->text("IsRegularExpression")) != 0;
+        rule.isRegExp = FLogNumber::decimal(row->text("IsRegularExpression")) != 0;
         rule.color = colorFromText(row->text("Color"));
-        rule.order = decimal(row->text("Order"));
+        rule.order = FLogNumber::decimal(row->text("Order"));
         if (onlyEnabled && !rule.enabled)
             continue;
         rule.compile();

@@ -1,22 +1,14 @@
 #include "FDlgLogRegExpEdit.h"
 
+#include "FLogNumber.h"
 #include "CColorItem.h"
 #include "DBRow.h"
 #include "UtUtils.h"
+#include "VDialogFlags.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
-int decimal(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
 
 // "#" and six hexadecimal digits: a colour that reads as written.
 bool isWellFormed(const QString &text)
@@ -28,7 +20,7 @@ bool isWellFormed(const QString &text)
 } // namespace
 
 FDlgLogRegExpEdit::FDlgLogRegExpEdit(QWidget *parent, DBRow *row, bool isNew)
-    : VDialog<TFDlgLogRegExpEdit>(parent, "FDlgLogRegExpEdit", true, dialogFlags), m_rule(row)
+    : VDialog<TFDlgLogRegExpEdit>(parent, "FDlgLogRegExpEdit", true, vDialogFlags), m_rule(row)
 {
     setWindowTitle(isNew ? tr("Add Highlighting") : tr("Edit Highlighting"));
     for (int key = 0; key < ColorCount; ++key) {
@@ -55,7 +47,7 @@ void FDlgLogRegExpEdit::updateViewThis()
         return;
     m_edDescp->setText(m_rule->text("Description"));
     m_edRegExp->setText(m_rule->text("Condition"));
-    m_chkIsRegExp->setChecked(decimal(m_rule->text("IsRegularExpression")) != 0);
+    m_chkIsRegExp->setChecked(FLogNumber::decimal(m_rule->text("IsRegularExpression")) != 0);
     const QString stored = m_rule->text("Color").trimmed();
     const QColor color = utString2Color(stored);
     int key = findColorItem(color);

@@ -4,6 +4,7 @@
 #include "DBTable.h"
 #include "UtNetUtils.h"
 #include "UtUtils.h"
+#include "VDialogFlags.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -14,9 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 const QLatin1StringView filePrefix("file:///");
 const QLatin1StringView syslogPrefix("syslog://");
@@ -70,7 +68,7 @@ bool isHostName(const QString &text)
 } // namespace
 
 FDlgLogSettings::FDlgLogSettings(QWidget *parent, DBTable *table, DBRow **rows)
-    : VDialog<TFDlgLogSettings>(parent, nullptr, true, dialogFlags), m_streams(table), m_rows(rows)
+    : VDialog<TFDlgLogSettings>(parent, nullptr, true, vDialogFlags), m_streams(table), m_rows(rows)
 {
     m_grpRadius->hide();
     m_ledPath->setValidator(fileNameValidator());

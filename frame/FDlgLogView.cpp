@@ -1,14 +1,10 @@
 #include "FDlgLogView.h"
 
 #include "UtKontainer.h"
-
-namespace {
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-} // namespace
+#include "VDialogFlags.h"
 
 FDlgLogView::FDlgLogView(QWidget *parent)
-    : VDialog<TFDlgLogView>(parent, "FDlgLogView", true, dialogFlags)
+    : VDialog<TFDlgLogView>(parent, "FDlgLogView", true, vDialogFlags)
 {
     const int size = kont()->loadIntReg(QLatin1String(BufferSizeKey), 0);
     m_chkBuffSize->setChecked(size > 0);

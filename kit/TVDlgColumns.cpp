@@ -1,5 +1,6 @@
 #include "TVDlgColumns.h"
 
+#include "KitImages.h"
 #include "UtDebugObject.h"
 #include "VPushButton.h"
 
@@ -11,15 +12,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-static void initKitImages()
-{
-    Q_INIT_RESOURCE(kitimages);
-}
-
 TVDlgColumns::TVDlgColumns(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    initKitImages();
+    KitImages::init();
     setObjectName(QStringLiteral("TVDlgColumns"));
 
     auto *grid = new QGridLayout(this);

@@ -1,5 +1,6 @@
 #include "TVFormListOrder.h"
 
+#include "KitImages.h"
 #include "VListView.h"
 #include "VPushButton.h"
 
@@ -10,15 +11,10 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-static void initKitImages()
-{
-    Q_INIT_RESOURCE(kitimages);
-}
-
 TVFormListOrder::TVFormListOrder(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TVFormListOrder")
 {
-    initKitImages();
+    KitImages::init();
     TVFormListOrderLayout = new QGridLayout(this);
     TVFormListOrderLayout->setObjectName(QStringLiteral("TVFormListOrderLayout"));
     TVFormListOrderLayout->setContentsMargins(11, 11, 11, 11);

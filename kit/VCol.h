@@ -46,6 +46,11 @@ public:
     void setSorted(bool on);
     bool isSortFlag() const { return (m_flags & SortColumn) != 0; }
     bool isAlwaysShown() const { return (m_flags & AlwaysShown) != 0; }
+    // The column of that table column name, in any letter case.
+    bool isNamed(const char *name) const
+    {
+        return m_name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    }
 
     QString m_name;
     std::uint32_t m_resultIndex = noResultIndex;

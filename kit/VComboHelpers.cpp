@@ -5,6 +5,8 @@
 #include "UtUtils.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 #include <QIcon>
 
 namespace {
@@ -121,4 +123,9 @@ int gComboWidth(QComboBox *box)
     if (m != 0)
         m += 30;
     return m;
+}
+
+void gWidenCombo(QComboBox *box)
+{
+    box->setMinimumWidth(std::max(box->minimumWidth(), gComboWidth(box)));
 }

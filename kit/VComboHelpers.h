@@ -31,3 +31,5 @@ bool gComboHasText(QComboBox *box, const QString &text, int from = 0);
 // The width the combo needs: the widest item text (plus its picture) plus
 // 30; 29 for an empty combo.
 int gComboWidth(QComboBox *box);
+// Makes the combo box at least as wide as gComboWidth.
+void gWidenCombo(QComboBox *box);

@@ -2,8 +2,11 @@
 
 #include "UtDebugObject.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -66,13 +69,21 @@ bool UtSharedMemory::allocMemory(int key, int size)
     return attach(id, key, size, ds.shm_segsz);
 }
 
+int UtSharedMemory::firstKey()
+{
+    bool ok = false;
+    const int key = qEnvironmentVariableIntValue("VARDO_SHM_FIRST_KEY", &ok);
+    return ok && key > 0 && key <= std::numeric_limits<int>::max() - keyCount ? key : defaultFirstKey;
+}
+
 bool UtSharedMemory::allocMemory(int size)
 {
     if (m_data || size <= 0) {
         warn("shmget() failed.");
         return false;
     }
-    for (int key = firstKey; key < firstKey + keyCount; ++key) {
+    const int first = firstKey();
+    for (int key = first; key < first + keyCount; ++key) {
         if (createAt(key, size))
             return true;
     }

@@ -14,8 +14,12 @@
 class UtSharedMemory
 {
 public:
-    static constexpr int firstKey = 123321;
+    static constexpr int defaultFirstKey = 123321;
     static constexpr int keyCount = 10;
+    // The writer's range starts at defaultFirstKey, or at the number in the
+    // environment variable "VARDO_SHM_FIRST_KEY": each test run sets its own,
+    // so that runs at the same time never meet in one block.
+    static int firstKey();
     static constexpr unsigned int permissions = 0600;
 
     UtSharedMemory() = default;

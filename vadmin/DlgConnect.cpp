@@ -8,6 +8,7 @@
 #include "UtDialogs.h"
 #include "UtKontainer.h"
 #include "VAdminExe.h"
+#include "VDialogFlags.h"
 #include "VLineEdit.h"
 #include "VPushButton.h"
 
@@ -19,13 +20,10 @@ namespace {
 const QString lastHostsKey = QStringLiteral("/AdminConsole/lastHosts");
 const QString lastProductKey = QStringLiteral("/AdminConsole/lastProduct");
 
-constexpr Qt::WindowFlags customFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
 } // namespace
 
 DlgConnect::DlgConnect(QWidget *parent, BookItem *item)
-    : TDlgConnect(parent, customFlags)
+    : TDlgConnect(parent, vDialogFlags)
 {
     setUp(item ? Bookmarks::m_dictBook.find(item->key()) : nullptr, true);
 }

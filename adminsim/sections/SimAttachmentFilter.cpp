@@ -34,7 +34,7 @@ SimTable rulesTable()
     return t;
 }
 
-SimTable optionsTable()
+SimTable filterOptionsTable()
 {
     SimTable t;
     t.name = QStringLiteral("AttachFilterAction");
@@ -53,5 +53,5 @@ SimTable optionsTable()
 void installAttachmentFilter(SimEngine &engine)
 {
     engine.declareTable(rulesTable());
-    engine.declareTable(optionsTable());
+    engine.declareTable(filterOptionsTable());
 }

@@ -5,24 +5,19 @@
 
 namespace {
 
-QString n(qint64 value)
-{
-    return QString::number(value);
-}
-
 SimTable::Row rule(const char *header, int type, const char *content, int action, int enabled,
                    const char *description, int score, int negative, int order, qint64 lastHit)
 {
     return {{QStringLiteral("Header"), QLatin1StringView(header)},
-            {QStringLiteral("Type"), n(type)},
+            {QStringLiteral("Type"), QString::number(type)},
             {QStringLiteral("Content"), QLatin1StringView(content)},
-            {QStringLiteral("Action"), n(action)},
-            {QStringLiteral("Enabled"), n(enabled)},
+            {QStringLiteral("Action"), QString::number(action)},
+            {QStringLiteral("Enabled"), QString::number(enabled)},
             {QStringLiteral("Description"), QLatin1StringView(description)},
-            {QStringLiteral("Score"), n(score)},
-            {QStringLiteral("ScoreNegative"), n(negative)},
-            {QStringLiteral("Order"), n(order)},
-            {QStringLiteral("LastHitTimeStamp"), n(lastHit)}};
+            {QStringLiteral("Score"), QString::number(score)},
+            {QStringLiteral("ScoreNegative"), QString::number(negative)},
+            {QStringLiteral("Order"), QString::number(order)},
+            {QStringLiteral("LastHitTimeStamp"), QString::number(lastHit)}};
 }
 
 // A rule is told apart by its header, its condition and what it looks for.
@@ -62,15 +57,15 @@ SimTable settingsTable()
                  simColumn("AdminNotify", TinyDBString),     simColumn("InsertSubjectPrefix", TinyDBInt),
                  simColumn("SubjectPrefix", TinyDBString),   simColumn("AdminNotifyDenied", TinyDBString),
                  simColumn("BounceIfDenied", TinyDBInt)};
-    t.sampleRows = {{{QStringLiteral("AssassinEnabled"), n(1)},
-                     {QStringLiteral("CheckRelayedMessages"), n(0)},
-                     {QStringLiteral("ScoreThreshold"), n(50)},
-                     {QStringLiteral("Action"), n(2)},
+    t.sampleRows = {{{QStringLiteral("AssassinEnabled"), QString::number(1)},
+                     {QStringLiteral("CheckRelayedMessages"), QString::number(0)},
+                     {QStringLiteral("ScoreThreshold"), QString::number(50)},
+                     {QStringLiteral("Action"), QString::number(2)},
                      {QStringLiteral("AdminNotify"), QString()},
-                     {QStringLiteral("InsertSubjectPrefix"), n(1)},
+                     {QStringLiteral("InsertSubjectPrefix"), QString::number(1)},
                      {QStringLiteral("SubjectPrefix"), QStringLiteral("[SPAM]")},
                      {QStringLiteral("AdminNotifyDenied"), QStringLiteral("postmaster@example.com")},
-                     {QStringLiteral("BounceIfDenied"), n(0)}}};
+                     {QStringLiteral("BounceIfDenied"), QString::number(0)}}};
     return t;
 }
 
@@ -85,9 +80,9 @@ SimTable customListsTable()
                  simColumn("BlacklistScore", TinyDBInt), simColumn("BlacklistScoreNegative", TinyDBInt),
                  simColumn("WhitelistAcl", TinyDBString)};
     t.sampleRows = {{{QStringLiteral("BlacklistAcl"), QStringLiteral("partners")},
-                     {QStringLiteral("BlacklistAction"), n(0)},
-                     {QStringLiteral("BlacklistScore"), n(0)},
-                     {QStringLiteral("BlacklistScoreNegative"), n(0)},
+                     {QStringLiteral("BlacklistAction"), QString::number(0)},
+                     {QStringLiteral("BlacklistScore"), QString::number(0)},
+                     {QStringLiteral("BlacklistScoreNegative"), QString::number(0)},
                      {QStringLiteral("WhitelistAcl"), QStringLiteral("lan")}}};
     return t;
 }
@@ -97,11 +92,11 @@ SimTable::Row dnsBlacklist(const char *domain, const char *description, int enab
 {
     return {{QStringLiteral("Domain"), QLatin1StringView(domain)},
             {QStringLiteral("Description"), QLatin1StringView(description)},
-            {QStringLiteral("Enabled"), n(enabled)},
-            {QStringLiteral("Action"), n(action)},
-            {QStringLiteral("Score"), n(score)},
-            {QStringLiteral("ScoreNegative"), n(negative)},
-            {QStringLiteral("AskDirectly"), n(askDirectly)}};
+            {QStringLiteral("Enabled"), QString::number(enabled)},
+            {QStringLiteral("Action"), QString::number(action)},
+            {QStringLiteral("Score"), QString::number(score)},
+            {QStringLiteral("ScoreNegative"), QString::number(negative)},
+            {QStringLiteral("AskDirectly"), QString::number(askDirectly)}};
 }
 
 // The internet blacklists the server queries, told apart by their DNS

@@ -10,6 +10,26 @@
 #include <chrono>
 #include <cstdint>
 
+// The protocol's numbers are big-endian.
+inline std::uint32_t tinydbBe32(const unsigned char *p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8)
+        | std::uint32_t(p[3]);
+}
+
+inline std::uint16_t tinydbBe16(const unsigned char *p)
+{
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+inline void tinydbPutBe32(unsigned char *p, std::uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
 inline constexpr int TinyDBWriteBufferSize = 4096;
 inline constexpr int TinyDBWritePiece = 1500;
 inline constexpr int TinyDBMaxDatagram = 1500;

@@ -15,18 +15,6 @@ namespace {
 
 std::atomic<std::uint32_t> g_maxReply{TinyDBDefaultMaxReply};
 
-inline std::uint32_t be32(const unsigned char *p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return ntohl(v);
-}
-
-inline std::uint16_t be16(const unsigned char *p)
-{
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
 inline std::uint32_t load32(const unsigned char *p)
 {
     std::uint32_t v;
@@ -37,14 +25,6 @@ inline std::uint32_t load32(const unsigned char *p)
 inline void store32(unsigned char *p, std::uint32_t v)
 {
     std::memcpy(p, &v, 4);
-}
-
-inline void putBe32(unsigned char *p, std::uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
 }
 
 // Reads and drops count bytes in fixed pieces, keeping the session in step.
@@ -75,11 +55,11 @@ int rejectBody(unsigned char *body, void *pointers, tinydb_query_result *result,
     switch (type) {
     case TinyDBInt:
         if (v == 4)
-            store32(value, be32(value));
+            store32(value, tinydbBe32(value));
         return true;
     case TinyDBInt64:
         if (v == 8) {
-            std::uint64_t x = (std::uint64_t(be32(value)) << 32) | be32(value + 4);
+            std::uint64_t x = (std::uint64_t(tinydbBe32(value)) << 32) | tinydbBe32(value + 4);
             std::memcpy(value, &x, 8);
         }
         return true;
@@ -91,7 +71,7 @@ int rejectBody(unsigned char *body, void *pointers, tinydb_query_result *result,
         for (;;) {
             if (v - pos < 4)
                 return false;
-            const std::uint32_t k = be32(value + pos);
+            const std::uint32_t k = tinydbBe32(value + pos);
             store32(value + pos, k);
             pos += 4;
             if (k == 0)
@@ -129,9 +109,9 @@ int tinydb_decode_reply(unsigned char *body, std::size_t length, tinydb_query_re
         return rejectBody(body, nullptr, result, TinyDBErrSystem);
 
     const std::uint32_t cmd = body[1];
-    const std::uint32_t cols = be16(body + 2);
-    const std::uint32_t rows = be32(body + 4);
-    const std::uint32_t tabflags = be32(body + 8);
+    const std::uint32_t cols = tinydbBe16(body + 2);
+    const std::uint32_t rows = tinydbBe32(body + 4);
+    const std::uint32_t tabflags = tinydbBe32(body + 8);
     if (cmd != static_cast<unsigned char>(TinyDBCmdSelect)) {
         result->cmd = cmd;
         result->cols = cols;
@@ -146,7 +126,7 @@ int tinydb_decode_reply(unsigned char *body, std::size_t length, tinydb_query_re
     if (length < 20)
         return bad(nullptr);
     std::size_t off = 20;
-    const std::uint32_t skipped = be32(body + 16);
+    const std::uint32_t skipped = tinydbBe32(body + 16);
     if (skipped > length - off)
         return bad(nullptr);
     off += skipped;
@@ -158,7 +138,7 @@ int tinydb_decode_reply(unsigned char *body, std::size_t length, tinydb_query_re
     for (std::uint32_t c = 0; c < cols; ++c) {
         if (length - off < 7)
             return bad(nullptr);
-        const std::uint32_t n = be32(body + off + 3);
+        const std::uint32_t n = tinydbBe32(body + off + 3);
         if (n == 0 || n > length - off - 7 || body[off + 7 + n - 1] != 0)
             return bad(nullptr);
         off += 7 + std::size_t(n);
@@ -187,7 +167,7 @@ int tinydb_decode_reply(unsigned char *body, std::size_t length, tinydb_query_re
     for (std::uint32_t c = 0; c < cols; ++c) {
         coldesc[c] = body + off;
         types[c] = body[off + 1];
-        off += 7 + std::size_t(be32(body + off + 3));
+        off += 7 + std::size_t(tinydbBe32(body + off + 3));
     }
     unsigned char *p = body + off;
     unsigned char *const end = body + length;
@@ -196,7 +176,7 @@ int tinydb_decode_reply(unsigned char *body, std::size_t length, tinydb_query_re
         for (std::uint32_t c = 0; c < cols; ++c) {
             if (end - p < 4)
                 return bad(pointers);
-            const std::uint32_t v = be32(p);
+            const std::uint32_t v = tinydbBe32(p);
             p += 4;
             if (v > std::size_t(end - p))
                 return bad(pointers);
@@ -233,7 +213,7 @@ int tinydb_send_query(tinydb_h handle, const char *statement, tinydb_query_resul
         return TinyDBErrSystem;
 
     unsigned char request[12] = {TinyDBRequestStatement, 0, 0, 0};
-    putBe32(request + 4, static_cast<std::uint32_t>(n));
+    tinydbPutBe32(request + 4, static_cast<std::uint32_t>(n));
     if (!tinydb_sock_writes(s, request, sizeof request) || !tinydb_sock_writes(s, text, n)) {
         cl->error = errno;
         return TinyDBErrNetwork;
@@ -243,10 +223,10 @@ int tinydb_send_query(tinydb_h handle, const char *statement, tinydb_query_resul
         cl->error = errno;
         return TinyDBErrNetwork;
     }
-    const std::uint32_t len = be32(reply + 4);
-    const std::uint32_t resp = be32(reply + 8);
+    const std::uint32_t len = tinydbBe32(reply + 4);
+    const std::uint32_t resp = tinydbBe32(reply + 8);
     if (resp != 0) {
-        cl->error = static_cast<std::int32_t>(be32(reply + 12));
+        cl->error = static_cast<std::int32_t>(tinydbBe32(reply + 12));
         return static_cast<int>(resp);
     }
     unsigned char *body = len <= tinydb_max_reply()

@@ -92,25 +92,6 @@ int connectWithTimeout(int sock, const sockaddr_in &to)
     return 0;
 }
 
-void putBe32(unsigned char *p, std::uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
-}
-
-std::uint32_t be32(const unsigned char *p)
-{
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8)
-        | std::uint32_t(p[3]);
-}
-
-std::uint16_t be16(const unsigned char *p)
-{
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
 // Ends the deadline of the login however tinydb_authenticate returns.
 class LoginDeadline
 {
@@ -163,7 +144,7 @@ int registerUpdates(tinydb_cl *cl)
         return TinyDBOk;
     }
     unsigned char id[4];
-    putBe32(id, cl->session_id);
+    tinydbPutBe32(id, cl->session_id);
     [[maybe_unused]] const ssize_t sent = ::send(u, id, sizeof id, MSG_NOSIGNAL);
     return TinyDBOk;
 }
@@ -392,7 +373,7 @@ int tinydb_authenticate(tinydb_h handle, const char *user, const char *password,
     const char *texts[2] = {user ? user : "", password ? password : ""};
     for (const char *text : texts) {
         const std::size_t n = std::strlen(text) + 1;
-        putBe32(word, static_cast<std::uint32_t>(n));
+        tinydbPutBe32(word, static_cast<std::uint32_t>(n));
         if (!tinydb_sock_writes(s, word, 4) || !tinydb_sock_writes(s, text, n))
             return failed(TinyDBErrNetwork);
     }
@@ -403,7 +384,7 @@ int tinydb_authenticate(tinydb_h handle, const char *user, const char *password,
     if (!tinydb_sock_reads(s, word, 4))
         return failed(TinyDBErrAuthentication);
     if (full)
-        *rights = be32(word);
+        *rights = tinydbBe32(word);
 
     if (!tinydb_sock_reads(s, &b, 1))
         return failed(TinyDBErrNetwork);
@@ -418,7 +399,7 @@ int tinydb_authenticate(tinydb_h handle, const char *user, const char *password,
         if (!tinydb_sock_reads(s, half, 2))
             return failed(TinyDBErrNetwork);
         if (out)
-            *out = be16(half);
+            *out = tinydbBe16(half);
     }
 
     b = static_cast<unsigned char>(TinyDBCommands::finish);
@@ -438,7 +419,7 @@ int tinydb_authenticate(tinydb_h handle, const char *user, const char *password,
 
     if (!tinydb_sock_reads(s, word, 4))
         return failed(TinyDBErrNetwork);
-    cl->session_id = be32(word);
+    cl->session_id = tinydbBe32(word);
     if (updates)
         return registerUpdates(cl);
     return TinyDBOk;

@@ -3,6 +3,7 @@
 #include "AntivirEditValueDlg.h"
 #include "DBRow.h"
 #include "DBTable.h"
+#include "VDialogFlags.h"
 
 #include <QSet>
 #include <QTreeWidgetItem>
@@ -11,15 +12,12 @@
 
 namespace {
 
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
 enum Column { NameColumn = 0, ValueColumn = 1 };
 
 } // namespace
 
 AntivirDlg::AntivirDlg(QWidget *parent, DBTable *config, DBTable *options, const QString &plugin)
-    : VDialog<TAntivirDlg>(parent, "AntivirDlg", true, dialogFlags), m_plugin(plugin), m_config(config),
+    : VDialog<TAntivirDlg>(parent, "AntivirDlg", true, vDialogFlags), m_plugin(plugin), m_config(config),
       m_options(options)
 {
     m_lvOptions->setSortingEnabled(false);

@@ -1,14 +1,9 @@
 #include "AntivirEditValueDlg.h"
 
-namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
-} // namespace
+#include "VDialogFlags.h"
 
 AntivirEditValueDlg::AntivirEditValueDlg(QWidget *parent, const QString &name, const QString &value)
-    : VDialog<TAntivirEditValueDlg>(parent, "AntivirEditValueDlg", true, dialogFlags),
+    : VDialog<TAntivirEditValueDlg>(parent, "AntivirEditValueDlg", true, vDialogFlags),
       m_initialValue(value), m_value(value)
 {
     m_lblName->setText(name);

@@ -4,20 +4,18 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "UtDialogs.h"
+#include "VDialogFlags.h"
 
 namespace {
 
 const DBCOL progressCols[] = {{1, "UpdateProgress", 0}, {0, nullptr, 0}};
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 constexpr int pollMilliseconds = 1000;
 
 } // namespace
 
 AntivirUpdateInfoDlg::AntivirUpdateInfoDlg(QWidget *parent)
-    : VDialog<TAntivirUpdateInfoDlg>(parent, "AntivirUpdateInfoDlg", true, dialogFlags)
+    : VDialog<TAntivirUpdateInfoDlg>(parent, "AntivirUpdateInfoDlg", true, vDialogFlags)
 {
     m_state = Nothing;
     m_prgUpdate->hide();

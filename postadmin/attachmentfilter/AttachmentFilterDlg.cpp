@@ -3,6 +3,7 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "VComboHelpers.h"
+#include "VDialogFlags.h"
 #include "VpbUtCombo.h"
 #include "VpbUtMessage.h"
 
@@ -11,9 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // The item data of the type combo's entry for a stored type without a text.
 constexpr int storedTypeRole = Qt::UserRole + 1;
@@ -38,18 +36,13 @@ const QStringList &mimeTypePresets()
     return presets;
 }
 
-void widen(QComboBox *box)
-{
-    box->setMinimumWidth(std::max(box->minimumWidth(), gComboWidth(box)));
-}
-
 } // namespace
 
 AttachmentFilterDlg::AttachmentFilterDlg(QWidget *parent, DBTable *rules, DBRow *row)
-    : VDialog<TAttachmentFilterDlg>(parent, "AttachmentFilterDlg", true, dialogFlags),
+    : VDialog<TAttachmentFilterDlg>(parent, "AttachmentFilterDlg", true, vDialogFlags),
       m_rules(rules), m_rule(row)
 {
-    widen(m_cboType);
+    gWidenCombo(m_cboType);
     m_edDesc->setText(m_rule->text("Description"));
 
     // An empty type (a new rule) reads as 0, the file name.
@@ -61,7 +54,7 @@ AttachmentFilterDlg::AttachmentFilterDlg(QWidget *parent, DBTable *rules, DBRow 
         m_cboType->addItem(vpbUtNotExistPixmap(), QString::number(type));
         m_cboType->setItemData(m_cboType->count() - 1, type, storedTypeRole);
         m_cboType->setCurrentIndex(m_cboType->count() - 1);
-        widen(m_cboType);
+        gWidenCombo(m_cboType);
     }
     slotTypeChanged(type);
     showContent(m_rule->text("Pattern"));
@@ -104,7 +97,7 @@ void AttachmentFilterDlg::slotTypeChanged(int index)
         m_cboContent->clear();
         m_cboContent->addItems(index == 0 ? fileNamePresets() : mimeTypePresets());
     }
-    widen(m_cboContent);
+    gWidenCombo(m_cboContent);
     showContent(shown);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UtDebugObject.h"
+#include "VDialogFlags.h"
 #include "VpbRememberPos.h"
 
 #include <QApplication>
@@ -36,8 +37,7 @@ public:
     // maximise or help button.
     static constexpr Qt::WindowFlags dialogFlags()
     {
-        return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        return vDialogFlags;
     }
 
     template<class... Args>

@@ -16,11 +16,6 @@ namespace {
 // Marks the empty entry that vpbUtEnableCombo (index form) put first.
 constexpr int kSwitchedOffRole = Qt::UserRole + 0x5c1;
 
-void widen(QComboBox *box)
-{
-    box->setMinimumWidth(qMax(box->minimumWidth(), gComboWidth(box)));
-}
-
 } // namespace
 
 QPixmap vpbUtNotExistPixmap()
@@ -48,7 +43,7 @@ void vpbUtFillComboFromDomain(const DBTable *domains, QComboBox *box, const QStr
     }
     gComboFill(box, list, false, QString());
     box->insertItem(0, primary);
-    widen(box);
+    gWidenCombo(box);
     gComboSetText(box, current, false);
 }
 
@@ -66,7 +61,7 @@ void vpbUtFillAuthCombo(const DBTable *authTypes, VComboBox *box, int currentId)
         }
     }
     box->setCurrentIndex(box->count() ? current : -1);
-    widen(box);
+    gWidenCombo(box);
 }
 
 void vpbUtFillCombo(QComboBox *box, const QPixmap &pixmap, const DBTable *table,
@@ -90,7 +85,7 @@ void vpbUtSetTextCombo(QComboBox *box, const QString &text)
         return;
     if (!gComboHasText(box, text, 0)) {
         box->addItem(vpbUtNotExistPixmap(), text);
-        widen(box);
+        gWidenCombo(box);
     }
     gComboSetText(box, text, false);
 }

@@ -16,11 +16,6 @@ constexpr long long kKB = 1024;
 constexpr long long kMB = 1048576;
 constexpr long long kGB = 1073741824;
 
-void widen(QComboBox *box)
-{
-    box->setMinimumWidth(qMax(box->minimumWidth(), gComboWidth(box)));
-}
-
 long long readLongLong(const QLineEdit *edit)
 {
     bool ok = false;
@@ -61,7 +56,7 @@ int vpbUtFillAndSetKbMb(QComboBox *unit, int bytes)
     unit->clear();
     unit->addItem(QStringLiteral("kB"));
     unit->addItem(QStringLiteral("MB"));
-    widen(unit);
+    gWidenCombo(unit);
     if (bytes >= kMB && bytes % kMB == 0) {
         unit->setCurrentIndex(1);
         return int(bytes / kMB);
@@ -76,7 +71,7 @@ long long vpbUtFillAndSetKbMb(QComboBox *unit, long long bytes)
     unit->addItem(QStringLiteral("kB"));
     unit->addItem(QStringLiteral("MB"));
     unit->addItem(QStringLiteral("GB"));
-    widen(unit);
+    gWidenCombo(unit);
     if (bytes >= kGB && bytes % kGB == 0) {
         unit->setCurrentIndex(2);
         return bytes / kGB;
@@ -150,7 +145,7 @@ void vpbUtInitComboDaysHoursMinutes(QComboBox *unit, bool withDays)
     unit->insertItem(1, QCoreApplication::translate("VpbUt", "hours"));
     if (withDays)
         unit->insertItem(2, QCoreApplication::translate("VpbUt", "days"));
-    widen(unit);
+    gWidenCombo(unit);
 }
 
 void vpbUtSetDaysHoursMinutes(QComboBox *unit, QLineEdit *edit, int seconds, bool withDays)

@@ -1,19 +1,13 @@
 #include "DomainAddDlg.h"
 
 #include "DBRow.h"
-
-namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
-} // namespace
+#include "VDialogFlags.h"
 
 const QString DomainAddDlg::addedMarker = QStringLiteral(".$$$ADD$$$.");
 
 DomainAddDlg::DomainAddDlg(QWidget *parent, DBTable *domains, DBRow *row, const QString &domain,
                            QValidator *validator)
-    : VDialog<TDomainAddDlg>(parent, domains, row, "DomainAddDlg", true, dialogFlags)
+    : VDialog<TDomainAddDlg>(parent, domains, row, "DomainAddDlg", true, vDialogFlags)
     , m_domain(domain)
 {
     if (validator)

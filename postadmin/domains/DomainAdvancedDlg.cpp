@@ -1,16 +1,10 @@
 #include "DomainAdvancedDlg.h"
 
 #include "DBRow.h"
-
-namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
-} // namespace
+#include "VDialogFlags.h"
 
 DomainAdvancedDlg::DomainAdvancedDlg(QWidget *parent, DBRow *row)
-    : VDialog<TDomainAdvancedDlg>(parent, nullptr, row, "DomainAdvancedDlg", true, dialogFlags)
+    : VDialog<TDomainAdvancedDlg>(parent, nullptr, row, "DomainAdvancedDlg", true, vDialogFlags)
 {
 }
 

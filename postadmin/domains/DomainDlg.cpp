@@ -15,6 +15,7 @@
 #include "UtIPValidator.h"
 #include "UtNumValidator.h"
 #include "UtPortValidator.h"
+#include "VDialogFlags.h"
 #include "VpbPasswordForm.h"
 #include "VpbUserLoginValidator.h"
 #include "VpbUtData.h"
@@ -30,11 +31,8 @@
 
 namespace {
 
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
 const DBCOL authTypeCols[] = {{2, "ID", 0}, {1, "Name", 0}, {0, nullptr, 0}};
-const DBCOL smtpCols[] = {{2, "MaxMessageSize", 0}, {0, nullptr, 0}};
+const DBCOL maxSizeCols[] = {{2, "MaxMessageSize", 0}, {0, nullptr, 0}};
 const DBCOL logoCols[] = {{2, "Result", 0}, {6, "Logo", 0}, {0, nullptr, 0}};
 const DBCOL userCountCols[] = {{2, "count()", 0}, {0, nullptr, 0}};
 const DBCOL testCols[] = {{1, "Message", 0}, {2, "Result", 0}, {0, nullptr, 0}};
@@ -115,7 +113,7 @@ const QString &DomainDlg::defaultLogo()
 }
 
 DomainDlg::DomainDlg(QWidget *parent, DBTable *domains, DBRow *row, DomainState *state, bool isNew)
-    : VpbMaxSizeImpl<VDialog<TDomainDlg>, 1>(parent, domains, row, "DomainDlg", true, dialogFlags)
+    : VpbMaxSizeImpl<VDialog<TDomainDlg>, 1>(parent, domains, row, "DomainDlg", true, vDialogFlags)
     , m_domainTable(domains)
     , m_state(state)
     , m_ldapRow(state ? state->mapping : nullptr)
@@ -131,7 +129,7 @@ DomainDlg::DomainDlg(QWidget *parent, DBTable *domains, DBRow *row, DomainState 
     m_tableSet = new DBTransTab(db(), this);
     m_tableSet->setOwnsTables(true);
     m_authTypes = new DBTable(db(), QStringLiteral("get_auth_types()"), authTypeCols);
-    m_smtpTable = new DBTable(db(), QStringLiteral("Smtp"), smtpCols);
+    m_smtpTable = new DBTable(db(), QStringLiteral("Smtp"), maxSizeCols);
     m_tableSet->addTable(m_authTypes, true);
     m_tableSet->addTable(m_smtpTable, true);
     if (m_state && !m_state->logo) {

@@ -15,11 +15,6 @@
 
 namespace {
 
-bool isColumn(const VCol &col, const char *name)
-{
-    return col.m_name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 QString general(const char *text)
 {
     return QCoreApplication::translate("@default", text);
@@ -40,21 +35,21 @@ DomainItem::DomainItem(VListView *list, DBRow *row, VCols *cols, DomainState *st
 bool DomainItem::showCol(const VCol &col)
 {
     QString text;
-    if (isColumn(col, "Domain")) {
+    if (col.isNamed("Domain")) {
         setIcon(col.m_section, QIcon(pixmap()));
         return false;
     }
-    if (isColumn(col, "Type"))
+    if (col.isNamed("Type"))
         text = type(rowText(QStringLiteral("Type")));
-    else if (isColumn(col, "Alias"))
+    else if (col.isNamed("Alias"))
         text = alias();
-    else if (isColumn(col, "FwMode"))
+    else if (col.isNamed("FwMode"))
         text = mode(rowText(QStringLiteral("FwMode")));
-    else if (isColumn(col, "MaxOutgoingMessageSize"))
+    else if (col.isNamed("MaxOutgoingMessageSize"))
         text = maxMessageSize(rowText(QStringLiteral("MaxOutgoingMessageSize")));
-    else if (isColumn(col, "DeletedMsgExpiration"))
+    else if (col.isNamed("DeletedMsgExpiration"))
         text = deletedMsgExpiration(rowText(QStringLiteral("DeletedMsgExpiration")));
-    else if (isColumn(col, "MaxUserCount"))
+    else if (col.isNamed("MaxUserCount"))
         text = maxUserCount(rowText(QStringLiteral("MaxUserCount")));
     else
         return false;
@@ -104,12 +99,12 @@ bool DomainItem::operator<(const QTreeWidgetItem &other) const
     if (mine != theirs)
         return mine ? ascending : !ascending;
     const VCol *col = m_columns ? m_columns->colSection(view->sortColumn()) : nullptr;
-    if (col && isColumn(*col, "MaxUserCount")) {
+    if (col && col->isNamed("MaxUserCount")) {
         const qint64 a = rowText(QStringLiteral("MaxUserCount")).trimmed().toLongLong();
         const qint64 b = o->rowText(QStringLiteral("MaxUserCount")).trimmed().toLongLong();
         return vpbUtCompareNums(a, b, true) < 0;
     }
-    if (col && isColumn(*col, "MaxOutgoingMessageSize"))
+    if (col && col->isNamed("MaxOutgoingMessageSize"))
         return compareMaxMessageSize(o) < 0;
     return VListViewItem::operator<(other);
 }

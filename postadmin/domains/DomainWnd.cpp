@@ -49,7 +49,7 @@ const DBCOL ldapCols[] = {{1, "Domain", 1},      {8, "ServerName", 0},  {7, "Ser
                           {1, "GroupBaseDN", 0}, {1, "MapFile", 0},     {2, "SecureConnection", 0},
                           {0, nullptr, 0}};
 
-const DBCOL logoCols[] = {{2, "Result", 0}, {6, "Logo", 0}, {0, nullptr, 0}};
+const DBCOL logoResultCols[] = {{2, "Result", 0}, {6, "Logo", 0}, {0, nullptr, 0}};
 
 constexpr int setPrimaryCommand = 51;
 
@@ -74,7 +74,7 @@ DomainWnd::DomainWnd(QWidget *parent)
     m_table = new DBTable(db(), QStringLiteral("Domain"), domainCols, true, true);
     m_optionTable = new DBTable(db(), QStringLiteral("Misc"), miscCols, false, true);
     m_mappingTable = new DBTable(db(), QStringLiteral("Ldap"), ldapCols, false, true);
-    m_logoTable = new DBTable(db(), QStringLiteral("WebmailLogoGet()"), logoCols, false, true);
+    m_logoTable = new DBTable(db(), QStringLiteral("WebmailLogoGet()"), logoResultCols, false, true);
     m_set = new DBTransTab(db(), this);
     m_set->setOwnsTables(true);
     m_set->addTable(m_table);

@@ -7,14 +7,14 @@
 
 namespace {
 
-const DBCOL smtpCols[] = {{2, "EtrnTimeout", 0}, {0, nullptr, 0}};
+const DBCOL etrnCols[] = {{2, "EtrnTimeout", 0}, {0, nullptr, 0}};
 
 } // namespace
 
 EtrnOptionsWnd::EtrnOptionsWnd(QWidget *parent) : VpbSettingsPage<TEtrnOptionsWnd>(parent, "EtrnOptionsWnd")
 {
     m_edEtrn->setValidator(new UtNumValidator<int>(0, std::numeric_limits<int>::max(), m_edEtrn));
-    m_tableSmtp = addTable("Smtp", smtpCols);
+    m_tableSmtp = addTable("Smtp", etrnCols);
 }
 
 bool EtrnOptionsWnd::toForm()

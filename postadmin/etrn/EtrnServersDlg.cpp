@@ -2,6 +2,7 @@
 
 #include "DBRow.h"
 #include "UtLengthValidator.h"
+#include "VDialogFlags.h"
 #include "VpbConst.h"
 #include "VpbUtMessage.h"
 
@@ -9,16 +10,13 @@
 
 namespace {
 
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
 constexpr int domainLength = 127;
 constexpr int passwordBytes = 24;
 
 } // namespace
 
 EtrnServersDlg::EtrnServersDlg(QWidget *parent, DBTable *table, DBRow *row, bool isNew)
-    : VDialog<TEtrnServersDlg>(parent, table, row, nullptr, true, dialogFlags)
+    : VDialog<TEtrnServersDlg>(parent, table, row, nullptr, true, vDialogFlags)
 {
     (void)isNew;
     m_edDomain->setMaxLength(domainLength);

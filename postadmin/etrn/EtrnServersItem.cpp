@@ -7,15 +7,6 @@
 
 #include <QIcon>
 
-namespace {
-
-bool isColumn(const VCol &col, const char *name)
-{
-    return col.m_name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 EtrnServersItem::EtrnServersItem(VListView *list, DBRow *row, VCols *cols)
     : VCheckListItem(list, row, cols, VCheckListItem::WithBox)
 {
@@ -23,11 +14,11 @@ EtrnServersItem::EtrnServersItem(VListView *list, DBRow *row, VCols *cols)
 
 bool EtrnServersItem::showCol(const VCol &col)
 {
-    if (isColumn(col, "Server")) {
+    if (col.isNamed("Server")) {
         setIcon(col.m_section, QIcon(pixmap()));
         return false;
     }
-    if (isColumn(col, "Auth")) {
+    if (col.isNamed("Auth")) {
         setText(col.m_section, vpbUtYesNo(rowText(QStringLiteral("Auth"))));
         return true;
     }

@@ -8,14 +8,14 @@
 
 namespace {
 
-const DBCOL connectionCols[] = {{2, "UrgentQueueRunMode", 0}, {2, "UrgentQueueRunDial", 0}, {0, nullptr, 0}};
+const DBCOL urgentRunCols[] = {{2, "UrgentQueueRunMode", 0}, {2, "UrgentQueueRunDial", 0}, {0, nullptr, 0}};
 
 } // namespace
 
 InternetConnPriorityWnd::InternetConnPriorityWnd(QWidget *parent)
     : VpbSettingsPage<TInternetConnPriorityWnd>(parent)
 {
-    m_tableConnection = addTable("Connection", connectionCols);
+    m_tableConnection = addTable("Connection", urgentRunCols);
     if (kont()->loadInt(QLatin1String(mailKontOsVersion)) != 0)
         m_chkAllowDial->hide();
 }

@@ -7,6 +7,7 @@
 #include "UtLengthValidator.h"
 #include "UtMailAddressValidator.h"
 #include "VComboHelpers.h"
+#include "VDialogFlags.h"
 #include "VpbConst.h"
 #include "VpbUtCombo.h"
 #include "VpbUtMessage.h"
@@ -16,16 +17,8 @@
 
 namespace {
 
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
 constexpr int plainPort = 110;
 constexpr int sslPort = 995;
-
-void widen(QComboBox *box)
-{
-    box->setMinimumWidth(qMax(box->minimumWidth(), gComboWidth(box)));
-}
 
 int intOf(const DBRow *row, const char *column)
 {
@@ -35,7 +28,7 @@ int intOf(const DBRow *row, const char *column)
 } // namespace
 
 Pop3AccountsDlg::Pop3AccountsDlg(QWidget *parent, DBTable *table, DBRow *row, bool isNew)
-    : VDialog<TPop3AccountsDlg>(parent, table, row, nullptr, true, dialogFlags)
+    : VDialog<TPop3AccountsDlg>(parent, table, row, nullptr, true, vDialogFlags)
 {
     (void)isNew;
     m_portIsDefault = false;
@@ -48,7 +41,7 @@ Pop3AccountsDlg::Pop3AccountsDlg(QWidget *parent, DBTable *table, DBRow *row, bo
     m_cboMode->addItems({Pop3::textMode(1), Pop3::textMode(2)});
     m_cboAuth->addItems({Pop3::textAuth(0), Pop3::textAuth(1)});
     for (QComboBox *box : {m_cboSort, m_cboMode, m_cboAuth})
-        widen(box);
+        gWidenCombo(box);
     connect(m_edMaxSize, &QLineEdit::textEdited, this, [this] { m_sizeEdited = true; });
 }
 

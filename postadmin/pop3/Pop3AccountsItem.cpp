@@ -9,11 +9,6 @@
 
 namespace {
 
-bool isColumn(const VCol &col, const char *name)
-{
-    return col.m_name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 unsigned int number(const QString &value)
 {
     bool ok = false;
@@ -37,19 +32,19 @@ Pop3AccountsItem::Pop3AccountsItem(VListView *list, DBRow *row, VCols *cols)
 
 bool Pop3AccountsItem::showCol(const VCol &col)
 {
-    if (isColumn(col, "Server")) {
+    if (col.isNamed("Server")) {
         setIcon(col.m_section, QIcon(pixmap()));
         return false;
     }
-    if (isColumn(col, "Mbox")) {
+    if (col.isNamed("Mbox")) {
         setText(col.m_section, mbox(rowText(QStringLiteral("Mbox"))));
         return true;
     }
-    if (isColumn(col, "SslMode")) {
+    if (col.isNamed("SslMode")) {
         setText(col.m_section, sslMode(rowText(QStringLiteral("SslMode"))));
         return true;
     }
-    if (isColumn(col, "Auth_type")) {
+    if (col.isNamed("Auth_type")) {
         setText(col.m_section, auth(rowText(QStringLiteral("Auth_type"))));
         return true;
     }

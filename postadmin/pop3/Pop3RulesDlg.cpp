@@ -3,13 +3,11 @@
 #include "DBRow.h"
 #include "FindUserDlg.h"
 #include "Pop3RulesValidator.h"
+#include "VDialogFlags.h"
 #include "VpbUtCombo.h"
 #include "VpbUtMessage.h"
 
 namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // An edit without a validator holds acceptable input.
 bool acceptable(const QLineEdit *edit)
@@ -25,7 +23,7 @@ bool acceptable(const QLineEdit *edit)
 } // namespace
 
 Pop3RulesDlg::Pop3RulesDlg(QWidget *parent, DBTable *table, DBRow *row)
-    : VDialog<TPop3RulesDlg>(parent, table, row, nullptr, true, dialogFlags)
+    : VDialog<TPop3RulesDlg>(parent, table, row, nullptr, true, vDialogFlags)
 {
 }
 

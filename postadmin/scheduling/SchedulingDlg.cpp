@@ -17,11 +17,6 @@
 
 namespace {
 
-void widen(QComboBox *box)
-{
-    box->setMinimumWidth(qMax(box->minimumWidth(), gComboWidth(box)));
-}
-
 int number(const DBRow *row, const char *column)
 {
     return row->text(column).trimmed().toInt();
@@ -36,10 +31,10 @@ SchedulingDlg::SchedulingDlg(QWidget *parent, DBRow *row, DBTable *scheduler, DB
 {
     m_cboType->addItem(Scheduler::textTimeType(0));
     m_cboType->addItem(Scheduler::textTimeType(1));
-    widen(m_cboType);
+    gWidenCombo(m_cboType);
     m_cboMinutes->addItem(tr("minutes"));
     m_cboMinutes->addItem(tr("hours"));
-    widen(m_cboMinutes);
+    gWidenCombo(m_cboMinutes);
     if (kont()->loadInt(QLatin1String(mailKontOsVersion)) != 0)
         m_gbOptional->hide();
     adjustSize();

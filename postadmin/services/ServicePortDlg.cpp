@@ -5,19 +5,13 @@
 #include "ServicePorts.h"
 #include "ServiceWnd.h"
 #include "VComboHelpers.h"
+#include "VDialogFlags.h"
 #include "VpbUtCombo.h"
 
 #include <algorithm>
 
-namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
-} // namespace
-
 ServicePortDlg::ServicePortDlg(QWidget *parent, DBTable *ports, DBRow *row, const QString &defaultPort)
-    : VDialog<TServicePortDlg>(parent, ports, row, "ServicePortDlg", true, dialogFlags),
+    : VDialog<TServicePortDlg>(parent, ports, row, "ServicePortDlg", true, vDialogFlags),
       m_defaultPort(defaultPort)
 {
 }

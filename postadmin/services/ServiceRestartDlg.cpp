@@ -2,14 +2,12 @@
 
 #include "ServiceItem.h"
 #include "ServiceWnd.h"
+#include "VDialogFlags.h"
 #include "VListView.h"
 #include "VpbRegCols.h"
 #include "VpbUtCombo.h"
 
 namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 QPixmap statusPicture()
 {
@@ -21,7 +19,7 @@ QPixmap statusPicture()
 } // namespace
 
 ServiceRestartDlg::ServiceRestartDlg(ServiceWnd *wnd, QList<ServiceItem *> *list)
-    : VDialog<TServiceRestartDlg>(wnd, "ServiceRestartDlg", true, dialogFlags), m_wnd(wnd), m_list(list)
+    : VDialog<TServiceRestartDlg>(wnd, "ServiceRestartDlg", true, vDialogFlags), m_wnd(wnd), m_list(list)
 {
     textLabel1->setPixmap(statusPicture());
     m_cols.set(VpbRegCols::ServiceRestart.key, VpbRegCols::ServiceRestart.version);

@@ -10,7 +10,7 @@
 
 namespace {
 
-const DBCOL smtpCols[] = {{2, "MaxConcurrency", 0},
+const DBCOL queueCols[] = {{2, "MaxConcurrency", 0},
                           {2, "QueueRetryInterval", 0},
                           {2, "QueueNotifyTimeout", 0},
                           {2, "QueueBounceTimeout", 0},
@@ -31,7 +31,7 @@ DeliveryQueueOptionsWnd::DeliveryQueueOptionsWnd(QWidget *parent)
     for (const Duration &d : m_durations)
         vpbUtInitComboDaysHoursMinutes(d.unit, true);
     m_edThreads->setValidator(new UtNumValidator<int>(0, 1000000, m_edThreads));
-    m_smtp = addTable("Smtp", smtpCols);
+    m_smtp = addTable("Smtp", queueCols);
     m_misc = addTable("Misc", miscCols);
     m_languages = addTable("GetReportLanguages()", languageCols, true);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-const DBCOL smtpCols[] = {{2, "DeliveryMode", 0}, {2, "ClientUseSsl", 0}, {0, nullptr, 0}};
+const DBCOL deliveryCols[] = {{2, "DeliveryMode", 0}, {2, "ClientUseSsl", 0}, {0, nullptr, 0}};
 
 const DBCOL relayCols[] = {{1, "ServerName", 0}, {7, "ServerPort", 0}, {2, "AuthEnabled", 0},
                            {2, "AuthType", 0},   {1, "AuthUser", 0},   {5, "AuthPass", 0},
@@ -21,7 +21,7 @@ DeliveryQueueSmtpWnd::DeliveryQueueSmtpWnd(QWidget *parent) : SmtpServerPage<TDe
     m_cboAuth->addItem(tr("POP3 before SMTP"));
     m_cboAuth->addItem(tr("SMTP AUTH Command"));
     m_cboAuth->setMinimumWidth(qMax(m_cboAuth->minimumWidth(), gComboWidth(m_cboAuth)));
-    m_smtp = addTable("Smtp", smtpCols);
+    m_smtp = addTable("Smtp", deliveryCols);
     m_relay = addTable("Relay", relayCols);
 }
 

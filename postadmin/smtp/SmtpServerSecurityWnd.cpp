@@ -15,7 +15,7 @@ const DBCOL antibombingCols[] = {{2, "MaxMessagesIP", 0},
                                  {1, "NoLimitAcl", 0},
                                  {0, nullptr, 0}};
 
-const DBCOL smtpCols[] = {{2, "VerifySenderDomain", 0},
+const DBCOL securityCols[] = {{2, "VerifySenderDomain", 0},
                           {2, "MaxRecipients", 0},
                           {2, "MaxBadCommands", 0},
                           {2, "MaxMessageSize", 0},
@@ -42,7 +42,7 @@ SmtpServerSecurityWnd::SmtpServerSecurityWnd(QWidget *parent)
         connect(window, &SmtpServerWnd::signalAddressGroupsChanged, this,
                 &SmtpServerSecurityWnd::slotAddressGroupsChanged);
     m_antibombing = addTable("Antibombing", antibombingCols);
-    m_smtp = addTable("Smtp", smtpCols);
+    m_smtp = addTable("Smtp", securityCols);
 }
 
 bool SmtpServerSecurityWnd::toForm()

@@ -2,16 +2,10 @@
 
 #include "DBRow.h"
 #include "SpamScore.h"
-
-namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
-} // namespace
+#include "VDialogFlags.h"
 
 SpamFilterBlacklistDlg::SpamFilterBlacklistDlg(QWidget *parent, DBTable *blacklists, DBRow *row)
-    : VDialog<TSpamFilterBlacklistDlg>(parent, blacklists, row, "SpamFilterBlacklistDlg", true, dialogFlags)
+    : VDialog<TSpamFilterBlacklistDlg>(parent, blacklists, row, "SpamFilterBlacklistDlg", true, vDialogFlags)
 {
     m_spnScore->setEnabled(false);
 }

@@ -20,7 +20,7 @@
 namespace {
 
 // The one row of the custom lists; it has no key.
-const DBCOL settingsCols[] = {{1, "BlacklistAcl", 0},           {2, "BlacklistAction", 0},
+const DBCOL blacklistSettingsCols[] = {{1, "BlacklistAcl", 0},           {2, "BlacklistAction", 0},
                               {2, "BlacklistScore", 0},         {2, "BlacklistScoreNegative", 0},
                               {1, "WhitelistAcl", 0},           {0, nullptr, 0}};
 
@@ -29,7 +29,7 @@ const DBCOL blacklistCols[] = {{1, "Domain", 1}, {1, "Description", 0}, {2, "Ena
                                {2, "Action", 0}, {2, "Score", 0},       {2, "ScoreNegative", 0},
                                {2, "AskDirectly", 0}, {0, nullptr, 0}};
 
-QString title(const char *text)
+QString blacklistTitle(const char *text)
 {
     return QCoreApplication::translate("SpamFilterBlacklistWnd", text);
 }
@@ -42,7 +42,7 @@ SpamFilterBlacklistWnd::SpamFilterBlacklistWnd(QWidget *parent)
     if (auto *window = qobject_cast<SpamFilterWnd *>(parent))
         connect(window, &SpamFilterWnd::signalAddressGroupsChanged, this,
                 &SpamFilterBlacklistWnd::slotAddressGroupsChanged);
-    m_settings = new DBTable(db(), QStringLiteral("Blacklists"), settingsCols, false, true);
+    m_settings = new DBTable(db(), QStringLiteral("Blacklists"), blacklistSettingsCols, false, true);
     m_blacklists = new DBTable(db(), QStringLiteral("DnsBlacklists"), blacklistCols, true, true);
     m_set = new DBTransTab(db(), this);
     m_set->setOwnsTables(true);
@@ -88,10 +88,10 @@ void SpamFilterBlacklistWnd::setCols(bool *sorting)
 {
     (void)sorting;
     m_cols.set(VpbRegCols::SmtpServerBlacklists.key, VpbRegCols::SmtpServerBlacklists.version);
-    m_cols.add(title("Name"), QStringLiteral("Description"), VCol::AlwaysShown);
-    m_cols.add(title("DNS suffix"), QStringLiteral("Domain"), VCol::Shown);
-    m_cols.add(title("Action"), QStringLiteral("Action"), VCol::Shown);
-    m_cols.add(title("Ask directly"), QStringLiteral("AskDirectly"), VCol::Shown);
+    m_cols.add(blacklistTitle("Name"), QStringLiteral("Description"), VCol::AlwaysShown);
+    m_cols.add(blacklistTitle("DNS suffix"), QStringLiteral("Domain"), VCol::Shown);
+    m_cols.add(blacklistTitle("Action"), QStringLiteral("Action"), VCol::Shown);
+    m_cols.add(blacklistTitle("Ask directly"), QStringLiteral("AskDirectly"), VCol::Shown);
 }
 
 VBaseListItem *SpamFilterBlacklistWnd::createItem(DBRow *row)

@@ -8,15 +8,6 @@
 
 #include <QIcon>
 
-namespace {
-
-bool isColumn(const VCol &col, const char *name)
-{
-    return col.m_name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 SpamFilterBlacklistWndItem::SpamFilterBlacklistWndItem(VListView *list, DBRow *row, VCols *cols)
     : VCheckListItem(list, row, cols)
 {
@@ -24,15 +15,15 @@ SpamFilterBlacklistWndItem::SpamFilterBlacklistWndItem(VListView *list, DBRow *r
 
 bool SpamFilterBlacklistWndItem::showCol(const VCol &col)
 {
-    if (isColumn(col, "Description")) {
+    if (col.isNamed("Description")) {
         setIcon(col.m_section, QIcon(pixmap()));
         return false;
     }
-    if (isColumn(col, "Action")) {
+    if (col.isNamed("Action")) {
         setText(col.m_section, action(rowText(QStringLiteral("Action")).trimmed().toInt()));
         return true;
     }
-    if (isColumn(col, "AskDirectly")) {
+    if (col.isNamed("AskDirectly")) {
         setText(col.m_section, vpbUtYesNo(rowText(QStringLiteral("AskDirectly"))));
         return true;
     }

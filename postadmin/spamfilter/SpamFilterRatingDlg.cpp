@@ -4,6 +4,7 @@
 #include "SpamScore.h"
 #include "HeaderFilter.h"
 #include "VComboHelpers.h"
+#include "VDialogFlags.h"
 #include "VpbUtMessage.h"
 
 #include <QRegularExpression>
@@ -13,15 +14,7 @@
 
 namespace {
 
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
 constexpr int binaryType = 5;
-
-void widen(QComboBox *box)
-{
-    box->setMinimumWidth(std::max(box->minimumWidth(), gComboWidth(box)));
-}
 
 const QString *const headers[] = {&HeaderFilter::valHeaderFrom,    &HeaderFilter::valHeaderTo,
                                   &HeaderFilter::valHeaderCc,      &HeaderFilter::valHeaderSubject,
@@ -31,15 +24,15 @@ const QString *const headers[] = {&HeaderFilter::valHeaderFrom,    &HeaderFilter
 } // namespace
 
 SpamFilterRatingDlg::SpamFilterRatingDlg(QWidget *parent, DBTable *rules, DBRow *row)
-    : VDialog<TSpamFilterRatingDlg>(parent, rules, row, "SpamFilterRatingDlg", true, dialogFlags),
+    : VDialog<TSpamFilterRatingDlg>(parent, rules, row, "SpamFilterRatingDlg", true, vDialogFlags),
       m_hexValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9a-fA-F]*")), this))
 {
     for (const QString *header : headers)
         m_cboHeader->addItem(*header);
-    widen(m_cboHeader);
+    gWidenCombo(m_cboHeader);
     for (unsigned int type = 0; type <= binaryType; ++type)
         m_cboType->addItem(HeaderFilter::textType(type));
-    widen(m_cboType);
+    gWidenCombo(m_cboType);
 }
 
 void SpamFilterRatingDlg::initComboHeader(const QString &header)

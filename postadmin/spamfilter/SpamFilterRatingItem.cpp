@@ -11,15 +11,6 @@
 #include <QDateTime>
 #include <QIcon>
 
-namespace {
-
-bool isColumn(const VCol &col, const char *name)
-{
-    return col.m_name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 SpamFilterRatingItem::SpamFilterRatingItem(VListView *list, DBRow *row, VCols *cols, const qint64 *clock)
     : VOrderListItem<VCheckListItem>(list, row, cols), m_clock(clock)
 {
@@ -27,20 +18,20 @@ SpamFilterRatingItem::SpamFilterRatingItem(VListView *list, DBRow *row, VCols *c
 
 bool SpamFilterRatingItem::showCol(const VCol &col)
 {
-    if (isColumn(col, "Header")) {
+    if (col.isNamed("Header")) {
         setIcon(col.m_section, QIcon(pixmap()));
         return false;
     }
-    if (isColumn(col, "Type")) {
+    if (col.isNamed("Type")) {
         setText(col.m_section, showType(rowText(QStringLiteral("Type"))));
         return true;
     }
-    if (isColumn(col, "Action")) {
+    if (col.isNamed("Action")) {
         setText(col.m_section, showAction(rowText(QStringLiteral("Action")), rowText(QStringLiteral("Score")),
                                           rowText(QStringLiteral("ScoreNegative"))));
         return true;
     }
-    if (isColumn(col, "LastHitTimeStamp")) {
+    if (col.isNamed("LastHitTimeStamp")) {
         const qint64 now = m_clock && *m_clock > 0 ? *m_clock : QDateTime::currentSecsSinceEpoch();
         setText(col.m_section, showTimeStamp(rowText(QStringLiteral("LastHitTimeStamp")), now));
         return true;

@@ -4,15 +4,13 @@
 #include "DBTable.h"
 #include "UtKontainer.h"
 #include "VComboHelpers.h"
+#include "VDialogFlags.h"
 #include "VpbUtMessage.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 const char *const timeKey = "/Other/srrd/time";
 const char *const countKey = "/Other/srrd/count";
@@ -22,7 +20,7 @@ constexpr int days = 1;
 } // namespace
 
 SpamFilterRatingRemoveDlg::SpamFilterRatingRemoveDlg(QWidget *parent, DBTable *rules)
-    : VDialog<TSpamFilterRatingRemoveDlg>(parent, "SpamFilterRatingRemoveDlg", true, dialogFlags),
+    : VDialog<TSpamFilterRatingRemoveDlg>(parent, "SpamFilterRatingRemoveDlg", true, vDialogFlags),
       m_rules(rules)
 {
     m_cboTime->addItem(tr("hours"));

@@ -22,9 +22,9 @@ const DBCOL ruleCols[] = {{1, "Header", 1},       {2, "Type", 1},         {1, "C
                           {3, "LastHitTimeStamp", 0}, {0, nullptr, 0}};
 
 // The rating engine's switches in the one settings row; it has no key.
-const DBCOL settingsCols[] = {{2, "AssassinEnabled", 0}, {2, "CheckRelayedMessages", 0}, {0, nullptr, 0}};
+const DBCOL ratingSettingsCols[] = {{2, "AssassinEnabled", 0}, {2, "CheckRelayedMessages", 0}, {0, nullptr, 0}};
 
-QString title(const char *text)
+QString ratingTitle(const char *text)
 {
     return QCoreApplication::translate("SpamFilterRatingWnd", text);
 }
@@ -35,7 +35,7 @@ SpamFilterRatingWnd::SpamFilterRatingWnd(QWidget *parent)
     : VTabPageEx<VFormListOrder<TSpamFilterRatingWnd>, 1>(parent, "SpamFilterRatingWnd")
 {
     m_rules = new DBTable(db(), QStringLiteral("HeaderFilter"), ruleCols, true, true);
-    m_settings = new DBTable(db(), QStringLiteral("SpamFilter"), settingsCols, false, true);
+    m_settings = new DBTable(db(), QStringLiteral("SpamFilter"), ratingSettingsCols, false, true);
     m_set = new DBTransTab(db(), this);
     m_set->setOwnsTables(true);
     m_set->addTable(m_rules);
@@ -63,12 +63,12 @@ void SpamFilterRatingWnd::setCols(bool *sorting)
 {
     (void)sorting;
     m_cols.set(VpbRegCols::SpamFilterRating.key, VpbRegCols::SpamFilterRating.version);
-    m_cols.add(title("Header"), QStringLiteral("Header"), VCol::Shown);
-    m_cols.add(title("Type"), QStringLiteral("Type"), VCol::Shown);
-    m_cols.add(title("Content"), QStringLiteral("Content"), VCol::Shown);
-    m_cols.add(title("Action"), QStringLiteral("Action"), VCol::Shown);
-    m_cols.add(title("Description"), QStringLiteral("Description"), VCol::Shown);
-    m_cols.add(title("Last Used Before"), QStringLiteral("LastHitTimeStamp"), VCol::Shown);
+    m_cols.add(ratingTitle("Header"), QStringLiteral("Header"), VCol::Shown);
+    m_cols.add(ratingTitle("Type"), QStringLiteral("Type"), VCol::Shown);
+    m_cols.add(ratingTitle("Content"), QStringLiteral("Content"), VCol::Shown);
+    m_cols.add(ratingTitle("Action"), QStringLiteral("Action"), VCol::Shown);
+    m_cols.add(ratingTitle("Description"), QStringLiteral("Description"), VCol::Shown);
+    m_cols.add(ratingTitle("Last Used Before"), QStringLiteral("LastHitTimeStamp"), VCol::Shown);
 }
 
 VBaseListItem *SpamFilterRatingWnd::createItem(DBRow *row)

@@ -4,7 +4,7 @@
 
 #include <QButtonGroup>
 
-static void initCoreImages()
+static void initBlacklistImages()
 {
     Q_INIT_RESOURCE(postadminimages);
 }
@@ -12,7 +12,7 @@ static void initCoreImages()
 TSpamFilterBlacklistWnd::TSpamFilterBlacklistWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TSpamFilterBlacklistWnd")
 {
-    initCoreImages();
+    initBlacklistImages();
     setupUi(this);
     // At least the size the form's own minimum names, and never less than
     // its layout needs in the fonts at hand.

@@ -4,7 +4,7 @@
 
 #include <QLayout>
 
-static void initCoreImages()
+static void initRatingImages()
 {
     Q_INIT_RESOURCE(postadminimages);
 }
@@ -12,7 +12,7 @@ static void initCoreImages()
 TSpamFilterRatingDlg::TSpamFilterRatingDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    initCoreImages();
+    initRatingImages();
     setupUi(this);
     // At least the size the form's own minimum names, and never less than
     // its layout needs in the fonts at hand.

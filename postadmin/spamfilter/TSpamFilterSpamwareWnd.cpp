@@ -2,7 +2,7 @@
 
 #include "UtDebugObject.h"
 
-static void initCoreImages()
+static void initSpamwareImages()
 {
     Q_INIT_RESOURCE(postadminimages);
 }
@@ -10,7 +10,7 @@ static void initCoreImages()
 TSpamFilterSpamwareWnd::TSpamFilterSpamwareWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TSpamFilterSpamwareWnd")
 {
-    initCoreImages();
+    initSpamwareImages();
     setupUi(this);
     if (name)
         setObjectName(QLatin1String(name));

@@ -10,6 +10,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_accountsamples {
+
 namespace {
 
 // The row whose key columns hold these texts, as column -> text.
@@ -214,4 +218,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestAccountSamples)
+} // namespace tst_accountsamples
 #include "tst_accountsamples.moc"

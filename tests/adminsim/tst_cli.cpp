@@ -9,6 +9,10 @@
 #include <csignal>
 #include <cstring>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_cli {
+
 // The adminsim program as the console's run command starts it.
 class TestCommandLineProgram : public QObject
 {
@@ -149,4 +153,5 @@ void TestCommandLineProgram::cannotStart()
 }
 
 VARDO_TEST_MAIN(TestCommandLineProgram)
+} // namespace tst_cli
 #include "tst_cli.moc"

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_commandline {
+
 using Outcome = SimCommandLine::Outcome;
 
 class TestCommandLine : public QObject
@@ -148,4 +152,5 @@ void TestCommandLine::passwordFromAFile()
 }
 
 VARDO_TEST_MAIN(TestCommandLine)
+} // namespace tst_commandline
 #include "tst_commandline.moc"

@@ -12,8 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_encoder {
+
+} // namespace tst_encoder
 Q_DECLARE_METATYPE(SimValue)
 Q_DECLARE_METATYPE(SimReply)
+namespace tst_encoder {
 
 namespace {
 
@@ -190,4 +196,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestEncoder)
+} // namespace tst_encoder
 #include "tst_encoder.moc"

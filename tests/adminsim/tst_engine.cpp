@@ -9,6 +9,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_engine {
+
 namespace {
 
 SimColumnDef col(const char *name, int type, bool key = false, const char *def = "")
@@ -719,5 +723,6 @@ void TestEngine::persistenceAndSampleData()
 }
 
 VARDO_TEST_MAIN(TestEngine)
+} // namespace tst_engine
 #include "tst_engine.moc"
 

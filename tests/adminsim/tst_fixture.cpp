@@ -11,6 +11,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_fixture {
+
 namespace {
 
 struct Session
@@ -246,4 +250,5 @@ void TestFixture::versionIsTheNewerOne()
 }
 
 VARDO_TEST_MAIN(TestFixture)
+} // namespace tst_fixture
 #include "tst_fixture.moc"

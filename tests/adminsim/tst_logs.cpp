@@ -19,6 +19,10 @@
 #include <cstring>
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_logs {
+
 namespace {
 
 struct Session
@@ -538,4 +542,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLogs)
+} // namespace tst_logs
 #include "tst_logs.moc"

@@ -2,6 +2,10 @@
 
 #include "SimParser.h"
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_parser {
+
 using Kind = SimStatement::Kind;
 using Form = SimStatement::Literal::Form;
 
@@ -12,7 +16,9 @@ SimStatement::Literal idList(const QStringList &items) { return {Form::List, {},
 SimStatement::Pair pair(const QString &name, const SimStatement::Literal &v) { return {name, v}; }
 }
 
+} // namespace tst_parser
 Q_DECLARE_METATYPE(SimStatement::Literal)
+namespace tst_parser {
 
 class TestParser : public QObject
 {
@@ -233,4 +239,5 @@ void TestParser::callArguments()
 }
 
 VARDO_TEST_MAIN(TestParser)
+} // namespace tst_parser
 #include "tst_parser.moc"

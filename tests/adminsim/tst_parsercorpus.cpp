@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_parsercorpus {
+
 // Replays the parser's fuzzing corpus: seeds named ok-* must parse, bad-*
 // must be refused, every other file (reproducers of past findings) must
 // simply be handled.
@@ -48,4 +52,5 @@ void TestParserCorpus::replay()
 }
 
 VARDO_TEST_MAIN(TestParserCorpus)
+} // namespace tst_parsercorpus
 #include "tst_parsercorpus.moc"

@@ -12,6 +12,10 @@
 
 #include <sys/stat.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_program {
+
 namespace {
 
 constexpr const char *Secret = "pr0gram-secret";
@@ -180,4 +184,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestProgram)
+} // namespace tst_program
 #include "tst_program.moc"

@@ -12,6 +12,10 @@
 #include <atomic>
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_sections {
+
 namespace {
 
 SimColumnDef col(const char *name, int type, bool key = false)
@@ -462,4 +466,5 @@ void TestSections::readOnlyColumn()
 }
 
 VARDO_TEST_MAIN(TestSections)
+} // namespace tst_sections
 #include "tst_sections.moc"

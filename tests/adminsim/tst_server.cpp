@@ -10,6 +10,10 @@
 #include <memory>
 #include <thread>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_server {
+
 namespace {
 
 SimColumnDef col(const char *name, int type, bool key = false)
@@ -473,4 +477,5 @@ void TestServer::concurrentWriters()
 }
 
 VARDO_TEST_MAIN(TestServer)
+} // namespace tst_server
 #include "tst_server.moc"

@@ -12,6 +12,10 @@
 
 #include <QSignalSpy>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_batch {
+
 namespace {
 
 QString insert(const QString &name)
@@ -347,4 +351,5 @@ void TestBatch::refusedTableSaveLeavesTheController()
 }
 
 VARDO_TEST_MAIN(TestBatch)
+} // namespace tst_batch
 #include "tst_batch.moc"

@@ -14,6 +14,10 @@
 #include <atomic>
 #include <thread>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_conn {
+
 namespace {
 
 // Receives asynchronous completions (on the worker).
@@ -734,4 +738,5 @@ void TestConn::instance()
 }
 
 VARDO_TEST_MAIN(TestConn)
+} // namespace tst_conn
 #include "tst_conn.moc"

@@ -6,6 +6,10 @@
 
 #include <QSignalSpy>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_ctrl {
+
 namespace {
 
 QString insert(const char *name)
@@ -179,4 +183,5 @@ void TestCtrl::showSQLMasksPasswords()
 }
 
 VARDO_TEST_MAIN(TestCtrl)
+} // namespace tst_ctrl
 #include "tst_ctrl.moc"

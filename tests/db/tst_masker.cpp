@@ -4,6 +4,10 @@
 
 #include "DBStatementMasker.h"
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_masker {
+
 class TestMasker : public QObject
 {
     Q_OBJECT
@@ -110,4 +114,5 @@ void TestMasker::registrations()
 }
 
 VARDO_TEST_MAIN(TestMasker)
+} // namespace tst_masker
 #include "tst_masker.moc"

@@ -13,6 +13,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_rows {
+
 namespace {
 
 
@@ -306,4 +310,5 @@ void TestRows::removeOnOtherStatementStays()
 }
 
 VARDO_TEST_MAIN(TestRows)
+} // namespace tst_rows
 #include "tst_rows.moc"

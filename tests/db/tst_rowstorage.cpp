@@ -12,6 +12,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_rowstorage {
+
 // The compact row storage: every value type behaves as its value class
 // does, copies share one buffer until written, and tables keep one buffer
 // for the loaded row, its working copy and its baselines.
@@ -398,4 +402,5 @@ void TestRowStorage::longValuesThroughTheServer()
 }
 
 VARDO_TEST_MAIN(TestRowStorage)
+} // namespace tst_rowstorage
 #include "tst_rowstorage.moc"

@@ -12,6 +12,10 @@
 
 #include <thread>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_safesignal {
+
 namespace {
 
 // Emits what it receives, like the table models do.
@@ -206,4 +210,5 @@ void TestSafeSignal::warningParentGone()
 }
 
 VARDO_TEST_MAIN(TestSafeSignal)
+} // namespace tst_safesignal
 #include "tst_safesignal.moc"

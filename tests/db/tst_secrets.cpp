@@ -16,6 +16,10 @@
 
 #include <QFile>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_secrets {
+
 class TestSecrets : public QObject
 {
     Q_OBJECT
@@ -173,4 +177,5 @@ void TestSecrets::lastStatementIsKeptMasked()
 }
 
 VARDO_TEST_MAIN(TestSecrets)
+} // namespace tst_secrets
 #include "tst_secrets.moc"

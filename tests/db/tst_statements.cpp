@@ -8,6 +8,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_statements {
+
 namespace {
 
 const DBCOL aliasCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {0, nullptr, 0}};
@@ -409,7 +413,7 @@ void TestStatements::checkPrimaryKey()
     QFETCH(QString, candidate);
     QFETCH(bool, unique);
     QFETCH(int, clash);
-    const Shape s = ::shape(shape);
+    const Shape s = tst_statements::shape(shape);
     DBTable table(nullptr, QString::fromLatin1(s.name), s.cols, false, ignoreCase);
     for (const QString &r : rows) {
         DBRow *row = table.append();
@@ -475,4 +479,5 @@ void TestStatements::copyKeepsRowIdsAndUserData()
 }
 
 VARDO_TEST_MAIN(TestStatements)
+} // namespace tst_statements
 #include "tst_statements.moc"

@@ -10,6 +10,10 @@
 
 #include <atomic>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_tables {
+
 namespace {
 
 const DBCOL itemCols[] = {{1, "Name", 1},    {2, "Hits", 0}, {3, "Big", 0},
@@ -365,4 +369,5 @@ void TestTables::partialSaveAcceptsWhatWentThrough()
 }
 
 VARDO_TEST_MAIN(TestTables)
+} // namespace tst_tables
 #include "tst_tables.moc"

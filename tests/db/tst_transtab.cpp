@@ -12,6 +12,10 @@
 #include <atomic>
 #include <mutex>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_transtab {
+
 namespace {
 
 const DBCOL aliasCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
@@ -430,4 +434,5 @@ void TestTransTab::deletedWhileSelecting()
 }
 
 VARDO_TEST_MAIN(TestTransTab)
+} // namespace tst_transtab
 #include "tst_transtab.moc"

@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_util {
+
 class TestUtil : public QObject
 {
     Q_OBJECT
@@ -193,4 +197,5 @@ void TestUtil::userInfoIsPolymorphic()
 }
 
 VARDO_TEST_MAIN(TestUtil)
+} // namespace tst_util
 #include "tst_util.moc"

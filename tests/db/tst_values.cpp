@@ -15,6 +15,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_values {
+
 namespace {
 
 std::unique_ptr<DBValBase> makeValue(const QString &kind)
@@ -355,4 +359,5 @@ void TestValues::cloneKeepsNullAndEmptyApart()
 }
 
 VARDO_TEST_MAIN(TestValues)
+} // namespace tst_values
 #include "tst_values.moc"

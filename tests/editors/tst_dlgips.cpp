@@ -14,6 +14,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_dlgips {
+
 namespace {
 
 // Translates the reserved word only.
@@ -328,4 +332,5 @@ private:
 };
 
 VARDO_TEST_MAIN(TestDlgIPs)
+} // namespace tst_dlgips
 #include "tst_dlgips.moc"

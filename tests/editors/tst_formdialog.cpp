@@ -20,6 +20,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_formdialog {
+
 namespace {
 
 enum Kind { IPGroups, TimeRanges };
@@ -529,4 +533,5 @@ private:
 };
 
 VARDO_TEST_MAIN(TestFormDialog)
+} // namespace tst_formdialog
 #include "tst_formdialog.moc"

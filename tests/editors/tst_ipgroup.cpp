@@ -16,6 +16,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_ipgroup {
+
 namespace {
 
 bool samePicture(const QPixmap *a, const char *name)
@@ -310,4 +314,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestIPGroup)
+} // namespace tst_ipgroup
 #include "tst_ipgroup.moc"

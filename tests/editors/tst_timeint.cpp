@@ -17,6 +17,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_timeint {
+
 namespace {
 
 bool berlin()
@@ -45,7 +49,9 @@ struct Controls
 
 } // namespace
 
-Q_DECLARE_METATYPE(Controls)
+} // namespace tst_timeint
+Q_DECLARE_METATYPE(tst_timeint::Controls)
+namespace tst_timeint {
 
 class TestTimeInt : public QObject
 {
@@ -503,4 +509,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestTimeInt)
+} // namespace tst_timeint
 #include "tst_timeint.moc"

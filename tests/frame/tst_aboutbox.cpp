@@ -16,6 +16,10 @@
 #include <QLabel>
 #include <QUrl>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_aboutbox {
+
 namespace {
 
 const QString qtPart()
@@ -335,4 +339,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestAboutBox)
+} // namespace tst_aboutbox
 #include "tst_aboutbox.moc"

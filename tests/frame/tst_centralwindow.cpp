@@ -46,6 +46,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_centralwindow {
+
 namespace {
 
 // One line per item: indentation by depth, then "id name".
@@ -579,4 +583,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestCentralWindow)
+} // namespace tst_centralwindow
 #include "tst_centralwindow.moc"

@@ -25,6 +25,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_connstates {
+
 namespace {
 
 // A central window with a tree that records what the main window asks of it.
@@ -249,4 +253,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestConnStates)
+} // namespace tst_connstates
 #include "tst_connstates.moc"

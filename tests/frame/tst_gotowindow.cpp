@@ -18,6 +18,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_gotowindow {
+
 namespace {
 
 class GuardWindow : public FMainWindowEx
@@ -305,4 +309,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestGotoWindow)
+} // namespace tst_gotowindow
 #include "tst_gotowindow.moc"

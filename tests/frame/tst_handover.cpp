@@ -16,6 +16,10 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_handover {
+
 // These tests use the machine-wide keys of the hand-over; CTest runs them
 // under one resource lock.
 
@@ -115,8 +119,8 @@ class TestHandOver : public QObject
         for (int id : std::as_const(m_madeIds))
             ::shmctl(id, IPC_RMID, nullptr);
         m_madeIds.clear();
-        for (int key = UtSharedMemory::firstKey;
-             key < UtSharedMemory::firstKey + UtSharedMemory::keyCount; ++key) {
+        for (int key = UtSharedMemory::firstKey();
+             key < UtSharedMemory::firstKey() + UtSharedMemory::keyCount; ++key) {
             const int id = ::shmget(static_cast<key_t>(key), 0, 0);
             if (id >= 0 && statOf(id).shm_cpid == ::getpid())
                 ::shmctl(id, IPC_RMID, nullptr);
@@ -126,8 +130,8 @@ class TestHandOver : public QObject
     int ownBlockCount() const
     {
         int count = 0;
-        for (int key = UtSharedMemory::firstKey;
-             key < UtSharedMemory::firstKey + UtSharedMemory::keyCount; ++key) {
+        for (int key = UtSharedMemory::firstKey();
+             key < UtSharedMemory::firstKey() + UtSharedMemory::keyCount; ++key) {
             const int id = ::shmget(static_cast<key_t>(key), 0, 0);
             if (id >= 0 && statOf(id).shm_cpid == ::getpid())
                 ++count;
@@ -271,7 +275,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, blockSize);
         QFETCH(int, askedSize);
-        const int key = UtSharedMemory::firstKey + UtSharedMemory::keyCount - 1;
+        const int key = UtSharedMemory::firstKey() + UtSharedMemory::keyCount - 1;
         const int id = makeBlock(key, blockSize, mode, QByteArray("h\n1\nu\np\n", 9));
         if (id < 0)
             QSKIP("the last key of the hand-over range is taken");
@@ -293,8 +297,8 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::newRow("closed input") << 0 << 0;
         QTest::newRow("key 0, usable size") << 0 << 40;
-        QTest::newRow("no block under key") << UtSharedMemory::firstKey + UtSharedMemory::keyCount - 2 << 40;
-        QTest::newRow("negative size") << UtSharedMemory::firstKey << -5;
+        QTest::newRow("no block under key") << UtSharedMemory::firstKey() + UtSharedMemory::keyCount - 2 << 40;
+        QTest::newRow("negative size") << UtSharedMemory::firstKey() << -5;
     }
     void readerNeverCreatesABlock()
     {
@@ -313,7 +317,7 @@ private slots:
 
     void portOfANonNumberIsZero()
     {
-        const int key = UtSharedMemory::firstKey + UtSharedMemory::keyCount - 1;
+        const int key = UtSharedMemory::firstKey() + UtSharedMemory::keyCount - 1;
         const QByteArray text("host\nforty\nuser\npw\n", 20);
         const int id = makeBlock(key, text.size(), 0600, text);
         if (id < 0)
@@ -329,7 +333,7 @@ private slots:
 
     void blockWithoutTerminatorIsUnreadable()
     {
-        const int key = UtSharedMemory::firstKey + UtSharedMemory::keyCount - 1;
+        const int key = UtSharedMemory::firstKey() + UtSharedMemory::keyCount - 1;
         const QByteArray text("h\n1\nu\np\n");
         const int id = makeBlock(key, text.size(), 0600, text);
         if (id < 0)
@@ -487,4 +491,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestHandOver)
+} // namespace tst_handover
 #include "tst_handover.moc"

@@ -28,6 +28,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_infopage {
+
 namespace {
 
 // A page with the framework's hooks and a recorded download().
@@ -511,4 +515,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestInfoPage)
+} // namespace tst_infopage
 #include "tst_infopage.moc"

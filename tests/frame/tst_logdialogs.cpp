@@ -32,6 +32,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_logdialogs {
+
 namespace {
 
 // The stand-in's stream rows as "LogName|StreamURL|StreamFlags|RotateCount|RotateFlags|MaxSize".
@@ -1069,4 +1073,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLogDialogs)
+} // namespace tst_logdialogs
 #include "tst_logdialogs.moc"

@@ -13,6 +13,10 @@
 
 #include <tuple>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_logpages {
+
 namespace {
 
 struct Request
@@ -84,8 +88,10 @@ char *toString(const Request &r)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Range)
-Q_DECLARE_METATYPE(Request)
+} // namespace tst_logpages
+Q_DECLARE_METATYPE(tst_logpages::Range)
+Q_DECLARE_METATYPE(tst_logpages::Request)
+namespace tst_logpages {
 
 class TestLogPages : public QObject
 {
@@ -424,4 +430,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLogPages)
+} // namespace tst_logpages
 #include "tst_logpages.moc"

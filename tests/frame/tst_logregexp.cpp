@@ -9,6 +9,10 @@
 #include "DBTable.h"
 #include "FDlgLogRegExp.h"
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_logregexp {
+
 namespace {
 
 const DBCOL ruleCols[] = {{DBKol::String, "Id", 1},
@@ -118,4 +122,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLogRegExp)
+} // namespace tst_logregexp
 #include "tst_logregexp.moc"

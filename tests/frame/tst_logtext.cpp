@@ -13,6 +13,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_logtext {
+
 namespace {
 
 // w(s): the text laid out as one line, as the view measures it.
@@ -496,4 +500,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLogText)
+} // namespace tst_logtext
 #include "tst_logtext.moc"

@@ -22,6 +22,10 @@
 
 #include <optional>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_logview {
+
 namespace {
 
 // The menu's entries as texts, separators as "-".
@@ -300,4 +304,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLogView)
+} // namespace tst_logview
 #include "tst_logview.moc"

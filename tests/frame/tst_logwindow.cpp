@@ -35,6 +35,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_logwindow {
+
 namespace {
 
 QList<QByteArray> mailLines(int count)
@@ -1221,4 +1225,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLogPaging)
+} // namespace tst_logwindow
 #include "tst_logwindow.moc"

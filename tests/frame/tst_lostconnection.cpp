@@ -45,6 +45,10 @@
 #include <functional>
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_lostconnection {
+
 namespace {
 
 // The main window with the application's connection restart done here.
@@ -868,4 +872,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLostConnection)
+} // namespace tst_lostconnection
 #include "tst_lostconnection.moc"

@@ -18,6 +18,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_maintree {
+
 namespace {
 
 // The main window's answer to "may the current section be left?".
@@ -571,7 +575,10 @@ private slots:
     }
 };
 
+} // namespace tst_maintree
 Q_DECLARE_METATYPE(FMainTreeItem *)
+namespace tst_maintree {
 
 VARDO_TEST_MAIN(TestMainTree)
+} // namespace tst_maintree
 #include "tst_maintree.moc"

@@ -35,6 +35,10 @@
 #include <cstdlib>
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_mainwindow {
+
 namespace {
 
 class DebugRecorder : public QObject
@@ -591,4 +595,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestMainWindow)
+} // namespace tst_mainwindow
 #include "tst_mainwindow.moc"

@@ -26,9 +26,17 @@
 #include <sys/shm.h>
 #include <sys/stat.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_startup {
+
 namespace {
 
-constexpr int spareKey = UtSharedMemory::firstKey + UtSharedMemory::keyCount - 1;
+// The last key of this run's range.
+int spareKeyOfRun()
+{
+    return UtSharedMemory::firstKey() + UtSharedMemory::keyCount - 1;
+}
 
 mode_t modeOf(const QString &path)
 {
@@ -47,7 +55,7 @@ bool keyExists(int key)
 int blocksMadeBy(qint64 pid)
 {
     int count = 0;
-    for (int key = UtSharedMemory::firstKey; key <= spareKey; ++key) {
+    for (int key = UtSharedMemory::firstKey(); key <= spareKeyOfRun(); ++key) {
         const int id = ::shmget(static_cast<key_t>(key), 0, 0);
         shmid_ds ds{};
         if (id >= 0 && ::shmctl(id, IPC_STAT, &ds) == 0 && ds.shm_cpid == pid)
@@ -382,26 +390,27 @@ private slots:
         QTest::addColumn<int>("blockSize");
         QTest::addColumn<QByteArray>("record");
         const QByteArray text("127.0.0.1\n1\nAdmin\npw\n", 22);
-        const QByteArray standard = FStreamComm::encode(1, spareKey, text.size()).toLatin1();
+        const QByteArray standard = FStreamComm::encode(1, spareKeyOfRun(), text.size()).toLatin1();
         QTest::newRow("block of mode 0644") << 0644 << int(text.size()) << standard;
         QTest::newRow("block smaller than announced") << 0600 << 10
-                                                      << FStreamComm::encode(1, spareKey, text.size()).toLatin1();
+                                                      << FStreamComm::encode(1, spareKeyOfRun(), text.size()).toLatin1();
         QTest::newRow("no block under the key") << 0 << 0 << standard;
         QTest::newRow("key 0") << 0 << 0 << FStreamComm::encode(1, 0, text.size()).toLatin1();
+        const QByteArray key = QByteArray::number(spareKeyOfRun());
         QTest::newRow("line of 100 characters") << 0600 << int(text.size())
-                                                << QByteArray(100 - 6, '0') + QByteArray::number(spareKey) + "\n22\n";
-        QTest::newRow("one line only") << 0600 << int(text.size()) << QByteArray::number(spareKey) + "\n";
+                                                << QByteArray(100 - key.size(), '0') + key + "\n22\n";
+        QTest::newRow("one line only") << 0600 << int(text.size()) << QByteArray::number(spareKeyOfRun()) + "\n";
     }
     void unusableHandOverIsRefused()
     {
         QFETCH(int, mode);
         QFETCH(int, blockSize);
         QFETCH(QByteArray, record);
-        if (keyExists(spareKey))
+        if (keyExists(spareKeyOfRun()))
             QSKIP("the last key of the hand-over range is taken");
         if (blockSize > 0) {
             const QByteArray text("127.0.0.1\n1\nAdmin\npw\n", 22);
-            QVERIFY(makeBlock(spareKey, blockSize, unsigned(mode), text) >= 0);
+            QVERIFY(makeBlock(spareKeyOfRun(), blockSize, unsigned(mode), text) >= 0);
         }
         ShellRun run;
         QVERIFY(run.start({QString::fromLatin1(fHandOverKeyword)}));
@@ -412,7 +421,7 @@ private slots:
         QVERIFY2(run.errorText().contains("box: Error. / Invalid name of host."), qPrintable(run.errorText()));
         QCOMPARE(run.output(), QByteArray());
         // A refused block is left as it was; nothing new was made.
-        QCOMPARE(keyExists(spareKey), blockSize > 0);
+        QCOMPARE(keyExists(spareKeyOfRun()), blockSize > 0);
         QCOMPARE(blocksMadeBy(run.process().processId()), 0);
     }
 
@@ -542,4 +551,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestStartup)
+} // namespace tst_startup
 #include "tst_startup.moc"

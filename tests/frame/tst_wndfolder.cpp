@@ -23,6 +23,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_wndfolder {
+
 namespace {
 
 // A central window that has nothing but its tree.
@@ -204,4 +208,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestWndFolder)
+} // namespace tst_wndfolder
 #include "tst_wndfolder.moc"

@@ -9,6 +9,10 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_buttons {
+
 namespace {
 
 // True when every pixel of the image is fully transparent.
@@ -221,4 +225,5 @@ void TestButtons::listBoxOtherKeysStay()
 }
 
 VARDO_TEST_MAIN(TestButtons)
+} // namespace tst_buttons
 #include "tst_buttons.moc"

@@ -12,6 +12,10 @@
 
 #include <QSignalSpy>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_checklistitem {
+
 namespace {
 
 class NodeItem : public VCheckListItem
@@ -91,4 +95,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestCheckListItem)
+} // namespace tst_checklistitem
 #include "tst_checklistitem.moc"

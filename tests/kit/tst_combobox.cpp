@@ -12,6 +12,10 @@
 #include <QStyleOptionViewItem>
 #include <QPixmap>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_combobox {
+
 namespace {
 
 // A value that records its deletion.
@@ -476,4 +480,5 @@ void TestComboBox::colourSwatchesInACombo()
 }
 
 VARDO_TEST_MAIN(TestComboBox)
+} // namespace tst_combobox
 #include "tst_combobox.moc"

@@ -13,6 +13,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_dlgcolumns {
+
 namespace {
 
 QVariant storedValue(const QString &key)
@@ -361,4 +365,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDlgColumns)
+} // namespace tst_dlgcolumns
 #include "tst_dlgcolumns.moc"

@@ -11,6 +11,10 @@
 #include <QMimeData>
 #include <QSignalSpy>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_dummyedit {
+
 namespace {
 
 const QString dummyDefault = QStringLiteral("[To change this setting, click here]");
@@ -316,4 +320,5 @@ void TestDummyEdit::properties()
 }
 
 VARDO_TEST_MAIN(TestDummyEdit)
+} // namespace tst_dummyedit
 #include "tst_dummyedit.moc"

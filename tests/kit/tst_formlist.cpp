@@ -14,6 +14,10 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_formlist {
+
 namespace {
 
 const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
@@ -558,4 +562,5 @@ void TestFormList::batchCutOffByALostConnection()
 }
 
 VARDO_TEST_MAIN(TestFormList)
+} // namespace tst_formlist
 #include "tst_formlist.moc"

@@ -19,6 +19,10 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_formlistorder {
+
 namespace {
 
 // The client's view of the rule list: rows are told apart by their name.
@@ -607,4 +611,5 @@ void TestFormListOrder::embeddedListNeverFiles()
 }
 
 VARDO_TEST_MAIN(TestFormListOrder)
+} // namespace tst_formlistorder
 #include "tst_formlistorder.moc"

@@ -14,6 +14,10 @@
 
 #include <algorithm>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_formtab {
+
 namespace {
 
 const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
@@ -439,4 +443,5 @@ void TestFormTab::partlyAppliedBatchOverPages()
 }
 
 VARDO_TEST_MAIN(TestFormTab)
+} // namespace tst_formtab
 #include "tst_formtab.moc"

@@ -13,6 +13,10 @@
 #include <QMenu>
 #include <QMimeData>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_lineedit {
+
 namespace {
 
 const char cutLine[] = "VLineEdit: the attempt to paste a text containing the character 'CR' or 'LF'. Text will be cut.";
@@ -89,7 +93,9 @@ bool enter(VLineEdit *edit, Path path, const QString &text)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Path)
+} // namespace tst_lineedit
+Q_DECLARE_METATYPE(tst_lineedit::Path)
+namespace tst_lineedit {
 
 class TestLineEdit : public QObject
 {
@@ -242,4 +248,5 @@ void TestLineEdit::subclassesCutToo()
 }
 
 VARDO_TEST_MAIN(TestLineEdit)
+} // namespace tst_lineedit
 #include "tst_lineedit.moc"

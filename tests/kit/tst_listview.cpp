@@ -16,6 +16,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_listview {
+
 namespace {
 
 QVariant storedValue(const QString &key)
@@ -709,4 +713,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestListView)
+} // namespace tst_listview
 #include "tst_listview.moc"

@@ -17,6 +17,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_longlist {
+
 // Long lists: filled in slices that stop when the table's rows go, many
 // rows removed in one step, sort keys made ahead of a sort.
 
@@ -451,4 +455,5 @@ void TestLongList::clearedRowsAreDeletedAfterwards()
 }
 
 VARDO_TEST_MAIN(TestLongList)
+} // namespace tst_longlist
 #include "tst_longlist.moc"

@@ -12,6 +12,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_portedit {
+
 namespace {
 
 // The console's tabbed windows use their own tab widget and page classes.
@@ -270,4 +274,5 @@ void TestPortEdit::leadingZerosAreDecimal()
 }
 
 VARDO_TEST_MAIN(TestPortEdit)
+} // namespace tst_portedit
 #include "tst_portedit.moc"

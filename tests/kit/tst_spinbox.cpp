@@ -10,6 +10,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_spinbox {
+
 namespace {
 
 bool isRed(const VSpinBoxBase &box)
@@ -486,4 +490,5 @@ void TestSpinBox::properties()
 }
 
 VARDO_TEST_MAIN(TestSpinBox)
+} // namespace tst_spinbox
 #include "tst_spinbox.moc"

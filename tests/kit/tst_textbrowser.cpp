@@ -7,6 +7,10 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_textbrowser {
+
 namespace {
 
 const QString page = QStringLiteral(
@@ -413,4 +417,5 @@ void TestTextBrowser::floatUnderlines()
 }
 
 VARDO_TEST_MAIN(TestTextBrowser)
+} // namespace tst_textbrowser
 #include "tst_textbrowser.moc"

@@ -10,6 +10,10 @@
 
 #include <QRegularExpression>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_validators {
+
 namespace {
 
 constexpr QValidator::State Inv = QValidator::Invalid;
@@ -34,7 +38,9 @@ QString repeated(const QString &unit, int count)
 
 } // namespace
 
+} // namespace tst_validators
 Q_DECLARE_METATYPE(QValidator::State)
+namespace tst_validators {
 
 class TestValidators : public QObject
 {
@@ -417,4 +423,5 @@ void TestValidators::numDouble()
 }
 
 VARDO_TEST_MAIN(TestValidators)
+} // namespace tst_validators
 #include "tst_validators.moc"

@@ -5,6 +5,10 @@
 
 #include <QSettings>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_vcols {
+
 namespace {
 
 // Writes a stored layout straight into the settings, as an earlier run left it.
@@ -385,4 +389,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestVCols)
+} // namespace tst_vcols
 #include "tst_vcols.moc"

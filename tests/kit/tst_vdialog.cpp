@@ -10,6 +10,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_vdialog {
+
 namespace {
 
 const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
@@ -282,7 +286,7 @@ void TestVDialog::showStepsOncePerShowing()
     d.hide();
     d.show();
     QCOMPARE(d.preExecCalls, modal ? 2 : 0);
-    QCOMPARE(log.lines.count(QStringLiteral("dialog shown: EditDialog")), 2);
+    QCOMPARE(log.lines.count(QStringLiteral("dialog shown: tst_vdialog::EditDialog")), 2);
 }
 
 void TestVDialog::execGoesThroughTheSeam()
@@ -344,4 +348,5 @@ void TestVDialog::singletonCreatesOnceAndForgets()
 }
 
 VARDO_TEST_MAIN(TestVDialog)
+} // namespace tst_vdialog
 #include "tst_vdialog.moc"

@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_vform {
+
 namespace {
 
 const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
@@ -147,7 +151,7 @@ void TestVForm::loadsFillsAndEnables()
     QCOMPARE(f.edit->text(), QStringLiteral("first"));
     QCOMPARE(f.postInitCalls, 1);
     QCOMPARE(f.setChangesCalls, 0); // filling is no edit
-    QVERIFY(log.lines.contains(QStringLiteral("view shown: KeyedForm")));
+    QVERIFY(log.lines.contains(QStringLiteral("view shown: tst_vform::KeyedForm")));
 }
 
 void TestVForm::failedLoadStaysDisabled()
@@ -307,4 +311,5 @@ void TestVForm::forceApplyWithoutChangesAsksNothing()
 }
 
 VARDO_TEST_MAIN(TestVForm)
+} // namespace tst_vform
 #include "tst_vform.moc"

@@ -11,6 +11,10 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_vobject {
+
 namespace {
 
 const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
@@ -429,4 +433,5 @@ void TestVObject::withoutAConnectionNothingHappens()
 }
 
 VARDO_TEST_MAIN(TestVObject)
+} // namespace tst_vobject
 #include "tst_vobject.moc"

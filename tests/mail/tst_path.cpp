@@ -11,9 +11,15 @@
 #include <string>
 #include <vector>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_path {
+
 using namespace vardo::mail;
 
+} // namespace tst_path
 Q_DECLARE_METATYPE(vardo::mail::PathType)
+namespace tst_path {
 
 namespace {
 
@@ -351,4 +357,5 @@ void TestPath::makeTrailingSeparators()
 }
 
 VARDO_TEST_MAIN(TestPath)
+} // namespace tst_path
 #include "tst_path.moc"

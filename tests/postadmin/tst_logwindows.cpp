@@ -39,6 +39,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_logwindows {
+
 class TestLogWindows : public QObject
 {
     Q_OBJECT
@@ -541,4 +545,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLogWindows)
+} // namespace tst_logwindows
 #include "tst_logwindows.moc"

@@ -38,6 +38,10 @@
 #include <memory>
 #include <optional>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_mailwindow {
+
 namespace {
 
 enum Show { Always, Fax, Xsan, Clustering };
@@ -156,8 +160,10 @@ std::optional<int> intFact(const char *key)
 
 } // namespace
 
+} // namespace tst_mailwindow
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<QString>)
+namespace tst_mailwindow {
 
 class TestMailWindow : public QObject
 {
@@ -695,4 +701,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestMailWindow)
+} // namespace tst_mailwindow
 #include "tst_mailwindow.moc"

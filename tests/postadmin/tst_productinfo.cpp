@@ -26,6 +26,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_productinfo {
+
 namespace {
 
 struct Box
@@ -337,4 +341,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestProductInfo)
+} // namespace tst_productinfo
 #include "tst_productinfo.moc"

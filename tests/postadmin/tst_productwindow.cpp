@@ -30,6 +30,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_productwindow {
+
 namespace {
 
 // The test product with the product's own information page.
@@ -197,4 +201,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestProductWindow_)
+} // namespace tst_productwindow
 #include "tst_productwindow.moc"

@@ -19,6 +19,10 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_program {
+
 namespace {
 
 bool keyExists(int key)
@@ -134,5 +138,6 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestProgram)
+} // namespace tst_program
 #include "ProgramRun.h"
 #include "tst_program.moc"

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <functional>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_stamp {
+
 namespace {
 
 // Put together here, so that this program carries neither the marker
@@ -104,4 +108,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestStamp)
+} // namespace tst_stamp
 #include "tst_stamp.moc"

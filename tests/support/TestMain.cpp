@@ -131,6 +131,13 @@ bool prepareHome()
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The hand-over blocks of this run (and of the programs it starts) get
+    // keys of their own, apart from every other run on the machine: process
+    // ids are unique among the processes that run at once.
+    if (!std::getenv("VARDO_SHM_FIRST_KEY")) {
+        const long first = 0x40000000L + (long(::getpid()) % 0x400000L) * 16;
+        ::setenv("VARDO_SHM_FIRST_KEY", std::to_string(first).c_str(), 1);
+    }
     return true;
 }
 

@@ -14,6 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_io {
+
 using namespace vardo::tiny;
 
 namespace {
@@ -363,4 +367,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestIO)
+} // namespace tst_io
 #include "tst_io.moc"

@@ -8,6 +8,10 @@
 #include <pthread.h>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_thread {
+
 using namespace vardo::tiny;
 
 namespace {
@@ -187,4 +191,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestThread)
+} // namespace tst_thread
 #include "tst_thread.moc"

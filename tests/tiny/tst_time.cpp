@@ -6,6 +6,10 @@
 #include <cstring>
 #include <ctime>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_time {
+
 using namespace vardo::tiny;
 
 namespace {
@@ -201,4 +205,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestTime)
+} // namespace tst_time
 #include "tst_time.moc"

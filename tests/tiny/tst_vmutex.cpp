@@ -6,6 +6,10 @@
 #include <functional>
 #include <thread>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_vmutex {
+
 using namespace vardo::tiny;
 
 namespace {
@@ -74,7 +78,9 @@ using MutexOp = std::function<void(CountingMutex &)>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(MutexOp)
+} // namespace tst_vmutex
+Q_DECLARE_METATYPE(tst_vmutex::MutexOp)
+namespace tst_vmutex {
 
 class TestVMutex : public QObject
 {
@@ -184,4 +190,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestVMutex)
+} // namespace tst_vmutex
 #include "tst_vmutex.moc"

@@ -1,27 +1,17 @@
 // Value type names, result-code texts, and the conversions between text
 // form and decoded cell form.
 
+#include "HostBytes.h"
 #include "TestMain.h"
 #include "tinydb.h"
 
 #include <cstring>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_conversions {
+
 namespace {
-
-QByteArray hostU32(std::uint32_t v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), 4);
-}
-
-QByteArray hostU64(std::uint64_t v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), 8);
-}
-
-QByteArray idItem(const QByteArray &text)
-{
-    return hostU32(static_cast<std::uint32_t>(text.size() + 1)) + text + QByteArray(1, '\0');
-}
 
 } // namespace
 
@@ -202,4 +192,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestConversions)
+} // namespace tst_conversions
 #include "tst_conversions.moc"

@@ -8,6 +8,10 @@
 #include <QDirIterator>
 #include <QFile>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_corpus {
+
 class TestCorpus : public QObject
 {
     Q_OBJECT
@@ -42,4 +46,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestCorpus)
+} // namespace tst_corpus
 #include "tst_corpus.moc"

@@ -11,6 +11,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_datagrams {
+
 namespace {
 
 // Polls until a datagram is delivered or the time is up; its payload size.
@@ -290,4 +294,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDatagrams)
+} // namespace tst_datagrams
 #include "tst_datagrams.moc"

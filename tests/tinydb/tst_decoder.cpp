@@ -2,6 +2,7 @@
 // type, and bodies whose counts and lengths cannot be trusted.
 
 #include "BodyBuilder.h"
+#include "HostBytes.h"
 #include "TestMain.h"
 #include "tinydb.h"
 
@@ -11,6 +12,10 @@
 
 #include <cstdlib>
 #include <cstring>
+
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_decoder {
 
 namespace {
 
@@ -46,16 +51,6 @@ QByteArray readCell(const tinydb_query_result &r, std::uint32_t row, std::uint32
     QByteArray value(size, '\0');
     *rc = tinydb_read_result(&r, row, col, value.data(), &size);
     return value;
-}
-
-QByteArray hostU32(std::uint32_t v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), 4);
-}
-
-QByteArray hostU64(std::uint64_t v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), 8);
 }
 
 } // namespace
@@ -327,4 +322,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDecoder)
+} // namespace tst_decoder
 #include "tst_decoder.moc"

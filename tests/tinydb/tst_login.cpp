@@ -10,7 +10,13 @@
 #include <cerrno>
 #include <cstring>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_login {
+
+} // namespace tst_login
 Q_DECLARE_METATYPE(SimLoginStep)
+namespace tst_login {
 
 namespace {
 
@@ -409,4 +415,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLogin)
+} // namespace tst_login
 #include "tst_login.moc"

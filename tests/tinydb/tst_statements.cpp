@@ -3,6 +3,7 @@
 // and several sessions at once.
 
 #include "BodyBuilder.h"
+#include "HostBytes.h"
 #include "TestMain.h"
 #include "TinyDBSimFixture.h"
 #include "tinydb_internal.h"
@@ -12,6 +13,10 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_statements {
 
 namespace {
 
@@ -23,21 +28,6 @@ QByteArray cellBytes(const tinydb_query_result &r, std::uint32_t row, std::uint3
     if (tinydb_read_result(&r, row, col, value.data(), &size) != 0)
         return QByteArray("<unreadable>");
     return value;
-}
-
-QByteArray hostU32(std::uint32_t v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), 4);
-}
-
-QByteArray hostU64(std::uint64_t v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), 8);
-}
-
-QByteArray idItem(const QByteArray &text)
-{
-    return hostU32(static_cast<std::uint32_t>(text.size() + 1)) + text + QByteArray(1, '\0');
 }
 
 // The statements' handler: answers by the statement's first word.
@@ -505,4 +495,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestStatements)
+} // namespace tst_statements
 #include "tst_statements.moc"

@@ -15,6 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_tls {
+
 namespace {
 
 // Connects to the port and runs the set-up; rc, and whether the socket
@@ -186,4 +190,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestTls)
+} // namespace tst_tls
 #include "tst_tls.moc"

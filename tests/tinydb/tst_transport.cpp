@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_transport {
+
 class TestTransport : public QObject
 {
     Q_OBJECT
@@ -62,4 +66,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestTransport)
+} // namespace tst_transport
 #include "tst_transport.moc"

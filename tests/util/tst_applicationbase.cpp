@@ -9,6 +9,10 @@
 
 #include <type_traits>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_applicationbase {
+
 // The console shell's instance: built like a QApplication, seen as both bases.
 static_assert(std::is_base_of_v<QApplication, UtApplication<QApplication>>);
 static_assert(std::is_base_of_v<UtApplicationBase, UtApplication<QApplication>>);
@@ -233,4 +237,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestApplicationBase)
+} // namespace tst_applicationbase
 #include "tst_applicationbase.moc"

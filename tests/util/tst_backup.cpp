@@ -12,6 +12,10 @@
 #include <QTextEdit>
 #include <QWidget>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_backup {
+
 class TestBackup : public QObject
 {
     Q_OBJECT
@@ -297,4 +301,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestBackup)
+} // namespace tst_backup
 #include "tst_backup.moc"

@@ -8,6 +8,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_cursorwait {
+
 namespace {
 
 // A guard of either kind behind one owner, so that tables can mix them.
@@ -123,4 +127,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestCursorWait)
+} // namespace tst_cursorwait
 #include "tst_cursorwait.moc"

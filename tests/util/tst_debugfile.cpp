@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "DebugFacility.h"
 #include "UtDebugFile.h"
 #include "UtDebugHTMLFile.h"
 #include "UtFilePaths.h"
@@ -11,6 +12,10 @@
 #include <QThread>
 
 #include <memory>
+
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_debugfile {
 
 using MT = UtDebugObject::MessageType;
 
@@ -34,11 +39,6 @@ QStringList linesOf(const QString &path)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-UtDebugObject &facility()
-{
-    return *UtDebugObject::s_instance;
 }
 
 void log(MT type, const QString &text)
@@ -293,4 +293,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDebugFile)
+} // namespace tst_debugfile
 #include "tst_debugfile.moc"

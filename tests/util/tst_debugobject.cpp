@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "DebugFacility.h"
 #include "UtDebugDevice.h"
 #include "UtDebugObject.h"
 
@@ -7,6 +8,10 @@
 #include <QThread>
 
 #include <memory>
+
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_debugobject {
 
 using MT = UtDebugObject::MessageType;
 
@@ -45,11 +50,6 @@ public:
 private:
     int m_kind;
 };
-
-UtDebugObject &facility()
-{
-    return *UtDebugObject::s_instance;
-}
 
 } // namespace
 
@@ -328,4 +328,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDebugObject)
+} // namespace tst_debugobject
 #include "tst_debugobject.moc"

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "DebugFacility.h"
 #include "UtDebugHTMLFile.h"
 #include "UtDebugView.h"
 
@@ -14,14 +15,13 @@
 #include <atomic>
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_debugview {
+
 using MT = UtDebugObject::MessageType;
 
 namespace {
-
-UtDebugObject &facility()
-{
-    return *UtDebugObject::s_instance;
-}
 
 QStringList rowTexts(const UtDebugView &view)
 {
@@ -275,4 +275,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDebugView)
+} // namespace tst_debugview
 #include "tst_debugview.moc"

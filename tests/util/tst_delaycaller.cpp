@@ -7,6 +7,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_delaycaller {
+
 namespace {
 
 // Receiver that records when its slot ran, measured from a shared clock.
@@ -165,4 +169,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDelayCaller)
+} // namespace tst_delaycaller
 #include "tst_delaycaller.moc"

@@ -4,6 +4,10 @@
 
 #include <QWidget>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_dialogs {
+
 namespace {
 
 QStringList g_reported;
@@ -147,4 +151,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDialogs)
+} // namespace tst_dialogs
 #include "tst_dialogs.moc"

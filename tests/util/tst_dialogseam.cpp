@@ -7,6 +7,10 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_dialogseam {
+
 namespace {
 
 QStringList g_unexpected;
@@ -172,4 +176,5 @@ void TestDialogSeam::buttonCodes()
 }
 
 VARDO_TEST_MAIN(TestDialogSeam)
+} // namespace tst_dialogseam
 #include "tst_dialogseam.moc"

@@ -7,6 +7,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_globals {
+
 class TestGlobals : public QObject
 {
     Q_OBJECT
@@ -109,4 +113,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestGlobals)
+} // namespace tst_globals
 #include "tst_globals.moc"

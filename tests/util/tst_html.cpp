@@ -4,6 +4,10 @@
 
 #include <QFile>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_html {
+
 class TestHtml : public QObject
 {
     Q_OBJECT
@@ -139,4 +143,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestHtml)
+} // namespace tst_html
 #include "tst_html.moc"

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_kontainer {
+
 namespace {
 
 constexpr QFile::Permissions kDir0700 = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -309,4 +313,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestKontainer)
+} // namespace tst_kontainer
 #include "tst_kontainer.moc"

@@ -11,6 +11,10 @@
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_listexporter {
+
 namespace {
 
 using Records = QList<QStringList>;
@@ -483,4 +487,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestListExporter)
+} // namespace tst_listexporter
 #include "tst_listexporter.moc"

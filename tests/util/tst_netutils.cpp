@@ -4,6 +4,10 @@
 
 #include <arpa/inet.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_netutils {
+
 class TestNetUtils : public QObject
 {
     Q_OBJECT
@@ -301,4 +305,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestNetUtils)
+} // namespace tst_netutils
 #include "tst_netutils.moc"

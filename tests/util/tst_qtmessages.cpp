@@ -9,6 +9,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_qtmessages {
+
 namespace {
 
 QStringList g_previous;
@@ -72,4 +76,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestQtMessages)
+} // namespace tst_qtmessages
 #include "tst_qtmessages.moc"

@@ -13,6 +13,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_regional {
+
 namespace {
 
 struct Traced
@@ -467,4 +471,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestRegional)
+} // namespace tst_regional
 #include "tst_regional.moc"

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <csignal>
@@ -15,13 +16,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_sharedmemory {
+
 // These tests use the machine-wide keys of the hand-over: CTest runs them
 // under one resource lock, and a launcher must not run meanwhile.
 
 namespace {
 
-constexpr int firstKey = UtSharedMemory::firstKey;
-constexpr int lastKey = UtSharedMemory::firstKey + UtSharedMemory::keyCount - 1;
+int firstKey()
+{
+    return UtSharedMemory::firstKey();
+}
+
+int lastKey()
+{
+    return UtSharedMemory::firstKey() + UtSharedMemory::keyCount - 1;
+}
 // Some user other than the one running the tests.
 uid_t otherUser()
 {
@@ -132,7 +144,7 @@ class TestSharedMemory : public QObject
         for (int id : std::as_const(m_madeIds))
             ::shmctl(id, IPC_RMID, nullptr);
         m_madeIds.clear();
-        for (int key = firstKey; key <= lastKey; ++key) {
+        for (int key = firstKey(); key <= lastKey(); ++key) {
             const int id = ::shmget(static_cast<key_t>(key), 0, 0);
             if (id >= 0 && statOf(id).shm_cpid == ::getpid())
                 ::shmctl(id, IPC_RMID, nullptr);
@@ -174,7 +186,7 @@ private slots:
         // A block left by a crashed run of these tests (ours, nobody attached,
         // its creator gone) is cleared; any other block means the keys are in
         // use and the tests cannot run here.
-        for (int key = firstKey; key <= lastKey; ++key) {
+        for (int key = firstKey(); key <= lastKey(); ++key) {
             const int id = ::shmget(static_cast<key_t>(key), 0, 0);
             if (id < 0)
                 continue;
@@ -212,7 +224,7 @@ private slots:
     {
         UtSharedMemory memory;
         QVERIFY(memory.allocMemory(32));
-        QCOMPARE(memory.key(), firstKey);
+        QCOMPARE(memory.key(), firstKey());
         QCOMPARE(memory.size(), 32);
         QVERIFY(memory.data());
         const shmid_ds ds = statOf(memory.id());
@@ -248,7 +260,7 @@ private slots:
             QCOMPARE(bytesOf(writer.data(), size), QByteArray(size, '\0'));
         }
         QVERIFY(!idExists(id));
-        for (int key = firstKey; key <= lastKey; ++key)
+        for (int key = firstKey(); key <= lastKey(); ++key)
             QVERIFY2(!keyExists(key), qPrintable(QString::number(key)));
         QVERIFY(countWarnings("shmctl() failed.") <= 1);
 
@@ -268,7 +280,7 @@ private slots:
             bool idOk = false;
             const long long key = fields.at(0).toLongLong(&keyOk, 16);
             const int shmid = fields.at(1).toInt(&idOk);
-            QVERIFY2(!(keyOk && key >= firstKey && key <= lastKey), line.constData());
+            QVERIFY2(!(keyOk && key >= firstKey() && key <= lastKey()), line.constData());
             QVERIFY2(!(idOk && shmid == id), line.constData());
         }
     }
@@ -289,7 +301,7 @@ private slots:
         writer.reset();
         QVERIFY(m_warnings.texts.isEmpty());
         // Marked for removal: gone from the key, kept only for the peer.
-        QVERIFY(!keyExists(firstKey));
+        QVERIFY(!keyExists(firstKey()));
         m_peer->write("check\n");
         QCOMPARE(peerLine(), QByteArray("zeros"));
         QCOMPARE(peerExitCode(), 0);
@@ -325,7 +337,7 @@ private slots:
         if (foreignCreator) {
             if (::geteuid() != 0)
                 QSKIP("making a block of another user needs root");
-            hostile = prepareForeignBlock(firstKey, size);
+            hostile = prepareForeignBlock(firstKey(), size);
             QVERIFY(hostile >= 0);
             // Fill it like the other rows (root may attach it).
             void *address = ::shmat(hostile, nullptr, 0);
@@ -333,7 +345,7 @@ private slots:
             std::memset(address, 'X', size_t(size));
             ::shmdt(address);
         } else {
-            hostile = prepareBlock(firstKey, size, mode);
+            hostile = prepareBlock(firstKey(), size, mode);
             QVERIFY(hostile >= 0);
         }
         if (giveAway) {
@@ -348,7 +360,7 @@ private slots:
             const QByteArray record = "user=admin;pwd=s3cret";
             UtSharedMemory writer;
             QVERIFY(writer.allocMemory(64));
-            QCOMPARE(writer.key(), firstKey + 1);
+            QCOMPARE(writer.key(), firstKey() + 1);
             QVERIFY(writer.id() != hostile);
             QVERIFY(writer.write(record.constData(), 64));
             QCOMPARE(countWarnings("shmget() failed."), 1);
@@ -356,7 +368,7 @@ private slots:
 
             m_warnings.texts.clear();
             UtSharedMemory reader;
-            QCOMPARE(reader.allocMemory(firstKey, 64), readerAccepts);
+            QCOMPARE(reader.allocMemory(firstKey(), 64), readerAccepts);
             if (readerAccepts) {
                 QCOMPARE(reader.id(), hostile);
             } else {
@@ -364,7 +376,7 @@ private slots:
                 QCOMPARE(reader.size(), 0);
                 QCOMPARE(m_warnings.texts, QStringList{QStringLiteral("shmget() failed.")});
                 // The peer process refuses it too.
-                QVERIFY(startPeer({QStringLiteral("read"), QString::number(firstKey),
+                QVERIFY(startPeer({QStringLiteral("read"), QString::number(firstKey()),
                                    QStringLiteral("64")}));
                 QCOMPARE(peerLine(), QByteArray("refused"));
                 QCOMPARE(peerExitCode(), 3);
@@ -377,9 +389,37 @@ private slots:
         }
     }
 
+    // Each test run sets its own range in the environment; a missing or
+    // unusable value means the launcher's fixed range.
+    void firstKeyOfTheRange_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("first");
+        QTest::newRow("unset") << QByteArray() << UtSharedMemory::defaultFirstKey;
+        QTest::newRow("number") << QByteArray("5000") << 5000;
+        QTest::newRow("text") << QByteArray("abc") << UtSharedMemory::defaultFirstKey;
+        QTest::newRow("zero") << QByteArray("0") << UtSharedMemory::defaultFirstKey;
+        QTest::newRow("negative") << QByteArray("-7") << UtSharedMemory::defaultFirstKey;
+        QTest::newRow("range past the largest key") << QByteArray("2147483640")
+                                                    << UtSharedMemory::defaultFirstKey;
+    }
+
+    void firstKeyOfTheRange()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, first);
+        const QByteArray own = qgetenv("VARDO_SHM_FIRST_KEY");
+        const auto restore = qScopeGuard([&] { qputenv("VARDO_SHM_FIRST_KEY", own); });
+        if (value.isNull())
+            qunsetenv("VARDO_SHM_FIRST_KEY");
+        else
+            qputenv("VARDO_SHM_FIRST_KEY", value);
+        QCOMPARE(UtSharedMemory::firstKey(), first);
+    }
+
     void allKeysOccupied()
     {
-        for (int key = firstKey; key <= lastKey; ++key)
+        for (int key = firstKey(); key <= lastKey(); ++key)
             QVERIFY(prepareBlock(key, 16, 0600) >= 0);
         UtSharedMemory writer;
         QVERIFY(!writer.allocMemory(16));
@@ -392,10 +432,10 @@ private slots:
     void readerNeverCreates()
     {
         UtSharedMemory reader;
-        QVERIFY(!reader.allocMemory(firstKey + 3, 64));
+        QVERIFY(!reader.allocMemory(firstKey() + 3, 64));
         QVERIFY(!reader.data());
         QCOMPARE(m_warnings.texts, QStringList{QStringLiteral("shmget() failed.")});
-        QVERIFY(!keyExists(firstKey + 3));
+        QVERIFY(!keyExists(firstKey() + 3));
     }
 
     void invalidRequests_data()
@@ -412,12 +452,12 @@ private slots:
     {
         QFETCH(bool, reader);
         QFETCH(int, size);
-        QVERIFY(prepareBlock(firstKey, 16, 0600) >= 0);
+        QVERIFY(prepareBlock(firstKey(), 16, 0600) >= 0);
         UtSharedMemory memory;
-        QVERIFY(!(reader ? memory.allocMemory(firstKey, size) : memory.allocMemory(size)));
+        QVERIFY(!(reader ? memory.allocMemory(firstKey(), size) : memory.allocMemory(size)));
         QVERIFY(!memory.data());
         QCOMPARE(m_warnings.texts, QStringList{QStringLiteral("shmget() failed.")});
-        for (int key = firstKey + 1; key <= lastKey; ++key)
+        for (int key = firstKey() + 1; key <= lastKey(); ++key)
             QVERIFY(!keyExists(key));
     }
 
@@ -427,10 +467,10 @@ private slots:
         QVERIFY(memory.allocMemory(16));
         const int id = memory.id();
         QVERIFY(!memory.allocMemory(16));
-        QVERIFY(!memory.allocMemory(firstKey, 16));
+        QVERIFY(!memory.allocMemory(firstKey(), 16));
         QCOMPARE(memory.id(), id);
-        QCOMPARE(memory.key(), firstKey);
-        QVERIFY(!keyExists(firstKey + 1));
+        QCOMPARE(memory.key(), firstKey());
+        QVERIFY(!keyExists(firstKey() + 1));
     }
 
     void withoutBlock_data()
@@ -530,7 +570,7 @@ private slots:
         }
         {
             UtSharedMemory memory;
-            QVERIFY(!memory.allocMemory(firstKey + 5, 16)); // nothing there
+            QVERIFY(!memory.allocMemory(firstKey() + 5, 16)); // nothing there
             m_warnings.texts.clear();
         }
         QVERIFY(m_warnings.texts.isEmpty());
@@ -547,7 +587,7 @@ private slots:
         QCOMPARE(QByteArray(static_cast<const char *>(other)), QByteArray("pwd=s3cret"));
         writer.reset();
         QCOMPARE(bytesOf(static_cast<const char *>(other), 24), QByteArray(24, '\0'));
-        QVERIFY(!keyExists(firstKey));
+        QVERIFY(!keyExists(firstKey()));
         ::shmdt(other);
         QVERIFY(!idExists(id));
         QVERIFY(m_warnings.texts.isEmpty());
@@ -572,4 +612,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSharedMemory)
+} // namespace tst_sharedmemory
 #include "tst_sharedmemory.moc"

@@ -24,6 +24,10 @@
 #include <climits>
 #include <cstdio>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_utils {
+
 namespace {
 
 // Answers every lookup with the comment it was asked with, so that tests
@@ -603,4 +607,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestUtils)
+} // namespace tst_utils
 #include "tst_utils.moc"

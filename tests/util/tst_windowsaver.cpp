@@ -9,6 +9,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_windowsaver {
+
 namespace {
 
 const QString prefix = QStringLiteral("/MainWindow");
@@ -381,4 +385,5 @@ private:
 };
 
 VARDO_TEST_MAIN(TestWindowSaver)
+} // namespace tst_windowsaver
 #include "tst_windowsaver.moc"

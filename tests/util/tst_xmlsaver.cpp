@@ -5,6 +5,10 @@
 
 #include <QXmlStreamReader>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_xmlsaver {
+
 class TestXmlSaver : public QObject
 {
     Q_OBJECT
@@ -250,4 +254,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestXmlSaver)
+} // namespace tst_xmlsaver
 #include "tst_xmlsaver.moc"

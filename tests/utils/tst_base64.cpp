@@ -9,6 +9,10 @@
 
 #include <sstream>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_base64 {
+
 using namespace vardo::utils;
 
 class TestBase64 : public QObject
@@ -329,4 +333,5 @@ void TestBase64::allBytesRoundTrip()
 }
 
 VARDO_TEST_MAIN(TestBase64)
+} // namespace tst_base64
 #include "tst_base64.moc"

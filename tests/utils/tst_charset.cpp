@@ -1,19 +1,19 @@
 #include "TestMain.h"
 
+#include "U8Text.h"
 #include "Exception.h"
 #include "StreamConverter.h"
 
 #include <random>
 #include <string>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_charset {
+
 using namespace vardo::utils;
 
 namespace {
-
-std::string u8(const char8_t *s)
-{
-    return std::string(reinterpret_cast<const char *>(s));
-}
 
 QByteArray bytes(const std::string &s)
 {
@@ -687,4 +687,5 @@ void TestCharset::firstCharacter()
 }
 
 VARDO_TEST_MAIN(TestCharset)
+} // namespace tst_charset
 #include "tst_charset.moc"

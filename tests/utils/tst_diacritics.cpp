@@ -1,19 +1,19 @@
 #include "TestMain.h"
 
+#include "U8Text.h"
 #include "StreamConverter.h"
 
 #include <string>
 #include <thread>
 #include <vector>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_diacritics {
+
 using namespace vardo::utils;
 
 namespace {
-
-std::string u8(const char8_t *s)
-{
-    return std::string(reinterpret_cast<const char *>(s));
-}
 
 std::vector<vardo::uint16> toUnits(const QString &s)
 {
@@ -240,4 +240,5 @@ void TestDiacritics::tableMatchesDecomposition()
 }
 
 VARDO_TEST_MAIN(TestDiacritics)
+} // namespace tst_diacritics
 #include "tst_diacritics.moc"

@@ -10,6 +10,10 @@
 #include <map>
 #include <sstream>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_inetaddress {
+
 using namespace vardo::utils;
 
 namespace {
@@ -380,4 +384,5 @@ void TestInetAddress::realLoopback()
 }
 
 VARDO_TEST_MAIN(TestInetAddress)
+} // namespace tst_inetaddress
 #include "tst_inetaddress.moc"

@@ -7,6 +7,10 @@
 
 #include <thread>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_initssl {
+
 using vardo::ssl::InitSSL;
 using vardo::tiny::VMutex;
 
@@ -133,4 +137,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestInitSSL)
+} // namespace tst_initssl
 #include "tst_initssl.moc"

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_numbers {
+
 using namespace vardo;
 using namespace vardo::utils;
 
@@ -349,4 +353,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestNumbers)
+} // namespace tst_numbers
 #include "tst_numbers.moc"

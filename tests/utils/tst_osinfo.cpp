@@ -15,6 +15,10 @@
 #include <thread>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_osinfo {
+
 using namespace vardo::utils;
 
 namespace {
@@ -419,4 +423,5 @@ void TestOSInfo::formattedErrors()
 }
 
 VARDO_TEST_MAIN(TestOSInfo)
+} // namespace tst_osinfo
 #include "tst_osinfo.moc"

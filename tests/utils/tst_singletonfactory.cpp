@@ -13,6 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_singletonfactory {
+
 using namespace vardo::utils;
 
 namespace {
@@ -157,4 +161,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSingletonFactory)
+} // namespace tst_singletonfactory
 #include "tst_singletonfactory.moc"

@@ -12,6 +12,10 @@
 #include <type_traits>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_sockets {
+
 using namespace vardo;
 using namespace vardo::utils;
 
@@ -133,4 +137,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSockets)
+} // namespace tst_sockets
 #include "tst_sockets.moc"

@@ -12,11 +12,17 @@
 #include <iterator>
 #include <sstream>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_streamcrypto {
+
 using vardo::crypto::StreamCrypto;
 
-Q_DECLARE_METATYPE(StreamCrypto::Cipher)
-Q_DECLARE_METATYPE(StreamCrypto::CipherMode)
-Q_DECLARE_METATYPE(StreamCrypto::State)
+} // namespace tst_streamcrypto
+Q_DECLARE_METATYPE(tst_streamcrypto::StreamCrypto::Cipher)
+Q_DECLARE_METATYPE(tst_streamcrypto::StreamCrypto::CipherMode)
+Q_DECLARE_METATYPE(tst_streamcrypto::StreamCrypto::State)
+namespace tst_streamcrypto {
 
 namespace {
 
@@ -514,4 +520,5 @@ void TestStreamCrypto::legacyProviderLoaded()
 }
 
 VARDO_TEST_MAIN(TestStreamCrypto)
+} // namespace tst_streamcrypto
 #include "tst_streamcrypto.moc"

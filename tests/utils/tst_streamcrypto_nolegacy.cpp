@@ -7,6 +7,10 @@
 
 #include <QTemporaryDir>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_streamcrypto_nolegacy {
+
 using vardo::crypto::StreamCrypto;
 
 class TestStreamCryptoNoLegacy : public QObject
@@ -64,4 +68,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestStreamCryptoNoLegacy)
+} // namespace tst_streamcrypto_nolegacy
 #include "tst_streamcrypto_nolegacy.moc"

@@ -6,6 +6,10 @@
 #include <clocale>
 #include <cstring>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_strlib {
+
 using namespace vardo;
 using namespace vardo::utils;
 
@@ -678,4 +682,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestStrLib)
+} // namespace tst_strlib
 #include "tst_strlib.moc"

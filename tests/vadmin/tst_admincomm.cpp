@@ -21,6 +21,10 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_admincomm {
+
 namespace {
 
 bool blockExists(int key)
@@ -88,7 +92,7 @@ private Q_SLOTS:
     void cleanup()
     {
         // Nothing of this process is left in the hand-over range.
-        for (int key = UtSharedMemory::firstKey; key < UtSharedMemory::firstKey + UtSharedMemory::keyCount; ++key) {
+        for (int key = UtSharedMemory::firstKey(); key < UtSharedMemory::firstKey() + UtSharedMemory::keyCount; ++key) {
             const int id = ::shmget(static_cast<key_t>(key), 0, 0);
             shmid_ds ds {};
             if (id >= 0 && ::shmctl(id, IPC_STAT, &ds) == 0)
@@ -143,7 +147,7 @@ private Q_SLOTS:
         VAdminComm comm(7, QStringLiteral(FAKE_ADMIN), 1, host, port, user, password, false, &receiver);
         QVERIFY(comm.isRunning());
         const int key = comm.recordKey();
-        QVERIFY(key >= UtSharedMemory::firstKey && key < UtSharedMemory::firstKey + UtSharedMemory::keyCount);
+        QVERIFY(key >= UtSharedMemory::firstKey() && key < UtSharedMemory::firstKey() + UtSharedMemory::keyCount);
         QTRY_COMPARE(receiver.finished, QList<int> {7});
 
         const QJsonObject got = received();
@@ -397,4 +401,5 @@ private Q_SLOTS:
 };
 
 VARDO_TEST_MAIN(TestAdminComm)
+} // namespace tst_admincomm
 #include "tst_admincomm.moc"

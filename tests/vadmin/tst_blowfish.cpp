@@ -13,6 +13,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_blowfish {
+
 using vardo::crypto::StreamCrypto;
 
 namespace {
@@ -315,4 +319,5 @@ void TestBlowfish::twoDirectionStreamsAreIndependent()
 }
 
 VARDO_TEST_MAIN(TestBlowfish)
+} // namespace tst_blowfish
 #include "tst_blowfish.moc"

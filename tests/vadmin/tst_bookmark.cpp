@@ -20,6 +20,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_bookmark {
+
 using vardo::crypto::StreamCrypto;
 
 namespace {
@@ -555,4 +559,5 @@ void TestBookmark::dictionaryHidesAndReveals()
 }
 
 VARDO_TEST_MAIN(TestBookmark)
+} // namespace tst_bookmark
 #include "tst_bookmark.moc"

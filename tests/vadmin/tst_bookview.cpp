@@ -26,6 +26,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_bookview {
+
 namespace {
 
 constexpr int otherProduct = 3; // a product without a bookmark suffix or program
@@ -551,4 +555,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestBookView)
+} // namespace tst_bookview
 #include "tst_bookview.moc"

@@ -41,6 +41,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_connectflow {
+
 namespace {
 
 QJsonObject readRecord(const QString &path)
@@ -457,4 +461,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestConnectFlow)
+} // namespace tst_connectflow
 #include "tst_connectflow.moc"

@@ -36,6 +36,10 @@
 
 #include <sys/shm.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_endtoend {
+
 namespace {
 
 class Receiver : public QObject
@@ -152,7 +156,7 @@ private slots:
     void cleanup()
     {
         for (int i = 0; i < UtSharedMemory::keyCount; ++i)
-            QVERIFY2(!blockExists(UtSharedMemory::firstKey + i), "a hand-over block was left");
+            QVERIFY2(!blockExists(UtSharedMemory::firstKey() + i), "a hand-over block was left");
     }
 
     void consoleTakesTheHandOver()
@@ -267,4 +271,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestEndToEnd)
+} // namespace tst_endtoend
 #include "tst_endtoend.moc"

@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_exefinder {
+
 namespace {
 
 // Stamps are put together at run time, so that this test program itself
@@ -285,4 +289,5 @@ private Q_SLOTS:
 };
 
 VARDO_TEST_MAIN(TestExeFinder)
+} // namespace tst_exefinder
 #include "tst_exefinder.moc"

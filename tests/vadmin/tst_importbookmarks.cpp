@@ -21,6 +21,10 @@
 #include <functional>
 #include <utility>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_importbookmarks {
+
 namespace {
 
 // One line per row, indented by depth: the name, "[ ]" or "[x]" for a row
@@ -484,4 +488,5 @@ void TestImportBookmarks::mainWindowCommand()
 }
 
 VARDO_TEST_MAIN(TestImportBookmarks)
+} // namespace tst_importbookmarks
 #include "tst_importbookmarks.moc"

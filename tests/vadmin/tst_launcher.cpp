@@ -9,6 +9,10 @@
 
 #include <csignal>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_launcher {
+
 namespace {
 
 const QString appId = QStringLiteral("Vardo Administration Console Single Application");
@@ -214,4 +218,5 @@ private Q_SLOTS:
 };
 
 VARDO_TEST_MAIN(TestLauncher)
+} // namespace tst_launcher
 #include "tst_launcher.moc"

@@ -29,6 +29,10 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_launcherdialogs {
+
 namespace {
 
 const QString lastHostsKey = QStringLiteral("/AdminConsole/lastHosts");
@@ -438,4 +442,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLauncherDialogs)
+} // namespace tst_launcherdialogs
 #include "tst_launcherdialogs.moc"

@@ -10,6 +10,10 @@
 
 #include <QStringList>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_oldbookmarks {
+
 namespace {
 
 // One line per record in file order, every field the reader fills.
@@ -375,4 +379,5 @@ void TestOldBookmarks::decodeBase64()
 }
 
 VARDO_TEST_MAIN(TestOldBookmarks)
+} // namespace tst_oldbookmarks
 #include "tst_oldbookmarks.moc"

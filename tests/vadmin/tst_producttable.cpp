@@ -7,6 +7,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_producttable {
+
 class TestProductTable : public QObject
 {
     Q_OBJECT
@@ -168,4 +172,5 @@ void TestProductTable::checkBookmarkName()
 }
 
 VARDO_TEST_MAIN(TestProductTable)
+} // namespace tst_producttable
 #include "tst_producttable.moc"

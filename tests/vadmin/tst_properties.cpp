@@ -22,6 +22,11 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <memory>
+
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_properties {
 
 namespace {
 
@@ -69,8 +74,6 @@ QString describe(const Bookmark* b)
 }
 
 } // namespace
-
-#include <memory>
 
 class TestProperties : public QObject
 {
@@ -403,4 +406,5 @@ void TestProperties::productChangeThatCannotBeSaved()
 }
 
 VARDO_TEST_MAIN(TestProperties)
+} // namespace tst_properties
 #include "tst_properties.moc"

@@ -17,6 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_singleinstance {
+
 namespace {
 
 const QString appId = QStringLiteral("Vardo Administration Console Single Application");
@@ -271,4 +275,5 @@ private Q_SLOTS:
 };
 
 VARDO_TEST_MAIN(TestSingleInstance)
+} // namespace tst_singleinstance
 #include "tst_singleinstance.moc"

@@ -18,6 +18,10 @@
 #include <csignal>
 #include <sys/stat.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_startup {
+
 namespace {
 
 int modeOf(const QString &path)
@@ -389,4 +393,5 @@ private Q_SLOTS:
 };
 
 VARDO_TEST_MAIN(TestStartup)
+} // namespace tst_startup
 #include "tst_startup.moc"

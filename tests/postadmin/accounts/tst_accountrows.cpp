@@ -21,6 +21,10 @@
 #include <memory>
 #include <time.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_accountrows {
+
 namespace {
 
 const DBCOL userCols[] = {
@@ -527,4 +531,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestAccountRows)
+} // namespace tst_accountrows
 #include "tst_accountrows.moc"

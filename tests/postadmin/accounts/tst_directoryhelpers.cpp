@@ -5,6 +5,10 @@
 
 #include "UserImportLoginDlg.h"
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_directoryhelpers {
+
 class TestDirectoryHelpers : public QObject
 {
     Q_OBJECT
@@ -121,4 +125,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDirectoryHelpers)
+} // namespace tst_directoryhelpers
 #include "tst_directoryhelpers.moc"

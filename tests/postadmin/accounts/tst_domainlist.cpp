@@ -23,6 +23,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_domainlist {
+
 namespace {
 
 const QString rememberedKey = QStringLiteral("Other/dfl/seldomain");
@@ -521,4 +525,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDomainList)
+} // namespace tst_domainlist
 #include "tst_domainlist.moc"

@@ -18,6 +18,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_finduser {
+
 namespace {
 
 QStringList shown(const FindUserDlg &dlg)
@@ -329,4 +333,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestFindUser)
+} // namespace tst_finduser
 #include "tst_finduser.moc"

@@ -6,6 +6,10 @@
 
 #include <QRegularExpression>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_loginvalidator {
+
 class TestLoginValidator : public QObject
 {
     Q_OBJECT
@@ -73,4 +77,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLoginValidator)
+} // namespace tst_loginvalidator
 #include "tst_loginvalidator.moc"

@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_mailaddress {
+
 class TestMailAddress : public QObject
 {
     Q_OBJECT
@@ -208,4 +212,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestMailAddress)
+} // namespace tst_mailaddress
 #include "tst_mailaddress.moc"

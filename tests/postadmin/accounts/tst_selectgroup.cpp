@@ -13,6 +13,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_selectgroup {
+
 namespace {
 
 const DBCOL groupCols[] = {{1, "Name", 1},        {1, "Domain", 1},     {1, "Description", 0},
@@ -94,7 +98,7 @@ private slots:
         SelectGroupDlg dlg(nullptr, groupsMode ? groups.get() : users.get(), domain, chosen,
                            groupsMode, source);
         dlg.initDialog(true);
-        QCOMPARE(::offered(dlg), names);
+        QCOMPARE(tst_selectgroup::offered(dlg), names);
         QVERIFY(!dlg.m_btnOK->isEnabled());
     }
 
@@ -159,4 +163,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSelectGroup)
+} // namespace tst_selectgroup
 #include "tst_selectgroup.moc"

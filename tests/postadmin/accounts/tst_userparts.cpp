@@ -29,6 +29,10 @@
 #include <functional>
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_userparts {
+
 namespace {
 
 const DBCOL userCols[] = {
@@ -988,4 +992,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestUserParts)
+} // namespace tst_userparts
 #include "tst_userparts.moc"

@@ -13,6 +13,10 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_antivirus {
+
 class TestAntivirus : public QObject
 {
     Q_OBJECT
@@ -962,4 +966,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestAntivirus)
+} // namespace tst_antivirus
 #include "tst_antivirus.moc"

@@ -12,6 +12,10 @@
 
 #include <functional>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_antivirustable {
+
 namespace {
 
 const DBCOL cols[] = {{2, "AvirEnabled", 0}, {2, "UseMcAfee", 0}, {1, "UsedPlugin", 0}, {2, "Bounce", 0},
@@ -24,7 +28,9 @@ struct Settings
 
 } // namespace
 
-Q_DECLARE_METATYPE(Settings)
+} // namespace tst_antivirustable
+Q_DECLARE_METATYPE(tst_antivirustable::Settings)
+namespace tst_antivirustable {
 
 class TestAntivirusTable : public QObject
 {
@@ -152,4 +158,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestAntivirusTable)
+} // namespace tst_antivirustable
 #include "tst_antivirustable.moc"

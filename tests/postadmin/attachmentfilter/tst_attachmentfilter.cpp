@@ -26,6 +26,10 @@
 #include <functional>
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_attachmentfilter {
+
 namespace {
 
 // What the rule dialog is to do when it opens.
@@ -742,4 +746,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestAttachmentFilter)
+} // namespace tst_attachmentfilter
 #include "tst_attachmentfilter.moc"

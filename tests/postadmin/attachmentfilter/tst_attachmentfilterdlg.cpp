@@ -14,6 +14,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_attachmentfilterdlg {
+
 namespace {
 
 const DBCOL ruleCols[] = {{2, "Type", 1},    {1, "Pattern", 1}, {2, "Action", 1},
@@ -365,4 +369,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestAttachmentFilterDlg)
+} // namespace tst_attachmentfilterdlg
 #include "tst_attachmentfilterdlg.moc"

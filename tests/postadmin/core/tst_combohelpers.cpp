@@ -15,6 +15,10 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_combohelpers {
+
 namespace {
 
 const DBCOL kDomainCols[] = {{TinyDBString, "Domain", 0}, {TinyDBInt, "Type", 0}, {0, nullptr, 0}};
@@ -327,4 +331,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestComboHelpers)
+} // namespace tst_combohelpers
 #include "tst_combohelpers.moc"

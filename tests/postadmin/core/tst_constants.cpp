@@ -15,6 +15,10 @@
 
 #include <QTranslator>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_constants {
+
 class TestConstants : public QObject
 {
     Q_OBJECT
@@ -117,4 +121,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestConstants)
+} // namespace tst_constants
 #include "tst_constants.moc"

@@ -9,6 +9,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_dialogutils {
+
 namespace {
 
 // A small form with the children the mixin looks for.
@@ -242,4 +246,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDialogUtils)
+} // namespace tst_dialogutils
 #include "tst_dialogutils.moc"

@@ -20,6 +20,10 @@
 #include <climits>
 #include <functional>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_displaytexts {
+
 namespace {
 
 using TextOf = std::function<const QString &(unsigned int)>;
@@ -184,4 +188,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDisplayTexts)
+} // namespace tst_displaytexts
 #include "tst_displaytexts.moc"

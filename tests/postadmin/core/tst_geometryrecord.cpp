@@ -2,6 +2,10 @@
 
 #include "VpbRememberPos.h"
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_geometryrecord {
+
 // Dialog types only declared: the record is switched on before any form of
 // them exists.
 class FolderDialog;
@@ -107,4 +111,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestGeometryRecord)
+} // namespace tst_geometryrecord
 #include "tst_geometryrecord.moc"

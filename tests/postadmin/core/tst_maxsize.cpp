@@ -26,6 +26,10 @@
 #include <memory>
 #include <vector>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_maxsize {
+
 namespace {
 
 const char *const kColumn = "MaxOutgoingMessageSize";
@@ -809,4 +813,5 @@ void TestMaxSize::typedNumberKeepsTheUnitBox()
 }
 
 VARDO_TEST_MAIN(TestMaxSize)
+} // namespace tst_maxsize
 #include "tst_maxsize.moc"

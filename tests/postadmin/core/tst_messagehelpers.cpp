@@ -16,6 +16,10 @@
 
 #include <unistd.h>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_messagehelpers {
+
 namespace {
 
 // Answers every request with the next prepared answer and keeps the requests.
@@ -329,4 +333,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestMessageHelpers)
+} // namespace tst_messagehelpers
 #include "tst_messagehelpers.moc"

@@ -7,6 +7,10 @@
 
 #include <QSet>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_regcols {
+
 namespace {
 
 // Every record of the register, with the key and version users' remembered
@@ -149,4 +153,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestRegCols)
+} // namespace tst_regcols
 #include "tst_regcols.moc"

@@ -13,6 +13,10 @@
 #include <QItemDelegate>
 #include <QTreeWidget>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_rowsandlanguages {
+
 namespace {
 
 const DBCOL kLangCols[] = {{TinyDBString, "Language", 0}, {0, nullptr, 0}};
@@ -205,4 +209,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestRowsAndLanguages)
+} // namespace tst_rowsandlanguages
 #include "tst_rowsandlanguages.moc"

@@ -21,6 +21,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_savechanges {
+
 class TestSaveChanges : public QObject
 {
     Q_OBJECT
@@ -140,4 +144,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSaveChanges)
+} // namespace tst_savechanges
 #include "tst_savechanges.moc"

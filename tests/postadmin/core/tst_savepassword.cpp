@@ -10,6 +10,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_savepassword {
+
 namespace {
 
 const DBCOL kCols[] = {{TinyDBString, "Name", 1}, {TinyDBPwd, "Password", 0}, {0, nullptr, 0}};
@@ -93,4 +97,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSavePassword)
+} // namespace tst_savepassword
 #include "tst_savepassword.moc"

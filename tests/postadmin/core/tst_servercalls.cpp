@@ -28,6 +28,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_servercalls {
+
 namespace {
 
 // Counts the boxes shown and answers OK.
@@ -296,4 +300,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestServerCalls)
+} // namespace tst_servercalls
 #include "tst_servercalls.moc"

@@ -27,6 +27,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_serverrows {
+
 namespace {
 
 const DBCOL kAuthCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
@@ -204,4 +208,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestServerRows)
+} // namespace tst_serverrows
 #include "tst_serverrows.moc"

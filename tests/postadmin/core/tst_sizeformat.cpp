@@ -2,6 +2,10 @@
 
 #include "StatisticTextBrowser.h"
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_sizeformat {
+
 class TestSizeFormat : public QObject
 {
     Q_OBJECT
@@ -69,4 +73,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSizeFormat)
+} // namespace tst_sizeformat
 #include "tst_sizeformat.moc"

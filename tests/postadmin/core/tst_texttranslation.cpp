@@ -6,6 +6,10 @@
 
 #include <QTranslator>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_texttranslation {
+
 namespace {
 
 // A translator with a few German entries of the general context.
@@ -64,4 +68,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestTextTranslation)
+} // namespace tst_texttranslation
 #include "tst_texttranslation.moc"

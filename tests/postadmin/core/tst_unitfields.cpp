@@ -10,6 +10,10 @@
 
 #include <limits>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_unitfields {
+
 namespace {
 
 constexpr long long kMax64 = std::numeric_limits<long long>::max();
@@ -288,4 +292,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestUnitFields)
+} // namespace tst_unitfields
 #include "tst_unitfields.moc"

@@ -5,6 +5,10 @@
 
 #include <climits>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_vpbutformat {
+
 class TestVpbUtFormat : public QObject
 {
     Q_OBJECT
@@ -212,4 +216,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestVpbUtFormat)
+} // namespace tst_vpbutformat
 #include "tst_vpbutformat.moc"

@@ -24,6 +24,10 @@
 #include <functional>
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_definitions {
+
 class TestDefinitions : public QObject
 {
     Q_OBJECT
@@ -298,4 +302,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDefinitions)
+} // namespace tst_definitions
 #include "tst_definitions.moc"

@@ -13,6 +13,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_directoryfake {
+
 namespace {
 
 const SimSession admin{7, QStringLiteral("Admin"), 3};
@@ -228,4 +232,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDirectoryFake)
+} // namespace tst_directoryfake
 #include "tst_directoryfake.moc"

@@ -23,6 +23,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_domaindirectory {
+
 namespace {
 
 const QString corp = QStringLiteral("corp.example.net");
@@ -733,7 +737,7 @@ private slots:
         QVERIFY(dlg);
         for (const QString &s : shown) {
             const auto [name, text] = pair(s);
-            QCOMPARE(::shown(dlg.get(), name), text);
+            QCOMPARE(tst_domaindirectory::shown(dlg.get(), name), text);
         }
         QVERIFY(runSteps(dlg.get(), steps));
         dlg->m_btnOK->click();
@@ -1218,4 +1222,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDomainDirectory)
+} // namespace tst_domaindirectory
 #include "tst_domaindirectory.moc"

@@ -47,6 +47,10 @@
 #include <functional>
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_domains {
+
 class TestDomains : public QObject
 {
     Q_OBJECT
@@ -1995,4 +1999,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestDomains)
+} // namespace tst_domains
 #include "tst_domains.moc"

@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_etrn {
+
 class TestEtrn : public QObject
 {
     Q_OBJECT
@@ -569,4 +573,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestEtrn)
+} // namespace tst_etrn
 #include "tst_etrn.moc"

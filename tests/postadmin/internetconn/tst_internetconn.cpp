@@ -12,6 +12,10 @@
 #include <QLabel>
 #include <QRadioButton>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_internetconn {
+
 class TestInternetConn : public QObject
 {
     Q_OBJECT
@@ -526,4 +530,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestInternetConn)
+} // namespace tst_internetconn
 #include "tst_internetconn.moc"

@@ -14,6 +14,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_pop3 {
+
 class TestPop3 : public QObject
 {
     Q_OBJECT
@@ -468,4 +472,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestPop3)
+} // namespace tst_pop3
 #include "tst_pop3.moc"

@@ -4,6 +4,10 @@
 
 #include <QTest>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_pop3rulesvalidator {
+
 class TestPop3RulesValidator : public QObject
 {
     Q_OBJECT
@@ -50,4 +54,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestPop3RulesValidator)
+} // namespace tst_pop3rulesvalidator
 #include "tst_pop3rulesvalidator.moc"

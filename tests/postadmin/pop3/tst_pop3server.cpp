@@ -5,6 +5,10 @@
 
 #include <QTest>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_pop3server {
+
 // The stand-in server's POP3 download area: the accounts, the sorting rules
 // and the download command.
 class TestPop3Server : public QObject
@@ -106,4 +110,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestPop3Server)
+} // namespace tst_pop3server
 #include "tst_pop3server.moc"

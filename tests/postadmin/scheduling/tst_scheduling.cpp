@@ -13,6 +13,10 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_scheduling {
+
 class TestScheduling : public QObject
 {
     Q_OBJECT
@@ -500,4 +504,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestScheduling)
+} // namespace tst_scheduling
 #include "tst_scheduling.moc"

@@ -9,6 +9,10 @@
 #include <QAction>
 #include <QTabWidget>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_servicedialogs {
+
 class TestServiceDialogs : public QObject
 {
     Q_OBJECT
@@ -414,4 +418,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestServiceDialogs)
+} // namespace tst_servicedialogs
 #include "tst_servicedialogs.moc"

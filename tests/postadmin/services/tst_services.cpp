@@ -6,6 +6,10 @@
 #include <QHeaderView>
 #include <QMenu>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_services {
+
 class TestServices : public QObject
 {
     Q_OBJECT
@@ -769,4 +773,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestServices)
+} // namespace tst_services
 #include "tst_services.moc"

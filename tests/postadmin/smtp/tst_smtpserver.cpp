@@ -15,6 +15,10 @@
 #include <QRadioButton>
 #include <QValidator>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_smtpserver {
+
 class TestSmtpServer : public QObject
 {
     Q_OBJECT
@@ -1143,4 +1147,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSmtpServer)
+} // namespace tst_smtpserver
 #include "tst_smtpserver.moc"

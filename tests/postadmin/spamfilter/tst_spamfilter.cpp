@@ -27,6 +27,10 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_spamfilter {
+
 namespace {
 
 const QString namesSelect = QStringLiteral("select Name from IpAccessList");
@@ -890,4 +894,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSpamFilter)
+} // namespace tst_spamfilter
 #include "tst_spamfilter.moc"

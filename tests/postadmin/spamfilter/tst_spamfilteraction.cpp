@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_spamfilteraction {
+
 namespace {
 
 const QString returnInfo = QStringLiteral(
@@ -287,4 +291,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSpamFilterAction)
+} // namespace tst_spamfilteraction
 #include "tst_spamfilteraction.moc"

@@ -20,6 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_spamfilterblacklists {
+
 namespace {
 
 QString cells(const QTreeWidgetItem *item)
@@ -560,4 +564,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSpamFilterBlacklists)
+} // namespace tst_spamfilterblacklists
 #include "tst_spamfilterblacklists.moc"

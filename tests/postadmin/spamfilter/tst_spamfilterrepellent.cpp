@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_spamfilterrepellent {
+
 namespace {
 
 const QString question = QStringLiteral("You have set on 'Do not apply delay...' setting, but no IP address group is selected.");
@@ -222,4 +226,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSpamFilterRepellent)
+} // namespace tst_spamfilterrepellent
 #include "tst_spamfilterrepellent.moc"

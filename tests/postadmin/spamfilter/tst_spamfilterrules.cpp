@@ -18,6 +18,10 @@
 
 #include <memory>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_spamfilterrules {
+
 namespace {
 
 const DBCOL ruleCols[] = {{1, "Header", 1},       {2, "Type", 1},          {1, "Content", 1},
@@ -500,4 +504,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSpamFilterRules)
+} // namespace tst_spamfilterrules
 #include "tst_spamfilterrules.moc"

@@ -16,6 +16,10 @@
 #include <QRadioButton>
 #include <QUrl>
 
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_spamfilterverify {
+
 namespace {
 
 // Takes the links the desktop would open.
@@ -333,4 +337,5 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestSpamFilterVerify)
+} // namespace tst_spamfilterverify
 #include "tst_spamfilterverify.moc"
