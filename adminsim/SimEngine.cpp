@@ -199,13 +199,31 @@ bool SimEngine::createTable(const SimTable &table, QString *error)
     return fillRows(table, table.initialRows, error);
 }
 
+namespace {
+
+struct SamplePasswords
+{
+    QMutex mutex;
+    QHash<QString, SimPasswords::Parsed> forms;
+};
+
+SamplePasswords &samplePasswords()
+{
+    static SamplePasswords passwords;
+    return passwords;
+}
+
+} // namespace
+
 bool SimEngine::fillRows(const SimTable &table, const QList<SimTable::Row> &rows, QString *error)
 {
+    SamplePasswords &known = samplePasswords();
+    QMutexLocker lock(&known.mutex);
     for (const SimTable::Row &row : rows) {
         QList<SimStatement::Pair> pairs;
         for (auto it = row.cbegin(); it != row.cend(); ++it)
             pairs.append({it.key(), {SimStatement::Literal::Form::Quoted, it.value(), {}}});
-        const SimResult r = insertPairs(table, pairs);
+        const SimResult r = insertPairs(table, pairs, false, &known.forms);
         if (!r.ok()) {
             if (error)
                 *error = QStringLiteral("cannot fill table %1 (%2)").arg(table.name).arg(r.code);
@@ -633,7 +651,7 @@ int SimEngine::conditions(const SimTable &table, const QList<SimStatement::Pair>
 }
 
 int SimEngine::assignments(const SimTable &table, const QList<SimStatement::Pair> &pairs,
-                           QList<SimStore::Assignment> *out) const
+                           QList<SimStore::Assignment> *out, PasswordForms *samplePasswords) const
 {
     QSet<int> seen;
     for (const SimStatement::Pair &p : pairs) {
@@ -650,8 +668,16 @@ int SimEngine::assignments(const SimTable &table, const QList<SimStatement::Pair
             if (p.value.form == SimStatement::Literal::Form::List)
                 return TinyDBErrIllegal;
             SimPasswords::Parsed parsed;
-            if (!SimPasswords::parse(p.value.text, &parsed))
-                return TinyDBErrPasswordFormat;
+            const auto known = samplePasswords ? samplePasswords->constFind(p.value.text)
+                                               : PasswordForms::const_iterator();
+            if (samplePasswords && known != samplePasswords->cend()) {
+                parsed = *known;
+            } else {
+                if (!SimPasswords::parse(p.value.text, &parsed))
+                    return TinyDBErrPasswordFormat;
+                if (samplePasswords)
+                    samplePasswords->insert(p.value.text, parsed);
+            }
             switch (parsed.action) {
             case SimPasswords::Action::Clear: a.value = QString(); break;
             case SimPasswords::Action::Store: a.value = parsed.record; break;
@@ -668,10 +694,11 @@ int SimEngine::assignments(const SimTable &table, const QList<SimStatement::Pair
     return TinyDBOk;
 }
 
-SimResult SimEngine::insertPairs(const SimTable &table, const QList<SimStatement::Pair> &pairs, bool checked)
+SimResult SimEngine::insertPairs(const SimTable &table, const QList<SimStatement::Pair> &pairs, bool checked,
+                                 PasswordForms *samplePasswords)
 {
     QList<SimStore::Assignment> values;
-    if (const int code = assignments(table, pairs, &values))
+    if (const int code = assignments(table, pairs, &values, samplePasswords))
         return SimResult::error(code);
     // Columns the statement leaves out get their catalogue default.
     QSet<int> given;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimCatalogue.h"
+#include "SimPasswords.h"
 #include "SimProcedureRegistry.h"
 #include "SimReply.h"
 #include "SimRequest.h"
@@ -12,6 +13,7 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QString>
@@ -210,11 +212,18 @@ private:
     SimResult remove(const SimTable &table, const QList<SimStore::Term> &where);
     static QVariantMap cells(const SimTable &table, const QVariantList &stored);
     SimResult call(const SimSession &session, const SimStatement &st);
-    SimResult insertPairs(const SimTable &table, const QList<SimStatement::Pair> &pairs, bool checked = false);
+    // Sample rows' password values, as parsed the first time this process
+    // filled them: each later fill (another engine, or a refill) stores the
+    // same records instead of hashing the same sample passwords again, which
+    // costs more than the rest of a fill together.
+    using PasswordForms = QHash<QString, SimPasswords::Parsed>;
+
+    SimResult insertPairs(const SimTable &table, const QList<SimStatement::Pair> &pairs, bool checked = false,
+                          PasswordForms *samplePasswords = nullptr);
     int conditions(const SimTable &table, const QList<SimStatement::Pair> &pairs,
                    QList<SimStore::Term> *terms) const;
     int assignments(const SimTable &table, const QList<SimStatement::Pair> &pairs,
-                    QList<SimStore::Assignment> *out) const;
+                    QList<SimStore::Assignment> *out, PasswordForms *samplePasswords = nullptr) const;
     bool createTable(const SimTable &table, QString *error);
     bool fillRows(const SimTable &table, const QList<SimTable::Row> &rows, QString *error);
 

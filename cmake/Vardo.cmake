@@ -53,8 +53,7 @@ function(vardo_add_layer)
   vardo_unity(${L_NAME} ${VARDO_LIB_UNITY_BATCH})
   vardo_links_widgets(${L_NAME} _widgets)
   if(VARDO_PCH AND _widgets AND NOT L_NO_PCH)
-    target_precompile_headers(${L_NAME} PRIVATE
-      "$<$<COMPILE_LANGUAGE:CXX>:${VARDO_PCH_DIR}/VardoQtPch.h>")
+    target_precompile_headers(${L_NAME} REUSE_FROM vardo_qt_pch)
   endif()
   if(L_PROGRAM AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     add_executable(${L_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
@@ -74,6 +73,22 @@ function(vardo_unity target batch)
   if(VARDO_UNITY AND batch GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
+endfunction()
+
+# vardo_pch_owner(<name> <header> <libraries...>)
+#
+# An object library that only precompiles <header>, compiled with the
+# usage requirements of <libraries>; other targets take its precompiled
+# header with REUSE_FROM <name>. The compiler checks the macros the header
+# depends on and ignores the header (a warning, a slower build) where they
+# differ.
+function(vardo_pch_owner name header)
+  set(_unit ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${_unit} CONTENT "// The unit that precompiles ${name}.\n")
+  add_library(${name} OBJECT ${_unit})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
 endfunction()
 
 # vardo_links_widgets(<target> <out-var>)
@@ -118,8 +133,7 @@ function(vardo_test_program out)
     target_link_libraries(${_prog} PRIVATE vardo_testsupport)
     vardo_unity(${_prog} ${VARDO_TEST_UNITY_BATCH})
     if(VARDO_PCH)
-      target_precompile_headers(${_prog} PRIVATE
-        "$<$<COMPILE_LANGUAGE:CXX>:${VARDO_PCH_DIR}/VardoTestPch.h>")
+      target_precompile_headers(${_prog} REUSE_FROM vardo_test_pch)
       # The tests include their own moc output, so the generated collection
       # file holds little or nothing: loading the precompiled header for it
       # alone costs more than compiling it.

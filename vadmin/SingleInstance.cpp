@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include "LauncherTrace.h"
 #include "UtDebugObject.h"
 #include "UtUtils.h"
 
@@ -22,11 +23,6 @@ namespace {
 
 // A peer that connects and says nothing is dropped after this long.
 constexpr int idlePeerMs = 10000;
-
-void trace(const QString &text)
-{
-    UtDebugObject::s_instance->debug(UtDebugObject::LevelRoutine, UtDebugObject::MessageType::code, text);
-}
 
 // Runs the event loop until `done` holds or the deadline passes, so that a
 // server in this very thread can answer.
@@ -104,7 +100,7 @@ bool SingleInstance::folderUsable() const
     const QByteArray native = QFile::encodeName(m_folder);
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
         || (st.st_mode & 077) != 0) {
-        trace(QStringLiteral("SingleInstance: the folder %1 is not private; no single instance.")
+        launcherTrace(QStringLiteral("SingleInstance: the folder %1 is not private; no single instance.")
                   .arg(m_folder));
         return false;
     }
@@ -118,7 +114,7 @@ bool SingleInstance::lockStart(int timeoutMs)
     m_lock = std::make_unique<QLockFile>(m_serverPath + QStringLiteral(".lock"));
     if (m_lock->tryLock(qMax(0, timeoutMs)))
         return true;
-    trace(QStringLiteral("SingleInstance: the start lock is held by another start."));
+    launcherTrace(QStringLiteral("SingleInstance: the start lock is held by another start."));
     m_lock.reset();
     return false;
 }
@@ -192,7 +188,7 @@ bool SingleInstance::initialize(bool activate)
     const bool listening = server->listen(m_serverPath);
     unlockStart();
     if (!listening) {
-        trace(QStringLiteral("SingleInstance: cannot listen: %1").arg(server->errorString()));
+        launcherTrace(QStringLiteral("SingleInstance: cannot listen: %1").arg(server->errorString()));
         delete server;
         return false;
     }
@@ -209,7 +205,7 @@ void SingleInstance::onNewConnection()
         if (::getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length)
                 != 0
             || peer.uid != ::getuid()) {
-            trace(QStringLiteral("SingleInstance: a peer of another user was refused."));
+            launcherTrace(QStringLiteral("SingleInstance: a peer of another user was refused."));
             socket->abort();
             socket->deleteLater();
             continue;
@@ -228,7 +224,7 @@ void SingleInstance::onReadyRead(QLocalSocket *socket)
     socket->peek(header, sizeof(header));
     const quint32 length = qFromBigEndian<quint32>(header);
     if (length > static_cast<quint32>(maxMessageBytes)) {
-        trace(QStringLiteral("SingleInstance: a message over the size limit was ignored."));
+        launcherTrace(QStringLiteral("SingleInstance: a message over the size limit was ignored."));
         socket->abort();
         return;
     }

@@ -1,5 +1,6 @@
 #include "VAdminExe.h"
 
+#include "LauncherTrace.h"
 #include "ProductTable.h"
 #include "UtDebugObject.h"
 #include "UtKontainer.h"
@@ -24,11 +25,6 @@ namespace {
 QByteArrayView marker()
 {
     return QByteArrayView(g_vardoStampHead);
-}
-
-void trace(const QString &text)
-{
-    UtDebugObject::s_instance->debug(UtDebugObject::LevelRoutine, UtDebugObject::MessageType::code, text);
 }
 
 // Offset of the last whole occurrence of needle in data, or -1.
@@ -87,7 +83,7 @@ void VAdminExe::examineDirectory(const QString &dir)
     if (!folder.exists())
         return;
     if (!isTrustedPath(folder.canonicalPath())) {
-        trace(QStringLiteral("VAdminExe: folder %1 skipped: it may be changed by other users.").arg(dir));
+        launcherTrace(QStringLiteral("VAdminExe: folder %1 skipped: it may be changed by other users.").arg(dir));
         return;
     }
     const QStringList names =
@@ -96,7 +92,7 @@ void VAdminExe::examineDirectory(const QString &dir)
         const QString path = dir + QLatin1Char('/') + name;
         const QFileInfo info(path);
         if (!isTrustedPath(info.canonicalFilePath())) {
-            trace(QStringLiteral("VAdminExe: file %1 skipped: it may be changed by other users.").arg(path));
+            launcherTrace(QStringLiteral("VAdminExe: file %1 skipped: it may be changed by other users.").arg(path));
             continue;
         }
         const QString stamp = stampOfFile(path);
@@ -195,7 +191,7 @@ QString VAdminExe::findVAdmin(int appId, int major, int minor, int protocol, int
         *format = best ? best->m_format : -1;
     if (!best)
         return QString();
-    trace(QStringLiteral("VAdminExe: chosen program %1").arg(best->m_path));
+    launcherTrace(QStringLiteral("VAdminExe: chosen program %1").arg(best->m_path));
     return best->m_path;
 }
 

@@ -1,5 +1,5 @@
-// Headers precompiled once per library and once per test folder when the
-// build is configured with VARDO_PCH (scripts/run-tests does so under CI).
+// Headers precompiled once for all layer libraries (and, with QtTest, once
+// for all test programs) when the build is configured with VARDO_PCH.
 // Only widely used, stable headers belong here: Qt and the standard library.
 #pragma once
 

@@ -10,15 +10,6 @@
 #include <QSettings>
 #include <QThread>
 
-namespace {
-
-SimColumnDef col(const char *name, int type, bool key = false)
-{
-    return AdminSimFixture::column(name, type, key);
-}
-
-} // namespace
-
 StateRecorder::StateRecorder(DBConn *conn) : m_conn(conn)
 {
     connect(conn, &DBConn::signalStateChanged, this, &StateRecorder::slotState);
@@ -90,9 +81,9 @@ ConnServer::ConnServer()
 {
     SimTable item;
     item.name = QStringLiteral("Item");
-    item.columns = {col("Name", TinyDBString, true), col("Hits", TinyDBInt), col("Big", TinyDBInt64),
-                    col("Address", TinyDBIpAddr), col("Port", TinyDBPort), col("Note", TinyDBString),
-                    col("Ids", TinyDBIdList), col("Key", TinyDBBinary), col("Password", TinyDBPwd)};
+    item.columns = {AdminSimFixture::column("Name", TinyDBString, true), AdminSimFixture::column("Hits", TinyDBInt), AdminSimFixture::column("Big", TinyDBInt64),
+                    AdminSimFixture::column("Address", TinyDBIpAddr), AdminSimFixture::column("Port", TinyDBPort), AdminSimFixture::column("Note", TinyDBString),
+                    AdminSimFixture::column("Ids", TinyDBIdList), AdminSimFixture::column("Key", TinyDBBinary), AdminSimFixture::column("Password", TinyDBPwd)};
     sim.addTable(item);
 }
 

@@ -9,23 +9,14 @@
 
 #include <algorithm>
 
-namespace {
-
-SimColumnDef col(const char *name, int type, bool key = false)
-{
-    return AdminSimFixture::column(name, type, key);
-}
-
-} // namespace
-
 TablesServer::TablesServer()
 {
     SimTable item;
     item.name = QStringLiteral("Item");
-    item.columns = {col("Name", TinyDBString, true), col("Hits", TinyDBInt),
-                    col("Big", TinyDBInt64),         col("Address", TinyDBIpAddr),
-                    col("Port", TinyDBPort),         col("Note", TinyDBString),
-                    col("Ids", TinyDBIdList),        col("Key", TinyDBBinary)};
+    item.columns = {AdminSimFixture::column("Name", TinyDBString, true), AdminSimFixture::column("Hits", TinyDBInt),
+                    AdminSimFixture::column("Big", TinyDBInt64),         AdminSimFixture::column("Address", TinyDBIpAddr),
+                    AdminSimFixture::column("Port", TinyDBPort),         AdminSimFixture::column("Note", TinyDBString),
+                    AdminSimFixture::column("Ids", TinyDBIdList),        AdminSimFixture::column("Key", TinyDBBinary)};
     item.initialRows = {{{"Name", "a"},
                          {"Hits", "-1"},
                          {"Big", "8589934592"},
@@ -38,21 +29,21 @@ TablesServer::TablesServer()
 
     SimTable alias;
     alias.name = QStringLiteral("Alias");
-    alias.columns = {col("Name", TinyDBString, true), col("Domain", TinyDBString, true),
-                     col("Description", TinyDBString)};
+    alias.columns = {AdminSimFixture::column("Name", TinyDBString, true), AdminSimFixture::column("Domain", TinyDBString, true),
+                     AdminSimFixture::column("Description", TinyDBString)};
     alias.initialRows = {{{"Name", "a"}, {"Domain", "d"}, {"Description", "first"}},
                          {{"Name", "b"}, {"Domain", "d"}, {"Description", "second"}}};
     sim.addTable(alias);
 
     SimTable misc;
     misc.name = QStringLiteral("Misc");
-    misc.columns = {col("X", TinyDBString), col("Y", TinyDBInt)};
+    misc.columns = {AdminSimFixture::column("X", TinyDBString), AdminSimFixture::column("Y", TinyDBInt)};
     misc.initialRows = {{{"X", "0"}, {"Y", "5"}}};
     sim.addTable(misc);
 
     SimTable list;
     list.name = QStringLiteral("List");
-    list.columns = {col("A", TinyDBString), col("B", TinyDBString)};
+    list.columns = {AdminSimFixture::column("A", TinyDBString), AdminSimFixture::column("B", TinyDBString)};
     list.initialRows = {{{"A", "1"}, {"B", "x"}}, {{"A", "2"}, {"B", "y"}}, {{"A", "3"}, {"B", "z"}}};
     sim.addTable(list);
 }

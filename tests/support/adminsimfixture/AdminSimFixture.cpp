@@ -7,6 +7,7 @@
 #include "SimService.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
@@ -130,9 +131,16 @@ bool AdminSimFixture::start(QString *error)
 void AdminSimFixture::stop()
 {
     if (m_server) {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_stopping = true;
+            m_delayEnds.wakeAll();
+        }
         m_engine->setUpdateNotifier({});
         m_server->stop();
         m_server.reset();
+        QMutexLocker lock(&m_mutex);
+        m_stopping = false;
     }
 }
 
@@ -370,8 +378,13 @@ SimReply AdminSimFixture::handle(const SimRequest &request)
         m_statements[request.session].append(text);
     }
     Fault f{FaultKind::Delay, {}, 0};
-    if (takeFault(FaultKind::Delay, text, &f))
-        QThread::msleep(ulong(f.delayMs));
+    if (takeFault(FaultKind::Delay, text, &f)) {
+        // The reply waits out its delay, unless the server stops meanwhile.
+        QMutexLocker lock(&m_mutex);
+        const QDeadlineTimer until(f.delayMs);
+        while (!m_stopping && !until.hasExpired())
+            m_delayEnds.wait(&m_mutex, until);
+    }
     if (takeFault(FaultKind::DropBefore, text, &f))
         return SimReply::drop();
     if (takeFault(FaultKind::Error, text, &f))

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -194,6 +195,9 @@ private:
     quint8 m_protocol = 22;
 
     mutable QMutex m_mutex;
+    // Wakes replies held back by a delay fault when the server stops.
+    QWaitCondition m_delayEnds;
+    bool m_stopping = false;
     QList<Fault> m_faults;
     QMap<quint32, QStringList> m_statements;
     QMap<quint32, quint64> m_replyBytes;

@@ -8,6 +8,7 @@
 #include "FMainWindowEx.h"
 #include "MailWindow.h"
 #include "StandInTrust.h"
+#include "UtDelayCaller.h"
 #include "UtKontainer.h"
 
 #include <QSignalSpy>
@@ -137,6 +138,15 @@ QWidget *ConsoleOnFixture::openSection(int id, int timeoutMs)
         return m_window->currentWnd();
     const QPointer<QWidget> before = m_window->currentWnd();
     t->setCurrentItem(item);
+    // The tree reports a new current item only after a pause, so that
+    // keys held down do not open every window on the way; a test that
+    // opens a section has no keys to wait for (the tree's own tests keep
+    // the pause).
+    if (auto *pause = t->findChild<UtDelayCaller *>(QStringLiteral("m_delay"));
+        pause && pause->isPending()) {
+        pause->stopCalling();
+        QMetaObject::invokeMethod(t, "slotEmitChange");
+    }
     QWidget *shown = nullptr;
     const bool came = QTest::qWaitFor(
         [&] {
