@@ -187,8 +187,11 @@ bool SimEngine::open(const QString &dataDir, QString *error)
 
 bool SimEngine::createTable(const SimTable &table, QString *error)
 {
-    if (!m_store.ensureTable(table, error))
+    QStringList notes;
+    if (!m_store.ensureTable(table, error, &notes))
         return false;
+    for (const QString &note : std::as_const(notes))
+        log(note);
     if (table.refreshOnOpen && !table.initialRows.isEmpty() && m_store.remove(table, {}).code) {
         if (error)
             *error = QStringLiteral("cannot refresh table %1").arg(table.name);
