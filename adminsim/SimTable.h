@@ -18,7 +18,10 @@
 // adminsim itself (`refreshOnOpen`) gets its initial rows back at every
 // start, whatever an earlier run left in it. A configuration table
 // (`singleRow`) holds one row; when several areas declare it, their sample
-// values merge into that row.
+// values merge into that row. A server-only table (`serverOnly`) belongs
+// to adminsim alone: the console never reads or writes it (every statement
+// of a client on it is refused); procedures and the fixture use it through
+// the engine's direct reads and writes.
 //
 // Hooks run for the console's statements only (never for the fixture's
 // direct writes or sample rows), on the session's thread inside the
@@ -55,6 +58,7 @@ struct SimTable
     QList<Row> sampleRows;
     bool refreshOnOpen = false;
     bool singleRow = false;
+    bool serverOnly = false;
     QList<ValueCheck> valueChecks;
     QList<DeleteAction> afterDelete;
 
