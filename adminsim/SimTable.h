@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // A table of the catalogue. `initialRows` are put into the table when it is
 // created empty (rows describing adminsim itself); `sampleRows` only on
@@ -66,3 +67,16 @@ struct SimTable
     int columnIndex(const QString &column) const;
     bool hasKey() const;
 };
+
+// A configuration table: one row without key, of these columns, and the
+// sample row when `sample` names values.
+inline SimTable simSingleRow(const QString &name, QList<SimColumnDef> columns, SimTable::Row sample = {})
+{
+    SimTable t;
+    t.name = name;
+    t.singleRow = true;
+    t.columns = std::move(columns);
+    if (!sample.isEmpty())
+        t.sampleRows = {std::move(sample)};
+    return t;
+}

@@ -83,13 +83,10 @@ SimTable ldapTable()
 // The server's options; later areas add their columns to this one row.
 SimTable miscTable()
 {
-    SimTable t;
-    t.name = QStringLiteral("Misc");
-    t.singleRow = true;
-    t.columns = {simColumn("InternetHostname", TinyDBString), simColumn("PublicFoldersPerDomain", TinyDBInt)};
-    t.sampleRows = {{{QStringLiteral("InternetHostname"), QStringLiteral("mx.example.com")},
-                     {QStringLiteral("PublicFoldersPerDomain"), QStringLiteral("0")}}};
-    return t;
+    return simSingleRow(QStringLiteral("Misc"),
+                        {simColumn("InternetHostname", TinyDBString), simColumn("PublicFoldersPerDomain", TinyDBInt)},
+                        {{QStringLiteral("InternetHostname"), QStringLiteral("mx.example.com")},
+                         {QStringLiteral("PublicFoldersPerDomain"), QStringLiteral("0")}});
 }
 
 const QString logoTableName = QStringLiteral("WebmailLogoStore");
