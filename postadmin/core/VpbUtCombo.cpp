@@ -1,6 +1,7 @@
 #include "VpbUtCombo.h"
 
 #include "DBTable.h"
+#include "MailImages.h"
 #include "VComboBox.h"
 #include "VComboHelpers.h"
 #include "VpbUserValue.h"
@@ -25,10 +26,7 @@ void widen(QComboBox *box)
 
 QPixmap vpbUtNotExistPixmap()
 {
-    static const QPixmap pxNotExist = [] {
-        Q_INIT_RESOURCE(postadminimages);
-        return QPixmap(QStringLiteral(":/images/deny.png"));
-    }();
+    static const QPixmap pxNotExist = MailImages::pixmap(QStringLiteral("deny.png"));
     return pxNotExist;
 }
 

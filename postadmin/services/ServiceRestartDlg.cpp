@@ -1,10 +1,10 @@
 #include "ServiceRestartDlg.h"
 
+#include "MailImages.h"
 #include "ServiceItem.h"
 #include "ServiceWnd.h"
 #include "VListView.h"
 #include "VpbRegCols.h"
-#include "VpbUtCombo.h"
 
 namespace {
 
@@ -13,9 +13,7 @@ constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Q
 
 QPixmap statusPicture()
 {
-    // The shared status pictures are registered with the "not offered" one.
-    (void)vpbUtNotExistPixmap();
-    return QPixmap(QStringLiteral(":/images/circlestatus.png"));
+    return MailImages::pixmap(QStringLiteral("circlestatus.png"));
 }
 
 } // namespace
