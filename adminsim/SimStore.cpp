@@ -162,35 +162,21 @@ bool SimStore::exec(const QByteArray &sql, QString *error)
     return true;
 }
 
-QList<SimStore::StoredColumn> SimStore::storedColumns(const QString &table)
+QList<QStringList> SimStore::textRows(const QByteArray &sql, const QString &argument)
 {
-    QList<StoredColumn> out;
+    QList<QStringList> out;
     QMutexLocker lock(&m_mutex);
-    sqlite3_stmt *st = prepare("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?1) ORDER BY cid");
+    sqlite3_stmt *st = prepare(sql);
     if (!st)
         return out;
     Finalizer f{st};
-    bind(st, 1, table);
-    const auto text = [st](int column) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)));
-    };
-    while (sqlite3_step(st) == SQLITE_ROW)
-        out.append({text(0), text(1), sqlite3_column_int(st, 2) != 0,
-                    sqlite3_column_type(st, 3) == SQLITE_NULL ? QString() : text(3)});
-    return out;
-}
-
-QStringList SimStore::indexColumns(const QString &index)
-{
-    QStringList out;
-    QMutexLocker lock(&m_mutex);
-    sqlite3_stmt *st = prepare("SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
-    if (!st)
-        return out;
-    Finalizer f{st};
-    bind(st, 1, index);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        out.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower());
+    bind(st, 1, argument);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            row.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i))));
+        out.append(row);
+    }
     return out;
 }
 
@@ -215,7 +201,10 @@ bool SimStore::ensureTable(const SimTable &table, QString *error, QStringList *n
     // (they are added), keep columns the catalogue dropped or declare a
     // column with another value type (the table is then made anew, its
     // rows copied in their order).
-    const QList<StoredColumn> stored = storedColumns(table.name);
+    // name, declared type, not-null flag, default literal
+    const QList<QStringList> stored = textRows(
+        "SELECT name, type, \"notnull\", coalesce(dflt_value, '') FROM pragma_table_info(?1) ORDER BY cid",
+        table.name);
     if (stored.isEmpty()) {
         if (error)
             *error = QStringLiteral("cannot read the columns of table %1").arg(table.name);
@@ -223,17 +212,17 @@ bool SimStore::ensureTable(const SimTable &table, QString *error, QStringList *n
     }
     QSet<QString> present;
     bool rebuild = false;
-    for (const StoredColumn &s : stored) {
-        present.insert(s.name.toLower());
-        const int index = table.columnIndex(s.name);
+    for (const QStringList &column : stored) {
+        present.insert(column.at(0).toLower());
+        const int index = table.columnIndex(column.at(0));
         if (index < 0) {
             rebuild = true;
             continue;
         }
         const ColumnForm form = columnForm(table.columns.at(index).type);
-        if (s.type.compare(QLatin1StringView(form.type), Qt::CaseInsensitive) != 0
-            || s.notNull != (form.defaultValue != nullptr)
-            || s.defaultValue != QLatin1StringView(form.defaultValue ? form.defaultValue : ""))
+        if (column.at(1).compare(QLatin1StringView(form.type), Qt::CaseInsensitive) != 0
+            || (column.at(2) == QLatin1String("1")) != (form.defaultValue != nullptr)
+            || column.at(3) != QLatin1StringView(form.defaultValue ? form.defaultValue : ""))
             rebuild = true;
     }
     if (rebuild) {
@@ -260,7 +249,9 @@ bool SimStore::ensureTable(const SimTable &table, QString *error, QStringList *n
         keyList += (key.isEmpty() ? "" : ", ") + quoted(c.name);
         key.append(c.name.toLower());
     }
-    const QStringList indexed = indexColumns(indexName);
+    QStringList indexed;
+    for (const QStringList &row : textRows("SELECT lower(name) FROM pragma_index_info(?1) ORDER BY seqno", indexName))
+        indexed.append(row.at(0));
     if (indexed == key)
         return true;
     if (!indexed.isEmpty()) {

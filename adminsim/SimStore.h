@@ -80,16 +80,8 @@ public:
     static QByteArray quoted(const QString &identifier);
 
 private:
-    struct StoredColumn
-    {
-        QString name;
-        QString type;
-        bool notNull = false;
-        QString defaultValue; // the SQL literal; empty when none
-    };
-
-    QList<StoredColumn> storedColumns(const QString &table);
-    QStringList indexColumns(const QString &index);
+    // The rows of a query with one bound text, every cell as text.
+    QList<QStringList> textRows(const QByteArray &sql, const QString &argument);
     static QByteArray createStatement(const SimTable &table, const QString &name);
     bool rebuildTable(const SimTable &table, const QSet<QString> &present, QString *error);
     sqlite3_stmt *prepare(const QByteArray &sql);
