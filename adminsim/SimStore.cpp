@@ -200,8 +200,8 @@ bool SimStore::ensureTable(const SimTable &table, QString *error, QStringList *n
     // A file made by an earlier version of the catalogue may lack columns
     // (they are added), keep columns the catalogue dropped or declare a
     // column with another value type (the table is then made anew, its
-    // rows copied in their order).
-    // name, declared type, not-null flag, default literal
+    // rows copied in their order). Each stored column: name, declared
+    // type, not-null flag, default literal.
     const QList<QStringList> stored = textRows(
         "SELECT name, type, \"notnull\", coalesce(dflt_value, '') FROM pragma_table_info(?1) ORDER BY cid",
         table.name);
@@ -254,28 +254,36 @@ bool SimStore::ensureTable(const SimTable &table, QString *error, QStringList *n
         indexed.append(row.at(0));
     if (indexed == key)
         return true;
-    if (!indexed.isEmpty()) {
-        if (!exec("DROP INDEX IF EXISTS " + quoted(indexName), error))
-            return false;
-        if (notes && key.isEmpty())
-            notes->append(QStringLiteral("table %1 has no key any more").arg(table.name));
-    }
-    if (key.isEmpty())
-        return true;
     qint64 repeated = 0;
-    {
-        QMutexLocker lock(&m_mutex);
+    QString failure;
+    const int code = transaction([&]() -> int {
+        if (!indexed.isEmpty() && !exec("DROP INDEX IF EXISTS " + quoted(indexName), &failure))
+            return TinyDBErrIllegal;
+        if (key.isEmpty())
+            return 0;
         if (!exec("DELETE FROM " + name + " WHERE rowid NOT IN (SELECT min(rowid) FROM " + name + " GROUP BY "
                       + keyList + ")",
-                  error))
-            return false;
+                  &failure))
+            return TinyDBErrIllegal;
         repeated = sqlite3_changes64(m_db);
+        return exec("CREATE UNIQUE INDEX " + quoted(indexName) + " ON " + name + " (" + keyList + ")", &failure)
+            ? 0
+            : int(TinyDBErrIllegal);
+    });
+    if (code) {
+        if (error)
+            *error = QStringLiteral("cannot give table %1 its key: %2").arg(table.name, failure);
+        return false;
     }
     if (notes && !indexed.isEmpty())
-        notes->append(QStringLiteral("table %1 has a new key (%2); %3 rows repeating a key removed")
-                          .arg(table.name, key.join(QLatin1StringView(", ")))
+        notes->append(key.isEmpty() ? QStringLiteral("table %1 has no key any more").arg(table.name)
+                                    : QStringLiteral("table %1 has a new key (%2)")
+                                          .arg(table.name, key.join(QLatin1StringView(", "))));
+    if (notes && repeated > 0)
+        notes->append(QStringLiteral("table %1: %2 rows repeating an earlier row's key removed")
+                          .arg(table.name)
                           .arg(repeated));
-    return exec("CREATE UNIQUE INDEX " + quoted(indexName) + " ON " + name + " (" + keyList + ")", error);
+    return true;
 }
 
 bool SimStore::rebuildTable(const SimTable &table, const QSet<QString> &present, QString *error)
