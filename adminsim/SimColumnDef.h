@@ -9,10 +9,10 @@
 // value type code, whether it belongs to the key, and the value an insert
 // gives it when the statement leaves it out.
 //
-// Marks: a server-only column is never read by the console (a select that
-// names it, in its list or its condition, is illegal; "select *" leaves it
-// out), though inserts and updates may set it. A read-only column is read
-// by the console but never set by it (an insert or update that sets it is
+// Marks: a server-only column is never read or set by the console (a
+// statement that names it, in its list, its assignments or its condition,
+// is illegal; "select *" leaves it out). A read-only column is read by the
+// console but never set by it (an insert or update that sets it is
 // illegal). Neither mark limits the fixture's direct writes or sample rows.
 struct SimColumnDef
 {

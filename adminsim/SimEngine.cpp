@@ -145,6 +145,7 @@ bool mergeDeclarations(const QList<SimEngine::Declaration> &declarations, SimTab
             }
         }
         merged.refreshOnOpen = merged.refreshOnOpen || t.refreshOnOpen;
+        merged.serverOnly = merged.serverOnly || t.serverOnly;
         merged.valueChecks += t.valueChecks;
         merged.afterDelete += t.afterDelete;
     }
@@ -187,8 +188,11 @@ bool SimEngine::open(const QString &dataDir, QString *error)
 
 bool SimEngine::createTable(const SimTable &table, QString *error)
 {
-    if (!m_store.ensureTable(table, error))
+    QStringList notes;
+    if (!m_store.ensureTable(table, error, &notes))
         return false;
+    for (const QString &note : std::as_const(notes))
+        log(note);
     if (table.refreshOnOpen && !table.initialRows.isEmpty() && m_store.remove(table, {}).code) {
         if (error)
             *error = QStringLiteral("cannot refresh table %1").arg(table.name);
@@ -857,28 +861,32 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
     if (!found)
         return SimResult::error(TinyDBErrTableNotFound);
     const SimTable &table = *found;
+    // The console never touches a server-only table: not even a column
+    // name of it is checked for a client.
+    if (!direct && table.serverOnly)
+        return SimResult::error(TinyDBErrIllegal);
 
     QList<SimStore::Term> where;
     if (const int code = conditions(table, st.conditions, &where))
         return SimResult::error(code);
 
-    // The console never reads a server-only column (not even through a
-    // condition) and never sets a read-only one.
+    // Nor does it read or set a server-only column (not even through a
+    // condition, whose count of changed rows would tell its value) or set a
+    // read-only one.
     const auto marked = [&table](const QList<SimStatement::Pair> &pairs, bool SimColumnDef::*mark) {
         return std::any_of(pairs.cbegin(), pairs.cend(), [&](const SimStatement::Pair &p) {
             return table.columns.at(table.columnIndex(p.name)).*mark;
         });
     };
     if (!direct) {
-        const bool reads = st.kind == SimStatement::Kind::Select || st.kind == SimStatement::Kind::SelectCount;
-        if (reads && marked(st.conditions, &SimColumnDef::serverOnly))
+        if (marked(st.conditions, &SimColumnDef::serverOnly))
             return SimResult::error(TinyDBErrIllegal);
         if ((st.kind == SimStatement::Kind::Insert || st.kind == SimStatement::Kind::Update)) {
             for (const SimStatement::Pair &p : st.assignments) {
                 if (table.columnIndex(p.name) < 0)
                     return SimResult::error(TinyDBErrColumnNotFound);
             }
-            if (marked(st.assignments, &SimColumnDef::readOnly))
+            if (marked(st.assignments, &SimColumnDef::readOnly) || marked(st.assignments, &SimColumnDef::serverOnly))
                 return SimResult::error(TinyDBErrIllegal);
         }
     }

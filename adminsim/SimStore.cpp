@@ -14,19 +14,38 @@
 
 namespace {
 
-const char *declaredType(int type)
+// How a column of a value type is declared in the file.
+struct ColumnForm
+{
+    const char *type;
+    const char *defaultValue; // SQL literal; nullptr: none (and nulls allowed)
+    bool noCase;
+};
+
+ColumnForm columnForm(int type)
 {
     switch (type) {
     case TinyDBString:
     case TinyDBPwd:
-        return " TEXT NOT NULL DEFAULT '' COLLATE NOCASE";
+        return {"TEXT", "''", true};
     case TinyDBBinary:
-        return " BLOB NOT NULL DEFAULT x''";
+        return {"BLOB", "x''", false};
     case TinyDBIdList:
-        return " TEXT NOT NULL DEFAULT '[]'";
+        return {"TEXT", "'[]'", false};
     default:
-        return " INTEGER";
+        return {"INTEGER", nullptr, false};
     }
+}
+
+QByteArray declaredType(int type)
+{
+    const ColumnForm form = columnForm(type);
+    QByteArray out = QByteArray(" ") + form.type;
+    if (form.defaultValue)
+        out += QByteArray(" NOT NULL DEFAULT ") + form.defaultValue;
+    if (form.noCase)
+        out += " COLLATE NOCASE";
+    return out;
 }
 
 // The left side of a condition term for a column.
@@ -143,57 +162,157 @@ bool SimStore::exec(const QByteArray &sql, QString *error)
     return true;
 }
 
-bool SimStore::ensureTable(const SimTable &table, QString *error)
+QList<QStringList> SimStore::textRows(const QByteArray &sql, const QString &argument)
 {
-    const QByteArray name = quoted(table.name);
-    QByteArray create = "CREATE TABLE IF NOT EXISTS " + name + " (";
+    QList<QStringList> out;
+    QMutexLocker lock(&m_mutex);
+    sqlite3_stmt *st = prepare(sql);
+    if (!st)
+        return out;
+    Finalizer f{st};
+    bind(st, 1, argument);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            row.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i))));
+        out.append(row);
+    }
+    return out;
+}
+
+QByteArray SimStore::createStatement(const SimTable &table, const QString &name)
+{
+    QByteArray create = "CREATE TABLE IF NOT EXISTS " + quoted(name) + " (";
     for (int i = 0; i < table.columns.size(); ++i) {
         if (i)
             create += ", ";
         create += quoted(table.columns.at(i).name) + declaredType(table.columns.at(i).type);
     }
-    create += ")";
-    if (!exec(create, error))
+    return create + ")";
+}
+
+bool SimStore::ensureTable(const SimTable &table, QString *error, QStringList *notes)
+{
+    const QByteArray name = quoted(table.name);
+    if (!exec(createStatement(table, table.name), error))
         return false;
 
-    // Columns the catalogue gained since the file was written.
-    QSet<QString> present;
-    {
-        QMutexLocker lock(&m_mutex);
-        sqlite3_stmt *st = prepare("SELECT name FROM pragma_table_info(?1)");
-        if (!st) {
-            if (error)
-                *error = QString::fromUtf8(sqlite3_errmsg(m_db));
-            return false;
-        }
-        Finalizer f{st};
-        bind(st, 1, table.name);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            present.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower());
+    // A file made by an earlier version of the catalogue may lack columns
+    // (they are added), keep columns the catalogue dropped or declare a
+    // column with another value type (the table is then made anew, its
+    // rows copied in their order). Each stored column: name, declared
+    // type, not-null flag, default literal.
+    const QList<QStringList> stored = textRows(
+        "SELECT name, type, \"notnull\", coalesce(dflt_value, '') FROM pragma_table_info(?1) ORDER BY cid",
+        table.name);
+    if (stored.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("cannot read the columns of table %1").arg(table.name);
+        return false;
     }
-    for (const SimColumnDef &c : table.columns) {
-        if (!present.contains(c.name.toLower())
-            && !exec("ALTER TABLE " + name + " ADD COLUMN " + quoted(c.name) + declaredType(c.type), error))
+    QSet<QString> present;
+    bool rebuild = false;
+    for (const QStringList &column : stored) {
+        present.insert(column.at(0).toLower());
+        const int index = table.columnIndex(column.at(0));
+        if (index < 0) {
+            rebuild = true;
+            continue;
+        }
+        const ColumnForm form = columnForm(table.columns.at(index).type);
+        if (column.at(1).compare(QLatin1StringView(form.type), Qt::CaseInsensitive) != 0
+            || (column.at(2) == QLatin1String("1")) != (form.defaultValue != nullptr)
+            || column.at(3) != QLatin1StringView(form.defaultValue ? form.defaultValue : ""))
+            rebuild = true;
+    }
+    if (rebuild) {
+        if (!rebuildTable(table, present, error))
             return false;
+        if (notes)
+            notes->append(QStringLiteral("table %1 made anew for its current columns").arg(table.name));
+    } else {
+        for (const SimColumnDef &c : table.columns) {
+            if (!present.contains(c.name.toLower())
+                && !exec("ALTER TABLE " + name + " ADD COLUMN " + quoted(c.name) + declaredType(c.type), error))
+                return false;
+        }
     }
 
-    if (table.hasKey()) {
-        QByteArray index = "CREATE UNIQUE INDEX IF NOT EXISTS " + quoted(table.name + QLatin1StringView("$key"))
-            + " ON " + name + " (";
-        bool first = true;
-        for (const SimColumnDef &c : table.columns) {
-            if (!c.key)
-                continue;
-            if (!first)
-                index += ", ";
-            first = false;
-            index += quoted(c.name);
-        }
-        index += ")";
-        if (!exec(index, error))
-            return false;
+    // The key index follows the catalogue's key. Under a new key, rows
+    // that repeat an earlier row's key cannot stay: the earliest is kept.
+    const QString indexName = table.name + QLatin1StringView("$key");
+    QStringList key;
+    QByteArray keyList;
+    for (const SimColumnDef &c : table.columns) {
+        if (!c.key)
+            continue;
+        keyList += (key.isEmpty() ? "" : ", ") + quoted(c.name);
+        key.append(c.name.toLower());
     }
+    QStringList indexed;
+    for (const QStringList &row : textRows("SELECT lower(name) FROM pragma_index_info(?1) ORDER BY seqno", indexName))
+        indexed.append(row.at(0));
+    if (indexed == key)
+        return true;
+    qint64 repeated = 0;
+    QString failure;
+    const int code = transaction([&]() -> int {
+        if (!indexed.isEmpty() && !exec("DROP INDEX IF EXISTS " + quoted(indexName), &failure))
+            return TinyDBErrIllegal;
+        if (key.isEmpty())
+            return 0;
+        if (!exec("DELETE FROM " + name + " WHERE rowid NOT IN (SELECT min(rowid) FROM " + name + " GROUP BY "
+                      + keyList + ")",
+                  &failure))
+            return TinyDBErrIllegal;
+        repeated = sqlite3_changes64(m_db);
+        return exec("CREATE UNIQUE INDEX " + quoted(indexName) + " ON " + name + " (" + keyList + ")", &failure)
+            ? 0
+            : int(TinyDBErrIllegal);
+    });
+    if (code) {
+        if (error)
+            *error = QStringLiteral("cannot give table %1 its key: %2").arg(table.name, failure);
+        return false;
+    }
+    if (notes && !indexed.isEmpty())
+        notes->append(key.isEmpty() ? QStringLiteral("table %1 has no key any more").arg(table.name)
+                                    : QStringLiteral("table %1 has a new key (%2)")
+                                          .arg(table.name, key.join(QLatin1StringView(", "))));
+    if (notes && repeated > 0)
+        notes->append(QStringLiteral("table %1: %2 rows repeating an earlier row's key removed")
+                          .arg(table.name)
+                          .arg(repeated));
     return true;
+}
+
+bool SimStore::rebuildTable(const SimTable &table, const QSet<QString> &present, QString *error)
+{
+    const QString fresh = table.name + QLatin1StringView("$rebuild");
+    QByteArray columns = "rowid";
+    QByteArray values = "rowid";
+    for (const SimColumnDef &c : table.columns) {
+        if (!present.contains(c.name.toLower()))
+            continue; // takes its default
+        const ColumnForm form = columnForm(c.type);
+        columns += ", " + quoted(c.name);
+        values += form.defaultValue ? ", coalesce(" + quoted(c.name) + ", " + form.defaultValue + ")"
+                                    : ", " + quoted(c.name);
+    }
+    QString failure;
+    const int code = transaction([&]() -> int {
+        const bool done = exec("DROP TABLE IF EXISTS " + quoted(fresh), &failure)
+            && exec(createStatement(table, fresh), &failure)
+            && exec("INSERT INTO " + quoted(fresh) + " (" + columns + ") SELECT " + values + " FROM "
+                        + quoted(table.name),
+                    &failure)
+            && exec("DROP TABLE " + quoted(table.name), &failure)
+            && exec("ALTER TABLE " + quoted(fresh) + " RENAME TO " + quoted(table.name), &failure);
+        return done ? 0 : int(TinyDBErrIllegal);
+    });
+    if (code && error)
+        *error = QStringLiteral("cannot make table %1 anew: %2").arg(table.name, failure);
+    return code == 0;
 }
 
 bool SimStore::bind(sqlite3_stmt *st, int index, const QVariant &value)

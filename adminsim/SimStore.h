@@ -6,7 +6,9 @@
 #include <QList>
 #include <QMutex>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -52,9 +54,13 @@ public:
     bool open(const QString &path, QString *error);
     void close();
 
-    // Creates the table and its key index when missing, and adds columns the
-    // catalogue has gained since the file was made.
-    bool ensureTable(const SimTable &table, QString *error);
+    // Creates the table and its key index when missing, and brings a table
+    // of an earlier file in line with the catalogue: columns it has gained
+    // are added; when a column was dropped or changed its value type, the
+    // table is made anew with its rows; a changed key gets its index anew
+    // (rows repeating an earlier row's new key are removed). What was
+    // changed in an existing table goes to `notes`.
+    bool ensureTable(const SimTable &table, QString *error, QStringList *notes = nullptr);
 
     Outcome select(const SimTable &table, const QList<int> &columns, const QList<Term> &where,
                    QList<QVariantList> *rows);
@@ -74,6 +80,10 @@ public:
     static QByteArray quoted(const QString &identifier);
 
 private:
+    // The rows of a query with one bound text, every cell as text.
+    QList<QStringList> textRows(const QByteArray &sql, const QString &argument);
+    static QByteArray createStatement(const SimTable &table, const QString &name);
+    bool rebuildTable(const SimTable &table, const QSet<QString> &present, QString *error);
     sqlite3_stmt *prepare(const QByteArray &sql);
     bool exec(const QByteArray &sql, QString *error);
     QByteArray whereClause(const SimTable &table, const QList<Term> &where) const;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // A table of the catalogue. `initialRows` are put into the table when it is
 // created empty (rows describing adminsim itself); `sampleRows` only on
@@ -18,7 +19,10 @@
 // adminsim itself (`refreshOnOpen`) gets its initial rows back at every
 // start, whatever an earlier run left in it. A configuration table
 // (`singleRow`) holds one row; when several areas declare it, their sample
-// values merge into that row.
+// values merge into that row. A server-only table (`serverOnly`) belongs
+// to adminsim alone: the console never reads or writes it (every statement
+// of a client on it is refused); procedures and the fixture use it through
+// the engine's direct reads and writes.
 //
 // Hooks run for the console's statements only (never for the fixture's
 // direct writes or sample rows), on the session's thread inside the
@@ -55,6 +59,7 @@ struct SimTable
     QList<Row> sampleRows;
     bool refreshOnOpen = false;
     bool singleRow = false;
+    bool serverOnly = false;
     QList<ValueCheck> valueChecks;
     QList<DeleteAction> afterDelete;
 
@@ -62,3 +67,16 @@ struct SimTable
     int columnIndex(const QString &column) const;
     bool hasKey() const;
 };
+
+// A configuration table: one row without key, of these columns, and the
+// sample row when `sample` names values.
+inline SimTable simSingleRow(const QString &name, QList<SimColumnDef> columns, SimTable::Row sample = {})
+{
+    SimTable t;
+    t.name = name;
+    t.singleRow = true;
+    t.columns = std::move(columns);
+    if (!sample.isEmpty())
+        t.sampleRows = {std::move(sample)};
+    return t;
+}

@@ -95,9 +95,7 @@ const char *const serverColumns[] = {"McAfeeRunning", "PluginRunning", "UpdateLa
 
 SimTable antivirTable(SimEngine &engine, const std::shared_ptr<State> &state)
 {
-    SimTable t;
-    t.name = QStringLiteral("Antivir");
-    t.singleRow = true;
+    SimTable t = simSingleRow(QStringLiteral("Antivir"), {});
     for (const char *c : {"AvirEnabled", "UseMcAfee"})
         t.columns << simColumn(c, TinyDBInt);
     t.columns << simColumn("UsedPlugin", TinyDBString);

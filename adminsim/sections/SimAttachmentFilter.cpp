@@ -36,16 +36,13 @@ SimTable rulesTable()
 
 SimTable filterOptionsTable()
 {
-    SimTable t;
-    t.name = QStringLiteral("AttachFilterAction");
-    t.singleRow = true;
-    t.columns = {simColumn("FilterEnabled", TinyDBInt), simColumn("SenderNotify", TinyDBInt),
-                 simColumn("AdminNotify", TinyDBString), simColumn("AdminNotifyFiltered", TinyDBString)};
-    t.sampleRows = {{{QStringLiteral("FilterEnabled"), QStringLiteral("1")},
-                     {QStringLiteral("SenderNotify"), QStringLiteral("1")},
-                     {QStringLiteral("AdminNotify"), QStringLiteral("admin@example.com")},
-                     {QStringLiteral("AdminNotifyFiltered"), QString()}}};
-    return t;
+    return simSingleRow(QStringLiteral("AttachFilterAction"),
+                        {simColumn("FilterEnabled", TinyDBInt), simColumn("SenderNotify", TinyDBInt),
+                         simColumn("AdminNotify", TinyDBString), simColumn("AdminNotifyFiltered", TinyDBString)},
+                        {{QStringLiteral("FilterEnabled"), QStringLiteral("1")},
+                         {QStringLiteral("SenderNotify"), QStringLiteral("1")},
+                         {QStringLiteral("AdminNotify"), QStringLiteral("admin@example.com")},
+                         {QStringLiteral("AdminNotifyFiltered"), QString()}});
 }
 
 } // namespace

@@ -83,13 +83,10 @@ SimTable ldapTable()
 // The server's options; later areas add their columns to this one row.
 SimTable miscTable()
 {
-    SimTable t;
-    t.name = QStringLiteral("Misc");
-    t.singleRow = true;
-    t.columns = {simColumn("InternetHostname", TinyDBString), simColumn("PublicFoldersPerDomain", TinyDBInt)};
-    t.sampleRows = {{{QStringLiteral("InternetHostname"), QStringLiteral("mx.example.com")},
-                     {QStringLiteral("PublicFoldersPerDomain"), QStringLiteral("0")}}};
-    return t;
+    return simSingleRow(QStringLiteral("Misc"),
+                        {simColumn("InternetHostname", TinyDBString), simColumn("PublicFoldersPerDomain", TinyDBInt)},
+                        {{QStringLiteral("InternetHostname"), QStringLiteral("mx.example.com")},
+                         {QStringLiteral("PublicFoldersPerDomain"), QStringLiteral("0")}});
 }
 
 const QString logoTableName = QStringLiteral("WebmailLogoStore");
@@ -101,6 +98,7 @@ SimTable logoTable()
     SimTable t;
     t.name = logoTableName;
     t.columns = {simColumn("Domain", TinyDBString, true), simColumn("Logo", TinyDBBinary)};
+    t.serverOnly = true; // read and written through the logo procedures only
     // A 1 x 1 GIF89a of one white pixel.
     t.sampleRows = {{{QStringLiteral("Domain"), QString()},
                      {QStringLiteral("Logo"),
@@ -232,7 +230,7 @@ QList<SimFakeDirectory> sampleDirectories()
     return out;
 }
 
-// One row per host and bind name; no column is ever read by the console.
+// One row per host and bind name; the console never reads or writes it.
 SimTable directoryTable()
 {
     SimTable t;
@@ -241,8 +239,7 @@ SimTable directoryTable()
                  simColumn("BindSecret", TinyDBString),   simColumn("PlainPort", TinyDBInt),
                  simColumn("SecurePort", TinyDBInt),      simColumn("Kind", TinyDBString),
                  simColumn("Base", TinyDBString),         simColumn("Extensions", TinyDBInt)};
-    for (SimColumnDef &c : t.columns)
-        c.serverOnly = true;
+    t.serverOnly = true;
     for (const SimFakeDirectory &d : sampleDirectories()) {
         for (const auto &[user, password] : d.users)
             t.sampleRows << directoryRow(d, user, password);

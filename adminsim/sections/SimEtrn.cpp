@@ -41,11 +41,9 @@ SimTable odmrTable()
 // The ETRN page's column of the one "Smtp" row; the SMTP area declares the rest.
 SimTable smtpTimeout()
 {
-    SimTable t;
-    t.name = QStringLiteral("Smtp");
-    t.singleRow = true;
-    t.columns = {simColumn("EtrnTimeout", TinyDBInt)};
-    t.sampleRows = {{{QStringLiteral("EtrnTimeout"), QStringLiteral("300")}}};
+    SimTable t = simSingleRow(QStringLiteral("Smtp"),
+                              {simColumn("EtrnTimeout", TinyDBInt)},
+                              {{QStringLiteral("EtrnTimeout"), QStringLiteral("300")}});
     // A signed 32-bit value, like the SMTP area's settings of the row.
     t.valueChecks.append([](const SimTable::Change &change) -> SimTable::Verdict {
         const QString column = QStringLiteral("EtrnTimeout");

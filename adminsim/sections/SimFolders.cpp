@@ -15,8 +15,7 @@ SimTable folderAclTable()
     t.name = aclTable;
     t.columns = {simColumn("Folder", TinyDBString, true), simColumn("User", TinyDBString, true),
                  simColumn("Acl", TinyDBString), simColumn("Flag", TinyDBString)};
-    for (SimColumnDef &c : t.columns)
-        c.serverOnly = true;
+    t.serverOnly = true; // read and written through the folder procedures only
     for (const char *folder : {"#public", "#public@example.com"})
         t.sampleRows << SimTable::Row{{"Folder", QLatin1StringView(folder)},
                                       {"User", QStringLiteral("admin@example.com")},

@@ -8,23 +8,20 @@ namespace {
 
 SimTable connectionTable()
 {
-    SimTable t;
-    t.name = QStringLiteral("Connection");
-    t.singleRow = true;
-    t.columns = {simColumn("OnlineMode", TinyDBInt),         simColumn("UseRas", TinyDBInt),
-                 simColumn("RasLine", TinyDBString),         simColumn("RasUserSpecified", TinyDBInt),
-                 simColumn("RasUser", TinyDBString),         simColumn("RasPassword", TinyDBPwd),
-                 simColumn("UrgentQueueRunMode", TinyDBInt), simColumn("UrgentQueueRunDial", TinyDBInt)};
-    t.sampleRows = {{{QStringLiteral("OnlineMode"), QStringLiteral("0")},
-                     {QStringLiteral("UseRas"), QStringLiteral("1")},
-                     {QStringLiteral("RasLine"), QStringLiteral("Provider")},
-                     {QStringLiteral("RasUserSpecified"), QStringLiteral("1")},
-                     {QStringLiteral("RasUser"), QStringLiteral("dialup")},
-                     {QStringLiteral("RasPassword"),
-                      QStringLiteral("NUL:") + SimSamplePopulation::samplePassword(QStringLiteral("dialup"))},
-                     {QStringLiteral("UrgentQueueRunMode"), QStringLiteral("2")},
-                     {QStringLiteral("UrgentQueueRunDial"), QStringLiteral("1")}}};
-    return t;
+    return simSingleRow(QStringLiteral("Connection"),
+                        {simColumn("OnlineMode", TinyDBInt), simColumn("UseRas", TinyDBInt),
+                         simColumn("RasLine", TinyDBString), simColumn("RasUserSpecified", TinyDBInt),
+                         simColumn("RasUser", TinyDBString), simColumn("RasPassword", TinyDBPwd),
+                         simColumn("UrgentQueueRunMode", TinyDBInt), simColumn("UrgentQueueRunDial", TinyDBInt)},
+                        {{QStringLiteral("OnlineMode"), QStringLiteral("0")},
+                         {QStringLiteral("UseRas"), QStringLiteral("1")},
+                         {QStringLiteral("RasLine"), QStringLiteral("Provider")},
+                         {QStringLiteral("RasUserSpecified"), QStringLiteral("1")},
+                         {QStringLiteral("RasUser"), QStringLiteral("dialup")},
+                         {QStringLiteral("RasPassword"),
+                          QStringLiteral("NUL:") + SimSamplePopulation::samplePassword(QStringLiteral("dialup"))},
+                         {QStringLiteral("UrgentQueueRunMode"), QStringLiteral("2")},
+                         {QStringLiteral("UrgentQueueRunDial"), QStringLiteral("1")}});
 }
 
 // The entries of the server's dial-up phonebook.

@@ -46,21 +46,18 @@ SimTable serviceTable(const Service &s)
 {
     SimColumnDef running = simColumn("Running", TinyDBInt);
     running.readOnly = true;
-    SimTable t;
-    t.name = tableName(s);
-    t.singleRow = true;
-    t.columns = {simColumn("Name", TinyDBString),     simColumn("FullName", TinyDBString),
-                 simColumn("DefaultPort", TinyDBPort), running,
-                 simColumn("AutoStart", TinyDBInt),    simColumn("Acl", TinyDBString),
-                 simColumn("MaxConnections", TinyDBInt)};
-    t.sampleRows = {{{QStringLiteral("Name"), QLatin1StringView(s.name)},
-                     {QStringLiteral("FullName"), QLatin1StringView(s.fullName)},
-                     {QStringLiteral("DefaultPort"), QString::number(s.port)},
-                     {QStringLiteral("Running"), QString::number(s.running)},
-                     {QStringLiteral("AutoStart"), QString::number(s.autoStart)},
-                     {QStringLiteral("Acl"), QLatin1StringView(s.acl)},
-                     {QStringLiteral("MaxConnections"), QString::number(s.maxConnections)}}};
-    return t;
+    return simSingleRow(tableName(s),
+                        {simColumn("Name", TinyDBString),     simColumn("FullName", TinyDBString),
+                         simColumn("DefaultPort", TinyDBPort), running,
+                         simColumn("AutoStart", TinyDBInt),    simColumn("Acl", TinyDBString),
+                         simColumn("MaxConnections", TinyDBInt)},
+                        {{QStringLiteral("Name"), QLatin1StringView(s.name)},
+                         {QStringLiteral("FullName"), QLatin1StringView(s.fullName)},
+                         {QStringLiteral("DefaultPort"), QString::number(s.port)},
+                         {QStringLiteral("Running"), QString::number(s.running)},
+                         {QStringLiteral("AutoStart"), QString::number(s.autoStart)},
+                         {QStringLiteral("Acl"), QLatin1StringView(s.acl)},
+                         {QStringLiteral("MaxConnections"), QString::number(s.maxConnections)}});
 }
 
 SimTable::Row port(const char *service, const char *address, int number)
@@ -87,12 +84,9 @@ SimTable portsTable()
 
 SimTable nntpTable()
 {
-    SimTable t;
-    t.name = QStringLiteral("Nntp");
-    t.singleRow = true;
-    t.columns = {simColumn("AnonymousAccess", TinyDBInt)};
-    t.sampleRows = {{{QStringLiteral("AnonymousAccess"), QStringLiteral("1")}}};
-    return t;
+    return simSingleRow(QStringLiteral("Nntp"),
+                        {simColumn("AnonymousAccess", TinyDBInt)},
+                        {{QStringLiteral("AnonymousAccess"), QStringLiteral("1")}});
 }
 
 // The loopback addresses stand in for the machine's interfaces, which are

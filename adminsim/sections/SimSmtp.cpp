@@ -4,13 +4,9 @@
 #include "SimSamplePopulation.h"
 #include "tinydb_defs.h"
 
-#include <initializer_list>
 #include <limits>
-#include <utility>
 
 namespace {
-
-using Cells = std::initializer_list<std::pair<const char *, QString>>;
 
 // The settings' integers are signed 32-bit values: a number the engine
 // would keep but the service cannot read is refused.
@@ -29,19 +25,6 @@ SimTable::Verdict withinInt32(const QList<SimColumnDef> &columns, const SimTable
 SimTable checked(SimTable t)
 {
     t.valueChecks.append([columns = t.columns](const SimTable::Change &change) { return withinInt32(columns, change); });
-    return t;
-}
-
-SimTable singleRow(const char *name, const QList<SimColumnDef> &columns, Cells sample)
-{
-    SimTable t;
-    t.name = QLatin1StringView(name);
-    t.singleRow = true;
-    t.columns = columns;
-    SimTable::Row row;
-    for (const auto &[column, value] : sample)
-        row.insert(QLatin1StringView(column), value);
-    t.sampleRows = {row};
     return t;
 }
 
@@ -64,7 +47,7 @@ SimTable smtpTable()
         columns << simColumn(c, TinyDBInt);
     for (const char *c : {"VerifyCallerIdExcludeAcl", "VerifySPFExcludeAcl", "DelaySmtpGreetingExcludeAcl"})
         columns << simColumn(c, TinyDBString);
-    return singleRow("Smtp", columns,
+    return simSingleRow("Smtp", columns,
                      {{"DeliveryMode", n(1)},
                       {"ClientUseSsl", n(1)},
                       {"MaxConcurrency", n(10)},
@@ -94,7 +77,7 @@ SimTable smtpTable()
 
 SimTable antispamTable()
 {
-    return singleRow("Antispam",
+    return simSingleRow("Antispam",
                      {simColumn("Enabled", TinyDBInt), simColumn("AllowAcl", TinyDBString),
                       simColumn("AllowAuth", TinyDBInt), simColumn("AllowPop3BeforeSmtp", TinyDBInt),
                       simColumn("Pop3BeforeSmtpTimeout", TinyDBInt)},
@@ -107,7 +90,7 @@ SimTable antispamTable()
 
 SimTable antibombingTable()
 {
-    return singleRow("Antibombing",
+    return simSingleRow("Antibombing",
                      {simColumn("MaxMessagesIP", TinyDBInt), simColumn("MaxConnectionsIP", TinyDBInt),
                       simColumn("MaxFailedRCPTIP", TinyDBInt), simColumn("NoLimitAcl", TinyDBString)},
                      {{"MaxMessagesIP", n(500)},
@@ -118,7 +101,7 @@ SimTable antibombingTable()
 
 SimTable relayTable()
 {
-    return singleRow("Relay",
+    return simSingleRow("Relay",
                      {simColumn("ServerName", TinyDBString), simColumn("ServerPort", TinyDBPort),
                       simColumn("AuthEnabled", TinyDBInt), simColumn("AuthType", TinyDBInt),
                       simColumn("AuthUser", TinyDBString), simColumn("AuthPass", TinyDBPwd)},
@@ -133,7 +116,7 @@ SimTable relayTable()
 // The report language is this area's column of the options row.
 SimTable miscTable()
 {
-    return singleRow("Misc", {simColumn("ReportLanguage", TinyDBString)}, {{"ReportLanguage", QStringLiteral("en")}});
+    return simSingleRow("Misc", {simColumn("ReportLanguage", TinyDBString)}, {{"ReportLanguage", QStringLiteral("en")}});
 }
 
 } // namespace

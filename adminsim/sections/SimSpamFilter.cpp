@@ -49,42 +49,36 @@ SimTable rulesTable()
 // rating tab), the threshold and what happens to spam (the action tab).
 SimTable settingsTable()
 {
-    SimTable t;
-    t.name = QStringLiteral("SpamFilter");
-    t.singleRow = true;
-    t.columns = {simColumn("AssassinEnabled", TinyDBInt),    simColumn("CheckRelayedMessages", TinyDBInt),
-                 simColumn("ScoreThreshold", TinyDBInt),     simColumn("Action", TinyDBInt),
-                 simColumn("AdminNotify", TinyDBString),     simColumn("InsertSubjectPrefix", TinyDBInt),
-                 simColumn("SubjectPrefix", TinyDBString),   simColumn("AdminNotifyDenied", TinyDBString),
-                 simColumn("BounceIfDenied", TinyDBInt)};
-    t.sampleRows = {{{QStringLiteral("AssassinEnabled"), QString::number(1)},
-                     {QStringLiteral("CheckRelayedMessages"), QString::number(0)},
-                     {QStringLiteral("ScoreThreshold"), QString::number(50)},
-                     {QStringLiteral("Action"), QString::number(2)},
-                     {QStringLiteral("AdminNotify"), QString()},
-                     {QStringLiteral("InsertSubjectPrefix"), QString::number(1)},
-                     {QStringLiteral("SubjectPrefix"), QStringLiteral("[SPAM]")},
-                     {QStringLiteral("AdminNotifyDenied"), QStringLiteral("postmaster@example.com")},
-                     {QStringLiteral("BounceIfDenied"), QString::number(0)}}};
-    return t;
+    return simSingleRow(QStringLiteral("SpamFilter"),
+                        {simColumn("AssassinEnabled", TinyDBInt),    simColumn("CheckRelayedMessages", TinyDBInt),
+                         simColumn("ScoreThreshold", TinyDBInt),     simColumn("Action", TinyDBInt),
+                         simColumn("AdminNotify", TinyDBString),     simColumn("InsertSubjectPrefix", TinyDBInt),
+                         simColumn("SubjectPrefix", TinyDBString),   simColumn("AdminNotifyDenied", TinyDBString),
+                         simColumn("BounceIfDenied", TinyDBInt)},
+                        {{QStringLiteral("AssassinEnabled"), QString::number(1)},
+                         {QStringLiteral("CheckRelayedMessages"), QString::number(0)},
+                         {QStringLiteral("ScoreThreshold"), QString::number(50)},
+                         {QStringLiteral("Action"), QString::number(2)},
+                         {QStringLiteral("AdminNotify"), QString()},
+                         {QStringLiteral("InsertSubjectPrefix"), QString::number(1)},
+                         {QStringLiteral("SubjectPrefix"), QStringLiteral("[SPAM]")},
+                         {QStringLiteral("AdminNotifyDenied"), QStringLiteral("postmaster@example.com")},
+                         {QStringLiteral("BounceIfDenied"), QString::number(0)}});
 }
 
 // The custom lists: the blacklisted and the whitelisted address group and
 // what happens to blacklisted senders; one row, no key.
 SimTable customListsTable()
 {
-    SimTable t;
-    t.name = QStringLiteral("Blacklists");
-    t.singleRow = true;
-    t.columns = {simColumn("BlacklistAcl", TinyDBString), simColumn("BlacklistAction", TinyDBInt),
-                 simColumn("BlacklistScore", TinyDBInt), simColumn("BlacklistScoreNegative", TinyDBInt),
-                 simColumn("WhitelistAcl", TinyDBString)};
-    t.sampleRows = {{{QStringLiteral("BlacklistAcl"), QStringLiteral("partners")},
-                     {QStringLiteral("BlacklistAction"), QString::number(0)},
-                     {QStringLiteral("BlacklistScore"), QString::number(0)},
-                     {QStringLiteral("BlacklistScoreNegative"), QString::number(0)},
-                     {QStringLiteral("WhitelistAcl"), QStringLiteral("lan")}}};
-    return t;
+    return simSingleRow(QStringLiteral("Blacklists"),
+                        {simColumn("BlacklistAcl", TinyDBString), simColumn("BlacklistAction", TinyDBInt),
+                         simColumn("BlacklistScore", TinyDBInt), simColumn("BlacklistScoreNegative", TinyDBInt),
+                         simColumn("WhitelistAcl", TinyDBString)},
+                        {{QStringLiteral("BlacklistAcl"), QStringLiteral("partners")},
+                         {QStringLiteral("BlacklistAction"), QString::number(0)},
+                         {QStringLiteral("BlacklistScore"), QString::number(0)},
+                         {QStringLiteral("BlacklistScoreNegative"), QString::number(0)},
+                         {QStringLiteral("WhitelistAcl"), QStringLiteral("lan")}});
 }
 
 SimTable::Row dnsBlacklist(const char *domain, const char *description, int enabled, int action, int score,

@@ -12,20 +12,9 @@
 #include <array>
 #include <iterator>
 
-// Resources of a static library are registered by hand, outside any namespace.
-static void initAccountImages()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(accountsimages);
-        return true;
-    }();
-    (void)done;
-}
-
 const QPixmap &AccountRowTexts::pixmap(Icon icon)
 {
     static const std::array<QPixmap, 6> pixmaps = [] {
-        initAccountImages();
         return std::array<QPixmap, 6>{
             MailImages::pixmap(QStringLiteral("users_tree.png")),
             MailImages::pixmap(QStringLiteral("usergray_list.png")),

@@ -11,6 +11,7 @@
 #include "DBTable.h"
 #include "DBTransReq.h"
 #include "DBTransTab.h"
+#include "MailImages.h"
 #include "UtDialogs.h"
 #include "UtMailAddressValidator.h"
 #include "VComboHelpers.h"
@@ -74,10 +75,7 @@ QString statusMessage(const QString &status, const QString &serverText)
 
 const QPixmap &warningPicture()
 {
-    static const QPixmap picture = [] {
-        (void)vpbUtNotExistPixmap(); // registers the shared pictures
-        return QPixmap(QStringLiteral(":/images/circlewarning.png"));
-    }();
+    static const QPixmap picture = MailImages::pixmap(QStringLiteral("circlewarning.png"));
     return picture;
 }
 
@@ -99,13 +97,9 @@ int intOf(const DBRow *row, const char *column)
 
 } // namespace
 
-// Outside the unnamed namespace: the resource's registration function is global.
 static const QPixmap &enginePicture()
 {
-    static const QPixmap picture = [] {
-        Q_INIT_RESOURCE(antivirusimages);
-        return QPixmap(QStringLiteral(":/images/avirshield.png"));
-    }();
+    static const QPixmap picture = MailImages::pixmap(QStringLiteral("avirshield.png"));
     return picture;
 }
 

@@ -28,6 +28,8 @@ const char companyUrl[] = "https://www.example.org/";
 MailApplication::MailApplication(int &argc, char **argv)
     : FApplication(argc, argv)
 {
+    // Every window finds the console's pictures, whichever opens first.
+    MailImages::registerAll();
 }
 
 MailApplication::~MailApplication() = default;

@@ -1,10 +1,25 @@
 #include "MailImages.h"
 
-// Resources of a static library are registered by hand, outside any namespace.
-static void initMailImages()
+// Resources of a static library are registered by hand, outside any
+// namespace: the console's own collections, and the kit's arrows that the
+// console's generated forms name.
+static void registerConsoleImages()
+{
+    Q_INIT_RESOURCE(mailimages);
+    Q_INIT_RESOURCE(postadminimages);
+    Q_INIT_RESOURCE(accountsimages);
+    Q_INIT_RESOURCE(antivirusimages);
+    Q_INIT_RESOURCE(infoimages);
+    Q_INIT_RESOURCE(pop3images);
+    Q_INIT_RESOURCE(servicesimages);
+    Q_INIT_RESOURCE(spamfilterimages);
+    Q_INIT_RESOURCE(kitimages);
+}
+
+void MailImages::registerAll()
 {
     static const bool done = [] {
-        Q_INIT_RESOURCE(mailimages);
+        registerConsoleImages();
         return true;
     }();
     (void)done;
@@ -12,7 +27,7 @@ static void initMailImages()
 
 QPixmap MailImages::pixmap(const QString &name)
 {
-    initMailImages();
+    registerAll();
     if (name.isEmpty())
         return QPixmap();
     return QPixmap(QStringLiteral(":/images/") + name);

@@ -143,9 +143,9 @@ const LogKind logKinds[] = {
     {"spam", "logspam.png", "logspam_32.png"},
 };
 
-// The window class of each section that has one, with the arguments the
-// factory gives it; the sections whose windows are not built yet open a
-// placeholder page that names the class.
+// The sections whose windows are not built yet: each opens a placeholder
+// page that names its window class (with the arguments the factory will
+// give it). A section leaves this table when its window is built.
 struct SectionWindow
 {
     SectionId id;
@@ -159,7 +159,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::SslCertificates, "SslCertificatesWnd"},           // SslCertificatesWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
-    {SectionId::AttachmentFilter, "AttachmentFilterWnd"},         // AttachmentFilterWnd(parent)
     {SectionId::UserTemplates, "TemplateWnd"},    // TemplateWnd(parent, false)
     {SectionId::Users, "UserWnd"},                                // UserWnd(parent)
     {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
@@ -382,6 +381,14 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         return nullptr;
     window->initView(true, id);
     return window;
+}
+
+QList<std::pair<int, QString>> MailWindow::unbuiltSections()
+{
+    QList<std::pair<int, QString>> out;
+    for (const SectionWindow &section : sectionWindows)
+        out.append({int(section.id), QLatin1String(section.className)});
+    return out;
 }
 
 QPixmap MailWindow::getIcon(IconType type)

@@ -1,16 +1,12 @@
 #include "TAttachmentFilterWnd.h"
 
+#include "MailImages.h"
 #include "UtDebugObject.h"
-
-static void initKitImages()
-{
-    Q_INIT_RESOURCE(kitimages);
-}
 
 TAttachmentFilterWnd::TAttachmentFilterWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TAttachmentFilterWnd")
 {
-    initKitImages();
+    MailImages::registerAll();
     setupUi(this);
     // At least the size the form's own minimum names, and never less than
     // its layout needs in the fonts at hand.

@@ -1,5 +1,6 @@
 #include "AdvancedLogo.h"
 
+#include "MailImages.h"
 #include "UtDialogs.h"
 #include "UtKontainer.h"
 #include "VpbUtMessage.h"
@@ -85,10 +86,7 @@ QByteArray AdvancedLogo::builtInLogo()
 
 const QPixmap &AdvancedLogo::pxInvalid()
 {
-    static const QPixmap picture = [] {
-        Q_INIT_RESOURCE(postadminimages);
-        return QPixmap(QStringLiteral(":/images/invalidgifformat.png"));
-    }();
+    static const QPixmap picture = MailImages::pixmap(QStringLiteral("invalidgifformat.png"));
     return picture;
 }
 

@@ -1,6 +1,7 @@
 #include "VpbUtCombo.h"
 
 #include "DBTable.h"
+#include "MailImages.h"
 #include "VComboBox.h"
 #include "VComboHelpers.h"
 #include "VpbUserValue.h"
@@ -20,10 +21,7 @@ constexpr int kSwitchedOffRole = Qt::UserRole + 0x5c1;
 
 QPixmap vpbUtNotExistPixmap()
 {
-    static const QPixmap pxNotExist = [] {
-        Q_INIT_RESOURCE(postadminimages);
-        return QPixmap(QStringLiteral(":/images/deny.png"));
-    }();
+    static const QPixmap pxNotExist = MailImages::pixmap(QStringLiteral("deny.png"));
     return pxNotExist;
 }
 

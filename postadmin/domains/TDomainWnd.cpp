@@ -1,18 +1,14 @@
 #include "TDomainWnd.h"
 
+#include "MailImages.h"
 #include "UtDebugObject.h"
 
 #include <QHeaderView>
 
-static void initKitImages()
-{
-    Q_INIT_RESOURCE(kitimages);
-}
-
 TDomainWnd::TDomainWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TDomainWnd")
 {
-    initKitImages();
+    MailImages::registerAll();
     setupUi(this);
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     if (name)

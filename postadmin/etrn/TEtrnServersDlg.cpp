@@ -1,7 +1,10 @@
 #include "TEtrnServersDlg.h"
 
+#include "MailImages.h"
+
 TEtrnServersDlg::TEtrnServersDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
+    MailImages::registerAll();
     setupUi(this);
     connect(m_btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_btnOK, &QAbstractButton::clicked, this, &QDialog::accept);

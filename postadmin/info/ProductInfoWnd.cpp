@@ -5,18 +5,10 @@
 #include "DBTable.h"
 #include "DBTransTab.h"
 #include "FGotoWindow.h"
+#include "MailImages.h"
 #include "UtDialogs.h"
 #include "UtKontainer.h"
 
-// Resources of a static library are registered by hand, outside any namespace.
-static void initInfoImages()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(infoimages);
-        return true;
-    }();
-    (void)done;
-}
 
 QImage *ProductInfoWnd::pImage = nullptr;
 QImage ProductInfoWnd::m_backgroundImage;
@@ -26,7 +18,7 @@ ProductInfoWnd::ProductInfoWnd(QWidget *parent, const char *name)
     : FWndInfo(parent, name)
 {
     if (!pImage) {
-        initInfoImages();
+        MailImages::registerAll();
         m_backgroundImage = QImage(QStringLiteral(":/images/pi_infoback.png"));
         pImage = &m_backgroundImage;
     }

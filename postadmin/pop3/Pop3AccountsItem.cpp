@@ -1,5 +1,6 @@
 #include "Pop3AccountsItem.h"
 
+#include "MailImages.h"
 #include "Pop3.h"
 #include "VCol.h"
 #include "VListView.h"
@@ -18,11 +19,9 @@ unsigned int number(const QString &value)
 
 } // namespace
 
-// Outside the unnamed namespace: the resource's registration function is global.
 static QPixmap loadAccountPicture()
 {
-    Q_INIT_RESOURCE(pop3images);
-    return QPixmap(QStringLiteral(":/images/pop3accounts_list.png"));
+    return MailImages::pixmap(QStringLiteral("pop3accounts_list.png"));
 }
 
 Pop3AccountsItem::Pop3AccountsItem(VListView *list, DBRow *row, VCols *cols)

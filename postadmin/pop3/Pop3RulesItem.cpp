@@ -1,15 +1,14 @@
 #include "Pop3RulesItem.h"
 
+#include "MailImages.h"
 #include "VCol.h"
 #include "VListView.h"
 
 #include <QIcon>
 
-// Outside the unnamed namespace: the resource's registration function is global.
 static QPixmap loadRulePicture()
 {
-    Q_INIT_RESOURCE(pop3images);
-    return QPixmap(QStringLiteral(":/images/pop3rules_list.png"));
+    return MailImages::pixmap(QStringLiteral("pop3rules_list.png"));
 }
 
 Pop3RulesItem::Pop3RulesItem(VListView *list, DBRow *row, VCols *cols)

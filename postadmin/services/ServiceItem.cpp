@@ -1,29 +1,20 @@
 #include "ServiceItem.h"
 
 #include "DBRow.h"
+#include "MailImages.h"
 #include "RunningInfo.h"
 #include "VCol.h"
 
 #include <QCoreApplication>
 #include <QIcon>
 
-// Resources of a static library are registered by hand, outside any namespace.
-static void initServicesImages()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(servicesimages);
-        return true;
-    }();
-    (void)done;
-}
 
 namespace {
 
 // The services' own pictures.
 QPixmap servicePicture(const QString &name)
 {
-    initServicesImages();
-    return QPixmap(QStringLiteral(":/images/") + name);
+    return MailImages::pixmap(name);
 }
 
 QString tr(const char *text)

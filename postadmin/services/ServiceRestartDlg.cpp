@@ -1,19 +1,17 @@
 #include "ServiceRestartDlg.h"
 
+#include "MailImages.h"
 #include "ServiceItem.h"
 #include "ServiceWnd.h"
 #include "VDialogFlags.h"
 #include "VListView.h"
 #include "VpbRegCols.h"
-#include "VpbUtCombo.h"
 
 namespace {
 
 QPixmap statusPicture()
 {
-    // The shared status pictures are registered with the "not offered" one.
-    (void)vpbUtNotExistPixmap();
-    return QPixmap(QStringLiteral(":/images/circlestatus.png"));
+    return MailImages::pixmap(QStringLiteral("circlestatus.png"));
 }
 
 } // namespace

@@ -1,16 +1,12 @@
 #include "TServiceWnd.h"
 
+#include "MailImages.h"
 #include "UtDebugObject.h"
-
-static void initKitImages()
-{
-    Q_INIT_RESOURCE(kitimages);
-}
 
 TServiceWnd::TServiceWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TServiceWnd")
 {
-    initKitImages();
+    MailImages::registerAll();
     setupUi(this);
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     if (name)

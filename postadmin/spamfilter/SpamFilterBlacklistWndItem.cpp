@@ -2,6 +2,7 @@
 
 #include "DBRow.h"
 #include "DnsBlacklists.h"
+#include "MailImages.h"
 #include "VCol.h"
 #include "VListView.h"
 #include "VpbUtFormat.h"
@@ -37,10 +38,7 @@ QString SpamFilterBlacklistWndItem::checkColumnName() const
 
 const QPixmap &SpamFilterBlacklistWndItem::pixmap()
 {
-    static const QPixmap icon = [] {
-        Q_INIT_RESOURCE(spamfilterimages);
-        return QPixmap(QStringLiteral(":/images/blacklist_list.png"));
-    }();
+    static const QPixmap icon = MailImages::pixmap(QStringLiteral("blacklist_list.png"));
     return icon;
 }
 

@@ -1,18 +1,14 @@
 #include "TSpamFilterBlacklistWnd.h"
 
+#include "MailImages.h"
 #include "UtDebugObject.h"
 
 #include <QButtonGroup>
 
-static void initBlacklistImages()
-{
-    Q_INIT_RESOURCE(postadminimages);
-}
-
 TSpamFilterBlacklistWnd::TSpamFilterBlacklistWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TSpamFilterBlacklistWnd")
 {
-    initBlacklistImages();
+    MailImages::registerAll();
     setupUi(this);
     // At least the size the form's own minimum names, and never less than
     // its layout needs in the fonts at hand.

@@ -1,18 +1,14 @@
 #include "TSpamFilterRatingDlg.h"
 
+#include "MailImages.h"
 #include "UtDebugObject.h"
 
 #include <QLayout>
 
-static void initRatingImages()
-{
-    Q_INIT_RESOURCE(postadminimages);
-}
-
 TSpamFilterRatingDlg::TSpamFilterRatingDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    initRatingImages();
+    MailImages::registerAll();
     setupUi(this);
     // At least the size the form's own minimum names, and never less than
     // its layout needs in the fonts at hand.

@@ -1,16 +1,12 @@
 #include "TSpamFilterSpamwareWnd.h"
 
+#include "MailImages.h"
 #include "UtDebugObject.h"
-
-static void initSpamwareImages()
-{
-    Q_INIT_RESOURCE(postadminimages);
-}
 
 TSpamFilterSpamwareWnd::TSpamFilterSpamwareWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TSpamFilterSpamwareWnd")
 {
-    initSpamwareImages();
+    MailImages::registerAll();
     setupUi(this);
     if (name)
         setObjectName(QLatin1String(name));

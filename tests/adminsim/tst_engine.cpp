@@ -4,9 +4,11 @@
 #include "SimEngine.h"
 #include "SimPasswords.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 // The file's own names, apart from those of the other test files
@@ -86,6 +88,11 @@ private slots:
     void countColumn();
     void dashedTableNames();
     void persistenceAndSampleData();
+    void serverOnlyTablesRefuseClients_data();
+    void serverOnlyTablesRefuseClients();
+    void serverOnlyTablesServeProceduresAndFixture();
+    void earlierFileFollowsTheCatalogue_data();
+    void earlierFileFollowsTheCatalogue();
 };
 
 void TestEngine::openEngine()
@@ -722,7 +729,190 @@ void TestEngine::persistenceAndSampleData()
     QCOMPARE(exec("select count() from Info").rows.at(0).at(0), QVariant(qint64(1)));
 }
 
+
+
+// Every statement a client may send, on each of adminsim's own tables: the
+// rows stay as they were, and the answer does not even tell whether a
+// column exists.
+void TestEngine::serverOnlyTablesRefuseClients_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("statement");
+    const QList<std::pair<const char *, const char *>> tables{
+        {"FolderAcl", "Acl"}, {"LdapTestDirectory", "BindSecret"}, {"WebmailLogoStore", "Logo"}};
+    const QList<std::pair<const char *, const char *>> statements{
+        {"select all", "select * from %1"},
+        {"select column", "select %2 from %1"},
+        {"select count", "select count() from %1"},
+        {"select where", "select count() from %1 where %2='x'"},
+        {"insert", "insert %1 set %2='planted'"},
+        {"update", "update %1 set %2='overwritten'"},
+        {"update where", "update %1 set %2='overwritten' where %2='x'"},
+        {"update unknown column", "update %1 set NoSuchColumn='x'"},
+        {"delete all", "delete from %1"},
+        {"delete where", "delete from %1 where %2='x'"},
+        {"delete unknown column", "delete from %1 where NoSuchColumn='x'"}};
+    for (const auto &[table, column] : tables) {
+        for (const auto &[name, text] : statements) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(table), QLatin1String(name))))
+                << QString::fromLatin1(table)
+                << QString::fromLatin1(text).arg(QLatin1String(table), QLatin1String(column));
+        }
+    }
+}
+
+void TestEngine::serverOnlyTablesRefuseClients()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, statement);
+    QVERIFY(m_engine->fillSampleData());
+    const SimResult before = m_engine->rows(table);
+    QVERIFY(before.ok());
+    QVERIFY(!before.rows.isEmpty());
+    const SimResult r = exec(statement);
+    QCOMPARE(r.code, int(TinyDBErrIllegal));
+    QVERIFY(r.rows.isEmpty());
+    QCOMPARE(m_engine->rows(table).rows, before.rows);
+}
+
+void TestEngine::serverOnlyTablesServeProceduresAndFixture()
+{
+    QVERIFY(m_engine->fillSampleData());
+    // The folder procedures keep the rights.
+    QCOMPARE(exec("select FolderSetAcl(\"#public\", \"bob@example.com\", \"lr\", \"0\")").code, 0);
+    const SimResult acl = exec("select FolderGetAcl(\"#public\")");
+    QCOMPARE(acl.code, 0);
+    QVERIFY(acl.rows.contains(QVariantList{QString("bob@example.com"), QString("lr")}));
+    // The logo procedures keep the logos.
+    const QString gif = QStringLiteral("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+    QCOMPARE(exec(QStringLiteral("select WebmailLogoSet(\"%1\", \"Example.org\")").arg(gif)).code, 0);
+    const SimResult logo = exec("select WebmailLogoGet(\"example.org\")");
+    QCOMPARE(logo.code, 0);
+    QCOMPARE(logo.rows.value(0).value(1).toByteArray().toHex(), gif.toLatin1());
+    QCOMPARE(exec("select WebmailLogoDefault(\"example.org\")").code, 0);
+    QVERIFY(exec("select WebmailLogoGet(\"example.org\")").rows.value(0).value(1).toByteArray().isEmpty());
+    // The fixture's direct writes and reads reach every server-only table.
+    QVERIFY(m_engine->insertRow(QStringLiteral("LdapTestDirectory"),
+                                {{"Host", "ldap.example.net"}, {"BindUser", "reader"}, {"BindSecret", "s"}}));
+    QVERIFY(m_engine->updateRows(QStringLiteral("FolderAcl"), {{"Acl", "l"}}));
+    qint64 removed = 0;
+    QVERIFY(m_engine->removeRows(QStringLiteral("WebmailLogoStore"), {{"Domain", ""}}, &removed));
+    QCOMPARE(removed, 1);
+    const SimResult directory = m_engine->rows(QStringLiteral("LdapTestDirectory"));
+    QVERIFY(std::any_of(directory.rows.cbegin(), directory.rows.cend(),
+                        [](const QVariantList &row) { return row.value(0) == QString("ldap.example.net"); }));
+    for (const QVariantList &row : m_engine->rows(QStringLiteral("FolderAcl")).rows)
+        QCOMPARE(row.value(2).toString(), QStringLiteral("l"));
+}
+
+// A data folder made by an earlier stand-in whose table "Line" had the key
+// "Name", the columns "Device", "Speed" (a number) and "Legacy": the current
+// catalogue's table is what the data folder holds from the next start on.
+// Columns are given as names, "*" marking the key and "#" a number.
+void TestEngine::earlierFileFollowsTheCatalogue_data()
+{
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QStringList>("inserts"); // each must succeed
+    QTest::addColumn<QString>("duplicate");   // must answer 203; empty: none
+    QTest::addColumn<QStringList>("rows");    // "Device|Speed" of every row, in order
+    QTest::addColumn<bool>("noted");          // a line of the log tells the change
+
+    QTest::newRow("same columns and key")
+        << QStringList{"Name*", "Device", "Speed#", "Legacy"} << QStringList{"insert Line set Name='dsl', Device='ttyS2'"}
+        << "insert Line set Name='MODEM', Device='x'" << QStringList{"ttyS0|56", "ttyS1|64", "ttyS2|0"} << false;
+    QTest::newRow("gained a column")
+        << QStringList{"Name*", "Device", "Speed#", "Legacy", "Port#"}
+        << QStringList{"insert Line set Name='dsl', Device='ttyS2', Port=7"} << "insert Line set Name='modem'"
+        << QStringList{"ttyS0|56", "ttyS1|64", "ttyS2|0"} << false;
+    QTest::newRow("key moved to another column")
+        << QStringList{"Name", "Device*", "Speed#", "Legacy"}
+        << QStringList{"insert Line set Name='isdn', Device='ttyS2', Speed=1",
+                       "insert Line set Name='isdn', Device='ttyS3', Speed=2"}
+        << "insert Line set Name='other', Device='TTYS0'" << QStringList{"ttyS0|56", "ttyS1|64", "ttyS2|1", "ttyS3|2"}
+        << true;
+    QTest::newRow("key column dropped")
+        << QStringList{"Device*", "Speed#", "Legacy"}
+        << QStringList{"insert Line set Device='ttyS2'", "insert Line set Device='ttyS3'"}
+        << "insert Line set Device='ttyS1'" << QStringList{"ttyS0|56", "ttyS1|64", "ttyS2|0", "ttyS3|0"} << true;
+    QTest::newRow("column dropped, key kept")
+        << QStringList{"Name*", "Device", "Speed#"} << QStringList{"insert Line set Name='dsl', Device='ttyS2'"}
+        << "insert Line set Name='modem'" << QStringList{"ttyS0|56", "ttyS1|64", "ttyS2|0"} << true;
+    QTest::newRow("column changed its type")
+        << QStringList{"Name*", "Device", "Speed", "Legacy"}
+        << QStringList{"insert Line set Name='dsl', Device='ttyS2', Speed='fast'"} << "insert Line set Name='Isdn'"
+        << QStringList{"ttyS0|56", "ttyS1|64", "ttyS2|fast"} << true;
+    QTest::newRow("no key any more")
+        << QStringList{"Name", "Device", "Speed#", "Legacy"} << QStringList{"insert Line set Name='modem', Device='ttyS2'"}
+        << QString() << QStringList{"ttyS0|56", "ttyS1|64", "ttyS2|0"} << true;
+    // Both earlier rows have the same "Legacy": the first one stays.
+    QTest::newRow("new key repeated by earlier rows")
+        << QStringList{"Name", "Device", "Speed#", "Legacy*"}
+        << QStringList{"insert Line set Legacy='new', Device='ttyS2'"} << "insert Line set Legacy='OLD'"
+        << QStringList{"ttyS0|56", "ttyS2|0"} << true;
+}
+
+void TestEngine::earlierFileFollowsTheCatalogue()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, inserts);
+    QFETCH(QString, duplicate);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, noted);
+    m_engine.reset();
+    const QString folder = m_dir->filePath(QStringLiteral("earlier"));
+    QVERIFY(QDir().mkpath(folder));
+    QString error;
+    {
+        SimEngine earlier;
+        SimTable line;
+        line.name = QStringLiteral("Line");
+        line.columns = {col("Name", TinyDBString, true), col("Device", TinyDBString), col("Speed", TinyDBInt),
+                        col("Legacy", TinyDBString)};
+        QVERIFY(earlier.addTable(line));
+        QVERIFY2(earlier.open(folder, &error), qPrintable(error));
+        for (const char *text : {"insert Line set Name='modem', Device='ttyS0', Speed=56, Legacy='old'",
+                                 "insert Line set Name='isdn', Device='ttyS1', Speed=64, Legacy='old'"})
+            QCOMPARE(earlier.execute(admin, text).code, 0);
+    }
+    SimTable line;
+    line.name = QStringLiteral("Line");
+    for (QString c : std::as_const(columns)) {
+        const bool key = c.endsWith(QLatin1Char('*'));
+        const bool number = c.endsWith(QLatin1Char('#'));
+        if (key || number)
+            c.chop(1);
+        line.columns << col(qPrintable(c), number ? TinyDBInt : TinyDBString, key);
+    }
+    const auto start = [&] {
+        m_engine = std::make_unique<SimEngine>();
+        m_engine->setLogSink([this](const QString &text) { m_log.append(text); });
+        return m_engine->addTable(line) && m_engine->open(folder, &error);
+    };
+    const auto logged = [this] {
+        return std::any_of(m_log.cbegin(), m_log.cend(),
+                           [](const QString &text) { return text.contains(QLatin1String("table Line")); });
+    };
+    QVERIFY2(start(), qPrintable(error));
+    for (const QString &text : std::as_const(inserts))
+        QCOMPARE(exec(text).code, 0);
+    if (!duplicate.isEmpty())
+        QCOMPARE(exec(duplicate).code, int(TinyDBErrDuplicateKey));
+    const SimResult stored = exec("select Device, Speed from Line");
+    QCOMPARE(stored.code, 0);
+    QStringList seen;
+    for (const QVariantList &row : stored.rows)
+        seen << row.value(0).toString() + QLatin1Char('|') + row.value(1).toString();
+    QCOMPARE(seen, rows);
+    QCOMPARE(logged(), noted);
+
+    // The next start finds the table in line and changes nothing.
+    m_engine.reset();
+    m_log.clear();
+    QVERIFY2(start(), qPrintable(error));
+    QCOMPARE(exec("select count() from Line").rows.value(0).value(0).toLongLong(), qint64(rows.size()));
+    QVERIFY(!logged());
+}
+
 VARDO_TEST_MAIN(TestEngine)
 } // namespace tst_engine
 #include "tst_engine.moc"
-

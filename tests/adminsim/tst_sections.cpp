@@ -438,8 +438,14 @@ void TestSections::serverOnlyColumn()
     QVERIFY(startSim());
     Session s(m_sim->connectAdmin());
     QVERIFY(s.h);
-    QCOMPARE(s("insert TestBox set Name='a', Secret='hidden'").code, 0);
-    QCOMPARE(s("update TestBox set Secret='other' where Name='a'").code, 0);
+    // The console neither sets it nor learns it through a condition.
+    QCOMPARE(s("insert TestBox set Name='a', Secret='hidden'").code, int(TinyDBErrIllegal));
+    QCOMPARE(m_sim->rows(QStringLiteral("TestBox")).rows.size(), 0);
+    QCOMPARE(s("insert TestBox set Name='a', Size=1").code, 0);
+    QVERIFY(m_sim->engine().updateRows(QStringLiteral("TestBox"), {{QStringLiteral("Secret"), QStringLiteral("other")}}));
+    QCOMPARE(s("update TestBox set Secret='mine' where Name='a'").code, int(TinyDBErrIllegal));
+    QCOMPARE(s("update TestBox set Size=2 where Secret='other'").code, int(TinyDBErrIllegal));
+    QCOMPARE(s("delete from TestBox where Secret='other'").code, int(TinyDBErrIllegal));
     QCOMPARE(s("select Secret from TestBox").code, int(TinyDBErrIllegal));
     QCOMPARE(s("select Name from TestBox where Secret='other'").code, int(TinyDBErrIllegal));
     QCOMPARE(s("select count() from TestBox where Secret='other'").code, int(TinyDBErrIllegal));
@@ -447,9 +453,15 @@ void TestSections::serverOnlyColumn()
     QCOMPARE(all.code, 0);
     QVERIFY(!all.names.contains(QStringLiteral("Secret")));
     QCOMPARE(all.names.size(), 4);
-    // The fixture sees it.
+    QCOMPARE(column(all, QStringLiteral("Size")), QStringList{"1"});
+    // The fixture sees it, unchanged by the refused statements.
     const SimResult direct = m_sim->rows(QStringLiteral("TestBox"));
+    QCOMPARE(direct.rows.size(), 1);
     QCOMPARE(direct.rows.first().at(2).toString(), QStringLiteral("other"));
+    // Other columns stay the console's.
+    QCOMPARE(s("update TestBox set Size=3 where Name='a'").code, 0);
+    QCOMPARE(s("delete from TestBox where Name='a'").code, 0);
+    QCOMPARE(m_sim->rows(QStringLiteral("TestBox")).rows.size(), 0);
 }
 
 void TestSections::readOnlyColumn()

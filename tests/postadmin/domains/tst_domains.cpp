@@ -399,6 +399,53 @@ private slots:
         QCOMPARE(shown, text);
     }
 
+    // The "Info" column tells the forwarding of unknown recipients alone:
+    // a directory mapping adds nothing to it, with or without forwarding.
+    void infoColumnOfMappedDomains_data()
+    {
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<bool>("mapped");
+        QTest::addColumn<QString>("fwMode"); // empty: the sample row as it is
+        QTest::addColumn<QString>("info");
+        QTest::newRow("sample mapping, no forwarding") << "corp.example.net" << true << "" << "";
+        QTest::newRow("mapped, no forwarding, host kept") << "dir.example" << true << "0" << "";
+        QTest::newRow("mapped, forwarding") << "dir.example" << true << "1" << "Forward to host: relay.dir.example";
+        QTest::newRow("mapped, forwarding on ETRN") << "dir.example" << true << "2"
+                                                    << "Forward to host: relay.dir.example";
+        QTest::newRow("not mapped, forwarding") << "dir.example" << false << "1"
+                                                << "Forward to host: relay.dir.example";
+        QTest::newRow("not mapped, no forwarding") << "dir.example" << false << "0" << "";
+    }
+    void infoColumnOfMappedDomains()
+    {
+        QFETCH(QString, domain);
+        QFETCH(bool, mapped);
+        QFETCH(QString, fwMode);
+        QFETCH(QString, info);
+        if (!fwMode.isEmpty()) {
+            QVERIFY(m_sim->engine().insertRow(QStringLiteral("Domain"), {{"Domain", domain},
+                                                                          {"Type", "1"},
+                                                                          {"FwMode", fwMode},
+                                                                          {"FwHost", "relay.dir.example"},
+                                                                          {"FwPort", "25"}}));
+            if (mapped)
+                QVERIFY(m_sim->engine().insertRow(QStringLiteral("Ldap"), {{"Domain", domain},
+                                                                            {"ServerName", "dc1.dir.example"},
+                                                                            {"ServerPort", "389"},
+                                                                            {"BindDN", "reader@dir.example"},
+                                                                            {"MapFile", "ads.map"}}));
+        }
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        DomainItem *row = item(wnd, domain);
+        QVERIFY(row);
+        // The mapping is the stored one exactly when the domain is mapped.
+        QCOMPARE(wnd->state(row->getRow())->newMapping, !mapped);
+        const int column = this->column(wnd, QStringLiteral("Info"));
+        QVERIFY(column > 0);
+        QCOMPARE(row->text(column), info);
+    }
+
     void sizeOrder_data()
     {
         QTest::addColumn<qint64>("a");

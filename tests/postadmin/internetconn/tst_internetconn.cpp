@@ -2,15 +2,33 @@
 
 #include "InternetConnConsole.h"
 #include "ListLookup.h"
+#include "MailImages.h"
 #include "SimSamplePopulation.h"
 #include "VpbUtCombo.h"
 #include "VPwdLineEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+
+// Withdraws the console's picture collections that were made known when
+// the program was loaded, so that only what the console registers itself
+// counts. Resource functions are global: outside any namespace.
+static void withdrawLoadedPictures()
+{
+    Q_CLEANUP_RESOURCE(mailimages);
+    Q_CLEANUP_RESOURCE(postadminimages);
+    Q_CLEANUP_RESOURCE(accountsimages);
+    Q_CLEANUP_RESOURCE(antivirusimages);
+    Q_CLEANUP_RESOURCE(infoimages);
+    Q_CLEANUP_RESOURCE(pop3images);
+    Q_CLEANUP_RESOURCE(servicesimages);
+    Q_CLEANUP_RESOURCE(spamfilterimages);
+    Q_CLEANUP_RESOURCE(kitimages);
+}
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -64,6 +82,25 @@ private slots:
     void cleanupTestCase() { s.sim.reset(); }
     void init() { s.init(); }
     void cleanup() { s.cleanup(); }
+
+    // ---- Pictures ----
+
+    // The first test of the program: a console whose first section is this
+    // one shows the status picture, and finds the pictures of every other
+    // section too, without waiting for another window to make them known.
+    void statusPictureWhenOpenedFirst()
+    {
+        withdrawLoadedPictures();
+        QVERIFY(!QFile::exists(QStringLiteral(":/images/circlestatus.png")));
+        InternetConnGeneralWnd *p = general();
+        QVERIFY(p);
+        QVERIFY(!p->m_lblInfoPixmap->pixmap().isNull());
+        for (const char *name : {"circlestatus.png", "circlewarning.png", "deny.png", "avirshield.png",
+                                 "blacklist_list.png", "pop3rules_list.png", "servicerun_list.png",
+                                 "usergray_list.png", "pi_infoback.png", "v_formlistexarrowup.png",
+                                 "internetconnection_tree.png"})
+            QVERIFY2(!MailImages::pixmap(QLatin1String(name)).isNull(), name);
+    }
 
     // ---- The general page ----
 

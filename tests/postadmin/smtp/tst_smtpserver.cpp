@@ -62,19 +62,6 @@ class TestSmtpServer : public QObject
             *window = wnd;
         return wnd->queuePage();
     }
-    // Saves a new group on the server and tells the window the editor saved.
-    void editorSaves(const QString &group)
-    {
-        s.groupEditor = [this, group](GFormDialog<GWndIPGroup> *d) {
-            QString error;
-            QVERIFY2(s.sim->engine().insertRow(QStringLiteral("IpAccessList"),
-                                               {{QStringLiteral("Name"), group},
-                                                {QStringLiteral("Value"), QStringLiteral("10.9.9.9")}},
-                                               &error),
-                     qPrintable(error));
-            d->m_applied = true;
-        };
-    }
 
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
@@ -130,7 +117,7 @@ private slots:
         const QStringList before = ListLookup::texts(relay(wnd)->m_cboAG);
         QVERIFY(before.contains(QStringLiteral("lan")));
         s.sim->clearStatements();
-        editorSaves(QStringLiteral("branch"));
+        s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
         relay(wnd)->m_btnEditAG->click();
         QCOMPARE(s.groupEditors, 1);
         QVERIFY(ListLookup::texts(relay(wnd)->m_cboAG).contains(QStringLiteral("branch")));
@@ -329,7 +316,7 @@ private slots:
         // After the editor saved, the remembered group is selected again,
         // also while the box is off.
         p->m_chkAG->click();
-        editorSaves(QStringLiteral("branch"));
+        s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
         p->m_chkAG->click();
         p->m_btnEditAG->click();
         QCOMPARE(p->m_cboAG->currentText(), QStringLiteral("gone"));
@@ -367,7 +354,7 @@ private slots:
     {
         SmtpServerWnd *wnd = s.open();
         QVERIFY(wnd);
-        editorSaves(QStringLiteral("branch"));
+        s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
         relay(wnd)->m_btnEditAG->click();
         QVERIFY(ListLookup::texts(wnd->securityPage()->m_cboAG).contains(QStringLiteral("branch")));
         QVERIFY(SmtpConsole::show(wnd, 1));

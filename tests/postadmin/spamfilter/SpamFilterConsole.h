@@ -39,17 +39,6 @@ public:
     int ruleDialogs = 0;
     int removeDialogs = 0;
 
-    // The group editor creates `group` on the server and says it saved.
-    void groupEditorCreates(const QString &group)
-    {
-        groupEditor = [this, group](GFormDialog<GWndIPGroup> *d) {
-            QVERIFY(sim->engine().insertRow(QStringLiteral("IpAccessList"),
-                                            {{QStringLiteral("Name"), group},
-                                             {QStringLiteral("Value"), QStringLiteral("10.1.1.1")}}));
-            d->m_applied = true;
-        };
-    }
-
     // The section with its first page loaded (or refused).
     SpamFilterWnd *open(bool readOnly = false, bool waitForPage = true)
     {

@@ -184,21 +184,6 @@ class TestSpamFilter : public QObject
         };
     }
 
-    // Saves a new group on the server and tells the window the editor saved.
-    void editorSaves(const QString &group, int entries = 1)
-    {
-        s.groupEditor = [this, group, entries](GFormDialog<GWndIPGroup> *d) {
-            for (int i = 0; i < entries; ++i) {
-                QString error;
-                QVERIFY2(s.sim->engine().insertRow(QStringLiteral("IpAccessList"),
-                                                   {{QStringLiteral("Name"), group},
-                                                    {QStringLiteral("Value"), QStringLiteral("10.9.9.%1").arg(i + 1)}},
-                                                   &error),
-                         qPrintable(error));
-            }
-            d->m_applied = true;
-        };
-    }
 
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
@@ -311,7 +296,7 @@ private slots:
         QVERIFY(wnd);
         QVERIFY(s.show(wnd, 2)); // Caller ID loaded, the others not
         s.sim->clearStatements();
-        editorSaves(QStringLiteral("branch"), entries);
+        s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"), entries);
         QSignalSpy delivered(wnd, &SpamFilterWnd::signalAddressGroupsChanged);
         // A page's edit with a group chosen still opens the editor on all groups.
         QCOMPARE(wnd->callerIdPage()->m_cboAcl->currentText(), QStringLiteral("lan"));

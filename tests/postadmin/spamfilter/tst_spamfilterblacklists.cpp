@@ -299,7 +299,7 @@ private slots:
         SpamFilterBlacklistWnd *p = open();
         QVERIFY(p);
         QCOMPARE(p->m_cboAGBlack->count(), 1);
-        s.groupEditorCreates(QStringLiteral("spammers"));
+        s.groupEditor = s.groupEditorCreates(QStringLiteral("spammers"));
         p->m_btnEditAGBlack->click();
         QCOMPARE(s.groupEditors, 1);
         QCOMPARE(p->m_cboAGBlack->currentText(), QStringLiteral("spammers"));
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(s.groupEditors, 1);
         // The first group created from another tab is not chosen here.
         QVERIFY(s.show(m_wnd, 5));
-        s.groupEditorCreates(QStringLiteral("branch"));
+        s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
         m_wnd->repellentPage()->m_btnExcludeAcl->click();
         QCOMPARE(s.groupEditors, 2);
         QCOMPARE(p->m_cboAGWhite->currentText(), QString());

@@ -163,7 +163,7 @@ private slots:
         s.store("Smtp", "DelaySmtpGreetingExcludeAcl", "");
         SpamFilterSpamwareWnd *p = open();
         QVERIFY(p);
-        s.groupEditorCreates(QStringLiteral("branch"));
+        s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
         p->m_btnExcludeAcl->click();
         QCOMPARE(s.groupEditors, 1);
         QCOMPARE(p->m_cboExcludeAcl->currentText(), QStringLiteral("branch"));
@@ -181,7 +181,7 @@ private slots:
         p->m_btnExcludeAcl->click();
         QCOMPARE(s.groupEditors, 1);
         QVERIFY(s.show(m_wnd, 2));
-        s.groupEditorCreates(QStringLiteral("branch"));
+        s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
         m_wnd->callerIdPage()->m_chkAcl->click();
         m_wnd->callerIdPage()->m_btnEditAcl->click();
         QCOMPARE(s.groupEditors, 2);

@@ -2,6 +2,8 @@
 
 #include "DBConn.h"
 #include "DBCtrl.h"
+#include "GFormDialog.h"
+#include "GWndIPGroup.h"
 #include "MailWindow.h"
 #include "StandInTrust.h"
 #include "UtGlobals.h"
@@ -136,4 +138,19 @@ void SectionConsole::store(const QString &table, const QString &column, const QS
 {
     QString error;
     QVERIFY2(sim->engine().updateRows(table, {{column, value}}, &error), qPrintable(error));
+}
+
+std::function<void(GFormDialog<GWndIPGroup> *)> SectionConsole::groupEditorCreates(const QString &group, int entries)
+{
+    return [this, group, entries](GFormDialog<GWndIPGroup> *dialog) {
+        for (int i = 0; i < entries; ++i) {
+            QString error;
+            QVERIFY2(sim->engine().insertRow(QStringLiteral("IpAccessList"),
+                                             {{QStringLiteral("Name"), group},
+                                              {QStringLiteral("Value"), QStringLiteral("10.9.9.%1").arg(i + 1)}},
+                                             &error),
+                     qPrintable(error));
+        }
+        dialog->m_applied = true;
+    };
 }

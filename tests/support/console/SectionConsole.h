@@ -23,11 +23,15 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class DBCtrl;
+class GWndIPGroup;
 class QDialog;
 class QWidget;
+template <class W>
+class GFormDialog;
 
 class SectionConsole
 {
@@ -76,6 +80,11 @@ public:
     QString stored(const QString &table, const QString &column) const;
     // Writes one column of every row of a table on the server.
     void store(const QString &table, const QString &column, const QString &value);
+
+    // An answer for the address-group editor: it creates `group` on the
+    // server with `entries` addresses (10.9.9.1, 10.9.9.2, ...) and tells
+    // the window that it saved.
+    std::function<void(GFormDialog<GWndIPGroup> *)> groupEditorCreates(const QString &group, int entries = 1);
 
 protected:
     // A modal dialog the section opened: the test may drive it and accept
