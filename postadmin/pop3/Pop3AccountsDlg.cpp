@@ -49,7 +49,7 @@ Pop3AccountsDlg::Pop3AccountsDlg(QWidget *parent, DBTable *table, DBRow *row, bo
     m_cboAuth->addItems({Pop3::textAuth(0), Pop3::textAuth(1)});
     for (QComboBox *box : {m_cboSort, m_cboMode, m_cboAuth})
         widen(box);
-    connect(m_edMaxSize, &QLineEdit::textEdited, this, [this] { m_sizeEdited = true; });
+    connect(m_edMaxSize, &QLineEdit::textEdited, this, [this] { m_size.markEdited(); });
 }
 
 int Pop3AccountsDlg::defaultPort() const
@@ -92,8 +92,7 @@ bool Pop3AccountsDlg::toDialog()
     slotEnableChanged();
     slotUnitsChanged();
     setDefaultPortSet();
-    m_filledSize = m_edMaxSize->text();
-    m_sizeEdited = false;
+    m_size.filled(m_edMaxSize, m_cboKB);
     return true;
 }
 
@@ -138,7 +137,7 @@ void Pop3AccountsDlg::slotDefaultPort()
 void Pop3AccountsDlg::slotUnitsChanged()
 {
     if (!m_updating)
-        m_sizeEdited = true;
+        m_size.unitChosen(m_cboKB->currentIndex());
     vpbUtUnitsChanged(m_edMaxSize, m_cboKB, m_updating);
 }
 
@@ -191,7 +190,7 @@ void Pop3AccountsDlg::fromDialog()
     row->set("Max_msgcount", count.isEmpty() ? QStringLiteral("0") : count);
     // A size shown in a unit drops the remainder of the stored bytes: an
     // untouched limit keeps what the account holds.
-    if (m_sizeEdited || m_edMaxSize->text() != m_filledSize)
+    if (m_size.isEdited(m_edMaxSize))
         row->set("Max_msgsize", qint64(vpbUtGetBytes(m_cboKB, m_edMaxSize)));
 }
 

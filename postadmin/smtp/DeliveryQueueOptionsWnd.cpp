@@ -24,9 +24,9 @@ const DBCOL languageCols[] = {{1, "Language", 0}, {0, nullptr, 0}};
 
 DeliveryQueueOptionsWnd::DeliveryQueueOptionsWnd(QWidget *parent)
     : SmtpServerPage<TDeliveryQueueOptionsWnd>(parent),
-      m_durations{{m_edRetry, m_cboRetry, "QueueRetryInterval", {}, false},
-                  {m_edBounce, m_cboBounce, "QueueBounceTimeout", {}, false},
-                  {m_edNotify, m_cboNotify, "QueueNotifyTimeout", {}, false}}
+      m_durations{{m_edRetry, m_cboRetry, "QueueRetryInterval", {}},
+                  {m_edBounce, m_cboBounce, "QueueBounceTimeout", {}},
+                  {m_edNotify, m_cboNotify, "QueueNotifyTimeout", {}}}
 {
     for (const Duration &d : m_durations)
         vpbUtInitComboDaysHoursMinutes(d.unit, true);
@@ -69,10 +69,8 @@ bool DeliveryQueueOptionsWnd::toForm()
     slotRetryTimeUnitsChanged();
     slotBounceTimeUnitsChanged();
     slotNotifyTimeUnitsChanged();
-    for (Duration &d : m_durations) {
-        d.filled = d.edit->text();
-        d.edited = false;
-    }
+    for (Duration &d : m_durations)
+        d.shown.filled(d.edit, d.unit);
     return true;
 }
 
@@ -84,7 +82,7 @@ void DeliveryQueueOptionsWnd::fromForm()
         return;
     smtp->set("MaxConcurrency", m_edThreads->text());
     for (Duration &d : m_durations) {
-        if (d.edited || d.edit->text() != d.filled)
+        if (d.shown.isEdited(d.edit))
             smtp->set(d.column, qint64(vpbUtGetDaysHoursMinutes(d.unit, d.edit)));
     }
     // Nothing offered and nothing stored: the language is left alone.
@@ -97,7 +95,7 @@ void DeliveryQueueOptionsWnd::timeUnitsChanged(QComboBox *unit, QLineEdit *edit)
 {
     if (!m_updating) {
         if (Duration *d = durationOf(unit))
-            d->edited = true;
+            d->shown.unitChosen(unit->currentIndex());
     }
     vpbUtTimeUnitsChanged(edit, unit, m_updating);
     slotChange();

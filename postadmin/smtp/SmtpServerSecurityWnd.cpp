@@ -71,8 +71,7 @@ bool SmtpServerSecurityWnd::toForm()
     if (m_limits[harvest].remembered == 0)
         m_limits[harvest].remembered = 5;
     slotMessageSizeUnitsChanged();
-    m_filledSize = m_edMessageSize->text();
-    m_sizeEdited = false;
+    m_sizeShown.filled(m_edMessageSize, m_cboKB);
     return true;
 }
 
@@ -90,7 +89,7 @@ void SmtpServerSecurityWnd::fromForm()
     smtp->set("VerifySenderDomain", qint64(m_chkBlockNoDNS->isChecked() ? 1 : 0));
     // A size shown in a unit drops the remainder of the stored bytes: an
     // untouched limit keeps what the server holds.
-    if (m_sizeEdited || m_edMessageSize->text() != m_filledSize)
+    if (m_sizeShown.isEdited(m_edMessageSize))
         smtp->set("MaxMessageSize", qint64(vpbUtGetBytes(m_cboKB, m_edMessageSize)));
     smtp->set("MaxHops", m_edHops->text());
 }
@@ -98,7 +97,7 @@ void SmtpServerSecurityWnd::fromForm()
 void SmtpServerSecurityWnd::slotEnableChanged()
 {
     if (!m_updating && sender() == m_chkMaxIncoming)
-        m_sizeEdited = true;
+        m_sizeShown.markEdited();
     for (Limit &limit : m_limits)
         vpbUtEnableSpinBox(limit.check->isChecked(), limit.box, &limit.remembered, m_updating, 1);
 
@@ -122,7 +121,7 @@ void SmtpServerSecurityWnd::slotEnableChanged()
 void SmtpServerSecurityWnd::slotMessageSizeUnitsChanged()
 {
     if (!m_updating)
-        m_sizeEdited = true;
+        m_sizeShown.unitChosen(m_cboKB->currentIndex());
     vpbUtUnitsChanged(m_edMessageSize, m_cboKB, m_updating);
     slotChange();
 }
