@@ -85,7 +85,10 @@ bool Pop3AccountsDlg::toDialog()
     m_chkUseSSL->setChecked(sslMode != 0);
     m_savedSslMode = sslMode - 1;
     m_edPort->setText(row->text("Port"));
-    m_cboAuth->setCurrentIndex(qBound(0, intOf(row, "Auth_type"), m_cboAuth->count() - 1));
+    // A stored kind this console has no option for shows no option and is
+    // written back unchanged until the administrator picks one.
+    const int auth = intOf(row, "Auth_type");
+    m_cboAuth->setCurrentIndex(auth >= 0 && auth < m_cboAuth->count() ? auth : -1);
     m_edMaxMsg->setText(row->text("Max_msgcount"));
     m_edMaxSize->setText(QString::number(vpbUtFillAndSetKbMb(m_cboKB, intOf(row, "Max_msgsize"))));
 
@@ -177,7 +180,8 @@ void Pop3AccountsDlg::fromDialog()
     if (m_edPass->m_edited)
         row->set("Password", m_edPass->getDBPassword());
     row->set("Description", m_edDescription->text());
-    row->set("Auth_type", qint64(m_cboAuth->currentIndex()));
+    if (m_cboAuth->currentIndex() >= 0)
+        row->set("Auth_type", qint64(m_cboAuth->currentIndex()));
     if (m_rbAddress->isChecked())
         row->set("Mbox", m_edAddress->text());
     else

@@ -221,6 +221,8 @@ private slots:
         QTest::newRow("1500 bytes stay") << "secure.example.net" << "" << false;
         QTest::newRow("3 MB, unit re-chosen") << "mail.example.org" << "" << true;
         QTest::newRow("1500 bytes, unit re-chosen") << "secure.example.net" << "" << true;
+        QTest::newRow("unknown authentication 2") << "secure.example.net" << "2" << false;
+        QTest::newRow("unknown authentication -1") << "mail.example.org" << "-1" << false;
     }
     void untouchedAccountSendsNothing()
     {
@@ -268,6 +270,35 @@ private slots:
         wnd->accountsPage()->m_btnEdit->click();
         QCOMPARE(s.accountDialogs, 1);
         QVERIFY2(s.ctrl()->isEmpty(), qPrintable(s.ctrl()->statements().join(u'\n')));
+    }
+
+    // A kind without an option is written once the administrator picks one.
+    void unknownAuthenticationIsWrittenOncePicked_data()
+    {
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Plain") << 0 << "0";
+        QTest::newRow("APOP") << 1 << "1";
+    }
+    void unknownAuthenticationIsWrittenOncePicked()
+    {
+        QFETCH(int, picked);
+        QFETCH(QString, written);
+        s.store("Pop3", "Auth_type", "2");
+        Pop3Wnd *wnd = s.open();
+        QVERIFY(wnd);
+        VListView *list = wnd->accountsPage()->m_list;
+        ListLookup::selectOnly(list, ListLookup::item(list, QStringLiteral("secure.example.net")));
+        s.accountDialog = [picked](Pop3AccountsDlg *d) {
+            d->m_cboAuth->setCurrentIndex(picked);
+            emit d->m_cboAuth->activated(picked);
+            d->m_btnOK->click();
+        };
+        wnd->accountsPage()->m_btnEdit->click();
+        QCOMPARE(s.accountDialogs, 1);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update Pop3 set Auth_type='" + written
+                                          + "' where Server='secure.example.net' and User='backup'"});
     }
 
     // Another unit than the one shown writes the number in that unit.
