@@ -158,6 +158,11 @@ DomainDlg::DomainDlg(QWidget *parent, DBTable *domains, DBRow *row, DomainState 
     m_edADSName->installEventFilter(this);
     connect(m_edADSName, &QLineEdit::textEdited, this, [this] { m_basesEdited = true; });
     connect(m_edGroups, &QLineEdit::textEdited, this, [this] { m_basesEdited = true; });
+    // The Advanced tab: the realm it proposes is accepted by editing it.
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(m_edNTDomain), static_cast<QLineEdit *>(m_edPAM),
+                            static_cast<QLineEdit *>(m_edKerberos), static_cast<QLineEdit *>(m_edIP)})
+        connect(edit, &QLineEdit::textEdited, this, [this] { m_advancedEdited = true; });
+    connect(m_chkIP, &QAbstractButton::clicked, this, [this] { m_advancedEdited = true; });
 
     m_lblMaxSizeWarning->hide();
     m_lblPxMaxSizeWarning->hide();
@@ -1091,7 +1096,9 @@ void DomainDlg::toAdvanced()
     if (m_authFlags & kerberosBit) {
         const QString realm = m_row->text("KerberosRealm");
         m_edKerberos->setText(realm.isEmpty() ? m_domainName.toUpper() : realm);
+        m_filledRealm = m_edKerberos->text();
     }
+    m_advancedEdited = false;
     const QString bound = m_row->text("BindIp").trimmed();
     const bool bind = !bound.isEmpty() && bound != QLatin1String("0.0.0.0");
     m_chkIP->setChecked(bind);
@@ -1244,7 +1251,10 @@ void DomainDlg::fromDialog()
         m_row->set("NtAuthDomain", m_edNTDomain->text());
     if (m_authFlags & pamBit)
         m_row->set("PamService", m_edPAM->text());
-    if (m_authFlags & kerberosBit)
+    // The realm proposed for a domain that has none (and a stored one not
+    // yet in upper case) is written once the administrator took it up.
+    if ((m_authFlags & kerberosBit)
+        && (m_isNew || m_advancedEdited || m_edKerberos->text() != m_filledRealm))
         m_row->set("KerberosRealm", m_edKerberos->text().toUpper());
     fromWebmailLogo(true);
     if (m_editorBackup)
