@@ -21,8 +21,13 @@
 #include "accounts_server.h"
 #include "userparts_form.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 
@@ -46,6 +51,39 @@ const DBCOL backendCols[] = {{1, "Name", 1}, {0, nullptr, 0}};
 
 // The rights part alone.
 class RightsDlg : public UGDlgTemp<TUserPartsDlg>
+{
+public:
+    using UGDlgTemp::UGDlgTemp;
+};
+
+// A rights form as the template and wizard forms have it: the three rights
+// buttons and no no-change choice.
+class TRightsWithoutNoChangeForm : public QDialog
+{
+public:
+    explicit TRightsWithoutNoChangeForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {})
+        : QDialog(parent, flags)
+    {
+        auto *rights = new QButtonGroup(this);
+        for (QRadioButton *b : {m_rbNoAccess, m_rbReadOnlyAccess, m_rbFullAccess})
+            rights->addButton(b);
+        QObject::connect(m_rbFullAccess, &QAbstractButton::toggled, this, [this] { slotFullAccessChanged(); });
+        QObject::connect(m_chkWebadminRights, &QAbstractButton::clicked, this,
+                         [this] { slotWebadminRightsChanged(); });
+    }
+
+    QRadioButton *m_rbNoAccess = new QRadioButton(this);
+    QRadioButton *m_rbReadOnlyAccess = new QRadioButton(this);
+    QRadioButton *m_rbFullAccess = new QRadioButton(this);
+    QCheckBox *m_chkWebadminRights = new QCheckBox(this);
+    QListWidget *m_lstAddress = new QListWidget(this);
+    QLineEdit *m_edName = new QLineEdit(this);
+
+    virtual void slotFullAccessChanged() {}
+    virtual void slotWebadminRightsChanged() {}
+};
+
+class RightsWithoutNoChangeDlg : public UGDlgTemp<TRightsWithoutNoChangeForm>
 {
 public:
     using UGDlgTemp::UGDlgTemp;
@@ -932,6 +970,33 @@ private slots:
         auto revoke = dialog(user("admin"), UserPartsDlg::Revoke, true);
         QVERIFY(!revoke->m_chkPublicFoldersRights->isChecked());
         QCOMPARE(revoke->publicFoldersRights(), UserPartsDlg::Revoke);
+    }
+
+    // A form without the no-change choice, for one row and for several.
+    void rightsWithoutNoChangeChoice()
+    {
+        DBRow *row = user("hkoch");
+        row->set("Rights", qint64(5));
+        {
+            RightsWithoutNoChangeDlg dlg(nullptr, row);
+            QVERIFY(!dlg.findChild<QRadioButton *>(QStringLiteral("m_rbNoChangeRights")));
+            dlg.toRights();
+            QVERIFY(dlg.m_rbReadOnlyAccess->isChecked());
+            dlg.fromRights();
+            // Nothing chosen: the stored value stays.
+            QCOMPARE(row->text("Rights"), QStringLiteral("5"));
+            dlg.m_rbFullAccess->click();
+            QVERIFY(!dlg.m_chkWebadminRights->isEnabled());
+            dlg.fromRights();
+            QCOMPARE(row->text("Rights"), QStringLiteral("3"));
+        }
+        const std::vector<DBRow *> rows = {user("admin"), user("ann")};
+        RightsWithoutNoChangeDlg several(nullptr, rows);
+        several.m_rbNoAccess->setChecked(true);
+        for (DBRow *r : rows)
+            several.fromRights(r);
+        for (DBRow *r : rows)
+            QCOMPARE(r->text("Rights"), QStringLiteral("0"));
     }
 
     // ---- Several rows ----
