@@ -160,21 +160,6 @@ void AntivirWnd::loadData(bool clearQueue)
     asynSelect(m_transTab, clearQueue);
 }
 
-void AntivirWnd::setControlsEnabled(bool on)
-{
-    // The interval box redraws its stored value when it is enabled: the
-    // text the fill showed stays.
-    const QString text = m_spnUpdate->text();
-    const bool updating = m_updating;
-    m_updating = true;
-    TAntivirWnd::setControlsEnabled(on);
-    if (m_spnUpdate->text() != text) {
-        m_spnUpdate->setText(text);
-        m_spnUpdate->updateDisplayEx();
-    }
-    m_updating = updating;
-}
-
 void AntivirWnd::showInterval(int hours)
 {
     const bool updating = m_updating;

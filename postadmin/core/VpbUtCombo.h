@@ -57,8 +57,8 @@ void vpbUtEnableSpinBox(bool enable, S *box, int *saved, bool force = false, int
 {
     if (!force && box->isEnabled() == enable)
         return;
-    // The box redraws its stored value on range and enabled changes, so the
-    // text comes after both.
+    // The box redraws its stored value on a range change, so the text
+    // comes after it.
     if (enable) {
         if (minimum != 0)
             box->setMinValue(minimum);

@@ -218,18 +218,10 @@ void DomainDlg::loadData(bool clearQueue)
 
 void DomainDlg::setControlsEnabled(bool on)
 {
-    // The recovery box redraws its stored value when its page changes
-    // state; the text it was given (also one outside its range, which OK
-    // refuses) is what it must go on showing.
-    const QString recovery = m_spnRecovery->text();
     for (int i = 0; i < m_tabs->count(); ++i)
         m_tabs->widget(i)->setEnabled(on);
     m_btnOK->setEnabled(on);
     m_btnCancel->setEnabled(true);
-    if (m_spnRecovery->text() != recovery) {
-        m_spnRecovery->setText(recovery);
-        m_spnRecovery->updateDisplayEx();
-    }
 }
 
 bool DomainDlg::toDialog()

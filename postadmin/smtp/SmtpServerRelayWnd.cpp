@@ -36,7 +36,6 @@ bool SmtpServerRelayWnd::toForm()
     m_chkAuth->setChecked(row->text("AllowAuth").trimmed().toInt() != 0);
     m_chkPop3BeforeSmtp->setChecked(row->text("AllowPop3BeforeSmtp").trimmed().toInt() != 0);
     m_group.fill(row->text("AllowAcl"));
-    // The box redraws its stored value when enabled: the text comes after.
     enableControls();
     m_spnSMTPRelayTimeout->setText(QString::number(row->text("Pop3BeforeSmtpTimeout").trimmed().toLongLong() / 60));
     m_spnSMTPRelayTimeout->updateDisplayEx();
@@ -62,10 +61,6 @@ void SmtpServerRelayWnd::fromForm()
 
 void SmtpServerRelayWnd::enableControls()
 {
-    // Enabling redraws the box's stored value: its text stays.
-    const QString minutes = m_spnSMTPRelayTimeout->text();
-    const bool updating = m_updating;
-    m_updating = true;
     const bool allow = m_rbAllow->isChecked();
     m_chkAG->setEnabled(allow);
     m_chkAuth->setEnabled(allow);
@@ -73,11 +68,6 @@ void SmtpServerRelayWnd::enableControls()
     m_cboAG->setEnabled(allow && m_chkAG->isChecked());
     m_btnEditAG->setEnabled(allow && m_chkAG->isChecked());
     m_spnSMTPRelayTimeout->setEnabled(allow && m_chkPop3BeforeSmtp->isChecked());
-    if (m_spnSMTPRelayTimeout->text() != minutes) {
-        m_spnSMTPRelayTimeout->setText(minutes);
-        m_spnSMTPRelayTimeout->updateDisplayEx();
-    }
-    m_updating = updating;
 }
 
 void SmtpServerRelayWnd::slotEnableChanged()
