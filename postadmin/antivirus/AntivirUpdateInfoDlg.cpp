@@ -4,10 +4,11 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "UtDialogs.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL progressCols[] = {{1, "UpdateProgress", 0}, {0, nullptr, 0}};
+const DBCOL progressCols[] = {{TinyDBString, "UpdateProgress", 0}, {0, nullptr, 0}};
 
 constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;

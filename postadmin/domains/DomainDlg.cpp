@@ -20,6 +20,7 @@
 #include "VpbUtData.h"
 #include "VpbUtMessage.h"
 #include "VComboHelpers.h"
+#include "tinydb_defs.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -33,11 +34,11 @@ namespace {
 constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-const DBCOL authTypeCols[] = {{2, "ID", 0}, {1, "Name", 0}, {0, nullptr, 0}};
-const DBCOL smtpCols[] = {{2, "MaxMessageSize", 0}, {0, nullptr, 0}};
-const DBCOL logoCols[] = {{2, "Result", 0}, {6, "Logo", 0}, {0, nullptr, 0}};
-const DBCOL userCountCols[] = {{2, "count()", 0}, {0, nullptr, 0}};
-const DBCOL testCols[] = {{1, "Message", 0}, {2, "Result", 0}, {0, nullptr, 0}};
+const DBCOL authTypeCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
+const DBCOL smtpCols[] = {{TinyDBInt, "MaxMessageSize", 0}, {0, nullptr, 0}};
+const DBCOL logoCols[] = {{TinyDBInt, "Result", 0}, {TinyDBBinary, "Logo", 0}, {0, nullptr, 0}};
+const DBCOL userCountCols[] = {{TinyDBInt, "count()", 0}, {0, nullptr, 0}};
+const DBCOL testCols[] = {{TinyDBString, "Message", 0}, {TinyDBInt, "Result", 0}, {0, nullptr, 0}};
 
 // The directory kinds' attribute-map files, their ports and the server's
 // connection test.

@@ -7,18 +7,19 @@
 #include "VpbUserValue.h"
 #include "VpbUtCombo.h"
 #include "VpbUtUnits.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL smtpCols[] = {{2, "MaxConcurrency", 0},
-                          {2, "QueueRetryInterval", 0},
-                          {2, "QueueNotifyTimeout", 0},
-                          {2, "QueueBounceTimeout", 0},
+const DBCOL smtpCols[] = {{TinyDBInt, "MaxConcurrency", 0},
+                          {TinyDBInt, "QueueRetryInterval", 0},
+                          {TinyDBInt, "QueueNotifyTimeout", 0},
+                          {TinyDBInt, "QueueBounceTimeout", 0},
                           {0, nullptr, 0}};
 
-const DBCOL miscCols[] = {{1, "ReportLanguage", 0}, {0, nullptr, 0}};
+const DBCOL miscCols[] = {{TinyDBString, "ReportLanguage", 0}, {0, nullptr, 0}};
 
-const DBCOL languageCols[] = {{1, "Language", 0}, {0, nullptr, 0}};
+const DBCOL languageCols[] = {{TinyDBString, "Language", 0}, {0, nullptr, 0}};
 
 } // namespace
 

@@ -3,14 +3,15 @@
 #include "DBCOL.h"
 #include "SmtpServerWnd.h"
 #include "VpbUtMessage.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL antispamCols[] = {{2, "Enabled", 0},
-                              {1, "AllowAcl", 0},
-                              {2, "AllowAuth", 0},
-                              {2, "AllowPop3BeforeSmtp", 0},
-                              {2, "Pop3BeforeSmtpTimeout", 0},
+const DBCOL antispamCols[] = {{TinyDBInt, "Enabled", 0},
+                              {TinyDBString, "AllowAcl", 0},
+                              {TinyDBInt, "AllowAuth", 0},
+                              {TinyDBInt, "AllowPop3BeforeSmtp", 0},
+                              {TinyDBInt, "Pop3BeforeSmtpTimeout", 0},
                               {0, nullptr, 0}};
 
 } // namespace

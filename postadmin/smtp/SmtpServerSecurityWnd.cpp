@@ -4,22 +4,23 @@
 #include "SmtpServerWnd.h"
 #include "VpbUtCombo.h"
 #include "VpbUtUnits.h"
+#include "tinydb_defs.h"
 
 #include <QIntValidator>
 
 namespace {
 
-const DBCOL antibombingCols[] = {{2, "MaxMessagesIP", 0},
-                                 {2, "MaxConnectionsIP", 0},
-                                 {2, "MaxFailedRCPTIP", 0},
-                                 {1, "NoLimitAcl", 0},
+const DBCOL antibombingCols[] = {{TinyDBInt, "MaxMessagesIP", 0},
+                                 {TinyDBInt, "MaxConnectionsIP", 0},
+                                 {TinyDBInt, "MaxFailedRCPTIP", 0},
+                                 {TinyDBString, "NoLimitAcl", 0},
                                  {0, nullptr, 0}};
 
-const DBCOL smtpCols[] = {{2, "VerifySenderDomain", 0},
-                          {2, "MaxRecipients", 0},
-                          {2, "MaxBadCommands", 0},
-                          {2, "MaxMessageSize", 0},
-                          {2, "MaxHops", 0},
+const DBCOL smtpCols[] = {{TinyDBInt, "VerifySenderDomain", 0},
+                          {TinyDBInt, "MaxRecipients", 0},
+                          {TinyDBInt, "MaxBadCommands", 0},
+                          {TinyDBInt, "MaxMessageSize", 0},
+                          {TinyDBInt, "MaxHops", 0},
                           {0, nullptr, 0}};
 
 // The limits of the first table come first.

@@ -6,6 +6,7 @@
 #include "VFormList.h"
 #include "VListViewItem.h"
 #include "VOrderListItem.h"
+#include "tinydb_defs.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,7 +22,8 @@
 
 namespace {
 
-const DBCOL longCols[] = {{1, "Name", 1}, {1, "Domain", 0}, {2, "Count", 0}, {0, nullptr, 0}};
+const DBCOL longCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 0}, {TinyDBInt, "Count", 0},
+                          {0, nullptr, 0}};
 
 bool waitFor(const std::function<bool()> &predicate, int timeoutMs = 20000)
 {

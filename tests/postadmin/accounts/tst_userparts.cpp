@@ -20,6 +20,7 @@
 #include "UtKontainer.h"
 #include "accounts_server.h"
 #include "userparts_form.h"
+#include "tinydb_defs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -37,17 +38,18 @@
 namespace {
 
 const DBCOL userCols[] = {
-    {1, "Name", 1},         {1, "Domain", 1},        {2, "Account_enabled", 0}, {2, "Auth_type", 0},
-    {5, "Password", 0},     {5, "PIN", 0},           {2, "Rights", 0},          {8, "Groups", 0},
-    {8, "MailAddress", 0},  {2, "ForwardMode", 0},   {8, "ForwardAddress", 0},  {1, "HomeServer", 0},
-    {1, "MailboxLocation", 0}, {3, "Qstorage", 0},   {2, "Qmessage", 0},
-    {3, "MaxOutgoingMessageSize", 0}, {2, "DefSpamFilter", 0}, {1, "Fullname", 0},
-    {1, "Description", 0},  {1, "Email", 0},         {8, "Authorization", 0},   {2, "$RowSource", 0},
-    {0, nullptr, 0}};
-const DBCOL groupCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0},
-                           {2, "$RowSource", 0}, {0, nullptr, 0}};
-const DBCOL authCols[] = {{2, "ID", 0}, {1, "Name", 0}, {0, nullptr, 0}};
-const DBCOL backendCols[] = {{1, "Name", 1}, {0, nullptr, 0}};
+    {TinyDBString, "Name", 1},                  {TinyDBString, "Domain", 1},         {TinyDBInt, "Account_enabled", 0},
+    {TinyDBInt, "Auth_type", 0},                {TinyDBPwd, "Password", 0},          {TinyDBPwd, "PIN", 0},
+    {TinyDBInt, "Rights", 0},                   {TinyDBIdList, "Groups", 0},         {TinyDBIdList, "MailAddress", 0},
+    {TinyDBInt, "ForwardMode", 0},              {TinyDBIdList, "ForwardAddress", 0}, {TinyDBString, "HomeServer", 0},
+    {TinyDBString, "MailboxLocation", 0},       {TinyDBInt64, "Qstorage", 0},        {TinyDBInt, "Qmessage", 0},
+    {TinyDBInt64, "MaxOutgoingMessageSize", 0}, {TinyDBInt, "DefSpamFilter", 0},     {TinyDBString, "Fullname", 0},
+    {TinyDBString, "Description", 0},           {TinyDBString, "Email", 0},          {TinyDBIdList, "Authorization", 0},
+    {TinyDBInt, "$RowSource", 0},               {0, nullptr, 0}};
+const DBCOL groupCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+                           {TinyDBInt, "$RowSource", 0}, {0, nullptr, 0}};
+const DBCOL authCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
+const DBCOL backendCols[] = {{TinyDBString, "Name", 1}, {0, nullptr, 0}};
 
 // The rights part alone.
 class RightsDlg : public UGDlgTemp<TUserPartsDlg>
