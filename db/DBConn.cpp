@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 
 #include <sys/socket.h>
@@ -41,6 +42,15 @@ DBConn::~DBConn()
 {
     stop();
     clearRequests();
+    // What hangs on the connection (caches of its tables) goes while the
+    // connection is whole: a table that goes cancels its requests on it.
+    QList<QPointer<QObject>> owned;
+    for (QObject *child : children()) {
+        if (child != static_cast<QObject *>(m_ctrl))
+            owned.append(child);
+    }
+    for (const QPointer<QObject> &child : owned)
+        delete child.data();
     delete m_ctrl;
     m_ctrl = nullptr;
     closeSession();

@@ -9,6 +9,7 @@
 #include "UtUtils.h"
 #include "VTextBrowser.h"
 #include "VViewMenu.h"
+#include "tinydb_defs.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -23,9 +24,9 @@
 namespace {
 
 const DBCOL infoCols[] = {
-    {1, "ProductName", 0},     {1, "Version", 0},   {1, "Copyright", 0},
-    {1, "ProductHomepage", 0}, {2, "OsCode", 0},    {1, "OsDescription", 0},
-    {2, "Memory", 0},          {2, "StartTime", 0}, {2, "CurrentTime", 0},
+    {TinyDBString, "ProductName", 0},     {TinyDBString, "Version", 0}, {TinyDBString, "Copyright", 0},
+    {TinyDBString, "ProductHomepage", 0}, {TinyDBInt, "OsCode", 0},     {TinyDBString, "OsDescription", 0},
+    {TinyDBInt, "Memory", 0},             {TinyDBInt, "StartTime", 0},  {TinyDBInt, "CurrentTime", 0},
     {0, nullptr, 0},
 };
 

@@ -281,6 +281,16 @@ void VSpinBoxBase::updateDisplayEx()
     enableArrows(textValue());
 }
 
+void VSpinBoxBase::enabledChanged()
+{
+    // Switching the box on or off is no edit: the text stays as it is (a
+    // text put in and not yet taken over as the value among them), and the
+    // arrows follow what it shows.
+    enableArrows(m_edited ? textValue() : VRangeControl::value());
+    m_editor->setEnabled(isEnabled());
+    update();
+}
+
 void VSpinBoxBase::valueChange()
 {
     m_selectRequested = hasFocus();
@@ -411,7 +421,7 @@ void VSpinBoxBase::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
-        updateDisplay();
+        enabledChanged();
     else if (event->type() == QEvent::StyleChange)
         m_controls->arrange();
 }

@@ -124,6 +124,7 @@ protected:
 private:
     void init();
     void enableArrows(int judgedValue);
+    void enabledChanged();
     void applyTextColor();
 
     QColor m_errorForegroundColor;

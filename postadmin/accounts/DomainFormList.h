@@ -13,6 +13,7 @@
 #include "VListView.h"
 #include "VpbSearch.h"
 #include "VpbUtCombo.h"
+#include "tinydb_defs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,11 +31,11 @@ namespace domainformlist {
 inline constexpr char selectedDomainKey[] = "Other/dfl/seldomain";
 
 // The columns of "Domain" the lists read.
-inline constexpr DBCOL domainCols[] = {{1, "Domain", 1},
-                                       {2, "Type", 0},
-                                       {2, "DeletedMsgExpiration", 0},
-                                       {3, "MaxOutgoingMessageSize", 0},
-                                       {2, "MaxUserCount", 0},
+inline constexpr DBCOL domainCols[] = {{TinyDBString, "Domain", 1},
+                                       {TinyDBInt, "Type", 0},
+                                       {TinyDBInt, "DeletedMsgExpiration", 0},
+                                       {TinyDBInt64, "MaxOutgoingMessageSize", 0},
+                                       {TinyDBInt, "MaxUserCount", 0},
                                        {0, nullptr, 0}};
 
 } // namespace domainformlist

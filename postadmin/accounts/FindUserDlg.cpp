@@ -9,6 +9,7 @@
 #include "VListView.h"
 #include "VpbRegCols.h"
 #include "VpbUtCombo.h"
+#include "tinydb_defs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,14 +20,15 @@
 
 namespace {
 
-const DBCOL domainCols[] = {{1, "Domain", 1}, {2, "Type", 0}, {0, nullptr, 0}};
-const DBCOL userCols[] = {{1, "Name", 1},
-                          {1, "Domain", 1},
-                          {1, "Fullname", 0},
-                          {1, "Description", 0},
+const DBCOL domainCols[] = {{TinyDBString, "Domain", 1}, {TinyDBInt, "Type", 0}, {0, nullptr, 0}};
+const DBCOL userCols[] = {{TinyDBString, "Name", 1},
+                          {TinyDBString, "Domain", 1},
+                          {TinyDBString, "Fullname", 0},
+                          {TinyDBString, "Description", 0},
                           {0, nullptr, 0}};
-const DBCOL groupCols[] = {{1, "Name", 1},        {1, "Domain", 1},   {1, "Description", 0},
-                           {8, "MailAddress", 0}, {1, "Fullname", 0}, {0, nullptr, 0}};
+const DBCOL groupCols[] = {{TinyDBString, "Name", 1},        {TinyDBString, "Domain", 1},
+                           {TinyDBString, "Description", 0}, {TinyDBIdList, "MailAddress", 0},
+                           {TinyDBString, "Fullname", 0},    {0, nullptr, 0}};
 
 QString address(const DBRow *row)
 {

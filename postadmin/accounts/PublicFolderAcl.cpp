@@ -6,12 +6,13 @@
 #include "DBTable.h"
 #include "FolderGetAcl.h"
 #include "VpbUtMessage.h"
+#include "tinydb_defs.h"
 
 #include <QVariantList>
 
 namespace {
 
-const DBCOL aclCols[] = {{1, "User", 0}, {1, "Acl", 0}, {0, nullptr, 0}};
+const DBCOL aclCols[] = {{TinyDBString, "User", 0}, {TinyDBString, "Acl", 0}, {0, nullptr, 0}};
 
 } // namespace
 

@@ -16,9 +16,10 @@
 class DBTable;
 
 // The lowest layer of the user and group property dialogs. T is the
-// generated form; it has the rights buttons m_rbNoChangeRights (several
-// rows only), m_rbNoAccess, m_rbReadOnlyAccess and m_rbFullAccess of one
-// group, the web-administration box m_chkWebadminRights (tristate in the
+// generated form; it has the rights buttons m_rbNoAccess, m_rbReadOnlyAccess
+// and m_rbFullAccess of one group (a form for several rows adds
+// "m_rbNoChangeRights", shown only there; a form without it has no such
+// choice), the web-administration box m_chkWebadminRights (tristate in the
 // form for several rows), the address list m_lstAddress and the name edit
 // m_edName, and declares the virtual slots slotFullAccessChanged() (from
 // the full-access button's toggled) and slotWebadminRightsChanged() (from
@@ -178,7 +179,8 @@ protected:
 private:
     void init()
     {
-        this->m_rbNoChangeRights->setVisible(this->isMultiRow());
+        if (auto *noChange = this->template findChild<QRadioButton *>(QStringLiteral("m_rbNoChangeRights")))
+            noChange->setVisible(this->isMultiRow());
         for (QAbstractButton *b : {static_cast<QAbstractButton *>(this->m_rbNoAccess),
                                    static_cast<QAbstractButton *>(this->m_rbReadOnlyAccess),
                                    static_cast<QAbstractButton *>(this->m_rbFullAccess)})

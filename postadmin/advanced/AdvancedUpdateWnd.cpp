@@ -25,10 +25,12 @@ bool AdvancedUpdateWnd::isNewVersionAvailable(const QWidget *parent, QString *do
         return false;
     DBTable table(conn, QStringLiteral("UpdateInfo()"), nullptr, false, true);
     if (!table.synSelect()) {
-        if (conn->isConnected())
+        // A request refused without a text (the connection is ending) has
+        // nothing to tell.
+        const QString error = table.errorText();
+        if (!error.trimmed().isEmpty() && conn->isConnected())
             UtDialogs::warning(const_cast<QWidget *>(parent),
-                               kont()->loadString(QLatin1String(utKontCaption)),
-                               UtDialogs::escape(table.errorText()));
+                               kont()->loadString(QLatin1String(utKontCaption)), UtDialogs::escape(error));
         return false;
     }
     if (table.rows().empty())

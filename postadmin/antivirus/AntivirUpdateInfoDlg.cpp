@@ -5,10 +5,11 @@
 #include "DBTable.h"
 #include "UtDialogs.h"
 #include "VDialogFlags.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL progressCols[] = {{1, "UpdateProgress", 0}, {0, nullptr, 0}};
+const DBCOL progressCols[] = {{TinyDBString, "UpdateProgress", 0}, {0, nullptr, 0}};
 
 constexpr int pollMilliseconds = 1000;
 

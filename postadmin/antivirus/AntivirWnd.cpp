@@ -20,6 +20,7 @@
 #include "VpbUtCombo.h"
 #include "VpbUtFormat.h"
 #include "VpbUtMessage.h"
+#include "tinydb_defs.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -28,18 +29,20 @@
 
 namespace {
 
-const DBCOL antivirCols[] = {{2, "AvirEnabled", 0},         {2, "UseMcAfee", 0},
-                             {1, "UsedPlugin", 0},          {2, "McAfeeRunning", 0},
-                             {2, "PluginRunning", 0},       {1, "AdminNotify", 0},
-                             {1, "AdminNotifyFiltered", 0}, {2, "Bounce", 0},
-                             {2, "UpdateInterval", 0},      {2, "UpdateLastCheck", 0},
-                             {2, "UpdateDatabaseTime", 0},  {2, "CheckImpossibleMode", 0},
+const DBCOL antivirCols[] = {{TinyDBInt, "AvirEnabled", 0},            {TinyDBInt, "UseMcAfee", 0},
+                             {TinyDBString, "UsedPlugin", 0},          {TinyDBInt, "McAfeeRunning", 0},
+                             {TinyDBInt, "PluginRunning", 0},          {TinyDBString, "AdminNotify", 0},
+                             {TinyDBString, "AdminNotifyFiltered", 0}, {TinyDBInt, "Bounce", 0},
+                             {TinyDBInt, "UpdateInterval", 0},         {TinyDBInt, "UpdateLastCheck", 0},
+                             {TinyDBInt, "UpdateDatabaseTime", 0},     {TinyDBInt, "CheckImpossibleMode", 0},
                              {0, nullptr, 0}};
-const DBCOL runningCols[] = {{2, "McAfeeRunning", 0}, {2, "PluginRunning", 0}, {0, nullptr, 0}};
-const DBCOL pluginListCols[] = {{1, "Name", 1}, {1, "Description", 0}, {0, nullptr, 0}};
-const DBCOL optionsCols[] = {{1, "Plugin", 1}, {1, "Name", 1}, {1, "Value", 0}, {0, nullptr, 0}};
-const DBCOL enabledCols[] = {{2, "AvirEnabled", 0}, {2, "UseMcAfee", 0}, {1, "UsedPlugin", 0}, {0, nullptr, 0}};
-const DBCOL pluginConfigCols[] = {{1, "Name", 1}, {1, "Value", 0}, {0, nullptr, 0}};
+const DBCOL runningCols[] = {{TinyDBInt, "McAfeeRunning", 0}, {TinyDBInt, "PluginRunning", 0}, {0, nullptr, 0}};
+const DBCOL pluginListCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Description", 0}, {0, nullptr, 0}};
+const DBCOL optionsCols[] = {{TinyDBString, "Plugin", 1}, {TinyDBString, "Name", 1}, {TinyDBString, "Value", 0},
+                             {0, nullptr, 0}};
+const DBCOL enabledCols[] = {{TinyDBInt, "AvirEnabled", 0},   {TinyDBInt, "UseMcAfee", 0},
+                             {TinyDBString, "UsedPlugin", 0}, {0, nullptr, 0}};
+const DBCOL pluginConfigCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Value", 0}, {0, nullptr, 0}};
 
 // The batch check looks at the antivirus procedures' answers only.
 const QLatin1String procedurePrefix("select AvirPlugin");
@@ -152,21 +155,6 @@ DBRow *AntivirWnd::firstRow(const DBTable *table)
 void AntivirWnd::loadData(bool clearQueue)
 {
     asynSelect(m_transTab, clearQueue);
-}
-
-void AntivirWnd::setControlsEnabled(bool on)
-{
-    // The interval box redraws its stored value when it is enabled: the
-    // text the fill showed stays.
-    const QString text = m_spnUpdate->text();
-    const bool updating = m_updating;
-    m_updating = true;
-    TAntivirWnd::setControlsEnabled(on);
-    if (m_spnUpdate->text() != text) {
-        m_spnUpdate->setText(text);
-        m_spnUpdate->updateDisplayEx();
-    }
-    m_updating = updating;
 }
 
 void AntivirWnd::showInterval(int hours)

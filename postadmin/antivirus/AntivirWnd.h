@@ -30,7 +30,6 @@ public:
     bool toForm() override;
     void fromForm() override;
     bool preApplyChanges() override;
-    void setControlsEnabled(bool on) override;
 
     // The message of a status identifier of the antivirus procedures
     // (letter case ignored); an unknown identifier is returned unchanged.

@@ -8,19 +8,20 @@
 #include "DBTransTab.h"
 #include "VpbRegCols.h"
 #include "VpbUtCombo.h"
+#include "tinydb_defs.h"
 
 #include <QCoreApplication>
 
 namespace {
 
 // Rules are told apart by what they match, the pattern and the action.
-const DBCOL ruleCols[] = {{2, "Type", 1},    {1, "Pattern", 1}, {2, "Action", 1},
-                          {2, "Enabled", 0}, {2, "Order", 0},   {1, "Description", 0},
+const DBCOL ruleCols[] = {{TinyDBInt, "Type", 1},    {TinyDBString, "Pattern", 1}, {TinyDBInt, "Action", 1},
+                          {TinyDBInt, "Enabled", 0}, {TinyDBInt, "Order", 0},      {TinyDBString, "Description", 0},
                           {0, nullptr, 0}};
 
 // The one row of options; it has no key.
-const DBCOL actionCols[] = {{2, "FilterEnabled", 0}, {2, "SenderNotify", 0},
-                            {1, "AdminNotify", 0},   {1, "AdminNotifyFiltered", 0},
+const DBCOL actionCols[] = {{TinyDBInt, "FilterEnabled", 0},  {TinyDBInt, "SenderNotify", 0},
+                            {TinyDBString, "AdminNotify", 0}, {TinyDBString, "AdminNotifyFiltered", 0},
                             {0, nullptr, 0}};
 
 } // namespace

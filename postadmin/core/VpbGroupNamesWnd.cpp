@@ -4,11 +4,12 @@
 #include "DBTable.h"
 #include "GFormDialog.h"
 #include "GWndIPGroup.h"
+#include "tinydb_defs.h"
 
 namespace {
 
 // One row per address-group entry; the pages reduce it to distinct names.
-const DBCOL nameCols[] = {{1, "Name", 0}, {0, nullptr, 0}};
+const DBCOL nameCols[] = {{TinyDBString, "Name", 0}, {0, nullptr, 0}};
 
 } // namespace
 

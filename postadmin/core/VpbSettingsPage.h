@@ -3,11 +3,7 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
-#include "VSpinBoxBase.h"
 #include "VTabPageEx.h"
-
-#include <QList>
-#include <QStringList>
 
 // A page of a tabbed settings window over one-row settings tables: the page
 // loads its own table set when first shown, files its difference under the
@@ -35,27 +31,6 @@ public:
             this->changeRefused();
     }
     void acceptSettledChanges() override { this->acceptSettled(m_set); }
-
-    // A spin box redraws its stored value when it is enabled, also through
-    // the page: the texts the fill showed (a stored value outside the box's
-    // range among them) stay as they were.
-    void setControlsEnabled(bool on) override
-    {
-        const QList<VSpinBoxBase *> boxes = this->template findChildren<VSpinBoxBase *>();
-        QStringList texts;
-        for (VSpinBoxBase *box : boxes)
-            texts << box->text();
-        const bool updating = this->m_updating;
-        this->m_updating = true;
-        VTabPageEx<T, 0>::setControlsEnabled(on);
-        for (int i = 0; i < boxes.size(); ++i) {
-            if (boxes.at(i)->text() != texts.at(i)) {
-                boxes.at(i)->setText(texts.at(i));
-                boxes.at(i)->updateDisplayEx();
-            }
-        }
-        this->m_updating = updating;
-    }
 
 protected:
     // A table with no key column added to the set; a read-only one is

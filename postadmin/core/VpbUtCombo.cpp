@@ -14,8 +14,23 @@
 
 namespace {
 
-// Marks the empty entry that vpbUtEnableCombo (index form) put first.
+// Marks the empty entry that vpbUtEnableCombo put first.
 constexpr int kSwitchedOffRole = Qt::UserRole + 0x5c1;
+// Set on an editable box while vpbUtEnableCombo (text form) keeps its text.
+constexpr char kSwitchedOffProperty[] = "vpbSwitchedOff";
+
+// The box shows the empty entry vpbUtEnableCombo put first.
+bool showsSwitchedOffEntry(const QComboBox *box)
+{
+    return box->count() > 0 && box->itemData(0, kSwitchedOffRole).toBool();
+}
+
+void insertSwitchedOffEntry(QComboBox *box)
+{
+    box->insertItem(0, QString());
+    box->setItemData(0, true, kSwitchedOffRole);
+    box->setCurrentIndex(0);
+}
 
 } // namespace
 
@@ -103,22 +118,27 @@ void vpbUtEnableEdit(bool enable, QLineEdit *edit, QString *saved, bool force,
     }
 }
 
+// A box already switched off keeps the value saved then and its one empty
+// entry when it is switched off again (forced): what comes back on is the
+// value it had before the first switch.
 void vpbUtEnableCombo(bool enable, QComboBox *box, int *savedIndex, bool force)
 {
     const bool wasEnabled = box->isEnabled();
     if (!force && wasEnabled == enable)
         return;
     if (enable) {
-        if (!wasEnabled && !force && box->count() > 0
-            && box->itemData(0, kSwitchedOffRole).toBool())
+        // Only the entry put there by switching off goes, forced or not.
+        if (showsSwitchedOffEntry(box))
             box->removeItem(0);
         box->setCurrentIndex(*savedIndex);
         box->setEnabled(true);
     } else {
-        *savedIndex = box->currentIndex();
-        box->insertItem(0, QString());
-        box->setItemData(0, true, kSwitchedOffRole);
-        box->setCurrentIndex(0);
+        if (showsSwitchedOffEntry(box)) {
+            box->setCurrentIndex(0);
+        } else {
+            *savedIndex = box->currentIndex();
+            insertSwitchedOffEntry(box);
+        }
         box->setEnabled(false);
     }
 }
@@ -135,14 +155,20 @@ void vpbUtEnableCombo(bool enable, QComboBox *box, QString *savedText, bool forc
                 box->removeItem(0);
             gComboSetText(box, *savedText, false);
         }
+        box->setProperty(kSwitchedOffProperty, false);
         box->setEnabled(true);
     } else {
-        *savedText = box->currentText();
         if (box->isEditable()) {
+            // Still empty since it was switched off: the text is kept.
+            if (!box->property(kSwitchedOffProperty).toBool() || !box->currentText().isEmpty())
+                *savedText = box->currentText();
             box->setEditText(QString());
-        } else {
-            box->insertItem(0, QString());
+            box->setProperty(kSwitchedOffProperty, true);
+        } else if (showsSwitchedOffEntry(box)) {
             box->setCurrentIndex(0);
+        } else {
+            *savedText = box->currentText();
+            insertSwitchedOffEntry(box);
         }
         box->setEnabled(false);
     }

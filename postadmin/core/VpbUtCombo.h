@@ -41,11 +41,13 @@ QPixmap vpbUtNotExistPixmap();
 void vpbUtEnableEdit(bool enable, QLineEdit *edit, QString *saved, bool force = false,
                      const QString &disabledText = QString());
 // Off: an empty entry is put first and made current. On: that entry is
-// removed again (only the one this helper put there; not with `force`) and
-// the saved index becomes current.
+// removed again (only the one this helper put there) and the saved index
+// becomes current.
 void vpbUtEnableCombo(bool enable, QComboBox *box, int *savedIndex, bool force = false);
 // Off: the text is kept and the box shows an empty text. On: an empty item 0
 // is removed and the saved text selected (an editable box gets it back).
+// Both forms: switching a box off that is off already (`force`) keeps the
+// saved value and its one empty entry.
 void vpbUtEnableCombo(bool enable, QComboBox *box, QString *savedText, bool force = false);
 
 // Off: the value is kept, the minimum lowered to 0 when `minimum` is not 0,
@@ -55,8 +57,8 @@ void vpbUtEnableSpinBox(bool enable, S *box, int *saved, bool force = false, int
 {
     if (!force && box->isEnabled() == enable)
         return;
-    // The box redraws its stored value on range and enabled changes, so the
-    // text comes after both.
+    // The box redraws its stored value on a range change, so the text
+    // comes after it.
     if (enable) {
         if (minimum != 0)
             box->setMinValue(minimum);

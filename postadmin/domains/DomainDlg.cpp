@@ -10,7 +10,6 @@
 #include "DomainAddDlg.h"
 #include "DomainState.h"
 #include "DomainWnd.h"
-#include "MailImages.h"
 #include "UserImportLoginDlg.h"
 #include "UtBackup.h"
 #include "UtIPValidator.h"
@@ -22,6 +21,7 @@
 #include "VpbUtData.h"
 #include "VpbUtMessage.h"
 #include "VComboHelpers.h"
+#include "tinydb_defs.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -32,11 +32,11 @@
 
 namespace {
 
-const DBCOL authTypeCols[] = {{2, "ID", 0}, {1, "Name", 0}, {0, nullptr, 0}};
-const DBCOL maxSizeCols[] = {{2, "MaxMessageSize", 0}, {0, nullptr, 0}};
-const DBCOL logoCols[] = {{2, "Result", 0}, {6, "Logo", 0}, {0, nullptr, 0}};
-const DBCOL userCountCols[] = {{2, "count()", 0}, {0, nullptr, 0}};
-const DBCOL testCols[] = {{1, "Message", 0}, {2, "Result", 0}, {0, nullptr, 0}};
+const DBCOL authTypeCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
+const DBCOL maxSizeCols[] = {{TinyDBInt, "MaxMessageSize", 0}, {0, nullptr, 0}};
+const DBCOL logoCols[] = {{TinyDBInt, "Result", 0}, {TinyDBBinary, "Logo", 0}, {0, nullptr, 0}};
+const DBCOL userCountCols[] = {{TinyDBInt, "count()", 0}, {0, nullptr, 0}};
+const DBCOL testCols[] = {{TinyDBString, "Message", 0}, {TinyDBInt, "Result", 0}, {0, nullptr, 0}};
 
 // The directory kinds' attribute-map files, their ports and the server's
 // connection test.
@@ -72,6 +72,14 @@ int number(const QString &text)
 }
 
 } // namespace
+
+// Pictures of the product's common set, which a static library registers
+// by hand.
+static QPixmap commonPicture(const QString &name)
+{
+    Q_INIT_RESOURCE(postadminimages);
+    return QPixmap(QStringLiteral(":/images/") + name);
+}
 
 const QString DomainDlg::addedMarker = QStringLiteral(".$$$ADD$$$.");
 const QString DomainDlg::deletedMarker = QStringLiteral(".$$$DEL$$$.");
@@ -149,13 +157,18 @@ DomainDlg::DomainDlg(QWidget *parent, DBTable *domains, DBRow *row, DomainState 
     m_edADSName->installEventFilter(this);
     connect(m_edADSName, &QLineEdit::textEdited, this, [this] { m_basesEdited = true; });
     connect(m_edGroups, &QLineEdit::textEdited, this, [this] { m_basesEdited = true; });
+    // The Advanced tab: the realm it proposes is accepted by editing it.
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(m_edNTDomain), static_cast<QLineEdit *>(m_edPAM),
+                            static_cast<QLineEdit *>(m_edKerberos), static_cast<QLineEdit *>(m_edIP)})
+        connect(edit, &QLineEdit::textEdited, this, [this] { m_advancedEdited = true; });
+    connect(m_chkIP, &QAbstractButton::clicked, this, [this] { m_advancedEdited = true; });
 
     m_lblMaxSizeWarning->hide();
     m_lblPxMaxSizeWarning->hide();
-    const QPixmap warning = MailImages::pixmap(QStringLiteral("circlewarning.png"));
+    const QPixmap warning = commonPicture(QStringLiteral("circlewarning.png"));
     m_lblPxMaxSizeWarning->setPixmap(warning);
     m_lblPxMaxUsersWarning->setPixmap(warning);
-    textLabel1->setPixmap(MailImages::pixmap(QStringLiteral("circlestatus.png")));
+    textLabel1->setPixmap(commonPicture(QStringLiteral("circlestatus.png")));
     m_lblPxMaxUsersWarning->hide();
     m_lblMaxUsersWarning->hide();
 
@@ -204,18 +217,10 @@ void DomainDlg::loadData(bool clearQueue)
 
 void DomainDlg::setControlsEnabled(bool on)
 {
-    // The recovery box redraws its stored value when its page changes
-    // state; the text it was given (also one outside its range, which OK
-    // refuses) is what it must go on showing.
-    const QString recovery = m_spnRecovery->text();
     for (int i = 0; i < m_tabs->count(); ++i)
         m_tabs->widget(i)->setEnabled(on);
     m_btnOK->setEnabled(on);
     m_btnCancel->setEnabled(true);
-    if (m_spnRecovery->text() != recovery) {
-        m_spnRecovery->setText(recovery);
-        m_spnRecovery->updateDisplayEx();
-    }
 }
 
 bool DomainDlg::toDialog()
@@ -1082,7 +1087,9 @@ void DomainDlg::toAdvanced()
     if (m_authFlags & kerberosBit) {
         const QString realm = m_row->text("KerberosRealm");
         m_edKerberos->setText(realm.isEmpty() ? m_domainName.toUpper() : realm);
+        m_filledRealm = m_edKerberos->text();
     }
+    m_advancedEdited = false;
     const QString bound = m_row->text("BindIp").trimmed();
     const bool bind = !bound.isEmpty() && bound != QLatin1String("0.0.0.0");
     m_chkIP->setChecked(bind);
@@ -1235,7 +1242,10 @@ void DomainDlg::fromDialog()
         m_row->set("NtAuthDomain", m_edNTDomain->text());
     if (m_authFlags & pamBit)
         m_row->set("PamService", m_edPAM->text());
-    if (m_authFlags & kerberosBit)
+    // The realm proposed for a domain that has none (and a stored one not
+    // yet in upper case) is written once the administrator took it up.
+    if ((m_authFlags & kerberosBit)
+        && (m_isNew || m_advancedEdited || m_edKerberos->text() != m_filledRealm))
         m_row->set("KerberosRealm", m_edKerberos->text().toUpper());
     fromWebmailLogo(true);
     if (m_editorBackup)

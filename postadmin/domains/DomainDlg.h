@@ -194,6 +194,10 @@ private:
     DBTable *m_userCountTable = nullptr;
     int m_authFlags = 0;
     bool m_realmEdited = false;
+    // The realm as filled, and whether the administrator edited the
+    // Advanced tab since.
+    QString m_filledRealm;
+    bool m_advancedEdited = false;
     int m_recoveryDays = 0;
     // Directory Service tab.
     QString m_adsName;

@@ -12,6 +12,7 @@
 #include "DomainState.h"
 #include "UtDialogs.h"
 #include "VpbRegCols.h"
+#include "tinydb_defs.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -21,35 +22,37 @@
 
 namespace {
 
-const DBCOL domainCols[] = {{1, "Domain", 1},
-                            {2, "Type", 0},
-                            {1, "Alias", 0},
-                            {2, "StoreType", 0},
-                            {4, "BindIp", 0},
-                            {1, "FwHost", 0},
-                            {7, "FwPort", 0},
-                            {2, "FwOffline", 0},
-                            {1, "NtAuthDomain", 0},
-                            {1, "PamService", 0},
-                            {1, "KerberosRealm", 0},
-                            {1, "Description", 0},
-                            {2, "FwMode", 0},
-                            {1, "Footer", 0},
-                            {2, "FwAliasMode", 0},
-                            {3, "MaxOutgoingMessageSize", 0},
-                            {2, "DeletedMsgExpiration", 0},
-                            {2, "MaxUserCount", 0},
+const DBCOL domainCols[] = {{TinyDBString, "Domain", 1},
+                            {TinyDBInt, "Type", 0},
+                            {TinyDBString, "Alias", 0},
+                            {TinyDBInt, "StoreType", 0},
+                            {TinyDBIpAddr, "BindIp", 0},
+                            {TinyDBString, "FwHost", 0},
+                            {TinyDBPort, "FwPort", 0},
+                            {TinyDBInt, "FwOffline", 0},
+                            {TinyDBString, "NtAuthDomain", 0},
+                            {TinyDBString, "PamService", 0},
+                            {TinyDBString, "KerberosRealm", 0},
+                            {TinyDBString, "Description", 0},
+                            {TinyDBInt, "FwMode", 0},
+                            {TinyDBString, "Footer", 0},
+                            {TinyDBInt, "FwAliasMode", 0},
+                            {TinyDBInt64, "MaxOutgoingMessageSize", 0},
+                            {TinyDBInt, "DeletedMsgExpiration", 0},
+                            {TinyDBInt, "MaxUserCount", 0},
                             {0, nullptr, 0}};
 
 // One row of server options; it has no key.
-const DBCOL miscCols[] = {{1, "InternetHostname", 0}, {2, "PublicFoldersPerDomain", 0}, {0, nullptr, 0}};
-
-const DBCOL ldapCols[] = {{1, "Domain", 1},      {8, "ServerName", 0},  {7, "ServerPort", 0},
-                          {1, "BindDN", 0},      {5, "BindPassword", 0}, {1, "UserBaseDN", 0},
-                          {1, "GroupBaseDN", 0}, {1, "MapFile", 0},     {2, "SecureConnection", 0},
+const DBCOL miscCols[] = {{TinyDBString, "InternetHostname", 0}, {TinyDBInt, "PublicFoldersPerDomain", 0},
                           {0, nullptr, 0}};
 
-const DBCOL logoResultCols[] = {{2, "Result", 0}, {6, "Logo", 0}, {0, nullptr, 0}};
+const DBCOL ldapCols[] = {{TinyDBString, "Domain", 1},        {TinyDBIdList, "ServerName", 0},
+                          {TinyDBPort, "ServerPort", 0},      {TinyDBString, "BindDN", 0},
+                          {TinyDBPwd, "BindPassword", 0},     {TinyDBString, "UserBaseDN", 0},
+                          {TinyDBString, "GroupBaseDN", 0},   {TinyDBString, "MapFile", 0},
+                          {TinyDBInt, "SecureConnection", 0}, {0, nullptr, 0}};
+
+const DBCOL logoResultCols[] = {{TinyDBInt, "Result", 0}, {TinyDBBinary, "Logo", 0}, {0, nullptr, 0}};
 
 constexpr int setPrimaryCommand = 51;
 
@@ -276,8 +279,8 @@ void DomainWnd::postEdit(const std::vector<VBaseListItem *> &items)
 bool DomainWnd::owns(const QString &tableName, const QString &domain, bool localOnly,
                      const QString &where, const QString &message, bool show)
 {
-    const DBCOL withSource[] = {{1, "Domain", 0}, {2, "$RowSource", 0}, {0, nullptr, 0}};
-    const DBCOL plain[] = {{1, "Domain", 0}, {0, nullptr, 0}};
+    const DBCOL withSource[] = {{TinyDBString, "Domain", 0}, {TinyDBInt, "$RowSource", 0}, {0, nullptr, 0}};
+    const DBCOL plain[] = {{TinyDBString, "Domain", 0}, {0, nullptr, 0}};
     const QByteArray condition = where.toUtf8();
     DBTable selection(db(), tableName, localOnly ? withSource : plain, false, true,
                       where.isEmpty() ? nullptr : condition.constData());

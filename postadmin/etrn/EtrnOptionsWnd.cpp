@@ -2,12 +2,13 @@
 
 #include "DBCOL.h"
 #include "UtNumValidator.h"
+#include "tinydb_defs.h"
 
 #include <limits>
 
 namespace {
 
-const DBCOL etrnCols[] = {{2, "EtrnTimeout", 0}, {0, nullptr, 0}};
+const DBCOL etrnCols[] = {{TinyDBInt, "EtrnTimeout", 0}, {0, nullptr, 0}};
 
 } // namespace
 

@@ -6,11 +6,13 @@
 #include "EtrnServersItem.h"
 #include "VListView.h"
 #include "VpbRegCols.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL odmrCols[] = {{1, "Server", 1},   {1, "Domain", 1},      {2, "Auth", 0},    {1, "User", 0},
-                          {5, "Password", 0}, {1, "Description", 0}, {2, "Enabled", 0}, {0, nullptr, 0}};
+const DBCOL odmrCols[] = {{TinyDBString, "Server", 1}, {TinyDBString, "Domain", 1}, {TinyDBInt, "Auth", 0},
+                          {TinyDBString, "User", 0},   {TinyDBPwd, "Password", 0},  {TinyDBString, "Description", 0},
+                          {TinyDBInt, "Enabled", 0},   {0, nullptr, 0}};
 
 } // namespace
 

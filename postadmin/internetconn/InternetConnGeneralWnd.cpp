@@ -8,15 +8,17 @@
 #include "VpbConst.h"
 #include "VpbUtCombo.h"
 #include "VpbUtMessage.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL connectionCols[] = {{2, "OnlineMode", 0}, {2, "UseRas", 0},  {1, "RasLine", 0},
-                                {2, "RasUserSpecified", 0}, {1, "RasUser", 0}, {5, "RasPassword", 0},
+const DBCOL connectionCols[] = {{TinyDBInt, "OnlineMode", 0}, {TinyDBInt, "UseRas", 0},
+                                {TinyDBString, "RasLine", 0}, {TinyDBInt, "RasUserSpecified", 0},
+                                {TinyDBString, "RasUser", 0}, {TinyDBPwd, "RasPassword", 0},
                                 {0, nullptr, 0}};
-const DBCOL infoCols[] = {{2, "RASinstalled", 0}, {0, nullptr, 0}};
-const DBCOL phonebookCols[] = {{1, "Name", 0}, {0, nullptr, 0}};
-const DBCOL faxDeviceCols[] = {{2, "DeviceType", 0}, {0, nullptr, 0}};
+const DBCOL infoCols[] = {{TinyDBInt, "RASinstalled", 0}, {0, nullptr, 0}};
+const DBCOL phonebookCols[] = {{TinyDBString, "Name", 0}, {0, nullptr, 0}};
+const DBCOL faxDeviceCols[] = {{TinyDBInt, "DeviceType", 0}, {0, nullptr, 0}};
 
 } // namespace
 

@@ -3,12 +3,14 @@
 #include "DBCOL.h"
 #include "MailWindow.h"
 #include "UtKontainer.h"
+#include "tinydb_defs.h"
 
 #include <QButtonGroup>
 
 namespace {
 
-const DBCOL urgentRunCols[] = {{2, "UrgentQueueRunMode", 0}, {2, "UrgentQueueRunDial", 0}, {0, nullptr, 0}};
+const DBCOL urgentRunCols[] = {{TinyDBInt, "UrgentQueueRunMode", 0}, {TinyDBInt, "UrgentQueueRunDial", 0},
+                                {0, nullptr, 0}};
 
 } // namespace
 

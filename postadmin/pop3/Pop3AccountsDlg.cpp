@@ -42,7 +42,7 @@ Pop3AccountsDlg::Pop3AccountsDlg(QWidget *parent, DBTable *table, DBRow *row, bo
     m_cboAuth->addItems({Pop3::textAuth(0), Pop3::textAuth(1)});
     for (QComboBox *box : {m_cboSort, m_cboMode, m_cboAuth})
         gWidenCombo(box);
-    connect(m_edMaxSize, &QLineEdit::textEdited, this, [this] { m_sizeEdited = true; });
+    connect(m_edMaxSize, &QLineEdit::textEdited, this, [this] { m_size.markEdited(); });
 }
 
 int Pop3AccountsDlg::defaultPort() const
@@ -78,15 +78,17 @@ bool Pop3AccountsDlg::toDialog()
     m_chkUseSSL->setChecked(sslMode != 0);
     m_savedSslMode = sslMode - 1;
     m_edPort->setText(row->text("Port"));
-    m_cboAuth->setCurrentIndex(qBound(0, intOf(row, "Auth_type"), m_cboAuth->count() - 1));
+    // A stored kind this console has no option for shows no option and is
+    // written back unchanged until the administrator picks one.
+    const int auth = intOf(row, "Auth_type");
+    m_cboAuth->setCurrentIndex(auth >= 0 && auth < m_cboAuth->count() ? auth : -1);
     m_edMaxMsg->setText(row->text("Max_msgcount"));
     m_edMaxSize->setText(QString::number(vpbUtFillAndSetKbMb(m_cboKB, intOf(row, "Max_msgsize"))));
 
     slotEnableChanged();
     slotUnitsChanged();
     setDefaultPortSet();
-    m_filledSize = m_edMaxSize->text();
-    m_sizeEdited = false;
+    m_size.filled(m_edMaxSize, m_cboKB);
     return true;
 }
 
@@ -131,7 +133,7 @@ void Pop3AccountsDlg::slotDefaultPort()
 void Pop3AccountsDlg::slotUnitsChanged()
 {
     if (!m_updating)
-        m_sizeEdited = true;
+        m_size.unitChosen(m_cboKB->currentIndex());
     vpbUtUnitsChanged(m_edMaxSize, m_cboKB, m_updating);
 }
 
@@ -171,7 +173,8 @@ void Pop3AccountsDlg::fromDialog()
     if (m_edPass->m_edited)
         row->set("Password", m_edPass->getDBPassword());
     row->set("Description", m_edDescription->text());
-    row->set("Auth_type", qint64(m_cboAuth->currentIndex()));
+    if (m_cboAuth->currentIndex() >= 0)
+        row->set("Auth_type", qint64(m_cboAuth->currentIndex()));
     if (m_rbAddress->isChecked())
         row->set("Mbox", m_edAddress->text());
     else
@@ -184,7 +187,7 @@ void Pop3AccountsDlg::fromDialog()
     row->set("Max_msgcount", count.isEmpty() ? QStringLiteral("0") : count);
     // A size shown in a unit drops the remainder of the stored bytes: an
     // untouched limit keeps what the account holds.
-    if (m_sizeEdited || m_edMaxSize->text() != m_filledSize)
+    if (m_size.isEdited(m_edMaxSize))
         row->set("Max_msgsize", qint64(vpbUtGetBytes(m_cboKB, m_edMaxSize)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "TPop3AccountsDlg.h"
 #include "VDialog.h"
+#include "VpbShownAmount.h"
 
 #include <QString>
 
@@ -46,8 +47,7 @@ private:
     int m_savedSslMode = 0;
     QString m_savedHeader;
     bool m_portIsDefault = false;
-    // The size limit as filled; the stored bytes are written again only
-    // once the size or its unit was edited.
-    QString m_filledSize;
-    bool m_sizeEdited = false;
+    // The size limit: the stored bytes are written again only once the
+    // size or its unit was edited.
+    VpbShownAmount m_size;
 };

@@ -6,13 +6,16 @@
 #include "Pop3AccountsItem.h"
 #include "VListView.h"
 #include "VpbRegCols.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL pop3Cols[] = {{1, "Server", 1},       {1, "User", 1},        {1, "Mbox", 0},
-                          {1, "Description", 0},  {7, "Port", 0},        {2, "SslMode", 0},
-                          {2, "Auth_type", 0},    {5, "Password", 0},    {2, "Max_msgcount", 0},
-                          {2, "Max_msgsize", 0},  {2, "Enabled", 0},     {2, "DropDuplicates", 0},
+const DBCOL pop3Cols[] = {{TinyDBString, "Server", 1},    {TinyDBString, "User", 1},
+                          {TinyDBString, "Mbox", 0},      {TinyDBString, "Description", 0},
+                          {TinyDBPort, "Port", 0},        {TinyDBInt, "SslMode", 0},
+                          {TinyDBInt, "Auth_type", 0},    {TinyDBPwd, "Password", 0},
+                          {TinyDBInt, "Max_msgcount", 0}, {TinyDBInt, "Max_msgsize", 0},
+                          {TinyDBInt, "Enabled", 0},      {TinyDBInt, "DropDuplicates", 0},
                           {0, nullptr, 0}};
 
 } // namespace

@@ -8,11 +8,12 @@
 #include "Pop3RulesItem.h"
 #include "VListView.h"
 #include "VpbRegCols.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL sortCols[] = {{1, "To", 1}, {1, "Account", 1}, {1, "Description", 0}, {2, "Enabled", 0},
-                          {0, nullptr, 0}};
+const DBCOL sortCols[] = {{TinyDBString, "To", 1},   {TinyDBString, "Account", 1}, {TinyDBString, "Description", 0},
+                          {TinyDBInt, "Enabled", 0}, {0, nullptr, 0}};
 
 } // namespace
 

@@ -9,14 +9,15 @@
 #include "SchedulingItem.h"
 #include "UtKontainer.h"
 #include "VpbRegCols.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL schedulerCols[] = {{2, "TimeType", 1}, {2, "Time", 1},      {1, "TimeInt", 1},
-                               {2, "Enabled", 0},  {1, "Desc", 0},      {2, "AllowDial", 0},
-                               {2, "Action", 0},   {2, "ActionId", 0},  {0, nullptr, 0}};
+const DBCOL schedulerCols[] = {{TinyDBInt, "TimeType", 1}, {TinyDBInt, "Time", 1},     {TinyDBString, "TimeInt", 1},
+                               {TinyDBInt, "Enabled", 0},  {TinyDBString, "Desc", 0},  {TinyDBInt, "AllowDial", 0},
+                               {TinyDBInt, "Action", 0},   {TinyDBInt, "ActionId", 0}, {0, nullptr, 0}};
 
-const DBCOL rangeCols[] = {{1, "Name", 1}, {0, nullptr, 0}};
+const DBCOL rangeCols[] = {{TinyDBString, "Name", 1}, {0, nullptr, 0}};
 
 bool dialUpShown()
 {

@@ -12,6 +12,7 @@
 #include "VListView.h"
 #include "VpbRegCols.h"
 #include "VpbUtMessage.h"
+#include "tinydb_defs.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -20,13 +21,15 @@
 namespace {
 
 // A service's settings: one row, no key.
-const DBCOL serviceCols[] = {{1, "Name", 0},      {1, "FullName", 0}, {7, "DefaultPort", 0},
-                             {2, "Running", 0},   {2, "AutoStart", 0}, {1, "Acl", 0},
-                             {2, "MaxConnections", 0}, {0, nullptr, 0}};
-const DBCOL portCols[] = {{1, "Service", 1}, {4, "IPAddress", 1}, {7, "Port", 1}, {0, nullptr, 0}};
-const DBCOL groupCols[] = {{1, "Name", 0}, {0, nullptr, 0}};
-const DBCOL addressCols[] = {{4, "Address", 0}, {0, nullptr, 0}};
-const DBCOL newsCols[] = {{2, "AnonymousAccess", 0}, {0, nullptr, 0}};
+const DBCOL serviceCols[] = {{TinyDBString, "Name", 0},        {TinyDBString, "FullName", 0},
+                             {TinyDBPort, "DefaultPort", 0},   {TinyDBInt, "Running", 0},
+                             {TinyDBInt, "AutoStart", 0},      {TinyDBString, "Acl", 0},
+                             {TinyDBInt, "MaxConnections", 0}, {0, nullptr, 0}};
+const DBCOL portCols[] = {{TinyDBString, "Service", 1}, {TinyDBIpAddr, "IPAddress", 1}, {TinyDBPort, "Port", 1},
+                          {0, nullptr, 0}};
+const DBCOL groupCols[] = {{TinyDBString, "Name", 0}, {0, nullptr, 0}};
+const DBCOL addressCols[] = {{TinyDBIpAddr, "Address", 0}, {0, nullptr, 0}};
+const DBCOL newsCols[] = {{TinyDBInt, "AnonymousAccess", 0}, {0, nullptr, 0}};
 
 // The services in the order the list shows them.
 const char *const serviceTables[ServiceWnd::serviceCount] = {

@@ -7,26 +7,27 @@
 #include "VpbUserValue.h"
 #include "VpbUtCombo.h"
 #include "VpbUtUnits.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL queueCols[] = {{2, "MaxConcurrency", 0},
-                          {2, "QueueRetryInterval", 0},
-                          {2, "QueueNotifyTimeout", 0},
-                          {2, "QueueBounceTimeout", 0},
+const DBCOL queueCols[] = {{TinyDBInt, "MaxConcurrency", 0},
+                          {TinyDBInt, "QueueRetryInterval", 0},
+                          {TinyDBInt, "QueueNotifyTimeout", 0},
+                          {TinyDBInt, "QueueBounceTimeout", 0},
                           {0, nullptr, 0}};
 
-const DBCOL miscCols[] = {{1, "ReportLanguage", 0}, {0, nullptr, 0}};
+const DBCOL miscCols[] = {{TinyDBString, "ReportLanguage", 0}, {0, nullptr, 0}};
 
-const DBCOL languageCols[] = {{1, "Language", 0}, {0, nullptr, 0}};
+const DBCOL languageCols[] = {{TinyDBString, "Language", 0}, {0, nullptr, 0}};
 
 } // namespace
 
 DeliveryQueueOptionsWnd::DeliveryQueueOptionsWnd(QWidget *parent)
     : SmtpServerPage<TDeliveryQueueOptionsWnd>(parent),
-      m_durations{{m_edRetry, m_cboRetry, "QueueRetryInterval", {}, false},
-                  {m_edBounce, m_cboBounce, "QueueBounceTimeout", {}, false},
-                  {m_edNotify, m_cboNotify, "QueueNotifyTimeout", {}, false}}
+      m_durations{{m_edRetry, m_cboRetry, "QueueRetryInterval", {}},
+                  {m_edBounce, m_cboBounce, "QueueBounceTimeout", {}},
+                  {m_edNotify, m_cboNotify, "QueueNotifyTimeout", {}}}
 {
     for (const Duration &d : m_durations)
         vpbUtInitComboDaysHoursMinutes(d.unit, true);
@@ -69,10 +70,8 @@ bool DeliveryQueueOptionsWnd::toForm()
     slotRetryTimeUnitsChanged();
     slotBounceTimeUnitsChanged();
     slotNotifyTimeUnitsChanged();
-    for (Duration &d : m_durations) {
-        d.filled = d.edit->text();
-        d.edited = false;
-    }
+    for (Duration &d : m_durations)
+        d.shown.filled(d.edit, d.unit);
     return true;
 }
 
@@ -84,7 +83,7 @@ void DeliveryQueueOptionsWnd::fromForm()
         return;
     smtp->set("MaxConcurrency", m_edThreads->text());
     for (Duration &d : m_durations) {
-        if (d.edited || d.edit->text() != d.filled)
+        if (d.shown.isEdited(d.edit))
             smtp->set(d.column, qint64(vpbUtGetDaysHoursMinutes(d.unit, d.edit)));
     }
     // Nothing offered and nothing stored: the language is left alone.
@@ -97,7 +96,7 @@ void DeliveryQueueOptionsWnd::timeUnitsChanged(QComboBox *unit, QLineEdit *edit)
 {
     if (!m_updating) {
         if (Duration *d = durationOf(unit))
-            d->edited = true;
+            d->shown.unitChosen(unit->currentIndex());
     }
     vpbUtTimeUnitsChanged(edit, unit, m_updating);
     slotChange();

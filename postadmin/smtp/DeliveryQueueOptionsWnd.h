@@ -2,6 +2,7 @@
 
 #include "SmtpServerPage.h"
 #include "TDeliveryQueueOptionsWnd.h"
+#include "VpbShownAmount.h"
 
 class DBTable;
 class QComboBox;
@@ -42,8 +43,7 @@ private:
         QLineEdit *edit;
         QComboBox *unit;
         const char *column;
-        QString filled;
-        bool edited;
+        VpbShownAmount shown;
     };
     Duration *durationOf(const QComboBox *unit);
 

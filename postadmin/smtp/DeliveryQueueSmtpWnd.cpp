@@ -5,13 +5,15 @@
 #include "VpbPasswordForm.h"
 #include "VpbUtData.h"
 #include "VpbUtMessage.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL deliveryCols[] = {{2, "DeliveryMode", 0}, {2, "ClientUseSsl", 0}, {0, nullptr, 0}};
+const DBCOL deliveryCols[] = {{TinyDBInt, "DeliveryMode", 0}, {TinyDBInt, "ClientUseSsl", 0}, {0, nullptr, 0}};
 
-const DBCOL relayCols[] = {{1, "ServerName", 0}, {7, "ServerPort", 0}, {2, "AuthEnabled", 0},
-                           {2, "AuthType", 0},   {1, "AuthUser", 0},   {5, "AuthPass", 0},
+const DBCOL relayCols[] = {{TinyDBString, "ServerName", 0}, {TinyDBPort, "ServerPort", 0},
+                           {TinyDBInt, "AuthEnabled", 0},   {TinyDBInt, "AuthType", 0},
+                           {TinyDBString, "AuthUser", 0},   {TinyDBPwd, "AuthPass", 0},
                            {0, nullptr, 0}};
 
 } // namespace

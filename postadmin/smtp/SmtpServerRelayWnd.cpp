@@ -3,14 +3,15 @@
 #include "DBCOL.h"
 #include "SmtpServerWnd.h"
 #include "VpbUtMessage.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL antispamCols[] = {{2, "Enabled", 0},
-                              {1, "AllowAcl", 0},
-                              {2, "AllowAuth", 0},
-                              {2, "AllowPop3BeforeSmtp", 0},
-                              {2, "Pop3BeforeSmtpTimeout", 0},
+const DBCOL antispamCols[] = {{TinyDBInt, "Enabled", 0},
+                              {TinyDBString, "AllowAcl", 0},
+                              {TinyDBInt, "AllowAuth", 0},
+                              {TinyDBInt, "AllowPop3BeforeSmtp", 0},
+                              {TinyDBInt, "Pop3BeforeSmtpTimeout", 0},
                               {0, nullptr, 0}};
 
 } // namespace
@@ -36,7 +37,6 @@ bool SmtpServerRelayWnd::toForm()
     m_chkAuth->setChecked(row->text("AllowAuth").trimmed().toInt() != 0);
     m_chkPop3BeforeSmtp->setChecked(row->text("AllowPop3BeforeSmtp").trimmed().toInt() != 0);
     m_group.fill(row->text("AllowAcl"));
-    // The box redraws its stored value when enabled: the text comes after.
     enableControls();
     m_spnSMTPRelayTimeout->setText(QString::number(row->text("Pop3BeforeSmtpTimeout").trimmed().toLongLong() / 60));
     m_spnSMTPRelayTimeout->updateDisplayEx();
@@ -62,10 +62,6 @@ void SmtpServerRelayWnd::fromForm()
 
 void SmtpServerRelayWnd::enableControls()
 {
-    // Enabling redraws the box's stored value: its text stays.
-    const QString minutes = m_spnSMTPRelayTimeout->text();
-    const bool updating = m_updating;
-    m_updating = true;
     const bool allow = m_rbAllow->isChecked();
     m_chkAG->setEnabled(allow);
     m_chkAuth->setEnabled(allow);
@@ -73,11 +69,6 @@ void SmtpServerRelayWnd::enableControls()
     m_cboAG->setEnabled(allow && m_chkAG->isChecked());
     m_btnEditAG->setEnabled(allow && m_chkAG->isChecked());
     m_spnSMTPRelayTimeout->setEnabled(allow && m_chkPop3BeforeSmtp->isChecked());
-    if (m_spnSMTPRelayTimeout->text() != minutes) {
-        m_spnSMTPRelayTimeout->setText(minutes);
-        m_spnSMTPRelayTimeout->updateDisplayEx();
-    }
-    m_updating = updating;
 }
 
 void SmtpServerRelayWnd::slotEnableChanged()

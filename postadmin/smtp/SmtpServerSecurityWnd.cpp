@@ -4,22 +4,23 @@
 #include "SmtpServerWnd.h"
 #include "VpbUtCombo.h"
 #include "VpbUtUnits.h"
+#include "tinydb_defs.h"
 
 #include <QIntValidator>
 
 namespace {
 
-const DBCOL antibombingCols[] = {{2, "MaxMessagesIP", 0},
-                                 {2, "MaxConnectionsIP", 0},
-                                 {2, "MaxFailedRCPTIP", 0},
-                                 {1, "NoLimitAcl", 0},
+const DBCOL antibombingCols[] = {{TinyDBInt, "MaxMessagesIP", 0},
+                                 {TinyDBInt, "MaxConnectionsIP", 0},
+                                 {TinyDBInt, "MaxFailedRCPTIP", 0},
+                                 {TinyDBString, "NoLimitAcl", 0},
                                  {0, nullptr, 0}};
 
-const DBCOL securityCols[] = {{2, "VerifySenderDomain", 0},
-                          {2, "MaxRecipients", 0},
-                          {2, "MaxBadCommands", 0},
-                          {2, "MaxMessageSize", 0},
-                          {2, "MaxHops", 0},
+const DBCOL securityCols[] = {{TinyDBInt, "VerifySenderDomain", 0},
+                          {TinyDBInt, "MaxRecipients", 0},
+                          {TinyDBInt, "MaxBadCommands", 0},
+                          {TinyDBInt, "MaxMessageSize", 0},
+                          {TinyDBInt, "MaxHops", 0},
                           {0, nullptr, 0}};
 
 // The limits of the first table come first.
@@ -71,8 +72,7 @@ bool SmtpServerSecurityWnd::toForm()
     if (m_limits[harvest].remembered == 0)
         m_limits[harvest].remembered = 5;
     slotMessageSizeUnitsChanged();
-    m_filledSize = m_edMessageSize->text();
-    m_sizeEdited = false;
+    m_sizeShown.filled(m_edMessageSize, m_cboKB);
     return true;
 }
 
@@ -90,7 +90,7 @@ void SmtpServerSecurityWnd::fromForm()
     smtp->set("VerifySenderDomain", qint64(m_chkBlockNoDNS->isChecked() ? 1 : 0));
     // A size shown in a unit drops the remainder of the stored bytes: an
     // untouched limit keeps what the server holds.
-    if (m_sizeEdited || m_edMessageSize->text() != m_filledSize)
+    if (m_sizeShown.isEdited(m_edMessageSize))
         smtp->set("MaxMessageSize", qint64(vpbUtGetBytes(m_cboKB, m_edMessageSize)));
     smtp->set("MaxHops", m_edHops->text());
 }
@@ -98,7 +98,7 @@ void SmtpServerSecurityWnd::fromForm()
 void SmtpServerSecurityWnd::slotEnableChanged()
 {
     if (!m_updating && sender() == m_chkMaxIncoming)
-        m_sizeEdited = true;
+        m_sizeShown.markEdited();
     for (Limit &limit : m_limits)
         vpbUtEnableSpinBox(limit.check->isChecked(), limit.box, &limit.remembered, m_updating, 1);
 
@@ -122,7 +122,7 @@ void SmtpServerSecurityWnd::slotEnableChanged()
 void SmtpServerSecurityWnd::slotMessageSizeUnitsChanged()
 {
     if (!m_updating)
-        m_sizeEdited = true;
+        m_sizeShown.unitChosen(m_cboKB->currentIndex());
     vpbUtUnitsChanged(m_edMessageSize, m_cboKB, m_updating);
     slotChange();
 }

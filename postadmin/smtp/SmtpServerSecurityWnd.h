@@ -3,6 +3,7 @@
 #include "SmtpGroupChoice.h"
 #include "SmtpServerPage.h"
 #include "TSmtpServerSecurityWnd.h"
+#include "VpbShownAmount.h"
 
 class DBTable;
 
@@ -49,8 +50,7 @@ private:
     SmtpGroupChoice m_group;
     // The size in the chosen unit shown when the limit is ticked again.
     int m_size = 1;
-    // The size as last filled; the stored bytes are written again only once
-    // the administrator changed the limit's box, number or unit.
-    QString m_filledSize;
-    bool m_sizeEdited = false;
+    // The stored bytes are written again only once the administrator
+    // changed the limit's box, number or unit.
+    VpbShownAmount m_sizeShown;
 };

@@ -3,15 +3,16 @@
 #include "DBCOL.h"
 #include "UtMailAddressValidator.h"
 #include "VpbUtCombo.h"
+#include "tinydb_defs.h"
 
 #include <QButtonGroup>
 
 namespace {
 
-const DBCOL actionCols[] = {{2, "ScoreThreshold", 0},      {2, "Action", 0},
-                            {1, "AdminNotify", 0},         {2, "InsertSubjectPrefix", 0},
-                            {1, "SubjectPrefix", 0},       {1, "AdminNotifyDenied", 0},
-                            {2, "BounceIfDenied", 0},      {0, nullptr, 0}};
+const DBCOL actionCols[] = {{TinyDBInt, "ScoreThreshold", 0},   {TinyDBInt, "Action", 0},
+                            {TinyDBString, "AdminNotify", 0},   {TinyDBInt, "InsertSubjectPrefix", 0},
+                            {TinyDBString, "SubjectPrefix", 0}, {TinyDBString, "AdminNotifyDenied", 0},
+                            {TinyDBInt, "BounceIfDenied", 0},   {0, nullptr, 0}};
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "VpbRegCols.h"
 #include "VpbUtCombo.h"
 #include "VpbUtMessage.h"
+#include "tinydb_defs.h"
 
 #include <QCoreApplication>
 
@@ -20,14 +21,15 @@
 namespace {
 
 // The one row of the custom lists; it has no key.
-const DBCOL blacklistSettingsCols[] = {{1, "BlacklistAcl", 0},           {2, "BlacklistAction", 0},
-                              {2, "BlacklistScore", 0},         {2, "BlacklistScoreNegative", 0},
-                              {1, "WhitelistAcl", 0},           {0, nullptr, 0}};
+const DBCOL blacklistSettingsCols[] = {{TinyDBString, "BlacklistAcl", 0}, {TinyDBInt, "BlacklistAction", 0},
+                              {TinyDBInt, "BlacklistScore", 0},  {TinyDBInt, "BlacklistScoreNegative", 0},
+                              {TinyDBString, "WhitelistAcl", 0}, {0, nullptr, 0}};
 
 // An internet blacklist is told apart by its DNS suffix.
-const DBCOL blacklistCols[] = {{1, "Domain", 1}, {1, "Description", 0}, {2, "Enabled", 0},
-                               {2, "Action", 0}, {2, "Score", 0},       {2, "ScoreNegative", 0},
-                               {2, "AskDirectly", 0}, {0, nullptr, 0}};
+const DBCOL blacklistCols[] = {{TinyDBString, "Domain", 1},   {TinyDBString, "Description", 0},
+                               {TinyDBInt, "Enabled", 0},     {TinyDBInt, "Action", 0},
+                               {TinyDBInt, "Score", 0},       {TinyDBInt, "ScoreNegative", 0},
+                               {TinyDBInt, "AskDirectly", 0}, {0, nullptr, 0}};
 
 QString blacklistTitle(const char *text)
 {

@@ -2,14 +2,15 @@
 
 #include "SpamFilterWnd.h"
 #include "UtUtils.h"
+#include "tinydb_defs.h"
 
 namespace {
 
 // By position: the switch, the mode, the exempt group, the score; then the
 // testing records, which this page handles by name.
-const DBCOL callerIdCols[] = {{2, "VerifyCallerID", 0},           {2, "VerifyCallerIDMode", 0},
-                              {1, "VerifyCallerIdExcludeAcl", 0}, {2, "VerifyCallerIdScore", 0},
-                              {2, "VerifyCallerIdTesting", 0},    {0, nullptr, 0}};
+const DBCOL callerIdCols[] = {{TinyDBInt, "VerifyCallerID", 0},              {TinyDBInt, "VerifyCallerIDMode", 0},
+                              {TinyDBString, "VerifyCallerIdExcludeAcl", 0}, {TinyDBInt, "VerifyCallerIdScore", 0},
+                              {TinyDBInt, "VerifyCallerIdTesting", 0},       {0, nullptr, 0}};
 
 } // namespace
 

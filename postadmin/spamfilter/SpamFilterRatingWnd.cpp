@@ -10,19 +10,23 @@
 #include "SpamFilterRatingRemoveDlg.h"
 #include "VpbRegCols.h"
 #include "VpbUtMessage.h"
+#include "tinydb_defs.h"
 
 #include <QCoreApplication>
 
 namespace {
 
 // A rule is told apart by its header, its condition and what it looks for.
-const DBCOL ruleCols[] = {{1, "Header", 1},       {2, "Type", 1},         {1, "Content", 1},
-                          {2, "Action", 0},       {2, "Enabled", 0},      {1, "Description", 0},
-                          {2, "Score", 0},        {2, "ScoreNegative", 0}, {2, "Order", 0},
-                          {3, "LastHitTimeStamp", 0}, {0, nullptr, 0}};
+const DBCOL ruleCols[] = {{TinyDBString, "Header", 1},  {TinyDBInt, "Type", 1},
+                          {TinyDBString, "Content", 1}, {TinyDBInt, "Action", 0},
+                          {TinyDBInt, "Enabled", 0},    {TinyDBString, "Description", 0},
+                          {TinyDBInt, "Score", 0},      {TinyDBInt, "ScoreNegative", 0},
+                          {TinyDBInt, "Order", 0},      {TinyDBInt64, "LastHitTimeStamp", 0},
+                          {0, nullptr, 0}};
 
 // The rating engine's switches in the one settings row; it has no key.
-const DBCOL ratingSettingsCols[] = {{2, "AssassinEnabled", 0}, {2, "CheckRelayedMessages", 0}, {0, nullptr, 0}};
+const DBCOL ratingSettingsCols[] = {{TinyDBInt, "AssassinEnabled", 0}, {TinyDBInt, "CheckRelayedMessages", 0},
+                              {0, nullptr, 0}};
 
 QString ratingTitle(const char *text)
 {

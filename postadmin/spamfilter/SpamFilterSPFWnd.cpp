@@ -1,14 +1,15 @@
 #include "SpamFilterSPFWnd.h"
 
 #include "SpamFilterWnd.h"
+#include "tinydb_defs.h"
 
 namespace {
 
 // By position: the switch, the mode, the exempt group, the score.
-const DBCOL spfCols[] = {{2, "VerifySPF", 0},
-                         {2, "VerifySPFMode", 0},
-                         {1, "VerifySPFExcludeAcl", 0},
-                         {2, "VerifySPFScore", 0},
+const DBCOL spfCols[] = {{TinyDBInt, "VerifySPF", 0},
+                         {TinyDBInt, "VerifySPFMode", 0},
+                         {TinyDBString, "VerifySPFExcludeAcl", 0},
+                         {TinyDBInt, "VerifySPFScore", 0},
                          {0, nullptr, 0}};
 
 } // namespace

@@ -6,17 +6,18 @@
 #include "VFieldPage.h"
 #include "VpbUtCombo.h"
 #include "VpbUtMessage.h"
+#include "tinydb_defs.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
 namespace {
 
-const DBCOL delayCols[] = {{2, "DelaySmtpGreetingEnabled", 0},
-                           {2, "DelaySmtpGreetingTimeout", 0},
-                           {2, "DelaySmtpGreetingExcludeEnabled", 0},
-                           {1, "DelaySmtpGreetingExcludeAcl", 0},
-                           {2, "DelaySmtpLog", 0},
+const DBCOL delayCols[] = {{TinyDBInt, "DelaySmtpGreetingEnabled", 0},
+                           {TinyDBInt, "DelaySmtpGreetingTimeout", 0},
+                           {TinyDBInt, "DelaySmtpGreetingExcludeEnabled", 0},
+                           {TinyDBString, "DelaySmtpGreetingExcludeAcl", 0},
+                           {TinyDBInt, "DelaySmtpLog", 0},
                            {0, nullptr, 0}};
 
 } // namespace

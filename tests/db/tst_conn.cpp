@@ -138,6 +138,7 @@ private slots:
     void updateDatagrams();
     void pollWhileReconnecting();
     void instance();
+    void ownedObjectsGoWhileTheConnectionIsWhole();
 };
 
 void TestConn::statesOfAFullLogin()
@@ -735,6 +736,18 @@ void TestConn::instance()
         QCOMPARE(DBConn::getInstance(), nullptr);
     }
     QCOMPARE(DBConn::getInstance(), nullptr);
+}
+
+// What hangs on a connection (a cache of its tables, whose tables cancel
+// their requests on it as they go) goes while it is still a connection.
+void TestConn::ownedObjectsGoWhileTheConnectionIsWhole()
+{
+    auto *conn = new DBConn(QStringLiteral("127.0.0.1"), 1, QStringLiteral("Admin"), QStringLiteral("x"));
+    auto *owned = new QObject(conn);
+    bool whole = false;
+    connect(owned, &QObject::destroyed, [conn, &whole] { whole = qobject_cast<DBConn *>(conn) != nullptr; });
+    delete conn;
+    QVERIFY(whole);
 }
 
 VARDO_TEST_MAIN(TestConn)

@@ -10,6 +10,7 @@
 #include "DBStatementMasker.h"
 #include "DBStr.h"
 #include "UtDebugObject.h"
+#include "tinydb_defs.h"
 
 #include <memory>
 
@@ -21,17 +22,17 @@ namespace {
 
 
 const DBCOL mixedCols[] = {
-    {1, "Name", 1},
-    {2, "Count", 0},
-    {8, "Members", 0},
-    {3, "Size", 0},
+    {TinyDBString, "Name", 1},
+    {TinyDBInt, "Count", 0},
+    {TinyDBIdList, "Members", 0},
+    {TinyDBInt64, "Size", 0},
     {0, nullptr, 0},
 };
 
 const DBCOL directoryCols[] = {
-    {1, "Name", 1},
-    {1, "Domain", 1},
-    {2, "$RowSource", 0},
+    {TinyDBString, "Name", 1},
+    {TinyDBString, "Domain", 1},
+    {TinyDBInt, "$RowSource", 0},
     {0, nullptr, 0},
 };
 
@@ -71,7 +72,7 @@ void TestRows::passwordColumnsAreMaskedOnceDeclared()
     const QString statement = QStringLiteral("update Account set Secret='plain-pw' where Name='u'");
     QVERIFY(DBStatementMasker::mask(statement).contains(QStringLiteral("plain-pw")));
 
-    const DBCOL cols[] = {{1, "Name", 1}, {5, "Secret", 0}, {0, nullptr, 0}};
+    const DBCOL cols[] = {{TinyDBString, "Name", 1}, {TinyDBPwd, "Secret", 0}, {0, nullptr, 0}};
     const DBKols set(cols);
     const QString masked = DBStatementMasker::mask(statement);
     QVERIFY(!masked.contains(QStringLiteral("plain-pw")));
@@ -89,7 +90,7 @@ void TestRows::columnsFromStaticSet()
     QCOMPARE(set.at(2)->type(), 8u);
     QCOMPARE(set.at(3)->resultIndex(), -1);
 
-    const DBCOL keyed[] = {{1, "A", 5}, {1, "B", 0, 9}, {0, nullptr, 0}};
+    const DBCOL keyed[] = {{TinyDBString, "A", 5}, {TinyDBString, "B", 0, 9}, {0, nullptr, 0}};
     const DBKols keys(keyed);
     QCOMPARE(keys.at(0)->keyFlags(), 1u); // non-zero key field becomes 1
     QVERIFY(keys.hasKey());

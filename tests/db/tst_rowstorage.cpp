@@ -7,6 +7,7 @@
 #include "DBRowData.h"
 #include "DBTable.h"
 #include "tables_server.h"
+#include "tinydb_defs.h"
 
 #include <QRandomGenerator>
 
@@ -22,8 +23,8 @@ namespace tst_rowstorage {
 
 namespace {
 
-const DBCOL scaleCols[] = {{1, "Name", 1}, {1, "Description", 0}, {2, "Count", 0}, {8, "Ids", 0},
-                           {6, "Key", 0},  {0, nullptr, 0}};
+const DBCOL scaleCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Description", 0}, {TinyDBInt, "Count", 0},
+                           {TinyDBIdList, "Ids", 0},  {TinyDBBinary, "Key", 0},         {0, nullptr, 0}};
 
 std::shared_ptr<const DBKols> kolsOf(const DBCOL *cols)
 {
@@ -152,8 +153,9 @@ void TestRowStorage::valuesAsTheirClass()
 
 void TestRowStorage::newRowValues()
 {
-    const DBCOL cols[] = {{1, "S", 0}, {2, "I", 0}, {3, "L", 0}, {4, "A", 0}, {7, "P", 0},
-                          {6, "B", 0}, {8, "Ids", 0}, {0, nullptr, 0}};
+    const DBCOL cols[] = {{TinyDBString, "S", 0},   {TinyDBInt, "I", 0},  {TinyDBInt64, "L", 0},
+                          {TinyDBIpAddr, "A", 0},   {TinyDBPort, "P", 0}, {TinyDBBinary, "B", 0},
+                          {TinyDBIdList, "Ids", 0}, {0, nullptr, 0}};
     const DBRow row(kolsOf(cols));
     QCOMPARE(row.count(), 7);
     for (int c = 0; c < row.count(); ++c) {
@@ -375,7 +377,8 @@ void TestRowStorage::longValuesThroughTheServer()
                         AdminSimFixture::column("Key", TinyDBBinary)};
     bigTable.initialRows = {{{"Name", "big"}, {"Description", big}, {"Key", hex}}};
     QVERIFY(m_server->sim.addTable(bigTable));
-    const DBCOL bigCols[] = {{1, "Name", 1}, {1, "Description", 0}, {6, "Key", 0}, {0, nullptr, 0}};
+    const DBCOL bigCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Description", 0}, {TinyDBBinary, "Key", 0},
+                             {0, nullptr, 0}};
     DBTable loaded(m_conn.get(), QStringLiteral("Big"), bigCols);
     QVERIFY(loaded.synSelect());
     QCOMPARE(loaded.rows().size(), size_t(1));

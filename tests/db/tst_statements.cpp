@@ -5,6 +5,7 @@
 #include "DBTable.h"
 #include "DBUserInfo.h"
 #include "UtDebugObject.h"
+#include "tinydb_defs.h"
 
 #include <memory>
 
@@ -14,14 +15,15 @@ namespace tst_statements {
 
 namespace {
 
-const DBCOL aliasCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {0, nullptr, 0}};
+const DBCOL aliasCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {0, nullptr, 0}};
 const DBCOL tCols[] = {
-    {1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {8, "Members", 0}, {0, nullptr, 0}};
-const DBCOL miscCols[] = {{1, "X", 0}, {2, "Y", 0}, {0, nullptr, 0}};
-const DBCOL listCols[] = {{1, "A", 0}, {1, "B", 0}, {5, "Pass", 0}, {0, nullptr, 0}};
+    {TinyDBString, "Name", 1},    {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+    {TinyDBIdList, "Members", 0}, {0, nullptr, 0}};
+const DBCOL miscCols[] = {{TinyDBString, "X", 0}, {TinyDBInt, "Y", 0}, {0, nullptr, 0}};
+const DBCOL listCols[] = {{TinyDBString, "A", 0}, {TinyDBString, "B", 0}, {TinyDBPwd, "Pass", 0}, {0, nullptr, 0}};
 const DBCOL userCols[] = {
-    {1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {2, "$RowSource", 0},
-    {0, nullptr, 0}};
+    {TinyDBString, "Name", 1},    {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+    {TinyDBInt, "$RowSource", 0}, {0, nullptr, 0}};
 
 struct Shape
 {
@@ -158,7 +160,7 @@ void TestStatements::selectStatement()
     std::vector<DBCOL> set;
     for (const QString &n : names) {
         storage << n.toUtf8();
-        set.push_back({1, storage.last().constData(), 0});
+        set.push_back({TinyDBString, storage.last().constData(), 0});
     }
     set.push_back({0, nullptr, 0});
     const QByteArray w = where.toUtf8();

@@ -4,6 +4,7 @@
 #include "DBCtrl.h"
 #include "DBTable.h"
 #include "tables_server.h"
+#include "tinydb_defs.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -16,12 +17,13 @@ namespace tst_tables {
 
 namespace {
 
-const DBCOL itemCols[] = {{1, "Name", 1},    {2, "Hits", 0}, {3, "Big", 0},
-                          {4, "Address", 0}, {7, "Port", 0}, {1, "Note", 0},
-                          {8, "Ids", 0},     {6, "Key", 0},  {0, nullptr, 0}};
-const DBCOL aliasCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
-const DBCOL listCols[] = {{1, "A", 0}, {1, "B", 0}, {0, nullptr, 0}};
-const DBCOL countCols[] = {{2, "count()", 0}, {0, nullptr, 0}};
+const DBCOL itemCols[] = {{TinyDBString, "Name", 1},    {TinyDBInt, "Hits", 0},   {TinyDBInt64, "Big", 0},
+                          {TinyDBIpAddr, "Address", 0}, {TinyDBPort, "Port", 0},  {TinyDBString, "Note", 0},
+                          {TinyDBIdList, "Ids", 0},     {TinyDBBinary, "Key", 0}, {0, nullptr, 0}};
+const DBCOL aliasCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+                           {0, nullptr, 0}};
+const DBCOL listCols[] = {{TinyDBString, "A", 0}, {TinyDBString, "B", 0}, {0, nullptr, 0}};
+const DBCOL countCols[] = {{TinyDBInt, "count()", 0}, {0, nullptr, 0}};
 
 // Records on which thread signalSelectIsFinished arrived.
 class FinishProbe : public QObject

@@ -5,6 +5,7 @@
 #include "DBTable.h"
 #include "DBTransTab.h"
 #include "tables_server.h"
+#include "tinydb_defs.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -18,9 +19,10 @@ namespace tst_transtab {
 
 namespace {
 
-const DBCOL aliasCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
-const DBCOL listCols[] = {{1, "A", 0}, {1, "B", 0}, {0, nullptr, 0}};
-const DBCOL miscCols[] = {{1, "X", 0}, {2, "Y", 0}, {0, nullptr, 0}};
+const DBCOL aliasCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+                           {0, nullptr, 0}};
+const DBCOL listCols[] = {{TinyDBString, "A", 0}, {TinyDBString, "B", 0}, {0, nullptr, 0}};
+const DBCOL miscCols[] = {{TinyDBString, "X", 0}, {TinyDBInt, "Y", 0}, {0, nullptr, 0}};
 
 // Records the threads of the set's and the tables' completions.
 class Probe : public QObject

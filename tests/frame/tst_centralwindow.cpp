@@ -32,6 +32,7 @@
 #include "VObjectSlot.h"
 #include "VPushButton.h"
 #include "WarningLog.h"
+#include "tinydb_defs.h"
 
 #include <QDialog>
 #include <QDir>
@@ -94,7 +95,7 @@ class TestCentralWindow : public QObject
             if (fail)
                 return SimResult::error(301);
             SimResult r;
-            r.columns = {{QStringLiteral("Name"), 1, 0}};
+            r.columns = {{QStringLiteral("Name"), TinyDBString, 0}};
             for (const QString &name : names)
                 r.rows.append({name});
             r.affected = r.rows.size();

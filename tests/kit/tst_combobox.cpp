@@ -5,6 +5,7 @@
 #include "DBTable.h"
 #include "VComboBox.h"
 #include "VComboHelpers.h"
+#include "tinydb_defs.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -45,7 +46,7 @@ QStringList items(const QComboBox &box)
     return texts;
 }
 
-const DBCOL nameCols[] = {{1, "Name", 1}, {1, "Description", 0}, {0, nullptr, 0}};
+const DBCOL nameCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Description", 0}, {0, nullptr, 0}};
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "VListViewItem.h"
 #include "FormServer.h"
 #include "formwindow_double.h"
+#include "tinydb_defs.h"
 
 #include <QLineEdit>
 #include <QSet>
@@ -20,7 +21,8 @@ namespace tst_formlist {
 
 namespace {
 
-const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
+const DBCOL tCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+                       {0, nullptr, 0}};
 
 // The edit dialog of a row of T: one line edit per column.
 class RowDialog : public VDialog<QDialog>

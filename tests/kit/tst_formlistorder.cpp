@@ -12,6 +12,7 @@
 #include "VOrderListItem.h"
 #include "FormServer.h"
 #include "formwindow_double.h"
+#include "tinydb_defs.h"
 
 #include <QHeaderView>
 #include <QLayout>
@@ -26,7 +27,8 @@ namespace tst_formlistorder {
 namespace {
 
 // The client's view of the rule list: rows are told apart by their name.
-const DBCOL ruleCols[] = {{2, "Order", 0}, {1, "Name", 1}, {2, "Enabled", 0}, {0, nullptr, 0}};
+const DBCOL ruleCols[] = {{TinyDBInt, "Order", 0}, {TinyDBString, "Name", 1}, {TinyDBInt, "Enabled", 0},
+                          {0, nullptr, 0}};
 
 class RuleItem : public VOrderListItem<VCheckListItem>
 {

@@ -11,6 +11,7 @@
 #include "VTabPageEx.h"
 #include "FormServer.h"
 #include "formwindow_double.h"
+#include "tinydb_defs.h"
 
 #include <algorithm>
 
@@ -20,8 +21,10 @@ namespace tst_formtab {
 
 namespace {
 
-const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
-const DBCOL ruleCols[] = {{2, "Order", 0}, {1, "Name", 1}, {2, "Enabled", 0}, {0, nullptr, 0}};
+const DBCOL tCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+                       {0, nullptr, 0}};
+const DBCOL ruleCols[] = {{TinyDBInt, "Order", 0}, {TinyDBString, "Name", 1}, {TinyDBInt, "Enabled", 0},
+                          {0, nullptr, 0}};
 
 // A page over table T that records how it was asked to load.
 class PageForm : public VForm

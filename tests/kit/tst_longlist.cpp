@@ -7,6 +7,7 @@
 #include "VListViewItem.h"
 #include "VOrderListItem.h"
 #include "WaitUntil.h"
+#include "tinydb_defs.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,7 +27,8 @@ namespace tst_longlist {
 
 namespace {
 
-const DBCOL longCols[] = {{1, "Name", 1}, {1, "Domain", 0}, {2, "Count", 0}, {0, nullptr, 0}};
+const DBCOL longCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 0}, {TinyDBInt, "Count", 0},
+                          {0, nullptr, 0}};
 
 // Long fills and sorts get more time than the shared default.
 bool waitFor(const std::function<bool()> &predicate, int timeoutMs = 20000)

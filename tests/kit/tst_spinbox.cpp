@@ -71,6 +71,8 @@ private slots:
     void wheel();
     void wheelAccumulatorPerSpinBox();
     void arrowButtons();
+    void enablingKeepsTheText_data();
+    void enablingKeepsTheText();
     void checkValue_data();
     void checkValue();
     void properties();
@@ -415,6 +417,53 @@ void TestSpinBox::arrowButtons()
     box.setEnabled(true);
     QVERIFY(down->isEnabled());
     QVERIFY(box.upRect().isValid());
+}
+
+void TestSpinBox::enablingKeepsTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("throughParent");
+    QTest::newRow("set, in range") << "42" << false << false;
+    QTest::newRow("set, above the range") << "1000" << false << false;
+    QTest::newRow("set, above the range, through the page") << "1000" << false << true;
+    QTest::newRow("typed, through the page") << "17" << true << true;
+    QTest::newRow("the value's own text") << "0" << false << false;
+}
+
+void TestSpinBox::enablingKeepsTheText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, typed);
+    QFETCH(bool, throughParent);
+    QWidget page;
+    auto *box = new VSpinBoxBase(0, 999, 1, &page);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QWidget *switched = throughParent ? &page : static_cast<QWidget *>(box);
+    switched->setEnabled(false);
+    if (typed) {
+        switched->setEnabled(true);
+        type(*box, text);
+        switched->setEnabled(false);
+    } else {
+        box->setText(text);
+        box->updateDisplayEx();
+    }
+    QSignalSpy values(box, qOverload<int>(&VSpinBoxBase::valueChanged));
+    QSignalSpy texts(box, qOverload<const QString &>(&VSpinBoxBase::valueChanged));
+    for (bool on : {true, false, true}) {
+        switched->setEnabled(on);
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->editor()->isEnabled(), on);
+        QCOMPARE(box->controls()->isUpEnabled(), on && text.toInt() < 999);
+        QCOMPARE(box->controls()->isDownEnabled(), on && text.toInt() > 0);
+    }
+    // Switching is no edit.
+    QCOMPARE(values.count(), 0);
+    QCOMPARE(texts.count(), 0);
+    // The text is the value once it is read.
+    QCOMPARE(box->_value(), qMin(text.toInt(), 999));
 }
 
 void TestSpinBox::checkValue_data()

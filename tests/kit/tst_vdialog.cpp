@@ -6,6 +6,7 @@
 #include "UtSingleton.h"
 #include "VDialog.h"
 #include "FormServer.h"
+#include "tinydb_defs.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -16,8 +17,9 @@ namespace tst_vdialog {
 
 namespace {
 
-const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
-const DBCOL plainCols[] = {{1, "A", 0}, {1, "B", 0}, {0, nullptr, 0}};
+const DBCOL tCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+                       {0, nullptr, 0}};
+const DBCOL plainCols[] = {{TinyDBString, "A", 0}, {TinyDBString, "B", 0}, {0, nullptr, 0}};
 
 // Edits the first column of one row, or of every row of a multi-row edit.
 class EditDialog : public VDialog<QDialog>

@@ -7,6 +7,7 @@
 #include "VForm.h"
 #include "FormServer.h"
 #include "formwindow_double.h"
+#include "tinydb_defs.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -17,7 +18,8 @@ namespace tst_vform {
 
 namespace {
 
-const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
+const DBCOL tCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+                       {0, nullptr, 0}};
 
 // Shows the first row's description of table T.
 class KeyedForm : public VForm

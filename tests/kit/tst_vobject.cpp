@@ -7,6 +7,7 @@
 #include "VObject.h"
 #include "FormServer.h"
 #include "WarningLog.h"
+#include "tinydb_defs.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -17,7 +18,8 @@ namespace tst_vobject {
 
 namespace {
 
-const DBCOL tCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
+const DBCOL tCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+                       {0, nullptr, 0}};
 
 // Counts completions; a global counter survives the object.
 int g_loadedAfterDeath = 0;

@@ -7,6 +7,7 @@
 #include "AdminSimFixture.h"
 #include "AdvancedUpdateWnd.h"
 #include "DBConn.h"
+#include "DBReq.h"
 #include "FGotoWindow.h"
 #include "ProductInfoWnd.h"
 #include "StandInTrust.h"
@@ -19,12 +20,15 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -305,6 +309,45 @@ private slots:
         QVERIFY(!AdvancedUpdateWnd::isNewVersionAvailable(nullptr, nullptr, nullptr));
         QCOMPARE(recorder.boxes.size(), 1);
         QCOMPARE(recorder.boxes[0].icon, QMessageBox::Warning);
+    }
+
+    // A check the connection refuses without a text, because its worker
+    // was told to end and has not yet logged off, shows no box.
+    void updateCheckRefusedWithoutTextShowsNoBox()
+    {
+        auto ending = connectAs(QStringLiteral("Admin"), m_server->adminPassword());
+        QVERIFY(ending);
+        DBConn *conn = ending.get();
+        QTRY_VERIFY(conn->idleMilliseconds() > 0);
+        // When the worker has run the next statement and marks itself idle,
+        // it is told to end and held there until the check is done.
+        const std::thread::id gui = std::this_thread::get_id();
+        std::atomic<bool> armed{true};
+        std::atomic<bool> told{false};
+        std::atomic<bool> release{false};
+        conn->setClock([conn, gui, &armed, &told, &release] {
+            if (std::this_thread::get_id() != gui && conn->state() == DBConn::Connected
+                && armed.exchange(false)) {
+                conn->stop();
+                told = true;
+                for (int i = 0; i < 10000 && !release.load(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return std::chrono::steady_clock::now();
+        });
+        const auto restore = qScopeGuard([this, conn, &release] {
+            release = true;
+            conn->stop();
+            conn->setClock(nullptr);
+            kont()->saveObject<DBConn>(QLatin1String(utKontDBConn), m_conn.get());
+        });
+        QObject sink;
+        conn->asynExec(QStringLiteral("select CurrentTime from Info"), &sink, [](DBReq *) {});
+        QTRY_VERIFY(told.load());
+        QVERIFY(conn->isConnected());
+        BoxRecorder recorder;
+        QVERIFY(!AdvancedUpdateWnd::isNewVersionAvailable(nullptr, nullptr, nullptr));
+        QCOMPARE(recorder.boxes.size(), 0);
     }
 
     void newVersionLinkOpensTheUpdateChecker()

@@ -4,10 +4,11 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "VListViewItem.h"
+#include "tinydb_defs.h"
 
 namespace {
 
-const DBCOL ruleCols[] = {{1, "Name", 1}, {1, "Description", 0}, {0, nullptr, 0}};
+const DBCOL ruleCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Description", 0}, {0, nullptr, 0}};
 
 } // namespace
 

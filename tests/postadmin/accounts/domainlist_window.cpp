@@ -2,14 +2,15 @@
 
 #include "DBUtil.h"
 #include "VListViewItem.h"
+#include "tinydb_defs.h"
 
 #include <QComboBox>
 
 namespace {
 
-const DBCOL ldapCols[] = {{1, "Domain", 1}, {8, "ServerName", 1}, {0, nullptr, 0}};
-const DBCOL userCols[] = {{1, "Name", 1},        {1, "Domain", 1},     {1, "Fullname", 0},
-                          {1, "Description", 0}, {2, "$RowSource", 0}, {0, nullptr, 0}};
+const DBCOL ldapCols[] = {{TinyDBString, "Domain", 1}, {TinyDBIdList, "ServerName", 1}, {0, nullptr, 0}};
+const DBCOL userCols[] = {{TinyDBString, "Name", 1},        {TinyDBString, "Domain", 1},  {TinyDBString, "Fullname", 0},
+                          {TinyDBString, "Description", 0}, {TinyDBInt, "$RowSource", 0}, {0, nullptr, 0}};
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "VListView.h"
 #include "VpbUtMessage.h"
 #include "accounts_server.h"
+#include "tinydb_defs.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -28,27 +29,29 @@ namespace tst_accountrows {
 namespace {
 
 const DBCOL userCols[] = {
-    {1, "Name", 1},         {1, "Domain", 1},        {2, "Account_enabled", 0}, {2, "Auth_type", 0},
-    {5, "Password", 0},     {5, "PIN", 0},           {2, "Rights", 0},          {8, "Groups", 0},
-    {8, "MailAddress", 0},  {2, "ForwardMode", 0},   {8, "ForwardAddress", 0},  {1, "HomeServer", 0},
-    {1, "MailboxLocation", 0}, {3, "Qstorage", 0},   {2, "Qmessage", 0},
-    {3, "MaxOutgoingMessageSize", 0}, {2, "DefSpamFilter", 0}, {1, "Fullname", 0},
-    {1, "Description", 0},  {1, "Email", 0},         {8, "Authorization", 0},   {2, "$RowSource", 0},
-    {0, nullptr, 0}};
+    {TinyDBString, "Name", 1},                  {TinyDBString, "Domain", 1},         {TinyDBInt, "Account_enabled", 0},
+    {TinyDBInt, "Auth_type", 0},                {TinyDBPwd, "Password", 0},          {TinyDBPwd, "PIN", 0},
+    {TinyDBInt, "Rights", 0},                   {TinyDBIdList, "Groups", 0},         {TinyDBIdList, "MailAddress", 0},
+    {TinyDBInt, "ForwardMode", 0},              {TinyDBIdList, "ForwardAddress", 0}, {TinyDBString, "HomeServer", 0},
+    {TinyDBString, "MailboxLocation", 0},       {TinyDBInt64, "Qstorage", 0},        {TinyDBInt, "Qmessage", 0},
+    {TinyDBInt64, "MaxOutgoingMessageSize", 0}, {TinyDBInt, "DefSpamFilter", 0},     {TinyDBString, "Fullname", 0},
+    {TinyDBString, "Description", 0},           {TinyDBString, "Email", 0},          {TinyDBIdList, "Authorization", 0},
+    {TinyDBInt, "$RowSource", 0},               {0, nullptr, 0}};
 
 const DBCOL statCols[] = {
-    {1, "User", 1},         {3, "QuotaStorage", 0},    {2, "QuotaMessage", 0},
-    {2, "LoginTimePOP3", 0},  {2, "LoginCountPOP3", 0},  {2, "LoginTimePOP3S", 0}, {2, "LoginCountPOP3S", 0},
-    {2, "LoginTimeIMAP", 0},  {2, "LoginCountIMAP", 0},  {2, "LoginTimeIMAPS", 0}, {2, "LoginCountIMAPS", 0},
-    {2, "LoginTimeHTTP", 0},  {2, "LoginCountHTTP", 0},  {2, "LoginTimeHTTPS", 0}, {2, "LoginCountHTTPS", 0},
-    {2, "LoginTimeLDAP", 0},  {2, "LoginCountLDAP", 0},  {2, "LoginTimeLDAPS", 0}, {2, "LoginCountLDAPS", 0},
-    {2, "LoginTimeNNTP", 0},  {2, "LoginCountNNTP", 0},  {2, "LoginTimeNNTPS", 0}, {2, "LoginCountNNTPS", 0},
-    {0, nullptr, 0}};
+    {TinyDBString, "User", 1},         {TinyDBInt64, "QuotaStorage", 0},  {TinyDBInt, "QuotaMessage", 0},
+    {TinyDBInt, "LoginTimePOP3", 0},   {TinyDBInt, "LoginCountPOP3", 0},  {TinyDBInt, "LoginTimePOP3S", 0},
+    {TinyDBInt, "LoginCountPOP3S", 0}, {TinyDBInt, "LoginTimeIMAP", 0},   {TinyDBInt, "LoginCountIMAP", 0},
+    {TinyDBInt, "LoginTimeIMAPS", 0},  {TinyDBInt, "LoginCountIMAPS", 0}, {TinyDBInt, "LoginTimeHTTP", 0},
+    {TinyDBInt, "LoginCountHTTP", 0},  {TinyDBInt, "LoginTimeHTTPS", 0},  {TinyDBInt, "LoginCountHTTPS", 0},
+    {TinyDBInt, "LoginTimeLDAP", 0},   {TinyDBInt, "LoginCountLDAP", 0},  {TinyDBInt, "LoginTimeLDAPS", 0},
+    {TinyDBInt, "LoginCountLDAPS", 0}, {TinyDBInt, "LoginTimeNNTP", 0},   {TinyDBInt, "LoginCountNNTP", 0},
+    {TinyDBInt, "LoginTimeNNTPS", 0},  {TinyDBInt, "LoginCountNNTPS", 0}, {0, nullptr, 0}};
 
-const DBCOL groupCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0},
-                           {2, "Rights", 0}, {2, "$RowSource", 0}, {0, nullptr, 0}};
+const DBCOL groupCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+                           {TinyDBInt, "Rights", 0}, {TinyDBInt, "$RowSource", 0}, {0, nullptr, 0}};
 
-const DBCOL authCols[] = {{2, "ID", 0}, {1, "Name", 0}, {0, nullptr, 0}};
+const DBCOL authCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
 
 using Item = UserItem<VListViewItem>;
 using Group = GroupItem<VListViewItem>;

@@ -10,6 +10,7 @@
 #include "UtMailAddressValidator.h"
 #include "VListView.h"
 #include "accounts_server.h"
+#include "tinydb_defs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,8 +48,8 @@ bool select(FindUserDlg &dlg, const QString &name, bool only = true)
     return false;
 }
 
-const DBCOL ldapCols[] = {{1, "Domain", 1}, {0, nullptr, 0}};
-const DBCOL groupCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {0, nullptr, 0}};
+const DBCOL ldapCols[] = {{TinyDBString, "Domain", 1}, {0, nullptr, 0}};
+const DBCOL groupCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {0, nullptr, 0}};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "DBTable.h"
 #include "SelectGroupDlg.h"
 #include "accounts_server.h"
+#include "tinydb_defs.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -19,8 +20,9 @@ namespace tst_selectgroup {
 
 namespace {
 
-const DBCOL groupCols[] = {{1, "Name", 1},        {1, "Domain", 1},     {1, "Description", 0},
-                           {1, "Fullname", 0},    {2, "$RowSource", 0}, {0, nullptr, 0}};
+const DBCOL groupCols[] = {{TinyDBString, "Name", 1},        {TinyDBString, "Domain", 1},
+                           {TinyDBString, "Description", 0}, {TinyDBString, "Fullname", 0},
+                           {TinyDBInt, "$RowSource", 0},     {0, nullptr, 0}};
 
 QStringList offered(const SelectGroupDlg &dlg)
 {

@@ -20,9 +20,15 @@
 #include "UtKontainer.h"
 #include "accounts_server.h"
 #include "userparts_form.h"
+#include "tinydb_defs.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 
@@ -36,20 +42,54 @@ namespace tst_userparts {
 namespace {
 
 const DBCOL userCols[] = {
-    {1, "Name", 1},         {1, "Domain", 1},        {2, "Account_enabled", 0}, {2, "Auth_type", 0},
-    {5, "Password", 0},     {5, "PIN", 0},           {2, "Rights", 0},          {8, "Groups", 0},
-    {8, "MailAddress", 0},  {2, "ForwardMode", 0},   {8, "ForwardAddress", 0},  {1, "HomeServer", 0},
-    {1, "MailboxLocation", 0}, {3, "Qstorage", 0},   {2, "Qmessage", 0},
-    {3, "MaxOutgoingMessageSize", 0}, {2, "DefSpamFilter", 0}, {1, "Fullname", 0},
-    {1, "Description", 0},  {1, "Email", 0},         {8, "Authorization", 0},   {2, "$RowSource", 0},
-    {0, nullptr, 0}};
-const DBCOL groupCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0},
-                           {2, "$RowSource", 0}, {0, nullptr, 0}};
-const DBCOL authCols[] = {{2, "ID", 0}, {1, "Name", 0}, {0, nullptr, 0}};
-const DBCOL backendCols[] = {{1, "Name", 1}, {0, nullptr, 0}};
+    {TinyDBString, "Name", 1},                  {TinyDBString, "Domain", 1},         {TinyDBInt, "Account_enabled", 0},
+    {TinyDBInt, "Auth_type", 0},                {TinyDBPwd, "Password", 0},          {TinyDBPwd, "PIN", 0},
+    {TinyDBInt, "Rights", 0},                   {TinyDBIdList, "Groups", 0},         {TinyDBIdList, "MailAddress", 0},
+    {TinyDBInt, "ForwardMode", 0},              {TinyDBIdList, "ForwardAddress", 0}, {TinyDBString, "HomeServer", 0},
+    {TinyDBString, "MailboxLocation", 0},       {TinyDBInt64, "Qstorage", 0},        {TinyDBInt, "Qmessage", 0},
+    {TinyDBInt64, "MaxOutgoingMessageSize", 0}, {TinyDBInt, "DefSpamFilter", 0},     {TinyDBString, "Fullname", 0},
+    {TinyDBString, "Description", 0},           {TinyDBString, "Email", 0},          {TinyDBIdList, "Authorization", 0},
+    {TinyDBInt, "$RowSource", 0},               {0, nullptr, 0}};
+const DBCOL groupCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
+                           {TinyDBInt, "$RowSource", 0}, {0, nullptr, 0}};
+const DBCOL authCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
+const DBCOL backendCols[] = {{TinyDBString, "Name", 1}, {0, nullptr, 0}};
 
 // The rights part alone.
 class RightsDlg : public UGDlgTemp<TUserPartsDlg>
+{
+public:
+    using UGDlgTemp::UGDlgTemp;
+};
+
+// A rights form as the template and wizard forms have it: the three rights
+// buttons and no no-change choice.
+class TRightsWithoutNoChangeForm : public QDialog
+{
+public:
+    explicit TRightsWithoutNoChangeForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {})
+        : QDialog(parent, flags)
+    {
+        auto *rights = new QButtonGroup(this);
+        for (QRadioButton *b : {m_rbNoAccess, m_rbReadOnlyAccess, m_rbFullAccess})
+            rights->addButton(b);
+        QObject::connect(m_rbFullAccess, &QAbstractButton::toggled, this, [this] { slotFullAccessChanged(); });
+        QObject::connect(m_chkWebadminRights, &QAbstractButton::clicked, this,
+                         [this] { slotWebadminRightsChanged(); });
+    }
+
+    QRadioButton *m_rbNoAccess = new QRadioButton(this);
+    QRadioButton *m_rbReadOnlyAccess = new QRadioButton(this);
+    QRadioButton *m_rbFullAccess = new QRadioButton(this);
+    QCheckBox *m_chkWebadminRights = new QCheckBox(this);
+    QListWidget *m_lstAddress = new QListWidget(this);
+    QLineEdit *m_edName = new QLineEdit(this);
+
+    virtual void slotFullAccessChanged() {}
+    virtual void slotWebadminRightsChanged() {}
+};
+
+class RightsWithoutNoChangeDlg : public UGDlgTemp<TRightsWithoutNoChangeForm>
 {
 public:
     using UGDlgTemp::UGDlgTemp;
@@ -936,6 +976,33 @@ private slots:
         auto revoke = dialog(user("admin"), UserPartsDlg::Revoke, true);
         QVERIFY(!revoke->m_chkPublicFoldersRights->isChecked());
         QCOMPARE(revoke->publicFoldersRights(), UserPartsDlg::Revoke);
+    }
+
+    // A form without the no-change choice, for one row and for several.
+    void rightsWithoutNoChangeChoice()
+    {
+        DBRow *row = user("hkoch");
+        row->set("Rights", qint64(5));
+        {
+            RightsWithoutNoChangeDlg dlg(nullptr, row);
+            QVERIFY(!dlg.findChild<QRadioButton *>(QStringLiteral("m_rbNoChangeRights")));
+            dlg.toRights();
+            QVERIFY(dlg.m_rbReadOnlyAccess->isChecked());
+            dlg.fromRights();
+            // Nothing chosen: the stored value stays.
+            QCOMPARE(row->text("Rights"), QStringLiteral("5"));
+            dlg.m_rbFullAccess->click();
+            QVERIFY(!dlg.m_chkWebadminRights->isEnabled());
+            dlg.fromRights();
+            QCOMPARE(row->text("Rights"), QStringLiteral("3"));
+        }
+        const std::vector<DBRow *> rows = {user("admin"), user("ann")};
+        RightsWithoutNoChangeDlg several(nullptr, rows);
+        several.m_rbNoAccess->setChecked(true);
+        for (DBRow *r : rows)
+            several.fromRights(r);
+        for (DBRow *r : rows)
+            QCOMPARE(r->text("Rights"), QStringLiteral("0"));
     }
 
     // ---- Several rows ----

@@ -5,6 +5,7 @@
 #include "DBRow.h"
 #include "SeamRecorder.h"
 #include "VpbAntivirusTable.h"
+#include "tinydb_defs.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,8 +19,8 @@ namespace tst_antivirustable {
 
 namespace {
 
-const DBCOL cols[] = {{2, "AvirEnabled", 0}, {2, "UseMcAfee", 0}, {1, "UsedPlugin", 0}, {2, "Bounce", 0},
-                      {0, nullptr, 0}};
+const DBCOL cols[] = {{TinyDBInt, "AvirEnabled", 0}, {TinyDBInt, "UseMcAfee", 0}, {TinyDBString, "UsedPlugin", 0},
+                      {TinyDBInt, "Bounce", 0},      {0, nullptr, 0}};
 
 struct Settings
 {

@@ -7,6 +7,7 @@
 #include "SeamRecorder.h"
 #include "UtDialogs.h"
 #include "UtKontainer.h"
+#include "tinydb_defs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,8 +21,8 @@ namespace tst_attachmentfilterdlg {
 
 namespace {
 
-const DBCOL ruleCols[] = {{2, "Type", 1},    {1, "Pattern", 1}, {2, "Action", 1},
-                          {2, "Enabled", 0}, {2, "Order", 0},   {1, "Description", 0},
+const DBCOL ruleCols[] = {{TinyDBInt, "Type", 1},    {TinyDBString, "Pattern", 1}, {TinyDBInt, "Action", 1},
+                          {TinyDBInt, "Enabled", 0}, {TinyDBInt, "Order", 0},      {TinyDBString, "Description", 0},
                           {0, nullptr, 0}};
 
 // The rules of a section, with case-insensitive keys as the section has them.

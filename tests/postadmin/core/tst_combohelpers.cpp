@@ -237,6 +237,58 @@ private slots:
         QCOMPARE(box.currentText(), QStringLiteral("y"));
     }
 
+    // Switching a combo off and on in steps ("off", "on"; "!" forced, as
+    // while a form is filled): whatever the steps, the box ends with its
+    // own items and the entry it had before it was first switched off.
+    void comboSwitchSequences_data()
+    {
+        QTest::addColumn<QString>("form"); // index, text, editable
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("shown"); // the current text at the end
+        for (const char *form : {"index", "text", "editable"}) {
+            const auto row = [form](const char *steps, bool enabled, const char *shown) {
+                QTest::addRow("%s: %s", form, steps) << form << steps << enabled << shown;
+            };
+            row("off on", true, "y");
+            row("off off! on", true, "y");
+            row("off! off! on", true, "y");
+            row("off! off! off! on!", true, "y");
+            row("off off!", false, "");
+            row("off off! on on! off on", true, "y");
+            row("on! off! on!", true, "y");
+        }
+    }
+    void comboSwitchSequences()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, steps);
+        QFETCH(bool, enabled);
+        QFETCH(QString, shown);
+        QComboBox box;
+        box.setEditable(form == QLatin1String("editable"));
+        box.addItems({"x", "y", "z"});
+        box.setCurrentIndex(1);
+        // What a form keeps before its first switch.
+        int index = 1;
+        QString text = QStringLiteral("y");
+        for (const QString &step : steps.split(u' ')) {
+            const bool force = step.endsWith(u'!');
+            const bool on = step.startsWith(QLatin1String("on"));
+            if (form == QLatin1String("index"))
+                vpbUtEnableCombo(on, &box, &index, force);
+            else
+                vpbUtEnableCombo(on, &box, &text, force);
+        }
+        QCOMPARE(box.isEnabled(), enabled);
+        QCOMPARE(box.currentText(), shown);
+        const QStringList own{"x", "y", "z"};
+        if (enabled || box.isEditable())
+            QCOMPARE(itemsOf(box), own);
+        else
+            QCOMPARE(itemsOf(box), QStringList{QString()} + own);
+    }
+
     void comboTextRemovesEmptyItemEvenWithForce()
     {
         QComboBox box;

@@ -1385,7 +1385,7 @@ private slots:
         QVERIFY(ctrl()->isEmpty());
         const QStringList statements = changes();
         QVERIFY2(statements.size() == 3, qPrintable(statements.join(u'\n')));
-        QVERIFY2(statements.contains(QStringLiteral("update Domain set KerberosRealm='EXAMPLE.COM', Description='Main office' "
+        QVERIFY2(statements.contains(QStringLiteral("update Domain set Description='Main office' "
                                                     "where Domain='example.com'")),
                  qPrintable(statements.join(u'\n')));
         QVERIFY(statements.contains(QStringLiteral("delete from Domain where Domain='mail.example.com'")));
@@ -1542,10 +1542,70 @@ private slots:
         }));
         QCOMPARE(seen, shown);
         QCOMPARE(wnd->table()->findRow(QStringLiteral("Domain"), QStringLiteral("example.org"))->text(column), written);
-        // Nothing changed, nothing else to send: the realm proposed for a
-        // domain without one (Kerberos 5 is offered) is written.
-        QCOMPARE(ctrl()->statements(DomainWnd::Domains),
-                 QStringList{"update Domain set KerberosRealm='EXAMPLE.ORG' where Domain='example.org'"});
+        // Nothing changed, nothing to send (the realm proposed for a domain
+        // without one is not taken up by OK alone).
+        QCOMPARE(ctrl()->statements(DomainWnd::Domains), QStringList());
+    }
+
+    // Opening a domain and pressing OK, then Apply, sends nothing.
+    void untouchedDialogSendsNothing_data()
+    {
+        QTest::addColumn<QString>("domain");
+        for (const char *domain : {"example.com", "example.org", "corp.example.net"})
+            QTest::newRow(domain) << domain;
+    }
+    void untouchedDialogSendsNothing()
+    {
+        QFETCH(QString, domain);
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QString realm;
+        QVERIFY(runDialog(wnd, domain, [&](DomainDlg *dlg) {
+            realm = dlg->m_edKerberos->text();
+            dlg->m_btnOK->click();
+        }));
+        QCOMPARE(realm, domain.toUpper());
+        QVERIFY2(ctrl()->isEmpty(), qPrintable(ctrl()->statements().join(u'\n')));
+        m_sim->clearStatements();
+        apply();
+        QCOMPARE(boxes(), 0);
+        QCOMPARE(changes(), QStringList());
+    }
+
+    // The proposed realm is written once the administrator edited the
+    // Advanced tab; a realm typed is written in upper case.
+    void proposedRealmWrittenOnceTheTabIsEdited_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("update");
+        QTest::newRow("realm typed") << "realm"
+                                     << "update Domain set KerberosRealm='LAB.EXAMPLE' where Domain='corp.example.net'";
+        QTest::newRow("PAM service typed") << "pam"
+                                           << "update Domain set PamService='mail', KerberosRealm='CORP.EXAMPLE.NET' "
+                                              "where Domain='corp.example.net'";
+        QTest::newRow("bound address ticked and unticked")
+            << "ip" << "update Domain set KerberosRealm='CORP.EXAMPLE.NET' where Domain='corp.example.net'";
+    }
+    void proposedRealmWrittenOnceTheTabIsEdited()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, update);
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        QVERIFY(runDialog(wnd, QStringLiteral("corp.example.net"), [&](DomainDlg *dlg) {
+            dlg->m_tabs->setCurrentIndex(DomainDlg::Advanced);
+            if (edit == QLatin1String("realm")) {
+                dlg->m_edKerberos->selectAll();
+                QTest::keyClicks(dlg->m_edKerberos, QStringLiteral("lab.example"));
+            } else if (edit == QLatin1String("pam")) {
+                QTest::keyClicks(dlg->m_edPAM, QStringLiteral("mail"));
+            } else {
+                dlg->m_chkIP->click();
+                dlg->m_chkIP->click();
+            }
+            dlg->m_btnOK->click();
+        }));
+        QCOMPARE(ctrl()->statements(DomainWnd::Domains), QStringList{update});
     }
 
     // Footers and forwarding: what OK writes, with the soft questions

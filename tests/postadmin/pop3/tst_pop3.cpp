@@ -219,17 +219,27 @@ private slots:
     void untouchedAccountSendsNothing_data()
     {
         QTest::addColumn<QString>("server");
-        QTest::newRow("sorting by a header, 3 MB") << "mail.example.org";
-        QTest::newRow("1500 bytes stay") << "secure.example.net";
+        QTest::addColumn<QString>("authType"); // stored for every account; empty: the sample's
+        QTest::addColumn<bool>("unitRechosen");
+        QTest::newRow("sorting by a header, 3 MB") << "mail.example.org" << "" << false;
+        QTest::newRow("1500 bytes stay") << "secure.example.net" << "" << false;
+        QTest::newRow("3 MB, unit re-chosen") << "mail.example.org" << "" << true;
+        QTest::newRow("1500 bytes, unit re-chosen") << "secure.example.net" << "" << true;
+        QTest::newRow("unknown authentication 2") << "secure.example.net" << "2" << false;
+        QTest::newRow("unknown authentication -1") << "mail.example.org" << "-1" << false;
     }
     void untouchedAccountSendsNothing()
     {
         QFETCH(QString, server);
+        QFETCH(QString, authType);
+        QFETCH(bool, unitRechosen);
+        if (!authType.isEmpty())
+            s.store("Pop3", "Auth_type", authType);
         Pop3Wnd *wnd = s.open();
         QVERIFY(wnd);
         VListView *list = wnd->accountsPage()->m_list;
         ListLookup::selectOnly(list, ListLookup::item(list, server));
-        s.accountDialog = [server](Pop3AccountsDlg *d) {
+        s.accountDialog = [server, authType, unitRechosen](Pop3AccountsDlg *d) {
             if (server == QLatin1String("mail.example.org")) {
                 QVERIFY(d->m_rbSort->isChecked());
                 QCOMPARE(d->m_cboSort->currentText(), QStringLiteral("X-Envelope-To"));
@@ -237,7 +247,8 @@ private slots:
                 QCOMPARE(d->m_edAddress->text(), QString());
                 QCOMPARE(d->m_edMaxSize->text(), QStringLiteral("3"));
                 QCOMPARE(d->m_cboKB->currentText(), QStringLiteral("MB"));
-                QCOMPARE(d->m_cboAuth->currentText(), QStringLiteral("APOP"));
+                if (authType.isEmpty())
+                    QCOMPARE(d->m_cboAuth->currentText(), QStringLiteral("APOP"));
             } else {
                 QCOMPARE(d->m_edMaxSize->text(), QStringLiteral("1"));
                 QCOMPARE(d->m_cboKB->currentText(), QStringLiteral("kB"));
@@ -246,12 +257,70 @@ private slots:
                 QCOMPARE(d->m_edPort->text(), QStringLiteral("995"));
                 QVERIFY(d->portIsDefault());
             }
+            // A kind without an option shows none.
+            if (!authType.isEmpty()) {
+                QCOMPARE(d->m_cboAuth->currentIndex(), -1);
+                QCOMPARE(d->m_cboAuth->currentText(), QString());
+            }
+            // The administrator picks the unit already shown.
+            if (unitRechosen) {
+                const int shown = d->m_cboKB->currentIndex();
+                d->m_cboKB->setCurrentIndex(shown);
+                emit d->m_cboKB->activated(shown);
+            }
             QCOMPARE(d->m_edPass->getDummyText(), QStringLiteral("[To change the saved password, click here]"));
             d->m_btnOK->click();
         };
         wnd->accountsPage()->m_btnEdit->click();
         QCOMPARE(s.accountDialogs, 1);
-        QVERIFY(s.ctrl()->isEmpty());
+        QVERIFY2(s.ctrl()->isEmpty(), qPrintable(s.ctrl()->statements().join(u'\n')));
+    }
+
+    // A kind without an option is written once the administrator picks one.
+    void unknownAuthenticationIsWrittenOncePicked_data()
+    {
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Plain") << 0 << "0";
+        QTest::newRow("APOP") << 1 << "1";
+    }
+    void unknownAuthenticationIsWrittenOncePicked()
+    {
+        QFETCH(int, picked);
+        QFETCH(QString, written);
+        s.store("Pop3", "Auth_type", "2");
+        Pop3Wnd *wnd = s.open();
+        QVERIFY(wnd);
+        VListView *list = wnd->accountsPage()->m_list;
+        ListLookup::selectOnly(list, ListLookup::item(list, QStringLiteral("secure.example.net")));
+        s.accountDialog = [picked](Pop3AccountsDlg *d) {
+            d->m_cboAuth->setCurrentIndex(picked);
+            emit d->m_cboAuth->activated(picked);
+            d->m_btnOK->click();
+        };
+        wnd->accountsPage()->m_btnEdit->click();
+        QCOMPARE(s.accountDialogs, 1);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update Pop3 set Auth_type='" + written
+                                          + "' where Server='secure.example.net' and User='backup'"});
+    }
+
+    // Another unit than the one shown writes the number in that unit.
+    void otherUnitWritesTheSize()
+    {
+        Pop3Wnd *wnd = s.open();
+        QVERIFY(wnd);
+        VListView *list = wnd->accountsPage()->m_list;
+        ListLookup::selectOnly(list, ListLookup::item(list, QStringLiteral("secure.example.net")));
+        s.accountDialog = [](Pop3AccountsDlg *d) {
+            d->m_cboKB->setCurrentIndex(1);
+            emit d->m_cboKB->activated(1);
+            d->m_btnOK->click();
+        };
+        wnd->accountsPage()->m_btnEdit->click();
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update Pop3 set Max_msgsize='1048576' "
+                                          "where Server='secure.example.net' and User='backup'"});
     }
 
     void portFollowsTheSecurityChoice()

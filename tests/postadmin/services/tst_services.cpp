@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "ServicesConsole.h"
+#include "tinydb_defs.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -244,7 +245,7 @@ private slots:
         QFETCH(bool, result);
         QFETCH(QString, box);
         QFETCH(QString, status);
-        const QList<SimResult::Column> cols{{QStringLiteral("Result"), 2, 0}};
+        const QList<SimResult::Column> cols{{QStringLiteral("Result"), TinyDBInt, 0}};
         if (answer == QLatin1String("zero"))
             s.sim->answerProcedure(QStringLiteral("start_service"), cols, {{qint64(0)}});
         else if (answer == QLatin1String("none"))
@@ -283,7 +284,7 @@ private slots:
     {
         QFETCH(bool, start);
         QVERIFY(s.sim->engine().updateRows(QStringLiteral("service-smtp"), {{QStringLiteral("FullName"), QStringLiteral("<b>Mail & co</b>")}}));
-        const QList<SimResult::Column> cols{{QStringLiteral("Result"), 2, 0}};
+        const QList<SimResult::Column> cols{{QStringLiteral("Result"), TinyDBInt, 0}};
         s.sim->answerProcedure(QLatin1String(start ? "start_service" : "stop_service"), cols, {{qint64(0)}});
         ServiceWnd *wnd = s.open();
         QVERIFY(wnd);
@@ -623,7 +624,7 @@ private slots:
         QVERIFY(wnd);
         QVERIFY(s.edit(wnd, ServicesConsole::item(wnd, "SMTP"), [](ServiceDlg *d) { ServicesConsole::removeEntry(d, 0); }));
         QVERIFY(s.edit(wnd, ServicesConsole::item(wnd, "IMAP"), [](ServiceDlg *d) { ServicesConsole::removeEntry(d, 0); }));
-        s.sim->answerProcedure(failing, {{QStringLiteral("Result"), 2, 0}}, {{qint64(0)}});
+        s.sim->answerProcedure(failing, {{QStringLiteral("Result"), TinyDBInt, 0}}, {{qint64(0)}});
         pressRestart();
         s.apply();
         QCOMPARE(m_restartShown, shown);

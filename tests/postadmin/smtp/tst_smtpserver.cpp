@@ -8,6 +8,7 @@
 #include "SmtpServerSecurityWnd.h"
 #include "VpbLangList.h"
 #include "VpbUtCombo.h"
+#include "VpbUtUnits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -449,7 +450,9 @@ private slots:
         SmtpServerSecurityWnd *p = wnd->securityPage();
         QCOMPARE(p->m_edMessageSize->text(), number);
         QCOMPARE(p->m_cboKB->currentText(), unit);
-        // A change elsewhere keeps the stored bytes.
+        // A change elsewhere keeps the stored bytes, also with the shown
+        // unit chosen again.
+        choose(p->m_cboKB, p->m_cboKB->currentIndex());
         p->m_chkBlockNoDNS->click();
         s.apply();
         QCOMPARE(s.boxes(), 0);
@@ -819,12 +822,20 @@ private slots:
         s.apply();
         QCOMPARE(s.stored("Smtp", "QueueBounceTimeout"), QString::number(3 * perUnit));
         QCOMPARE(s.stored("Smtp", "QueueRetryInterval"), stored);
-        // A unit chosen again counts as an edit of its duration.
+        // The unit shown chosen again is no edit of its duration.
         choose(p->m_cboNotify, p->m_cboNotify->currentIndex());
         s.sim->clearStatements();
         s.apply();
-        QCOMPARE(s.stored("Smtp", "QueueNotifyTimeout"), QString::number(number.toInt() * perUnit));
-        QCOMPARE(s.changes().size(), stored.toInt() == number.toInt() * perUnit ? 0 : 1);
+        QCOMPARE(s.stored("Smtp", "QueueNotifyTimeout"), stored);
+        QCOMPARE(s.changes(), QStringList());
+        // Another unit is: the number in that unit is written.
+        const int other = (p->m_cboNotify->currentIndex() + 1) % p->m_cboNotify->count();
+        choose(p->m_cboNotify, other);
+        s.apply();
+        QCOMPARE(s.stored("Smtp", "QueueNotifyTimeout"),
+                 QString::number(qint64(vpbUtGetDaysHoursMinutes(p->m_cboNotify, p->m_edNotify))));
+        if (number.toInt() != 0)
+            QVERIFY(s.stored("Smtp", "QueueNotifyTimeout") != stored);
     }
 
     void unitChangeKeepsTheNumberWithinRange_data()

@@ -10,6 +10,7 @@
 #include "UtDialogs.h"
 #include "UtKontainer.h"
 #include "VSpinBox.h"
+#include "tinydb_defs.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,10 +25,12 @@ namespace tst_spamfilterrules {
 
 namespace {
 
-const DBCOL ruleCols[] = {{1, "Header", 1},       {2, "Type", 1},          {1, "Content", 1},
-                          {2, "Action", 0},       {2, "Enabled", 0},       {1, "Description", 0},
-                          {2, "Score", 0},        {2, "ScoreNegative", 0}, {2, "Order", 0},
-                          {3, "LastHitTimeStamp", 0}, {0, nullptr, 0}};
+const DBCOL ruleCols[] = {{TinyDBString, "Header", 1},  {TinyDBInt, "Type", 1},
+                          {TinyDBString, "Content", 1}, {TinyDBInt, "Action", 0},
+                          {TinyDBInt, "Enabled", 0},    {TinyDBString, "Description", 0},
+                          {TinyDBInt, "Score", 0},      {TinyDBInt, "ScoreNegative", 0},
+                          {TinyDBInt, "Order", 0},      {TinyDBInt64, "LastHitTimeStamp", 0},
+                          {0, nullptr, 0}};
 
 // The rules of the tab, with case-insensitive keys as the tab has them.
 struct Rules
