@@ -18,9 +18,7 @@ namespace tst_encoder {
 
 } // namespace tst_encoder
 Q_DECLARE_METATYPE(SimValue)
-} // namespace tst_encoder
 Q_DECLARE_METATYPE(SimReply)
-namespace tst_encoder {
 namespace tst_encoder {
 
 namespace {

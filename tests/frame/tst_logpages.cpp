@@ -90,9 +90,7 @@ char *toString(const Request &r)
 
 } // namespace tst_logpages
 Q_DECLARE_METATYPE(tst_logpages::Range)
-} // namespace tst_logpages
 Q_DECLARE_METATYPE(tst_logpages::Request)
-namespace tst_logpages {
 namespace tst_logpages {
 
 class TestLogPages : public QObject

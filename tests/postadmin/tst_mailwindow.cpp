@@ -162,9 +162,7 @@ std::optional<int> intFact(const char *key)
 
 } // namespace tst_mailwindow
 Q_DECLARE_METATYPE(std::optional<int>)
-} // namespace tst_mailwindow
 Q_DECLARE_METATYPE(std::optional<QString>)
-namespace tst_mailwindow {
 namespace tst_mailwindow {
 
 class TestMailWindow : public QObject

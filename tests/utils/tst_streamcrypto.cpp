@@ -20,10 +20,8 @@ using vardo::crypto::StreamCrypto;
 
 } // namespace tst_streamcrypto
 Q_DECLARE_METATYPE(tst_streamcrypto::StreamCrypto::Cipher)
-} // namespace tst_streamcrypto
 Q_DECLARE_METATYPE(tst_streamcrypto::StreamCrypto::CipherMode)
 Q_DECLARE_METATYPE(tst_streamcrypto::StreamCrypto::State)
-namespace tst_streamcrypto {
 namespace tst_streamcrypto {
 
 namespace {
