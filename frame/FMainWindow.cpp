@@ -1,5 +1,6 @@
 #include "FMainWindow.h"
 
+#include "FrameImages.h"
 #include "FAnimation.h"
 #include "FApplication.h"
 #include "FDlgAbout.h"
@@ -22,16 +23,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-// Resources of a static library are registered by hand, outside any namespace.
-static void initFrameImages()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(frameimages);
-        return true;
-    }();
-    (void)done;
-}
-
 namespace {
 
 const char *const loadingTextSource = QT_TRANSLATE_NOOP("FMainWindow", "Loading...");
@@ -44,7 +35,7 @@ QPixmap picture(const char *name)
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
-    initFrameImages();
+    FrameImages::init();
     const QPixmap pixmap(QStringLiteral(":/images/") + key);
     cache.insert(key, pixmap);
     return pixmap;
@@ -75,7 +66,7 @@ FMainWindow::FMainWindow(QWidget *parent, const char *name)
     , m_saver(this, QStringLiteral("/MainWindow"))
     , m_loadingText(tr(loadingTextSource))
 {
-    initFrameImages();
+    FrameImages::init();
     m_actHelp->setIcon(QIcon(QStringLiteral(":/images/f_menuhelp.png")));
     createPixmaps();
     initStatuses();

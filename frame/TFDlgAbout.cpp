@@ -1,5 +1,6 @@
 #include "TFDlgAbout.h"
 
+#include "FrameImages.h"
 #include "VPushButton.h"
 #include "VURLLabel.h"
 
@@ -10,16 +11,6 @@
 #include <QPixmap>
 #include <QSpacerItem>
 #include <QVBoxLayout>
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void initAboutImages()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(frameimages);
-        return true;
-    }();
-    (void)done;
-}
 
 namespace {
 
@@ -41,7 +32,7 @@ void setBackgroundPicture(QWidget *widget)
 TFDlgAbout::TFDlgAbout(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    initAboutImages();
+    FrameImages::init();
     setObjectName(QString::fromLatin1(name ? name : "TFDlgAbout"));
     setModal(modal);
     setBackgroundPicture(this);

@@ -1,5 +1,6 @@
 #include "TFDlgConnect.h"
 
+#include "FrameImages.h"
 #include "VLineEdit.h"
 #include "VPushButton.h"
 
@@ -11,16 +12,6 @@
 #include <QPixmap>
 #include <QSpacerItem>
 #include <QVBoxLayout>
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void initConnectImages()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(frameimages);
-        return true;
-    }();
-    (void)done;
-}
 
 namespace {
 
@@ -38,7 +29,7 @@ QLabel *pictureLabel(QWidget *parent, const char *name, const char *image)
 TFDlgConnect::TFDlgConnect(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    initConnectImages();
+    FrameImages::init();
     setObjectName(QStringLiteral("TFDlgConnect"));
 
     TFDlgConnectLayout = new QVBoxLayout(this);

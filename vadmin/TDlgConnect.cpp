@@ -1,5 +1,6 @@
 #include "TDlgConnect.h"
 
+#include "FrameImages.h"
 #include "VLineEdit.h"
 #include "VPushButton.h"
 
@@ -14,6 +15,7 @@ TDlgConnect::TDlgConnect(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setObjectName(QStringLiteral("TDlgConnect"));
+    FrameImages::init(); // the banner is the frame's
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

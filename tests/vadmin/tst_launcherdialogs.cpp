@@ -119,6 +119,17 @@ private slots:
         QTest::newRow("port kept") << QStringList {"localhost:4000\tp"} << QStringList {"localhost", "localhost:4000"}
                                    << "localhost" << "Admin";
     }
+    // The banner's three pictures are the frame's (the lost-connection
+    // dialog shows the same ones): the launcher finds them there.
+    void connectionBannerHasItsPictures()
+    {
+        DlgConnect dialog(nullptr, static_cast<const Bookmark *>(nullptr));
+        for (const char *name : {"m_lblTop1", "m_lblTop2", "m_lblTop3"}) {
+            auto *label = dialog.findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(label && !label->pixmap().isNull(), name);
+        }
+    }
+
     void rememberedHosts()
     {
         QFETCH(QStringList, stored);
