@@ -148,15 +148,15 @@ endfunction()
 # vardo_add_qtest(NAME <name> SOURCES <files...> LIBS <targets...>
 #                 [RESOURCE_LOCK <locks...>] [TIMEOUT <seconds>]
 #                 [DEFINITIONS <defs...>] [DEPENDS <targets...>]
-#                 [ENVIRONMENT <var=value...>])
+#                 [ENVIRONMENT <var=value...>] [CLASS <class>])
 #
 # Adds a QtTest class (its tst_<key>.cpp and helpers) to the folder's test
 # program and registers the CTest test <name>, which runs that program with
-# <key>. The same sources may be registered again under another name (for
+# <key>, or with CLASS where the file holds several classes. The same sources may be registered again under another name (for
 # another ENVIRONMENT): they are compiled once. LIBS, DEFINITIONS and DEPENDS
 # go to the folder's program.
 function(vardo_add_qtest)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT"
+  cmake_parse_arguments(T "" "NAME;TIMEOUT;CLASS"
                         "SOURCES;LIBS;RESOURCE_LOCK;DEFINITIONS;DEPENDS;ENVIRONMENT" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
@@ -184,6 +184,9 @@ function(vardo_add_qtest)
   endif()
   if(T_DEPENDS)
     add_dependencies(${_prog} ${T_DEPENDS})
+  endif()
+  if(T_CLASS)
+    set(_key ${T_CLASS})
   endif()
   add_test(NAME ${T_NAME} COMMAND ${_prog} ${_key})
   set_tests_properties(${T_NAME} PROPERTIES

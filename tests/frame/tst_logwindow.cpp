@@ -74,9 +74,14 @@ private:
 
 } // namespace
 
-class TestLogPaging : public QObject
+// What the log window tests share: one stand-in server for the class, a
+// connection, recorded boxes and the helpers; each class below holds
+// the tests of one part of the window.
+class LogWindowTests : public QObject
 {
     Q_OBJECT
+
+protected:
 
     std::unique_ptr<AdminSimFixture> m_server;
     std::unique_ptr<DBConn> m_conn;
@@ -232,7 +237,14 @@ private slots:
         m_boxes.clear();
         kont()->remove(QLatin1String(utKontAdminHasLogRegExp));
     }
+};
 
+// Paging, colours, menus, fonts, encodings and copying.
+class TestLogPaging : public LogWindowTests
+{
+    Q_OBJECT
+
+private slots:
     void opensAtTheEndWithTwoStatements()
     {
         auto view = open(QStringLiteral("mail"));
@@ -473,243 +485,6 @@ private slots:
             const QPoint at(int((view->visibleWidth() - 3) * ratio), int((n * h + h / 2) * ratio));
             QCOMPARE(image.pixelColor(at), expected.at(n));
         }
-    }
-
-    // ---- Live tail ----
-
-    // A fresh "tail" log of `count` lines, shown at its end.
-    std::unique_ptr<FWndLog> openTail(int count, const QByteArray &prefix = "tail line ")
-    {
-        if (!SimLogs::clear(m_server->engine(), QStringLiteral("tail")))
-            return nullptr;
-        QList<QByteArray> lines;
-        for (int i = 0; i < count; ++i)
-            lines << prefix + QByteArray::number(i);
-        if (!SimLogs::append(m_server->engine(), QStringLiteral("tail"), lines))
-            return nullptr;
-        pumpFor(100);
-        auto view = open(QStringLiteral("tail"));
-        if (!view || !waitUntil([&] { return settled(view.get()) && view->lineCount() == count; }))
-            return nullptr;
-        pumpFor(300);
-        m_server->clearStatements();
-        return view;
-    }
-
-    QList<QByteArray> tailLines(int from, int count)
-    {
-        QList<QByteArray> lines;
-        for (int i = from; i < from + count; ++i)
-            lines << "tail line " + QByteArray::number(i);
-        return lines;
-    }
-
-    void tailFetchesNewLinesAtTheEnd()
-    {
-        auto view = openTail(500);
-        QVERIFY(view);
-        const int h = view->lineHeight();
-        QVERIFY(m_server->appendLog(QStringLiteral("tail"),
-                                    {QByteArray("a wide line ") + QByteArray(400, 'w')}));
-        QVERIFY(waitUntil([&] { return view->lineCount() == 501 && view->buffer().exists(500); }));
-        view->setContentsPos(80, view->contentsY());
-        QCOMPARE(view->contentsX(), 80);
-        m_server->clearStatements();
-        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(501, 10)));
-        QVERIFY(waitUntil([&] { return view->lineCount() == 511 && view->buffer().exists(510); }));
-        pumpFor(300);
-        QCOMPARE(pages(QStringLiteral("tail")).size(), 1);
-        QCOMPARE(pages(QStringLiteral("tail")).first().first, 501);
-        QCOMPARE(pages(QStringLiteral("tail")).first().count, 10);
-        QCOMPARE(view->getLine(510), QStringLiteral("tail line 510"));
-        QCOMPARE(view->contentsHeight(), 511LL * h);
-        QCOMPARE(view->contentsY(), view->verticalScrollBar()->maximum());
-        QCOMPARE(view->contentsX(), 0);
-        QVERIFY(view->tailTimer().isActive());
-    }
-
-    void tailWhileReadingOlderLines()
-    {
-        auto view = openTail(500);
-        QVERIFY(view);
-        QTest::keyClick(view.get(), Qt::Key_Home);
-        QVERIFY(waitUntil([&] { return settled(view.get()) && view->contentsY() == 0; }));
-        pumpFor(300);
-        m_server->clearStatements();
-        const int first = view->buffer().first();
-        const int last = view->buffer().last();
-        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(500, 10)));
-        QVERIFY(waitUntil([&] { return view->lineCount() == 510; }));
-        pumpFor(300);
-        QCOMPARE(view->contentsY(), 0);
-        QCOMPARE(view->contentsHeight(), 510LL * view->lineHeight());
-        QCOMPARE(view->buffer().first(), first);
-        QCOMPARE(view->buffer().last(), last);
-        QVERIFY(view->tailTimer().isActive());
-    }
-
-    void aJumpLeavesThePagesToThePlanner()
-    {
-        auto view = openTail(500);
-        QVERIFY(view);
-        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(500, 150)));
-        QVERIFY(waitUntil([&] { return view->lineCount() == 650 && settled(view.get()); }));
-        pumpFor(300);
-        for (const Page &p : pages(QStringLiteral("tail")))
-            QVERIFY2(p.count <= 100 && p.first >= 500, qPrintable(QStringLiteral("%1+%2").arg(p.first).arg(p.count)));
-        QVERIFY(!pages(QStringLiteral("tail")).isEmpty());
-        QCOMPARE(view->contentsY(), view->verticalScrollBar()->maximum());
-        QCOMPARE(view->getLine(649), QStringLiteral("tail line 649"));
-    }
-
-    void theLogChangedOnTheServer_data()
-    {
-        QTest::addColumn<bool>("rotate");
-        QTest::newRow("emptied, same offset") << false;
-        QTest::newRow("rotated, new offset") << true;
-    }
-    void theLogChangedOnTheServer()
-    {
-        QFETCH(bool, rotate);
-        auto view = openTail(500);
-        QVERIFY(view);
-        view->selection().setFrom(QPoint(0, view->contentsY()));
-        view->selection().setTo(QPoint(60, view->contentsY()));
-        if (rotate)
-            QVERIFY(m_server->rotateLog(QStringLiteral("tail"), 20));
-        else
-            QVERIFY(SimLogs::clear(m_server->engine(), QStringLiteral("tail")));
-        const int expected = rotate ? 20 : 0;
-        QVERIFY(waitUntil([&] { return sent().contains(QStringLiteral("select LogList(\"tail\")")); }));
-        QVERIFY(waitUntil([&] { return settled(view.get()) && view->lineCount() == expected; }));
-        QVERIFY(view->selection().isEmpty());
-        QCOMPARE(view->logOffset(), rotate ? 1 : 0);
-        if (rotate)
-            QCOMPARE(view->getLine(19), QStringLiteral("tail line 499"));
-        else
-            QVERIFY(view->buffer().isEmpty());
-    }
-
-    void datagramsOfOtherLogsChangeNothing()
-    {
-        auto view = openTail(500);
-        QVERIFY(view);
-        QVERIFY(m_server->appendLog(QStringLiteral("short"), {"one more"}));
-        pumpFor(600);
-        QCOMPARE(view->lineCount(), 500);
-        QVERIFY(pages(QStringLiteral("tail")).isEmpty());
-        QVERIFY(sent().isEmpty());
-    }
-
-    void twoDatagramsInOneTickGiveOneFetch()
-    {
-        auto view = openTail(500);
-        QVERIFY(view);
-        view->tailTimer().stop();
-        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(500, 3)));
-        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(503, 4)));
-        pumpFor(200);
-        view->tailTimer().start();
-        QVERIFY(waitUntil([&] { return view->lineCount() == 507 && view->buffer().exists(506); }));
-        pumpFor(300);
-        QCOMPARE(pages(QStringLiteral("tail")).size(), 1);
-        QCOMPARE(pages(QStringLiteral("tail")).first().first, 500);
-        QCOMPARE(pages(QStringLiteral("tail")).first().count, 7);
-    }
-
-    void decodingDatagrams_data()
-    {
-        QTest::addColumn<QByteArray>("payload");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<int>("log");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<int>("offset");
-        QTest::newRow("plain") << QByteArray("\x03\x00\x00\x00\x00\x02\x00\x00\x01\x00", 10) << true << 3 << 256 << 2;
-        QTest::newRow("longer") << QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\x00\x07zz", 12) << true << 5 << 7 << 0;
-        QTest::newRow("negative log") << QByteArray("\xff\x00\x00\x00\x00\x00\x00\x00\x00\x01", 10) << true << -1 << 1 << 0;
-        QTest::newRow("too short") << QByteArray("\x03\x00\x00\x00\x00\x00\x00\x00\x01", 9) << false << 0 << 0 << 0;
-        QTest::newRow("negative count") << QByteArray("\x03\x00\x00\x00\x00\x00\xff\xff\xff\xff", 10) << false << 0 << 0 << 0;
-    }
-    void decodingDatagrams()
-    {
-        QFETCH(QByteArray, payload);
-        QFETCH(bool, ok);
-        int log = 0, count = 0, offset = 0;
-        QCOMPARE(FWndLogBase::decodeUpdatePacket(payload.constData(), int(payload.size()), log, count, offset), ok);
-        if (!ok)
-            return;
-        QTEST(log, "log");
-        QTEST(count, "count");
-        QTEST(offset, "offset");
-    }
-
-    void keepAliveAfterIdleTime()
-    {
-        auto view = openTail(50);
-        QVERIFY(view);
-        pumpFor(600);
-        QVERIFY(!sent().contains(QStringLiteral("select dummy from info")));
-        m_clockShift->store(6000);
-        QVERIFY(waitUntil([&] { return sent().contains(QStringLiteral("select dummy from info")); }, 3000));
-        pumpFor(600);
-        // Once sent, the connection is no longer idle.
-        QCOMPARE(sent().count(QStringLiteral("select dummy from info")), 1);
-    }
-
-    // ---- Clearing ----
-
-    void clearAsksAndEmpties_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::newRow("yes") << int(QMessageBox::Yes);
-        QTest::newRow("no") << int(QMessageBox::No);
-    }
-    void clearAsksAndEmpties()
-    {
-        QFETCH(int, answer);
-        auto view = openTail(300);
-        QVERIFY(view);
-        m_answers = {QMessageBox::StandardButton(answer)};
-        view->slotClearLog(true);
-        QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(m_boxes.first().text, QStringLiteral("The log data will be permanently deleted. Do you want to proceed?"));
-        if (answer == QMessageBox::No) {
-            pumpFor(400);
-            QVERIFY(sent().isEmpty());
-            QVERIFY(view->tailTimer().isActive());
-            QCOMPARE(view->lineCount(), 300);
-            return;
-        }
-        QVERIFY(waitUntil([&] { return sent().contains(QStringLiteral("select LogList(\"tail\")")); }));
-        QCOMPARE(sent().first(), QStringLiteral("select LogCtrl(\"tail\", 1)"));
-        QCOMPARE(SimLogs::info(m_server->engine(), QStringLiteral("tail"))->count, 0);
-        QVERIFY(waitUntil([&] { return !view->isBusy() && view->lineCount() == 0; }));
-        QVERIFY(view->buffer().isEmpty());
-        QVERIFY(waitUntil([&] { return view->tailTimer().isActive(); }));
-        // The tail goes on for the emptied log.
-        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(0, 5)));
-        QVERIFY(waitUntil([&] { return view->lineCount() == 5 && view->buffer().exists(4); }));
-    }
-
-    void clearRefusedByTheServer()
-    {
-        auto view = openTail(300);
-        QVERIFY(view);
-        m_server->failOn(QStringLiteral("LogCtrl"), 300, 0, 1);
-        m_answers = {QMessageBox::Yes};
-        view->slotClearLog(true);
-        QVERIFY(waitUntil([&] { return m_boxes.size() == 2; }));
-        pumpFor(300);
-        QCOMPARE(m_boxes.size(), 2);
-        QCOMPARE(m_boxes.at(1).caption, QStringLiteral("Error"));
-        QVERIFY2(m_boxes.at(1).text.startsWith(QStringLiteral("Sorry, but log cannot be cleared due to the error on server side.<br>")),
-                 qPrintable(m_boxes.at(1).text));
-        QVERIFY(m_boxes.at(1).text.size() > QStringLiteral("Sorry, but log cannot be cleared due to the error on server side.<br>").size());
-        QCOMPARE(view->lineCount(), 300);
-        QVERIFY(view->buffer().exists(299));
-        QVERIFY(waitUntil([&] { return view->tailTimer().isActive(); }));
-        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(300, 2)));
-        QVERIFY(waitUntil([&] { return view->lineCount() == 302; }));
     }
 
     // ---- Menus ----
@@ -966,6 +741,250 @@ private slots:
         QCOMPARE(text.count(u'\n'), 9899);
         QVERIFY(text.startsWith(QStringLiteral("mail line 100 delivered\n")));
         QVERIFY(text.endsWith(QStringLiteral("mail line 9999 delivered")));
+    }
+};
+
+// The live tail, clearing, searching and the streams table.
+class TestLogTail : public LogWindowTests
+{
+    Q_OBJECT
+
+private slots:
+    // ---- Live tail ----
+
+    // A fresh "tail" log of `count` lines, shown at its end.
+    std::unique_ptr<FWndLog> openTail(int count, const QByteArray &prefix = "tail line ")
+    {
+        if (!SimLogs::clear(m_server->engine(), QStringLiteral("tail")))
+            return nullptr;
+        QList<QByteArray> lines;
+        for (int i = 0; i < count; ++i)
+            lines << prefix + QByteArray::number(i);
+        if (!SimLogs::append(m_server->engine(), QStringLiteral("tail"), lines))
+            return nullptr;
+        pumpFor(100);
+        auto view = open(QStringLiteral("tail"));
+        if (!view || !waitUntil([&] { return settled(view.get()) && view->lineCount() == count; }))
+            return nullptr;
+        pumpFor(300);
+        m_server->clearStatements();
+        return view;
+    }
+
+    QList<QByteArray> tailLines(int from, int count)
+    {
+        QList<QByteArray> lines;
+        for (int i = from; i < from + count; ++i)
+            lines << "tail line " + QByteArray::number(i);
+        return lines;
+    }
+
+    void tailFetchesNewLinesAtTheEnd()
+    {
+        auto view = openTail(500);
+        QVERIFY(view);
+        const int h = view->lineHeight();
+        QVERIFY(m_server->appendLog(QStringLiteral("tail"),
+                                    {QByteArray("a wide line ") + QByteArray(400, 'w')}));
+        QVERIFY(waitUntil([&] { return view->lineCount() == 501 && view->buffer().exists(500); }));
+        view->setContentsPos(80, view->contentsY());
+        QCOMPARE(view->contentsX(), 80);
+        m_server->clearStatements();
+        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(501, 10)));
+        QVERIFY(waitUntil([&] { return view->lineCount() == 511 && view->buffer().exists(510); }));
+        pumpFor(300);
+        QCOMPARE(pages(QStringLiteral("tail")).size(), 1);
+        QCOMPARE(pages(QStringLiteral("tail")).first().first, 501);
+        QCOMPARE(pages(QStringLiteral("tail")).first().count, 10);
+        QCOMPARE(view->getLine(510), QStringLiteral("tail line 510"));
+        QCOMPARE(view->contentsHeight(), 511LL * h);
+        QCOMPARE(view->contentsY(), view->verticalScrollBar()->maximum());
+        QCOMPARE(view->contentsX(), 0);
+        QVERIFY(view->tailTimer().isActive());
+    }
+
+    void tailWhileReadingOlderLines()
+    {
+        auto view = openTail(500);
+        QVERIFY(view);
+        QTest::keyClick(view.get(), Qt::Key_Home);
+        QVERIFY(waitUntil([&] { return settled(view.get()) && view->contentsY() == 0; }));
+        pumpFor(300);
+        m_server->clearStatements();
+        const int first = view->buffer().first();
+        const int last = view->buffer().last();
+        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(500, 10)));
+        QVERIFY(waitUntil([&] { return view->lineCount() == 510; }));
+        pumpFor(300);
+        QCOMPARE(view->contentsY(), 0);
+        QCOMPARE(view->contentsHeight(), 510LL * view->lineHeight());
+        QCOMPARE(view->buffer().first(), first);
+        QCOMPARE(view->buffer().last(), last);
+        QVERIFY(view->tailTimer().isActive());
+    }
+
+    void aJumpLeavesThePagesToThePlanner()
+    {
+        auto view = openTail(500);
+        QVERIFY(view);
+        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(500, 150)));
+        QVERIFY(waitUntil([&] { return view->lineCount() == 650 && settled(view.get()); }));
+        pumpFor(300);
+        for (const Page &p : pages(QStringLiteral("tail")))
+            QVERIFY2(p.count <= 100 && p.first >= 500, qPrintable(QStringLiteral("%1+%2").arg(p.first).arg(p.count)));
+        QVERIFY(!pages(QStringLiteral("tail")).isEmpty());
+        QCOMPARE(view->contentsY(), view->verticalScrollBar()->maximum());
+        QCOMPARE(view->getLine(649), QStringLiteral("tail line 649"));
+    }
+
+    void theLogChangedOnTheServer_data()
+    {
+        QTest::addColumn<bool>("rotate");
+        QTest::newRow("emptied, same offset") << false;
+        QTest::newRow("rotated, new offset") << true;
+    }
+    void theLogChangedOnTheServer()
+    {
+        QFETCH(bool, rotate);
+        auto view = openTail(500);
+        QVERIFY(view);
+        view->selection().setFrom(QPoint(0, view->contentsY()));
+        view->selection().setTo(QPoint(60, view->contentsY()));
+        if (rotate)
+            QVERIFY(m_server->rotateLog(QStringLiteral("tail"), 20));
+        else
+            QVERIFY(SimLogs::clear(m_server->engine(), QStringLiteral("tail")));
+        const int expected = rotate ? 20 : 0;
+        QVERIFY(waitUntil([&] { return sent().contains(QStringLiteral("select LogList(\"tail\")")); }));
+        QVERIFY(waitUntil([&] { return settled(view.get()) && view->lineCount() == expected; }));
+        QVERIFY(view->selection().isEmpty());
+        QCOMPARE(view->logOffset(), rotate ? 1 : 0);
+        if (rotate)
+            QCOMPARE(view->getLine(19), QStringLiteral("tail line 499"));
+        else
+            QVERIFY(view->buffer().isEmpty());
+    }
+
+    void datagramsOfOtherLogsChangeNothing()
+    {
+        auto view = openTail(500);
+        QVERIFY(view);
+        QVERIFY(m_server->appendLog(QStringLiteral("short"), {"one more"}));
+        pumpFor(600);
+        QCOMPARE(view->lineCount(), 500);
+        QVERIFY(pages(QStringLiteral("tail")).isEmpty());
+        QVERIFY(sent().isEmpty());
+    }
+
+    void twoDatagramsInOneTickGiveOneFetch()
+    {
+        auto view = openTail(500);
+        QVERIFY(view);
+        view->tailTimer().stop();
+        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(500, 3)));
+        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(503, 4)));
+        pumpFor(200);
+        view->tailTimer().start();
+        QVERIFY(waitUntil([&] { return view->lineCount() == 507 && view->buffer().exists(506); }));
+        pumpFor(300);
+        QCOMPARE(pages(QStringLiteral("tail")).size(), 1);
+        QCOMPARE(pages(QStringLiteral("tail")).first().first, 500);
+        QCOMPARE(pages(QStringLiteral("tail")).first().count, 7);
+    }
+
+    void decodingDatagrams_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("log");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("plain") << QByteArray("\x03\x00\x00\x00\x00\x02\x00\x00\x01\x00", 10) << true << 3 << 256 << 2;
+        QTest::newRow("longer") << QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\x00\x07zz", 12) << true << 5 << 7 << 0;
+        QTest::newRow("negative log") << QByteArray("\xff\x00\x00\x00\x00\x00\x00\x00\x00\x01", 10) << true << -1 << 1 << 0;
+        QTest::newRow("too short") << QByteArray("\x03\x00\x00\x00\x00\x00\x00\x00\x01", 9) << false << 0 << 0 << 0;
+        QTest::newRow("negative count") << QByteArray("\x03\x00\x00\x00\x00\x00\xff\xff\xff\xff", 10) << false << 0 << 0 << 0;
+    }
+    void decodingDatagrams()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, ok);
+        int log = 0, count = 0, offset = 0;
+        QCOMPARE(FWndLogBase::decodeUpdatePacket(payload.constData(), int(payload.size()), log, count, offset), ok);
+        if (!ok)
+            return;
+        QTEST(log, "log");
+        QTEST(count, "count");
+        QTEST(offset, "offset");
+    }
+
+    void keepAliveAfterIdleTime()
+    {
+        auto view = openTail(50);
+        QVERIFY(view);
+        pumpFor(600);
+        QVERIFY(!sent().contains(QStringLiteral("select dummy from info")));
+        m_clockShift->store(6000);
+        QVERIFY(waitUntil([&] { return sent().contains(QStringLiteral("select dummy from info")); }, 3000));
+        pumpFor(600);
+        // Once sent, the connection is no longer idle.
+        QCOMPARE(sent().count(QStringLiteral("select dummy from info")), 1);
+    }
+
+    // ---- Clearing ----
+
+    void clearAsksAndEmpties_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(QMessageBox::Yes);
+        QTest::newRow("no") << int(QMessageBox::No);
+    }
+    void clearAsksAndEmpties()
+    {
+        QFETCH(int, answer);
+        auto view = openTail(300);
+        QVERIFY(view);
+        m_answers = {QMessageBox::StandardButton(answer)};
+        view->slotClearLog(true);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes.first().text, QStringLiteral("The log data will be permanently deleted. Do you want to proceed?"));
+        if (answer == QMessageBox::No) {
+            pumpFor(400);
+            QVERIFY(sent().isEmpty());
+            QVERIFY(view->tailTimer().isActive());
+            QCOMPARE(view->lineCount(), 300);
+            return;
+        }
+        QVERIFY(waitUntil([&] { return sent().contains(QStringLiteral("select LogList(\"tail\")")); }));
+        QCOMPARE(sent().first(), QStringLiteral("select LogCtrl(\"tail\", 1)"));
+        QCOMPARE(SimLogs::info(m_server->engine(), QStringLiteral("tail"))->count, 0);
+        QVERIFY(waitUntil([&] { return !view->isBusy() && view->lineCount() == 0; }));
+        QVERIFY(view->buffer().isEmpty());
+        QVERIFY(waitUntil([&] { return view->tailTimer().isActive(); }));
+        // The tail goes on for the emptied log.
+        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(0, 5)));
+        QVERIFY(waitUntil([&] { return view->lineCount() == 5 && view->buffer().exists(4); }));
+    }
+
+    void clearRefusedByTheServer()
+    {
+        auto view = openTail(300);
+        QVERIFY(view);
+        m_server->failOn(QStringLiteral("LogCtrl"), 300, 0, 1);
+        m_answers = {QMessageBox::Yes};
+        view->slotClearLog(true);
+        QVERIFY(waitUntil([&] { return m_boxes.size() == 2; }));
+        pumpFor(300);
+        QCOMPARE(m_boxes.size(), 2);
+        QCOMPARE(m_boxes.at(1).caption, QStringLiteral("Error"));
+        QVERIFY2(m_boxes.at(1).text.startsWith(QStringLiteral("Sorry, but log cannot be cleared due to the error on server side.<br>")),
+                 qPrintable(m_boxes.at(1).text));
+        QVERIFY(m_boxes.at(1).text.size() > QStringLiteral("Sorry, but log cannot be cleared due to the error on server side.<br>").size());
+        QCOMPARE(view->lineCount(), 300);
+        QVERIFY(view->buffer().exists(299));
+        QVERIFY(waitUntil([&] { return view->tailTimer().isActive(); }));
+        QVERIFY(m_server->appendLog(QStringLiteral("tail"), tailLines(300, 2)));
+        QVERIFY(waitUntil([&] { return view->lineCount() == 302; }));
     }
 
     // ---- Search ----
@@ -1225,5 +1244,6 @@ private slots:
 };
 
 VARDO_TEST_MAIN(TestLogPaging)
+VARDO_TEST_MAIN(TestLogTail)
 } // namespace tst_logwindow
 #include "tst_logwindow.moc"

@@ -61,13 +61,21 @@ std::string keyOfSource(const char *sourceFile)
     return name;
 }
 
+// A class by its name, or the one class of a file by the file's key; a key
+// of a file with several classes names none of them.
 const RegisteredTest *findTest(const char *name)
 {
+    const RegisteredTest *byKey = nullptr;
+    int keyMatches = 0;
     for (const RegisteredTest &t : registeredTests()) {
-        if (t.key == name || t.className == name)
+        if (t.className == name)
             return &t;
+        if (t.key == name) {
+            byKey = &t;
+            ++keyMatches;
+        }
     }
-    return nullptr;
+    return keyMatches == 1 ? byKey : nullptr;
 }
 
 void listTests(std::FILE *out)
@@ -162,9 +170,11 @@ int main(int argc, char **argv)
     }
     const RegisteredTest *test = chooseTest(argc, argv);
     if (!test) {
+        if (argc > 1)
+            std::fprintf(stderr, "no test of this program is named %s\n", argv[1]);
         std::fprintf(stderr, "usage: %s <test> [QtTest options and functions]\n"
-                             "%s the tests of this program:\n",
-                     argv[0], argc > 1 ? "unknown test; " : "");
+                             "the tests of this program:\n",
+                     argv[0]);
         listTests(stderr);
         return 2;
     }

@@ -5,8 +5,9 @@
 // A test program holds the QtTest classes of one test folder. Each test file
 // names its class with VARDO_TEST_MAIN(Class); the shared main (TestMain.cpp)
 // prepares a private HOME and XDG folders, creates the application object
-// and runs the one class that the first argument names: the file's name
-// without "tst_" and ".cpp" (tst_spinbox.cpp: "spinbox"), or the class name.
+// and runs the one class that the first argument names: the class name, or
+// the file's name without "tst_" and ".cpp" (tst_spinbox.cpp: "spinbox")
+// where the file holds one class.
 // The remaining arguments go to QtTest (function names, -v2, ...). CTest
 // registers every class as a test of its own, so each runs in a fresh
 // process. `<program> -classes` lists the classes.
