@@ -849,8 +849,14 @@ bool DBTable::synSave()
         apply();
         return true;
     }
-    DBObject::setError(m_saveReq->errorCode(), m_saveReq->errorText());
-    acceptStatements(m_saveReq->executed());
+    setError(m_saveReq->errorCode(), m_saveReq->errorText());
+    // Cut off by a lost connection, the failed statement and those after it
+    // live on as the controller's undo commands, sent again after the
+    // reconnection: the table takes them as done, so that a later save does
+    // not send them a second time.
+    const bool heldBack = m_saveReq->isUndo() && m_saveReq->isSysError() && m_conn
+        && m_conn->ctrl();
+    acceptStatements(heldBack ? int(m_statements.size()) : m_saveReq->executed());
     return false;
 }
 
