@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -284,6 +285,16 @@ void AdminSimFixture::dropAfterExecuting(const QString &pattern, int times)
     addFault({FaultKind::DropAfter, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption), times});
 }
 
+void AdminSimFixture::stallReplyPartWay(const QString &pattern, int times)
+{
+    addFault({FaultKind::StallPartWay, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption), times});
+}
+
+void AdminSimFixture::neverAnswer(const QString &pattern, int times)
+{
+    addFault({FaultKind::NeverAnswer, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption), times});
+}
+
 void AdminSimFixture::clearFaults()
 {
     QMap<QString, std::optional<SimProcedure>> answered;
@@ -376,10 +387,17 @@ SimReply AdminSimFixture::handle(const SimRequest &request)
         return SimReply::drop();
     if (takeFault(FaultKind::Error, text, &f))
         return SimReply::error(f.code, f.syserr);
+    if (takeFault(FaultKind::NeverAnswer, text, &f))
+        return SimReply::stall(0);
     const bool dropAfter = takeFault(FaultKind::DropAfter, text, &f);
+    const bool stallPartWay = takeFault(FaultKind::StallPartWay, text, &f);
     SimReply reply = m_engine->handle(request);
     if (dropAfter)
         return SimReply::drop();
+    if (stallPartWay) {
+        reply.stallAfter = std::max<std::size_t>(1, SimReplyEncoder::encodedSize(reply) / 2);
+        return reply;
+    }
     const quint64 bytes = SimReplyEncoder::encodedSize(reply);
     QMutexLocker lock(&m_mutex);
     m_replyBytes[request.session] += bytes;

@@ -84,6 +84,13 @@ public:
     void dropBeforeExecuting(const QString &pattern, int times = -1);
     // The statement runs, then the connection drops instead of the reply.
     void dropAfterExecuting(const QString &pattern, int times = -1);
+    // The statement runs and half of its reply (at least one byte) is
+    // sent; then the server stops answering with the connection left open
+    // until the client goes away or the server stops.
+    void stallReplyPartWay(const QString &pattern, int times = -1);
+    // The statement is accepted and never answered; the connection stays
+    // open as above.
+    void neverAnswer(const QString &pattern, int times = -1);
     // Ends every fault and every procedure answer below.
     void clearFaults();
 
@@ -169,7 +176,7 @@ public:
     SimServer *server() { return m_server.get(); }
 
 private:
-    enum class FaultKind { Error, Delay, DropBefore, DropAfter };
+    enum class FaultKind { Error, Delay, DropBefore, DropAfter, StallPartWay, NeverAnswer };
     struct Fault
     {
         FaultKind kind;
