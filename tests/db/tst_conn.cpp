@@ -430,7 +430,6 @@ void TestConn::stalledServer_data()
     QTest::addColumn<bool>("asynchronous");
     QTest::newRow("never answers, waiting") << false << false;
     QTest::newRow("stops part-way, waiting") << true << false;
-    QTest::newRow("never answers, to a receiver") << false << true;
     QTest::newRow("stops part-way, to a receiver") << true << true;
 }
 

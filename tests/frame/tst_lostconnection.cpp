@@ -257,6 +257,18 @@ class TestLostConnection : public QObject
         m_requests.clear();
     }
 
+    // connectedStart(), then, unless the name is empty, a pending new rule
+    // of that name in the rules list.
+    void connectedStartWith(const QString &pendingRule)
+    {
+        connectedStart();
+        if (QTest::currentTestFailed() || pendingRule.isEmpty())
+            return;
+        TestListForm *list = showRules();
+        QVERIFY(list);
+        list->addRow(pendingRule, QStringLiteral("pending"));
+    }
+
     FMainTree *tree() const { return m_window->mainTree(); }
 
     bool selectAndWait(int id)
@@ -468,13 +480,8 @@ private slots:
     {
         QFETCH(bool, pending);
         QFETCH(QStringList, buttons);
-        connectedStart();
+        connectedStartWith(pending ? QStringLiteral("offered") : QString());
         QVERIFY(!QTest::currentTestFailed());
-        if (pending) {
-            TestListForm *list = showRules();
-            QVERIFY(list);
-            list->addRow(QStringLiteral("offered"), QStringLiteral("pending"));
-        }
         QPointer<FDlgConnect> shown;
         m_onConnectDialog = [&](FDlgConnect *dialog) {
             shown = dialog;
@@ -585,9 +592,11 @@ private slots:
     {
         QTest::addColumn<bool>("partWay");
         QTest::addColumn<bool>("pending");
-        QTest::newRow("never answers") << false << false;
-        QTest::newRow("stops part-way") << true << false;
-        QTest::newRow("never answers, changes pending") << false << true;
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("never answers") << false << false << QStringList{"Reconnect", "Cancel"};
+        QTest::newRow("stops part-way") << true << false << QStringList{"Reconnect", "Cancel"};
+        QTest::newRow("never answers, changes pending")
+            << false << true << QStringList{"Apply && Reconnect", "Reconnect", "Cancel"};
     }
     // With the connection left open the console waits for the statement
     // deadline, not for ever: the waiting select fails with the
@@ -597,13 +606,9 @@ private slots:
     {
         QFETCH(bool, partWay);
         QFETCH(bool, pending);
-        connectedStart();
+        QFETCH(QStringList, buttons);
+        connectedStartWith(pending ? QStringLiteral("waiting") : QString());
         QVERIFY(!QTest::currentTestFailed());
-        if (pending) {
-            TestListForm *list = showRules();
-            QVERIFY(list);
-            list->addRow(QStringLiteral("waiting"), QStringLiteral("pending"));
-        }
         tinydb_set_statement_idle_timeout(1000);
         const auto restore = qScopeGuard([] { tinydb_set_statement_idle_timeout(0); });
         if (partWay)
@@ -620,9 +625,6 @@ private slots:
         QTRY_COMPARE(m_faces.size(), 1);
         const Face face = m_faces.first();
         QCOMPARE(face.caption, QStringLiteral("Connection failed"));
-        const QStringList buttons = pending
-            ? QStringList{"Apply && Reconnect", "Reconnect", "Cancel"}
-            : QStringList{"Reconnect", "Cancel"};
         QCOMPARE(face.buttons, buttons);
         QCOMPARE(face.errorText, probe.errorText());
         QVERIFY(!m_conn->isConnected());
@@ -813,13 +815,8 @@ private slots:
     void reconnectCommand()
     {
         QFETCH(bool, pending);
-        connectedStart();
+        connectedStartWith(pending ? QStringLiteral("waiting") : QString());
         QVERIFY(!QTest::currentTestFailed());
-        if (pending) {
-            TestListForm *list = showRules();
-            QVERIFY(list);
-            list->addRow(QStringLiteral("waiting"), QStringLiteral("pending"));
-        }
         dropConnection();
         QTRY_COMPARE(m_faces.size(), 1); // offered on the loss: Cancel
         m_faces.clear();

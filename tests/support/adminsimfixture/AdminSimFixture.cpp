@@ -6,10 +6,10 @@
 #include "SimReplyEncoder.h"
 #include "SimService.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -132,8 +132,16 @@ void AdminSimFixture::stop()
 {
     if (m_server) {
         m_engine->setUpdateNotifier({});
+        {
+            // A delayed statement ends its wait: the session goes with the server.
+            QMutexLocker lock(&m_mutex);
+            m_stopping = true;
+            m_delayWake.wakeAll();
+        }
         m_server->stop();
         m_server.reset();
+        QMutexLocker lock(&m_mutex);
+        m_stopping = false;
     }
 }
 
@@ -381,8 +389,12 @@ SimReply AdminSimFixture::handle(const SimRequest &request)
         m_statements[request.session].append(text);
     }
     Fault f{FaultKind::Delay, {}, 0};
-    if (takeFault(FaultKind::Delay, text, &f))
-        QThread::msleep(ulong(f.delayMs));
+    if (takeFault(FaultKind::Delay, text, &f)) {
+        QDeadlineTimer until(f.delayMs);
+        QMutexLocker lock(&m_mutex);
+        while (!m_stopping && !until.hasExpired())
+            m_delayWake.wait(&m_mutex, until);
+    }
     if (takeFault(FaultKind::DropBefore, text, &f))
         return SimReply::drop();
     if (takeFault(FaultKind::Error, text, &f))

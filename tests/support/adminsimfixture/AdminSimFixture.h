@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWaitCondition>
 
 #include <memory>
 #include <optional>
@@ -201,6 +202,8 @@ private:
     quint8 m_protocol = 22;
 
     mutable QMutex m_mutex;
+    QWaitCondition m_delayWake; // with m_mutex: stop() ends delays
+    bool m_stopping = false;
     QList<Fault> m_faults;
     QMap<quint32, QStringList> m_statements;
     QMap<quint32, quint64> m_replyBytes;
