@@ -6,12 +6,12 @@
 #include "SimReplyEncoder.h"
 #include "SimService.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -134,13 +134,13 @@ void AdminSimFixture::stop()
         m_engine->setUpdateNotifier({});
         {
             // A delayed statement ends its wait: the session goes with the server.
-            QMutexLocker lock(&m_mutex);
+            const std::lock_guard lock(m_delayMutex);
             m_stopping = true;
-            m_delayWake.wakeAll();
         }
+        m_delayWake.notify_all();
         m_server->stop();
         m_server.reset();
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_delayMutex);
         m_stopping = false;
     }
 }
@@ -390,10 +390,8 @@ SimReply AdminSimFixture::handle(const SimRequest &request)
     }
     Fault f{FaultKind::Delay, {}, 0};
     if (takeFault(FaultKind::Delay, text, &f)) {
-        QDeadlineTimer until(f.delayMs);
-        QMutexLocker lock(&m_mutex);
-        while (!m_stopping && !until.hasExpired())
-            m_delayWake.wait(&m_mutex, until);
+        std::unique_lock lock(m_delayMutex);
+        m_delayWake.wait_for(lock, std::chrono::milliseconds(f.delayMs), [this] { return m_stopping; });
     }
     if (takeFault(FaultKind::DropBefore, text, &f))
         return SimReply::drop();

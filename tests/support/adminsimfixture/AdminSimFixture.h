@@ -12,9 +12,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // adminsim started in-process for tests: a temporary data folder with its
@@ -202,7 +203,9 @@ private:
     quint8 m_protocol = 22;
 
     mutable QMutex m_mutex;
-    QWaitCondition m_delayWake; // with m_mutex: stop() ends delays
+    // stop() ends the delays of statements.
+    std::mutex m_delayMutex;
+    std::condition_variable m_delayWake;
     bool m_stopping = false;
     QList<Fault> m_faults;
     QMap<quint32, QStringList> m_statements;
