@@ -6,7 +6,9 @@
 // error code with the server's system error number.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -48,6 +50,14 @@ struct SimReply
     std::vector<SimRow> rows;
     // Close the connection instead of replying (the client sees 101).
     bool dropConnection = false;
+    // Write only this many bytes of the encoded reply (0: none), then keep
+    // the connection open and answer nothing more on it: a server that
+    // hangs part-way, or never answers at all.
+    std::optional<std::size_t> stallAfter;
+    // Write the encoded reply in pieces of this many bytes with a pause of
+    // paceMs between them, as over a slow link (0: at once).
+    std::size_t paceBytes = 0;
+    int paceMs = 0;
 
     static SimReply error(int code, std::int32_t syserr = 0)
     {
@@ -67,6 +77,12 @@ struct SimReply
     {
         SimReply r;
         r.dropConnection = true;
+        return r;
+    }
+    static SimReply stall(std::size_t bytesWritten)
+    {
+        SimReply r;
+        r.stallAfter = bytesWritten;
         return r;
     }
     static SimReply table(std::vector<SimColumn> columns, std::vector<SimRow> rows)

@@ -35,6 +35,9 @@
 namespace {
 
 constexpr std::uint32_t MaxRequest = 1024 * 1024;
+// A longer statement up to this length is read, dropped and answered with
+// an error; a length beyond it means the framing cannot be trusted.
+constexpr std::uint32_t MaxDiscardedRequest = 8 * 1024 * 1024;
 constexpr std::uint32_t MaxCredential = 1024;
 constexpr int BindAttempts = 50;
 constexpr std::size_t MaxLoginRecords = 1000;
@@ -156,6 +159,10 @@ struct SimServer::Private
 
     static void readExact(Session &s, void *data, std::size_t n);
     static void writeAll(Session &s, const std::string &bytes);
+    static void skip(Session &s, std::size_t n);
+    // Reads until the peer goes away or the server drops the session;
+    // nothing more is written.
+    [[noreturn]] static void stall(Session &s);
     static void drop(Session &s) { ::shutdown(s.fd, SHUT_RDWR); }
     int sendDatagram(const std::string &bytes, std::uint32_t session);
 };
@@ -172,6 +179,23 @@ void SimServer::Private::readExact(Session &s, void *data, std::size_t n)
         p += got;
         n -= static_cast<std::size_t>(got);
     }
+}
+
+void SimServer::Private::skip(Session &s, std::size_t n)
+{
+    char sink[16384];
+    while (n > 0) {
+        const std::size_t piece = std::min(n, sizeof sink);
+        readExact(s, sink, piece);
+        n -= piece;
+    }
+}
+
+void SimServer::Private::stall(Session &s)
+{
+    unsigned char sink = 0;
+    for (;;)
+        readExact(s, &sink, 1);
 }
 
 void SimServer::Private::writeAll(Session &s, const std::string &bytes)
@@ -409,12 +433,8 @@ void SimServer::Private::login(Session &s)
     auto write = [&](SimLoginStep step, const std::string &bytes) {
         if (h.closeBefore == step)
             throw Closed{};
-        if (h.stallBefore == step) {
-            // Reads until the peer goes away; nothing more is written.
-            unsigned char sink = 0;
-            for (;;)
-                readExact(s, &sink, 1);
-        }
+        if (h.stallBefore == step)
+            stall(s);
         writeAll(s, bytes);
     };
     const std::string one(1, static_cast<char>(TinyDBStatus::ok));
@@ -550,8 +570,15 @@ void SimServer::Private::statements(Session &s)
         readExact(s, head, sizeof head);
         const std::uint32_t len = getBe32(head + 4);
         // A length outside the limits means the framing cannot be trusted.
-        if (len == 0 || len > MaxRequest)
+        if (len == 0 || len > MaxDiscardedRequest)
             throw Closed{};
+        if (len > MaxRequest) {
+            // Too long to run, yet plausibly framed: the session stays in
+            // step and the client learns why.
+            skip(s, len);
+            writeAll(s, SimReplyEncoder::error(TinyDBErrSmallBuffer));
+            continue;
+        }
         std::string text(len, '\0');
         readExact(s, text.data(), len);
 
@@ -591,13 +618,30 @@ void SimServer::Private::statements(Session &s)
         request.fullSession = s.full;
         request.text = std::move(text);
         std::string bytes;
+        std::size_t paceBytes = 0;
+        int paceMs = 0;
         {
             const SimReply reply = h ? h(request) : SimServer::keepAlive(request);
             if (reply.dropConnection)
                 throw Closed{};
             bytes = SimReplyEncoder::encode(reply);
+            if (reply.stallAfter) {
+                bytes.resize(std::min(bytes.size(), *reply.stallAfter));
+                writeAll(s, bytes);
+                stall(s);
+            }
+            paceBytes = reply.paceBytes;
+            paceMs = reply.paceMs;
         } // the reply's rows are let go before the bytes are sent
-        writeAll(s, bytes);
+        if (paceBytes == 0) {
+            writeAll(s, bytes);
+            continue;
+        }
+        for (std::size_t at = 0; at < bytes.size(); at += paceBytes) {
+            if (at > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
+            writeAll(s, bytes.substr(at, paceBytes));
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 namespace {
@@ -531,7 +532,10 @@ void DBConn::runQuery(DBReq *request)
         m_inFlight.store(false);
         if (rc == TinyDBErrNetwork) {
             m_lastSysError.store(sysError);
-            const QString text = getErrDesc(TinyDBErrNetwork, sysError, false);
+            // A server that stopped answering mid-statement is a lost
+            // connection to the user, not a server that is not running.
+            const QString text =
+                getErrDesc(TinyDBErrNetwork, sysError == ETIMEDOUT ? 0 : sysError, false);
             failRequest(request, rc, sysError, text);
             setError(rc, text);
             setState(Disconnected);

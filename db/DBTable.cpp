@@ -32,11 +32,11 @@ DBTable::DBTable(const DBTable &other)
     : DBSafeSignal(nullptr, nullptr), DBConnObject(other.m_conn), m_name(other.m_name),
       m_incremental(other.m_incremental), m_ignoreCase(other.m_ignoreCase),
       m_where(other.m_where), m_controls(other.m_controls), m_directory(other.m_directory),
-      m_keepRowsOnLoad(other.m_keepRowsOnLoad), m_loaded(other.m_loaded),
+      m_keepRowsOnLoad(other.m_keepRowsOnLoad), m_loaded(other.isLoaded()),
       m_statements(other.m_statements), m_statementRows(other.m_statementRows),
       m_ctrlId(other.m_ctrlId), m_saveReq(std::make_unique<DBTransReq>(*other.m_saveReq))
 {
-    DBObject::setError(other.errorCode(), other.errorText());
+    setError(other.errorCode(), other.errorText());
     if (other.m_kols)
         readKols(other.m_kols.get());
     copyRows(other);
@@ -55,12 +55,12 @@ DBTable &DBTable::operator=(const DBTable &other)
     m_controls = other.m_controls;
     m_directory = other.m_directory;
     m_keepRowsOnLoad = other.m_keepRowsOnLoad;
-    m_loaded = other.m_loaded;
+    m_loaded.store(other.isLoaded(), std::memory_order_release);
     m_statements = other.m_statements;
     m_statementRows = other.m_statementRows;
     m_ctrlId = other.m_ctrlId;
     *m_saveReq = *other.m_saveReq;
-    DBObject::setError(other.errorCode(), other.errorText());
+    setError(other.errorCode(), other.errorText());
     if (other.m_kols)
         readKols(other.m_kols.get());
     else
@@ -131,10 +131,29 @@ QString DBTable::sql()
     return s;
 }
 
+int DBTable::errorCode() const
+{
+    std::lock_guard<std::mutex> lock(m_errorMutex);
+    return m_errorCode;
+}
+
+QString DBTable::errorText() const
+{
+    std::lock_guard<std::mutex> lock(m_errorMutex);
+    return m_errorText;
+}
+
+void DBTable::setError(int code, const QString &text)
+{
+    std::lock_guard<std::mutex> lock(m_errorMutex);
+    m_errorCode = code;
+    m_errorText = text;
+}
+
 void DBTable::resetErr()
 {
     DBObject::reset();
-    m_loaded = false;
+    m_loaded.store(false, std::memory_order_release);
 }
 
 bool DBTable::synSelect()
@@ -142,12 +161,12 @@ bool DBTable::synSelect()
     m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     resetErr();
     if (!m_conn) {
-        DBObject::setError(101, tr("There is no connection to the server."));
+        setError(101, tr("There is no connection to the server."));
         return false;
     }
     DBReq request(sql(), false);
     if (!m_conn->synExec(&request)) {
-        DBObject::setError(request.errorCode(), request.errorText());
+        setError(request.errorCode(), request.errorText());
         return false;
     }
     loadData(&request);
@@ -159,7 +178,7 @@ void DBTable::asynSelect()
     m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     resetErr();
     if (!m_conn) {
-        DBObject::setError(101, tr("There is no connection to the server."));
+        setError(101, tr("There is no connection to the server."));
         postSignalSelectIsError(errorText());
         emit signalSelectIsFinished(this);
         return;
@@ -194,7 +213,7 @@ void DBTable::asynSelect(QObject *readyReceiver, const char *readySlot, QObject 
 void DBTable::slotSelectIsFinished(DBReq *request)
 {
     if (request->errorCode() != 0) {
-        DBObject::setError(request->errorCode(), request->errorText());
+        setError(request->errorCode(), request->errorText());
         postSignalSelectIsError(request->errorText());
     } else {
         loadData(request);
@@ -441,7 +460,7 @@ void DBTable::loadData(DBReq *request)
         m_tempRows.clear();
         m_origRows.clear();
     }
-    m_loaded = false;
+    m_loaded.store(false, std::memory_order_release);
     m_statements.clear();
     m_statementRows.clear();
 
@@ -483,7 +502,8 @@ void DBTable::loadData(DBReq *request)
         m_tempRows.push_back(std::make_unique<DBRow>(*row));
         m_rows.push_back(std::move(row));
     }
-    m_loaded = true;
+    // Published after the rows: a reader that sees it set sees them.
+    m_loaded.store(true, std::memory_order_release);
 }
 
 // ---- Rows ----
@@ -523,7 +543,7 @@ void DBTable::clearAll()
     m_rows.clear();
     m_tempRows.clear();
     m_origRows.clear();
-    m_loaded = false;
+    m_loaded.store(false, std::memory_order_release);
 }
 
 bool DBTable::sameText(const DBRow *a, const DBRow *b, int index)
@@ -829,8 +849,14 @@ bool DBTable::synSave()
         apply();
         return true;
     }
-    DBObject::setError(m_saveReq->errorCode(), m_saveReq->errorText());
-    acceptStatements(m_saveReq->executed());
+    setError(m_saveReq->errorCode(), m_saveReq->errorText());
+    // Cut off by a lost connection, the failed statement and those after it
+    // live on as the controller's undo commands, sent again after the
+    // reconnection: the table takes them as done, so that a later save does
+    // not send them a second time.
+    const bool heldBack = m_saveReq->isUndo() && m_saveReq->isSysError() && m_conn
+        && m_conn->ctrl();
+    acceptStatements(heldBack ? int(m_statements.size()) : m_saveReq->executed());
     return false;
 }
 

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct DBCOL;
@@ -34,6 +35,13 @@ using DBRowList = std::vector<std::unique_ptr<DBRow>>;
 // emitted there (connect it with Qt::DirectConnection). Only the ready and
 // error notifications reach the GUI thread, as posted events. While a select
 // is pending no other thread may touch the rows or the column set.
+//
+// The loaded mark and the error state may be read by any thread at any time,
+// also while a select is pending: the worker publishes the mark with release
+// after the rows are in place (isLoaded() reads it with acquire, so a thread
+// that sees it set sees the rows), and the error code and text are kept
+// under a lock. Waiting for the select's signal remains the way to learn
+// that it ended; a set mark only says that the rows are complete.
 class DBTable : public DBSafeSignal, public DBConnObject
 {
     Q_OBJECT
@@ -113,7 +121,7 @@ public:
     const DBRowList &rows() const { return m_rows; }
     const DBRowList &origRows() const { return m_origRows; }
     const DBRowList &tempRows() const { return m_tempRows; }
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const { return m_loaded.load(std::memory_order_acquire); }
     bool isIncremental() const { return m_incremental; }
     bool isIgnoreCase() const { return m_ignoreCase; }
     bool isDirectory() const { return m_directory; }
@@ -127,6 +135,12 @@ public:
     // Takes the data over (deleting the previous one).
     void setUserInfo(DBUserInfo *info);
     DBTransReq *saveReq() const { return m_saveReq.get(); }
+
+    // The error state is written by the worker during a select: read and
+    // written under a lock.
+    int errorCode() const override;
+    QString errorText() const override;
+    void setError(int code, const QString &text) override;
 
     void emitSignalSelectIsReady() override;
     void emitSignalSelectIsError(const QString &text) override;
@@ -176,7 +190,8 @@ protected:
     bool m_directory;
     bool m_keepRowsOnLoad;
     std::shared_ptr<DBKols> m_kols;
-    bool m_loaded = false;
+    std::atomic<bool> m_loaded{false};
+    mutable std::mutex m_errorMutex;
     QStringList m_statements;
     QList<int> m_statementRows;
     int m_ctrlId = -1;

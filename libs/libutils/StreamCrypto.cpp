@@ -50,9 +50,10 @@ bool legacyCiphersAvailable()
 }
 
 StreamCrypto::StreamCrypto(const unsigned char* key, int keyLen, const unsigned char* initVector,
-                           int initVectorLen, Cipher cipher_, CipherMode mode, EncDec encDec_)
+                           int initVectorLen, int cipher_, CipherMode mode, EncDec encDec_)
     : std::iostream(nullptr)
-    , cipher(cipher_)
+    , cipher(cipher_ >= DES && cipher_ <= AES ? static_cast<Cipher>(cipher_) : DES)
+    , knownCipher(cipher_ >= DES && cipher_ <= AES)
     , cipherMode(mode)
     , encDec(encDec_)
     , cipherKeyLen(key ? keyLen : 0)
@@ -88,19 +89,21 @@ void StreamCrypto::setError(State s, const std::string& message)
 
 bool StreamCrypto::chooseCipher()
 {
-    const char* name = nullptr;
-    switch (cipher) {
-    case DES: name = getDESCipher(); break;
-    case DES3: name = getDES3Cipher(); break;
-    case DES2: name = getDES2Cipher(); break;
-    case IDEA: name = getIDEACipher(); break;
-    case RC2: name = getRC2Cipher(); break;
-    case BLOWFISH: name = getBlowfishCipher(); break;
-    case CAST5: name = getCAST5Cipher(); break;
-    case DESX: name = getDESXCipher(); break;
-    case RC5: name = getRC5Cipher(); break;
-    case AES: name = getAESCipher(); break;
-    default: name = "NULL"; break;
+    // A number outside the enumeration selects the pass-through cipher.
+    const char* name = "NULL";
+    if (knownCipher) {
+        switch (cipher) {
+        case DES: name = getDESCipher(); break;
+        case DES3: name = getDES3Cipher(); break;
+        case DES2: name = getDES2Cipher(); break;
+        case IDEA: name = getIDEACipher(); break;
+        case RC2: name = getRC2Cipher(); break;
+        case BLOWFISH: name = getBlowfishCipher(); break;
+        case CAST5: name = getCAST5Cipher(); break;
+        case DESX: name = getDESXCipher(); break;
+        case RC5: name = getRC5Cipher(); break;
+        case AES: name = getAESCipher(); break;
+        }
     }
     if (!name) {
         state = ST_ERR;

@@ -28,8 +28,10 @@ public:
                  ST_ERR_SSL = 6 };
 
     // key and initVector are copied; initVector may be null with length 0.
+    // The cipher is taken as a number: one outside Cipher never becomes a
+    // Cipher value and selects the library's pass-through cipher.
     StreamCrypto(const unsigned char* key, int keyLen, const unsigned char* initVector,
-                 int initVectorLen, Cipher cipher, CipherMode mode, EncDec encDec);
+                 int initVectorLen, int cipher, CipherMode mode, EncDec encDec);
     ~StreamCrypto() override;
 
     StreamCrypto(const StreamCrypto&) = delete;
@@ -71,6 +73,7 @@ private:
     const char* getAESCipher();
 
     Cipher cipher;
+    bool knownCipher;   // false: the number given was outside Cipher
     CipherMode cipherMode;
     State state = ST_NONE;
     EncDec encDec;

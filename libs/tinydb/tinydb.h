@@ -66,10 +66,20 @@ std::uint32_t tinydb_max_reply();
 
 // Time-outs of the TCP connect, and of the TLS handshake together with the
 // login (from tinydb_initsession to the end of tinydb_authenticate), in
-// milliseconds. Statements have none.
+// milliseconds.
 inline constexpr int TinyDBDefaultConnectTimeoutMs = 15000;
 inline constexpr int TinyDBDefaultLoginTimeoutMs = 30000;
 void tinydb_set_timeouts(int connect_ms, int login_ms);
+
+// Inactivity limit of a statement exchange after the login, in
+// milliseconds: a send or read of a statement or its reply during which no
+// byte moves for this long fails with 101 (session error ETIMEDOUT), and the
+// session is broken. Every read or write that makes progress starts the
+// limit again, so a long reply that keeps flowing never runs into it.
+// 0 restores the default (tests shorten it).
+inline constexpr int TinyDBDefaultStatementIdleMs = 60000;
+void tinydb_set_statement_idle_timeout(int ms);
+int tinydb_statement_idle_timeout_ms();
 
 // Turns a host name into an IPv4 address: 0 on success, otherwise not found.
 // The default resolver asks getaddrinfo for IPv4 addresses; null restores it.

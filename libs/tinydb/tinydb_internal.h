@@ -41,9 +41,13 @@ struct TINYDB_SOCK
     int write_pos;
     SSL *ssl;
     // While set, every read and write must end by this time (handshake and
-    // login); statements run without a deadline.
+    // login). Without it each read and write is bounded by the statement
+    // inactivity limit instead.
     std::chrono::steady_clock::time_point deadline;
     bool has_deadline;
+    // The inactivity limit now set on the socket in milliseconds; -1 when
+    // the socket's time-outs hold something else.
+    int idle_applied_ms;
 };
 
 struct tinydb_cl
@@ -64,8 +68,9 @@ bool tinydb_sock_flush(TINYDB_SOCK *s);
 // Starts or ends the deadline of handshake and login.
 void tinydb_sock_set_deadline(TINYDB_SOCK *s, int milliseconds);
 void tinydb_sock_clear_deadline(TINYDB_SOCK *s);
-// Sets the socket time-outs to what is left of the deadline; false
-// (errno ETIMEDOUT) when it has passed.
+// Sets the socket time-outs to what is left of the deadline, or to the
+// statement inactivity limit when there is none; false (errno ETIMEDOUT)
+// when the deadline has passed.
 bool tinydb_sock_apply_deadline(TINYDB_SOCK *s);
 
 int tinydb_login_timeout_ms();

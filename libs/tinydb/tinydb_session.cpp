@@ -28,6 +28,7 @@ std::mutex g_settingsMutex;
 std::string g_trustFile;
 std::atomic<int> g_connectTimeoutMs{TinyDBDefaultConnectTimeoutMs};
 std::atomic<int> g_loginTimeoutMs{TinyDBDefaultLoginTimeoutMs};
+std::atomic<int> g_statementIdleMs{TinyDBDefaultStatementIdleMs};
 std::atomic<tinydb_resolver> g_resolver{nullptr};
 
 int defaultResolver(const char *host, in_addr *address)
@@ -163,6 +164,16 @@ void tinydb_set_timeouts(int connect_ms, int login_ms)
 {
     g_connectTimeoutMs = connect_ms > 0 ? connect_ms : TinyDBDefaultConnectTimeoutMs;
     g_loginTimeoutMs = login_ms > 0 ? login_ms : TinyDBDefaultLoginTimeoutMs;
+}
+
+void tinydb_set_statement_idle_timeout(int ms)
+{
+    g_statementIdleMs = ms > 0 ? ms : TinyDBDefaultStatementIdleMs;
+}
+
+int tinydb_statement_idle_timeout_ms()
+{
+    return g_statementIdleMs.load();
 }
 
 int tinydb_connect_timeout_ms()

@@ -15,21 +15,39 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+namespace {
+
+void setSocketTimeouts(int sock, std::chrono::microseconds span)
+{
+    timeval tv{};
+    tv.tv_sec = static_cast<time_t>(span.count() / 1000000);
+    tv.tv_usec = static_cast<suseconds_t>(span.count() % 1000000);
+    ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+} // namespace
+
 bool tinydb_sock_apply_deadline(TINYDB_SOCK *s)
 {
-    if (!s->has_deadline)
+    if (!s->has_deadline) {
+        // Each receive or send the TLS layer makes may wait this long for
+        // a byte to move; one that moves any starts it again.
+        const int idle = tinydb_statement_idle_timeout_ms();
+        if (idle != s->idle_applied_ms) {
+            setSocketTimeouts(s->sock, std::chrono::milliseconds(idle));
+            s->idle_applied_ms = idle;
+        }
         return true;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
         s->deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
         errno = ETIMEDOUT;
         return false;
     }
-    timeval tv{};
-    tv.tv_sec = static_cast<time_t>(left.count() / 1000000);
-    tv.tv_usec = static_cast<suseconds_t>(left.count() % 1000000);
-    ::setsockopt(s->sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    ::setsockopt(s->sock, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    setSocketTimeouts(s->sock, left);
+    s->idle_applied_ms = -1;
     return true;
 }
 
@@ -69,6 +87,7 @@ void tinydb_socket_init(TINYDB_SOCK *s, int sock)
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     s->write_pos = 0;
     s->has_deadline = false;
+    s->idle_applied_ms = -1;
 }
 
 void tinydb_sock_set_deadline(TINYDB_SOCK *s, int milliseconds)
@@ -82,9 +101,9 @@ void tinydb_sock_clear_deadline(TINYDB_SOCK *s)
     if (!s->has_deadline)
         return;
     s->has_deadline = false;
-    timeval none{};
-    ::setsockopt(s->sock, SOL_SOCKET, SO_RCVTIMEO, &none, sizeof none);
-    ::setsockopt(s->sock, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
+    // From here on the statement inactivity limit holds.
+    s->idle_applied_ms = -1;
+    tinydb_sock_apply_deadline(s);
 }
 
 bool tinydb_sock_flush(TINYDB_SOCK *s)

@@ -5,8 +5,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <thread>
 
@@ -68,6 +70,10 @@ private slots:
     void faultDropBeforeExecuting();
     void faultDropAfterExecuting();
     void malformedReplies();
+    void overlongStatements_data();
+    void overlongStatements();
+    void faultStalls_data();
+    void faultStalls();
     void loginOverrides_data();
     void loginOverrides();
     void updateDatagram();
@@ -399,6 +405,72 @@ void TestServer::malformedReplies()
     QVERIFY(s.h);
     m_sim->sendTruncatedReply();
     QCOMPARE(s("select Name from IpAccessList").code, 101);
+}
+
+void TestServer::overlongStatements_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("sessionKept");
+    QTest::newRow("at the limit runs") << 1024 * 1024 << 0 << true;
+    QTest::newRow("one byte over is answered") << 1024 * 1024 + 1 << int(TinyDBErrSmallBuffer) << true;
+    QTest::newRow("a few MiB over is answered") << 8 * 1024 * 1024 << int(TinyDBErrSmallBuffer) << true;
+    QTest::newRow("beyond plausible closes") << 8 * 1024 * 1024 + 1 << int(TinyDBErrNetwork) << false;
+}
+
+// A statement too long to run is read to its end and answered with an
+// error, so the session stays in step; only an implausible length closes.
+void TestServer::overlongStatements()
+{
+    QFETCH(int, length);
+    QFETCH(int, code);
+    QFETCH(bool, sessionKept);
+    Session s(m_sim->connectAdmin());
+    QVERIFY(s.h);
+    // The length on the wire counts the terminating NUL.
+    const QString head = QStringLiteral("select Name from IpAccessList where Name='");
+    const QString statement =
+        head + QString(length - 1 - int(head.size()) - 1, u'x') + QStringLiteral("'");
+    QCOMPARE(statement.toUtf8().size() + 1, length);
+    const AdminSimFixture::Table t = s(statement);
+    QCOMPARE(t.code, code);
+    if (code == TinyDBErrSmallBuffer)
+        QCOMPARE(QString::fromUtf8(tinydb_error_desc(t.code)),
+                 QStringLiteral("SQL buffer is small or inproper size"));
+    QCOMPARE(s("select dummy from info").code, sessionKept ? 0 : int(TinyDBErrNetwork));
+}
+
+void TestServer::faultStalls_data()
+{
+    QTest::addColumn<bool>("partWay");
+    QTest::newRow("never answers") << false;
+    QTest::newRow("stops part-way") << true;
+}
+
+// A stalled statement keeps its connection open without a reply: the
+// client runs into its deadline; the statement ran only when the reply
+// was begun.
+void TestServer::faultStalls()
+{
+    QFETCH(bool, partWay);
+    tinydb_set_statement_idle_timeout(500);
+    const auto restore = qScopeGuard([] { tinydb_set_statement_idle_timeout(0); });
+    Session s(m_sim->connectAdmin());
+    QVERIFY(s.h);
+    if (partWay)
+        m_sim->stallReplyPartWay("^insert", 1);
+    else
+        m_sim->neverAnswer("^insert", 1);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(s("insert IpAccessList set Name='stalled'").code, 101);
+    QVERIFY2(clock.elapsed() >= 400, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(tinydb_get_error(s.h), ETIMEDOUT);
+    QCOMPARE(m_sim->rows("IpAccessList").rows.size(), partWay ? 1 : 0);
+    // Other sessions are served meanwhile, and the fault was used up.
+    Session again(m_sim->connectAdmin());
+    QVERIFY(again.h);
+    QCOMPARE(again("insert IpAccessList set Name='next'").code, 0);
 }
 
 void TestServer::loginOverrides_data()

@@ -106,7 +106,11 @@ private slots:
         QString error;
         QVERIFY2(m_server->start(&error), qPrintable(error));
     }
-    void cleanup() { m_server.reset(); }
+    void cleanup()
+    {
+        m_server.reset();
+        tinydb_set_statement_idle_timeout(0);
+    }
 
     void statesOfAFullLogin();
     void informationOnlyStart();
@@ -121,6 +125,10 @@ private slots:
     void failedStatementKeepsTheConnection();
     void lostConnection_data();
     void lostConnection();
+    void stalledServer_data();
+    void stalledServer();
+    void largeSelectWithAShortDeadline();
+    void overlongStatementIsAnsweredWithAnError();
     void asynchronousRequests();
     void clearRequestsWhileExecuting();
     void cancelledReceiverIsNotCalled();
@@ -419,6 +427,100 @@ void TestConn::lostConnection()
     QVERIFY(conn->reconnectHost());
     QVERIFY(waitUntil([&] { return conn->isConnected(); }));
     QVERIFY(exec(conn.get(), QStringLiteral("select * from Item")));
+}
+
+void TestConn::stalledServer_data()
+{
+    QTest::addColumn<bool>("partWay");
+    QTest::addColumn<bool>("asynchronous");
+    QTest::newRow("never answers, waiting") << false << false;
+    QTest::newRow("stops part-way, waiting") << true << false;
+    QTest::newRow("stops part-way, to a receiver") << true << true;
+}
+
+// A server that stops answering with the connection left open costs the
+// statement deadline and then counts as a lost connection: the caller gets
+// the lost-connection error, the connection goes to its lost state.
+void TestConn::stalledServer()
+{
+    QFETCH(bool, partWay);
+    QFETCH(bool, asynchronous);
+    tinydb_set_statement_idle_timeout(1000);
+    auto conn = m_server->connected();
+    QVERIFY(conn);
+    QVERIFY(exec(conn.get(), QStringLiteral("insert Item set Name='kept'")));
+    StateRecorder rec(conn.get());
+    if (partWay)
+        m_server->sim.stallReplyPartWay(QStringLiteral("from Item"), 1);
+    else
+        m_server->sim.neverAnswer(QStringLiteral("from Item"), 1);
+    QElapsedTimer clock;
+    clock.start();
+    int code = -1;
+    QString text;
+    if (asynchronous) {
+        Receiver receiver(conn.get());
+        conn->asynExec(QStringLiteral("select Name from Item"), &receiver, &Receiver::slotFinished);
+        QVERIFY(waitUntil([&] { return receiver.calls == 1; }, 5000));
+        std::lock_guard<std::mutex> lock(receiver.mutex);
+        code = receiver.codes.value(0);
+    } else {
+        DBReq r(QStringLiteral("select Name from Item"));
+        QVERIFY(!conn->synExec(&r));
+        code = r.errorCode();
+        text = r.errorText();
+    }
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(code, 101);
+    QCOMPARE(conn->errorText(), QStringLiteral("Connection to the server has been lost."));
+    if (!asynchronous)
+        QCOMPARE(text, conn->errorText());
+    QVERIFY(rec.waitFor(DBConn::Disconnected));
+    QVERIFY(!conn->isConnected());
+
+    // Reconnecting gives a working connection again.
+    QVERIFY(conn->reconnectHost());
+    QVERIFY(waitUntil([&] { return conn->isConnected(); }));
+    QVERIFY(exec(conn.get(), QStringLiteral("select Name from Item")));
+}
+
+// The deadline bounds silence only: a select of 100,000 rows completes with
+// it shortened.
+void TestConn::largeSelectWithAShortDeadline()
+{
+    tinydb_set_statement_idle_timeout(1000);
+    QList<QVariantList> rows;
+    rows.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        rows.append({QStringLiteral("row%1").arg(i, 6, 10, QChar(u'0')),
+                     QStringLiteral("a note of some length for row %1").arg(i)});
+    m_server->sim.answerProcedure(QStringLiteral("DeadlineRows"),
+                                  {{QStringLiteral("Name"), TinyDBString, 1},
+                                   {QStringLiteral("Note"), TinyDBString, 0}},
+                                  rows);
+    auto conn = m_server->connected();
+    QVERIFY(conn);
+    DBReq r(QStringLiteral("select DeadlineRows()"));
+    QVERIFY2(conn->synExec(&r), qPrintable(r.errorText()));
+    QCOMPARE(r.rows(), 100000u);
+    QCOMPARE(r.readStr(99999, 0), QStringLiteral("row099999"));
+    QVERIFY(conn->isConnected());
+}
+
+// The server answers a statement over its limit with an error that says
+// so; the console shows it like any other and stays connected.
+void TestConn::overlongStatementIsAnsweredWithAnError()
+{
+    auto conn = m_server->connected();
+    QVERIFY(conn);
+    DBReq r(QStringLiteral("insert Item set Name='%1'").arg(QString(2 * 1024 * 1024, u'x')));
+    QVERIFY(!conn->synExec(&r));
+    QCOMPARE(r.errorCode(), int(TinyDBErrSmallBuffer));
+    QCOMPARE(r.errorText(), QStringLiteral("Error: SQL buffer is small or inproper size"));
+    QCOMPARE(conn->errorText(), r.errorText());
+    QVERIFY(waitUntil([&] { return conn->state() == DBConn::Connected; }));
+    QVERIFY(exec(conn.get(), QStringLiteral("select * from Item")));
+    QCOMPARE(m_server->itemCount(), 0);
 }
 
 void TestConn::asynchronousRequests()

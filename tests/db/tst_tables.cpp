@@ -71,6 +71,11 @@ private slots:
     void keylessRemovalKeepsOthers();
     void partialSaveAcceptsWhatWentThrough_data();
     void partialSaveAcceptsWhatWentThrough();
+    void saveCutOffByALostConnection_data();
+    void saveCutOffByALostConnection();
+
+    void tableOutlivesItsConnection();
+    void childOfTheConnectionOwningATable();
 
 private:
     bool load(DBTable &table, bool async);
@@ -368,6 +373,120 @@ void TestTables::partialSaveAcceptsWhatWentThrough()
     QCOMPARE(m_server->allStatements(), QStringList{"insert Alias set Name='n2', Domain='d'"});
     QCOMPARE(m_server->rowTexts(QStringLiteral("Alias")),
              (QStringList{"a|d|first", "b|d|second", "n1|d|", "n2|d|"}));
+}
+
+void TestTables::saveCutOffByALostConnection_data()
+{
+    QTest::addColumn<bool>("ranBeforeTheLoss");
+    QTest::addColumn<bool>("incremental");
+    QTest::newRow("dropped before it ran") << false << false;
+    QTest::newRow("dropped after it ran") << true << false;
+    QTest::newRow("incremental, dropped after it ran") << true << true;
+}
+
+// Cut off in the middle, the save's statements not done live on as the
+// controller's undo commands only: the table takes them as its own, so a
+// save after the reconnection sends none of them again and none is lost.
+void TestTables::saveCutOffByALostConnection()
+{
+    QFETCH(bool, ranBeforeTheLoss);
+    QFETCH(bool, incremental);
+    DBTable table(m_conn.get(), QStringLiteral("Alias"), aliasCols, incremental);
+    QVERIFY(table.synSelect());
+    for (const char *name : {"n1", "n2", "n3"}) {
+        DBRow *row = table.append();
+        row->set("Name", QLatin1String(name));
+        row->set("Domain", QStringLiteral("d"));
+        table.diff();
+    }
+    const QStringList save = table.diff();
+    QCOMPARE(save.size(), 3);
+    DBCtrl *ctrl = m_conn->ctrl();
+    ctrl->setStatements(7, {QStringLiteral("insert Alias set Name='p1', Domain='d'")});
+    const QStringList pending = ctrl->statements();
+
+    if (ranBeforeTheLoss)
+        m_server->sim.dropAfterExecuting(QStringLiteral("'n2'"), 1);
+    else
+        m_server->sim.dropBeforeExecuting(QStringLiteral("'n2'"), 1);
+    m_server->sim.clearStatements();
+    QVERIFY(!table.synSave());
+    QVERIFY(table.isSysError());
+    QCOMPARE(ctrl->undoCommands(), pending + save.mid(1));
+    QVERIFY(ctrl->isEmpty());
+    QVERIFY(table.statements().isEmpty());
+    QVERIFY(!table.isChanged());
+
+    // An edit before the connection is back saves only itself.
+    DBRow *later = table.append();
+    later->set("Name", QStringLiteral("n4"));
+    later->set("Domain", QStringLiteral("d"));
+    QCOMPARE(table.diff(), QStringList{"insert Alias set Name='n4', Domain='d'"});
+
+    QVERIFY(m_conn->reconnectHost());
+    QVERIFY(waitUntil([&] { return m_conn->isConnected(); }));
+    QVERIFY(ctrl->synApply(true));
+    QVERIFY(ctrl->undoCommands().isEmpty());
+    QVERIFY(table.synSave());
+    QVERIFY(!table.isChanged());
+    QCOMPARE(m_server->rowTexts(QStringLiteral("Alias")),
+             (QStringList{"a|d|first", "b|d|second", "n1|d|", "n2|d|", "n3|d|", "n4|d|", "p1|d|"}));
+    // The statement the loss cut off went out twice (cut off, then again),
+    // every other one once.
+    const QStringList sent = m_server->allStatements();
+    for (const QString &text : pending + save + QStringList{"insert Alias set Name='n4', Domain='d'"})
+        QCOMPARE(sent.count(text), text == save.at(1) ? 2 : 1);
+}
+
+// A table kept across the end of its connection (a window's table over a
+// reconnect that made a new connection) neither calls into the connection
+// that is gone nor pretends to have one.
+void TestTables::tableOutlivesItsConnection()
+{
+    auto table = std::make_unique<DBTable>(m_conn.get(), QStringLiteral("Alias"), aliasCols);
+    QVERIFY(table->synSelect());
+    DBTable copy(*table);
+    m_conn->stop();
+    m_conn.reset();
+    QCOMPARE(table->conn(), nullptr);
+    QCOMPARE(copy.conn(), nullptr);
+    QVERIFY(!table->synSelect());
+    QCOMPARE(table->errorCode(), 101);
+    table->asynSelect();
+    QCOMPARE(table->errorCode(), 101);
+    table.reset();
+}
+
+namespace {
+
+// Kept by a connection as its child, as per-connection caches are: it goes
+// only after the connection's own parts are gone.
+class TablesOfTheConnection : public QObject
+{
+public:
+    TablesOfTheConnection(DBConn *conn, bool *sawConnection)
+        : QObject(conn), m_table(conn, QStringLiteral("Alias"), aliasCols), m_saw(sawConnection)
+    {
+    }
+    ~TablesOfTheConnection() override { *m_saw = m_table.conn() != nullptr; }
+    DBTable &table() { return m_table; }
+
+private:
+    DBTable m_table;
+    bool *m_saw;
+};
+
+} // namespace
+
+void TestTables::childOfTheConnectionOwningATable()
+{
+    bool sawConnection = true;
+    auto *child = new TablesOfTheConnection(m_conn.get(), &sawConnection);
+    QVERIFY(child->table().synSelect());
+    child->table().asynSelect();
+    m_conn->stop();
+    m_conn.reset();
+    QVERIFY(!sawConnection);
 }
 
 VARDO_TEST_MAIN(TestTables)

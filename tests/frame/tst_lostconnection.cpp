@@ -35,6 +35,8 @@
 #include "tinydb.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +44,8 @@
 #include <QLabel>
 #include <QSettings>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -257,6 +261,18 @@ class TestLostConnection : public QObject
         m_requests.clear();
     }
 
+    // connectedStart(), then, unless the name is empty, a pending new rule
+    // of that name in the rules list.
+    void connectedStartWith(const QString &pendingRule)
+    {
+        connectedStart();
+        if (QTest::currentTestFailed() || pendingRule.isEmpty())
+            return;
+        TestListForm *list = showRules();
+        QVERIFY(list);
+        list->addRow(pendingRule, QStringLiteral("pending"));
+    }
+
     FMainTree *tree() const { return m_window->mainTree(); }
 
     bool selectAndWait(int id)
@@ -468,13 +484,8 @@ private slots:
     {
         QFETCH(bool, pending);
         QFETCH(QStringList, buttons);
-        connectedStart();
+        connectedStartWith(pending ? QStringLiteral("offered") : QString());
         QVERIFY(!QTest::currentTestFailed());
-        if (pending) {
-            TestListForm *list = showRules();
-            QVERIFY(list);
-            list->addRow(QStringLiteral("offered"), QStringLiteral("pending"));
-        }
         QPointer<FDlgConnect> shown;
         m_onConnectDialog = [&](FDlgConnect *dialog) {
             shown = dialog;
@@ -577,6 +588,113 @@ private slots:
             QVERIFY2(!line.contains(password), qPrintable(line));
         for (const UtDialogRequest &r : std::as_const(m_requests))
             QVERIFY(!r.text.contains(password));
+    }
+
+    // ---- A server that stops answering ----
+
+    void stalledServerOffersTheDialog_data()
+    {
+        QTest::addColumn<bool>("partWay");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("never answers") << false << false << QStringList{"Reconnect", "Cancel"};
+        QTest::newRow("stops part-way") << true << false << QStringList{"Reconnect", "Cancel"};
+        QTest::newRow("never answers, changes pending")
+            << false << true << QStringList{"Apply && Reconnect", "Reconnect", "Cancel"};
+    }
+    // With the connection left open the console waits for the statement
+    // deadline, not for ever: the waiting select fails with the
+    // lost-connection error and the dialog is offered as for a closed
+    // connection, with the pending changes still there.
+    void stalledServerOffersTheDialog()
+    {
+        QFETCH(bool, partWay);
+        QFETCH(bool, pending);
+        QFETCH(QStringList, buttons);
+        connectedStartWith(pending ? QStringLiteral("waiting") : QString());
+        QVERIFY(!QTest::currentTestFailed());
+        tinydb_set_statement_idle_timeout(1000);
+        const auto restore = qScopeGuard([] { tinydb_set_statement_idle_timeout(0); });
+        if (partWay)
+            m_server->stallReplyPartWay(QStringLiteral("FrameProbe"), 1);
+        else
+            m_server->neverAnswer(QStringLiteral("FrameProbe"), 1);
+        QElapsedTimer clock;
+        clock.start();
+        DBReq probe(QStringLiteral("select Name from FrameRules where Name = 'FrameProbe'"));
+        QVERIFY(!m_conn->synExec(&probe));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(probe.errorCode(), 101);
+        QCOMPARE(probe.errorText(), QStringLiteral("Connection to the server has been lost."));
+        QTRY_COMPARE(m_faces.size(), 1);
+        const Face face = m_faces.first();
+        QCOMPARE(face.caption, QStringLiteral("Connection failed"));
+        QCOMPARE(face.buttons, buttons);
+        QCOMPARE(face.errorText, probe.errorText());
+        QVERIFY(!m_conn->isConnected());
+        QVERIFY(m_main->m_actReconnect->isEnabled());
+        QCOMPARE(m_conn->ctrl()->isEmpty(), !pending);
+        m_conn->ctrl()->clear();
+    }
+
+    // An apply whose statement the server accepts and never answers ends
+    // like one cut off by a closed connection: the statement is held back
+    // for the re-send, nothing stays pending, the dialog is offered.
+    void stalledApplyHoldsItsStatementBack()
+    {
+        connectedStart();
+        QVERIFY(!QTest::currentTestFailed());
+        TestListForm *list = showRules();
+        QVERIFY(list);
+        list->addRow(QStringLiteral("stalled"), QStringLiteral("held back"));
+        tinydb_set_statement_idle_timeout(1000);
+        const auto restore = qScopeGuard([] { tinydb_set_statement_idle_timeout(0); });
+        m_server->neverAnswer(QStringLiteral("insert FrameRules"), 1);
+        m_onConnectDialog = [&](FDlgConnect *dialog) { dialog->m_btnReconnect->click(); };
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!m_window->callApply());
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(m_faces.size(), 1);
+        DBCtrl *ctrl = m_conn->ctrl();
+        QVERIFY(ctrl->isEmpty());
+        QCOMPARE(ctrl->undoCommands().size(), 1);
+        QVERIFY(ctrl->undoCommands().first().contains(QStringLiteral("stalled")));
+        // Reconnected, the held-back statement goes out once.
+        QVERIFY(waitForConnected());
+        QTRY_VERIFY(serverHolds(QStringLiteral("stalled")));
+        QVERIFY(ctrl->undoCommands().isEmpty());
+    }
+
+    // A write to a connection the server has closed raises SIGPIPE, whose
+    // default action ends the process. The server closes on the header of
+    // a statement far over its limit while the client is still sending it:
+    // the console stays and offers the dialog.
+    void writeToAClosedConnectionKeepsTheConsole()
+    {
+        connectedStart();
+        QVERIFY(!QTest::currentTestFailed());
+        struct sigaction old{};
+        struct sigaction byDefault{};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        QCOMPARE(::sigaction(SIGPIPE, &byDefault, &old), 0);
+        const auto restore = qScopeGuard([&] { ::sigaction(SIGPIPE, &old, nullptr); });
+        QVERIFY(showRules());
+        DBCtrl *ctrl = m_conn->ctrl();
+        const QString big = QStringLiteral("insert FrameRules set Name = 'big', Description = '%1'")
+                                .arg(QString(12 * 1024 * 1024, u'x'));
+        ctrl->setStatements(4711, {QStringLiteral("insert FrameRules set Name = 'before'"), big});
+        QVERIFY(!m_window->callApply());
+        QCOMPARE(ctrl->errorCode(), 101);
+        // The send itself failed on the closed connection.
+        QVERIFY2(m_conn->lastSysError() == EPIPE || m_conn->lastSysError() == ECONNRESET,
+                 qPrintable(QString::number(m_conn->lastSysError())));
+        QTRY_COMPARE(m_faces.size(), 1);
+        QVERIFY(!m_conn->isConnected());
+        QVERIFY(serverHolds(QStringLiteral("before")));
+        QCOMPARE(ctrl->undoCommands(), QStringList{big});
+        ctrl->clearUndoCommands();
     }
 
     // ---- Keeping or dropping pending changes ----
@@ -701,13 +819,8 @@ private slots:
     void reconnectCommand()
     {
         QFETCH(bool, pending);
-        connectedStart();
+        connectedStartWith(pending ? QStringLiteral("waiting") : QString());
         QVERIFY(!QTest::currentTestFailed());
-        if (pending) {
-            TestListForm *list = showRules();
-            QVERIFY(list);
-            list->addRow(QStringLiteral("waiting"), QStringLiteral("pending"));
-        }
         dropConnection();
         QTRY_COMPARE(m_faces.size(), 1); // offered on the loss: Cancel
         m_faces.clear();

@@ -5,10 +5,14 @@
 #include "BodyBuilder.h"
 #include "HostBytes.h"
 #include "TestMain.h"
+#include "SimReplyEncoder.h"
 #include "TinyDBSimFixture.h"
 #include "tinydb_internal.h"
 
+#include <QElapsedTimer>
+
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -77,6 +81,24 @@ struct Handler
             released.wait_for(lock, std::chrono::seconds(20), [this] { return stallReleased; });
             return SimReply::done('u', 0);
         }
+        if (t == "never answers")
+            return SimReply::stall(0);
+        if (t == "stops part-way" || t == "trickles") {
+            std::vector<SimRow> rows;
+            for (std::uint32_t i = 0; i < 2000; ++i)
+                rows.push_back({i, std::string(100, 'x')});
+            SimReply reply = SimReply::table({{TinyDBInt, 0, "n"}, {TinyDBString, 0, "text"}},
+                                             std::move(rows));
+            if (t == "stops part-way") {
+                reply.stallAfter = SimReplyEncoder::encodedSize(reply) / 2;
+            } else {
+                // About 16 pieces a fifth of the deadline apart: far longer
+                // than the deadline as a whole.
+                reply.paceBytes = SimReplyEncoder::encodedSize(reply) / 16 + 1;
+                reply.paceMs = 100;
+            }
+            return reply;
+        }
         if (t.rfind("echo ", 0) == 0) {
             return SimReply::table({{TinyDBInt, 0, "length"}, {TinyDBString, 0, "text"}},
                                    {{std::uint32_t(t.size()), t}});
@@ -137,6 +159,7 @@ private slots:
         tinydb_close(m_session);
         m_session = nullptr;
         tinydb_set_max_reply(0);
+        tinydb_set_statement_idle_timeout(0);
     }
 
     void keepAlive()
@@ -209,7 +232,11 @@ private slots:
         QTest::newRow("NUL inside") << 1 << QByteArray("select\0dummy from info\0", 23) << -1 << 400;
         QTest::newRow("1 MiB") << 1 << (QByteArray(1024 * 1024 - 1, 'x') + QByteArray(1, '\0')) << -1 << 400;
         QTest::newRow("length 0") << 1 << QByteArray() << 0 << -1;
-        QTest::newRow("over 1 MiB") << 1 << QByteArray() << (1024 * 1024 + 1) << -1;
+        // Too long to run, read to its end and refused; a length beyond a
+        // few MiB is no statement at all.
+        QTest::newRow("over 1 MiB") << 1 << (QByteArray(1024 * 1024, 'x') + QByteArray(1, '\0')) << -1
+                                    << int(TinyDBErrSmallBuffer);
+        QTest::newRow("over 8 MiB") << 1 << QByteArray() << (8 * 1024 * 1024 + 1) << -1;
     }
     void requestFraming()
     {
@@ -472,6 +499,47 @@ private slots:
         m_handler->release();
         stalledClient.join();
         QCOMPARE(stalledResult.load(), 0);
+    }
+
+    // A server that stops answering with the connection left open breaks
+    // the session after the statement deadline instead of holding the
+    // caller for ever.
+    void stalledReplyRunsIntoTheDeadline_data()
+    {
+        QTest::addColumn<QByteArray>("statement");
+        QTest::newRow("never answers") << QByteArray("never answers");
+        QTest::newRow("stops part-way") << QByteArray("stops part-way");
+    }
+    void stalledReplyRunsIntoTheDeadline()
+    {
+        QFETCH(QByteArray, statement);
+        QCOMPARE(tinydb_statement_idle_timeout_ms(), TinyDBDefaultStatementIdleMs);
+        tinydb_set_statement_idle_timeout(1000);
+        QElapsedTimer clock;
+        clock.start();
+        tinydb_query_result r{};
+        QCOMPARE(query(statement.constData(), &r), 101);
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took >= 900 && took < 2000, qPrintable(QString::number(took)));
+        QCOMPARE(tinydb_get_error(m_session), ETIMEDOUT);
+        QCOMPARE(r.valid, 0);
+        QVERIFY(r._result_data == nullptr);
+    }
+
+    // The deadline bounds the silence, not the statement: a reply that keeps
+    // flowing completes however long it takes as a whole.
+    void flowingReplyOutlastsTheDeadline()
+    {
+        tinydb_set_statement_idle_timeout(500);
+        QElapsedTimer clock;
+        clock.start();
+        tinydb_query_result r{};
+        QCOMPARE(query("trickles", &r), 0);
+        ResultFreer freer(r);
+        QVERIFY2(clock.elapsed() > 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(r.rows, 2000u);
+        QCOMPARE(cellBytes(r, 1999, 0), hostU32(1999));
+        QVERIFY(stillWorks());
     }
 
     void stopClosesEverySession()

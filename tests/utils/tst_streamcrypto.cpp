@@ -38,7 +38,7 @@ struct Result
     QString message;
 };
 
-Result run(StreamCrypto::Cipher cipher, StreamCrypto::CipherMode mode, const QByteArray& key,
+Result run(int cipher, StreamCrypto::CipherMode mode, const QByteArray& key,
            const QByteArray& iv, StreamCrypto::EncDec dir, const QByteArray& input,
            int piece = 0)
 {
@@ -75,6 +75,7 @@ private slots:
     void anyModeIsOfb_data();
     void anyModeIsOfb();
     void blowfishCfbDefaultVector();
+    void unknownCipherCopies_data();
     void unknownCipherCopies();
 
     void refusals_data();
@@ -242,10 +243,21 @@ void TestStreamCrypto::blowfishCfbDefaultVector()
              StreamCrypto::ST_ERR);
 }
 
+void TestStreamCrypto::unknownCipherCopies_data()
+{
+    QTest::addColumn<int>("cipher");
+    QTest::newRow("one past the last") << int(StreamCrypto::AES) + 1;
+    QTest::newRow("42") << 42;
+    QTest::newRow("negative") << -1;
+}
+
+// A cipher number outside the enumeration is taken as a number, never as a
+// Cipher value, and selects the pass-through cipher.
 void TestStreamCrypto::unknownCipherCopies()
 {
+    QFETCH(int, cipher);
     const QByteArray plain = text(700);
-    const Result r = run(StreamCrypto::Cipher(42), StreamCrypto::ECB, "k", {}, StreamCrypto::Encrypt, plain);
+    const Result r = run(cipher, StreamCrypto::ECB, "k", {}, StreamCrypto::Encrypt, plain);
     QCOMPARE(r.state, StreamCrypto::ST_DONE);
     QCOMPARE(r.data, plain);
 }

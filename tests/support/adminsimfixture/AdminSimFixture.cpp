@@ -7,11 +7,11 @@
 #include "SimService.h"
 
 #include <QDir>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QThread>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -131,15 +131,16 @@ bool AdminSimFixture::start(QString *error)
 void AdminSimFixture::stop()
 {
     if (m_server) {
-        {
-            QMutexLocker lock(&m_mutex);
-            m_stopping = true;
-            m_delayEnds.wakeAll();
-        }
         m_engine->setUpdateNotifier({});
+        {
+            // A delayed statement ends its wait: the session goes with the server.
+            const std::lock_guard lock(m_delayMutex);
+            m_stopping = true;
+        }
+        m_delayWake.notify_all();
         m_server->stop();
         m_server.reset();
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_delayMutex);
         m_stopping = false;
     }
 }
@@ -292,6 +293,16 @@ void AdminSimFixture::dropAfterExecuting(const QString &pattern, int times)
     addFault({FaultKind::DropAfter, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption), times});
 }
 
+void AdminSimFixture::stallReplyPartWay(const QString &pattern, int times)
+{
+    addFault({FaultKind::StallPartWay, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption), times});
+}
+
+void AdminSimFixture::neverAnswer(const QString &pattern, int times)
+{
+    addFault({FaultKind::NeverAnswer, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption), times});
+}
+
 void AdminSimFixture::clearFaults()
 {
     QMap<QString, std::optional<SimProcedure>> answered;
@@ -379,20 +390,24 @@ SimReply AdminSimFixture::handle(const SimRequest &request)
     }
     Fault f{FaultKind::Delay, {}, 0};
     if (takeFault(FaultKind::Delay, text, &f)) {
-        // The reply waits out its delay, unless the server stops meanwhile.
-        QMutexLocker lock(&m_mutex);
-        const QDeadlineTimer until(f.delayMs);
-        while (!m_stopping && !until.hasExpired())
-            m_delayEnds.wait(&m_mutex, until);
+        std::unique_lock lock(m_delayMutex);
+        m_delayWake.wait_for(lock, std::chrono::milliseconds(f.delayMs), [this] { return m_stopping; });
     }
     if (takeFault(FaultKind::DropBefore, text, &f))
         return SimReply::drop();
     if (takeFault(FaultKind::Error, text, &f))
         return SimReply::error(f.code, f.syserr);
+    if (takeFault(FaultKind::NeverAnswer, text, &f))
+        return SimReply::stall(0);
     const bool dropAfter = takeFault(FaultKind::DropAfter, text, &f);
+    const bool stallPartWay = takeFault(FaultKind::StallPartWay, text, &f);
     SimReply reply = m_engine->handle(request);
     if (dropAfter)
         return SimReply::drop();
+    if (stallPartWay) {
+        reply.stallAfter = std::max<std::size_t>(1, SimReplyEncoder::encodedSize(reply) / 2);
+        return reply;
+    }
     const quint64 bytes = SimReplyEncoder::encodedSize(reply);
     QMutexLocker lock(&m_mutex);
     m_replyBytes[request.session] += bytes;

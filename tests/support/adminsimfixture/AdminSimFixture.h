@@ -8,13 +8,14 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
-#include <QWaitCondition>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // adminsim started in-process for tests: a temporary data folder with its
@@ -85,6 +86,13 @@ public:
     void dropBeforeExecuting(const QString &pattern, int times = -1);
     // The statement runs, then the connection drops instead of the reply.
     void dropAfterExecuting(const QString &pattern, int times = -1);
+    // The statement runs and half of its reply (at least one byte) is
+    // sent; then the server stops answering with the connection left open
+    // until the client goes away or the server stops.
+    void stallReplyPartWay(const QString &pattern, int times = -1);
+    // The statement is accepted and never answered; the connection stays
+    // open as above.
+    void neverAnswer(const QString &pattern, int times = -1);
     // Ends every fault and every procedure answer below.
     void clearFaults();
 
@@ -170,7 +178,7 @@ public:
     SimServer *server() { return m_server.get(); }
 
 private:
-    enum class FaultKind { Error, Delay, DropBefore, DropAfter };
+    enum class FaultKind { Error, Delay, DropBefore, DropAfter, StallPartWay, NeverAnswer };
     struct Fault
     {
         FaultKind kind;
@@ -195,8 +203,9 @@ private:
     quint8 m_protocol = 22;
 
     mutable QMutex m_mutex;
-    // Wakes replies held back by a delay fault when the server stops.
-    QWaitCondition m_delayEnds;
+    // stop() ends the delays of statements.
+    std::mutex m_delayMutex;
+    std::condition_variable m_delayWake;
     bool m_stopping = false;
     QList<Fault> m_faults;
     QMap<quint32, QStringList> m_statements;
