@@ -460,7 +460,8 @@ void TestTables::tableOutlivesItsConnection()
 namespace {
 
 // Kept by a connection as its child, as per-connection caches are: it goes
-// only after the connection's own parts are gone.
+// while the connection is still whole, and its table, with a request still
+// queued, cancels that request on it.
 class TablesOfTheConnection : public QObject
 {
 public:
@@ -486,7 +487,7 @@ void TestTables::childOfTheConnectionOwningATable()
     child->table().asynSelect();
     m_conn->stop();
     m_conn.reset();
-    QVERIFY(!sawConnection);
+    QVERIFY(sawConnection);
 }
 
 VARDO_TEST_MAIN(TestTables)
