@@ -9,6 +9,7 @@
 #include "FMainTreeItem.h"
 #include "FMainWindowEx.h"
 #include "FSetMainTreeEvent.h"
+#include "UtDelayCaller.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
 
@@ -99,11 +100,17 @@ private:
         const QRect r = m_tree->visualItemRect(i);
         return QPoint(r.x() - m_tree->indentation() / 2, r.center().y());
     }
-    // Selects silently and lets any pending notice pass.
+    // Selects silently and lets any pending notice pass at once: the tests
+    // that are about the pause wait for it themselves.
     void selectQuietly(int id)
     {
         m_tree->setItem(id, true);
-        QTest::qWait(FMainTree::NotifyDelay + 60);
+        if (auto *pause = m_tree->findChild<UtDelayCaller *>(QStringLiteral("m_delay"));
+            pause && pause->isPending()) {
+            pause->stopCalling();
+            QMetaObject::invokeMethod(m_tree.get(), "slotEmitChange");
+        }
+        QCoreApplication::processEvents();
         if (m_main)
             m_main->asked = 0;
     }
