@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QList>
+#include <QRect>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -66,9 +68,25 @@ bool UtWindowSaver::hasPendingSave() const
 void UtWindowSaver::load(int x, int y, int width, int height, bool maximized)
 {
     UtKontainer *k = kont();
-    m_pos = QPoint(k->loadIntReg(entry("/x"), x), k->loadIntReg(entry("/y"), y));
-    m_size = QSize(k->loadIntReg(entry("/width"), width), k->loadIntReg(entry("/height"), height));
+    bool anyStored = false;
+    const auto read = [&](const char *name, int fallback) {
+        bool ok = false;
+        const int value = k->loadIntReg(entry(name), fallback, &ok);
+        anyStored = anyStored || ok;
+        return ok ? value : fallback;
+    };
+    m_pos = QPoint(read("/x", x), read("/y", y));
+    m_size = QSize(read("/width", width), read("/height", height));
     m_maximized = k->loadBoolReg(entry("/maximized"), maximized);
+    // A stored rectangle is fitted to the screen it falls on: a screen taken
+    // away or made smaller since it was stored must not leave the window out
+    // of reach. The caller's defaults are applied as they are.
+    if (anyStored) {
+        const QRect stored(m_pos, m_size);
+        const QRect fitted = fittedGeometry(stored, availableGeometryFor(stored));
+        m_pos = fitted.topLeft();
+        m_size = fitted.size();
+    }
     m_positionKnown = m_sizeKnown = m_stateKnown = true;
     if (m_window) {
         m_window->resize(m_size);
@@ -96,6 +114,37 @@ QRect UtWindowSaver::availableGeometry() const
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+// The screen that holds the rectangle's centre, else the one it overlaps
+// most, else the window's own.
+QRect UtWindowSaver::availableGeometryFor(const QRect &wanted) const
+{
+    QScreen *best = QGuiApplication::screenAt(wanted.center());
+    if (!best) {
+        qint64 bestArea = 0;
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        for (QScreen *screen : screens) {
+            const QRect common = screen->availableGeometry().intersected(wanted);
+            const qint64 area = qint64(common.width()) * common.height();
+            if (area > bestArea) {
+                bestArea = area;
+                best = screen;
+            }
+        }
+    }
+    return best ? best->availableGeometry() : availableGeometry();
+}
+
+QRect UtWindowSaver::fittedGeometry(const QRect &wanted, const QRect &available)
+{
+    if (!available.isValid() || wanted.isEmpty())
+        return wanted;
+    const int width = std::min(wanted.width(), available.width());
+    const int height = std::min(wanted.height(), available.height());
+    const int x = std::clamp(wanted.x(), available.x(), available.x() + available.width() - width);
+    const int y = std::clamp(wanted.y(), available.y(), available.y() + available.height() - height);
+    return QRect(x, y, width, height);
 }
 
 QPoint UtWindowSaver::centredPosition(const QRect &available, const QSize &size)

@@ -41,8 +41,9 @@ public:
     // Writes what is known; a saver that has neither loaded nor seen a move
     // or resize of its window writes nothing.
     void save() const;
-    // Reads the five entries with these defaults, applies size and position.
-    // The maximised state takes effect through showWindow().
+    // Reads the five entries with these defaults, applies size and position;
+    // a stored rectangle is fitted to the screen it falls on first. The
+    // maximised state takes effect through showWindow().
     void load(int x, int y, int width, int height, bool maximized);
     // The same, centring the window on its screen where no position is stored.
     void load(int width, int height);
@@ -67,10 +68,15 @@ public:
     // Where a window of the given size is centred within an available area
     // (never left of or above the area's origin).
     static QPoint centredPosition(const QRect &available, const QSize &size);
+    // A stored rectangle made to fit an available area: moved in where it
+    // reaches out of it, then shrunk where it is still larger. A rectangle
+    // inside the area comes back as it is.
+    static QRect fittedGeometry(const QRect &wanted, const QRect &available);
 
 private:
     QString entry(const char *name) const;
     QRect availableGeometry() const;
+    QRect availableGeometryFor(const QRect &wanted) const;
     void scheduleSave();
 
     QWidget *m_window;

@@ -169,14 +169,62 @@ private slots:
         }
     }
 
-    void storedGeometryIsAppliedAsIs()
+    void fittedGeometry_data()
     {
-        // A position off the screen is not corrected.
-        storeGeometry(-50, 5000, 320, 240, false);
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QRect>("fitted");
+        const QRect area(0, 0, 1400, 1000);
+        QTest::newRow("inside stays") << QRect(100, 50, 800, 600) << QRect(100, 50, 800, 600);
+        QTest::newRow("filling the area stays") << area << area;
+        QTest::newRow("out at the bottom right") << QRect(173, 105, 1400, 1000) << area;
+        QTest::newRow("partly right") << QRect(1000, 100, 800, 600) << QRect(600, 100, 800, 600);
+        QTest::newRow("partly above and left") << QRect(-50, -20, 300, 200) << QRect(0, 0, 300, 200);
+        QTest::newRow("wholly below") << QRect(-50, 5000, 320, 240) << QRect(0, 760, 320, 240);
+        QTest::newRow("wholly right") << QRect(3000, 300, 320, 240) << QRect(1080, 300, 320, 240);
+        QTest::newRow("larger than the area")
+            << QRect(-10, 40, 2000, 1200) << QRect(0, 0, 1400, 1000);
+        QTest::newRow("only wider") << QRect(30, 40, 1600, 300) << QRect(0, 40, 1400, 300);
+    }
+
+    void fittedGeometry()
+    {
+        QFETCH(QRect, wanted);
+        QFETCH(QRect, fitted);
+        QCOMPARE(UtWindowSaver::fittedGeometry(wanted, QRect(0, 0, 1400, 1000)), fitted);
+        // The same on an area that does not start at the origin (a second
+        // screen, a panel on the left).
+        const QPoint shift(1400, 30);
+        QCOMPARE(UtWindowSaver::fittedGeometry(wanted.translated(shift), QRect(shift, QSize(1400, 1000))),
+                 fitted.translated(shift));
+    }
+
+    void storedGeometryComesBackOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("inside") << QRect(42, 37, 300, 200) << true;
+        QTest::newRow("partly outside") << QRect(-50, 100, 320, 240) << false;
+        QTest::newRow("wholly outside") << QRect(-50, 5000, 320, 240) << false;
+        QTest::newRow("larger than the screen") << QRect(0, 0, 5000, 4000) << false;
+    }
+
+    void storedGeometryComesBackOnTheScreen()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(bool, inside);
+        storeGeometry(stored.x(), stored.y(), stored.width(), stored.height(), false);
         makeWindow();
         m_saver->load(400, 250);
-        QCOMPARE(m_window->pos(), QPoint(-50, 5000));
-        QCOMPARE(m_window->size(), QSize(320, 240));
+        const QRect area = available();
+        const QRect shown(m_window->pos(), m_window->size());
+        QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(shown.x()).arg(shown.y())
+                                                      .arg(shown.width()).arg(shown.height())));
+        QCOMPARE(QRect(m_saver->rememberedPosition(), m_saver->rememberedSize()), shown);
+        if (inside)
+            QCOMPARE(shown, stored);
+        else
+            QCOMPARE(shown, UtWindowSaver::fittedGeometry(stored, area));
     }
 
     void saveWritesOnlyWhatIsKnown()
