@@ -1,7 +1,8 @@
 # Fails when a Qt resource file lists a picture (or any file) that does not
-# exist beside it, or a resource path (prefix and alias) that another
-# resource file lists too: in a program that links both, one would hide
-# the other. Run as:
+# exist beside it, a resource path (prefix and alias) that another
+# resource file lists too (in a program that links both, one would hide
+# the other), or a PNG that is not one or with more than 8 bits per channel
+# (which some image readers draw wrongly). Run as:
 #   cmake -DROOT=<tree> [-DSKIP=<folder>] -P CheckPictures.cmake
 # Every *.qrc below ROOT is read, build folders and SKIP (relative to ROOT)
 # left out.
@@ -13,6 +14,7 @@ get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 file(GLOB_RECURSE _qrcs ${ROOT}/*.qrc)
 set(_missing "")
 set(_twice "")
+set(_deep "")
 set(_paths "")
 set(_checked 0)
 foreach(_qrc IN LISTS _qrcs)
@@ -46,6 +48,19 @@ foreach(_qrc IN LISTS _qrcs)
     math(EXPR _checked "${_checked} + 1")
     if(NOT EXISTS ${_dir}/${_path})
       list(APPEND _missing "${_rel}: ${_path}")
+    elseif(_path MATCHES "\\.png$")
+      # The signature, then the header chunk: its bit depth is byte 24.
+      file(READ ${_dir}/${_path} _head LIMIT 26 HEX)
+      string(LENGTH "${_head}" _length)
+      if(NOT _length EQUAL 52 OR NOT _head MATCHES "^89504e470d0a1a0a........49484452")
+        list(APPEND _deep "${_rel}: ${_path} (not a PNG)")
+      else()
+        string(SUBSTRING "${_head}" 48 2 _depthHex)
+        math(EXPR _depth "0x${_depthHex}")
+        if(_depth GREATER 8)
+          list(APPEND _deep "${_rel}: ${_path} (${_depth} bits per channel)")
+        endif()
+      endif()
     endif()
     string(MAKE_C_IDENTIFIER "${_resource}" _key)
     if(DEFINED _owner_${_key})
@@ -62,5 +77,9 @@ endif()
 if(_twice)
   list(JOIN _twice "\n  " _list)
   message(FATAL_ERROR "resource paths listed twice:\n  ${_list}")
+endif()
+if(_deep)
+  list(JOIN _deep "\n  " _list)
+  message(FATAL_ERROR "pictures that must be 8-bit PNGs:\n  ${_list}")
 endif()
 message(STATUS "${_checked} listed files present")

@@ -24,7 +24,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUrl>
@@ -128,6 +130,30 @@ private slots:
             auto *label = dialog.findChild<QLabel *>(QLatin1String(name));
             QVERIFY2(label && !label->pixmap().isNull(), name);
         }
+    }
+
+    void launcherPicturesLoadAtTheirSize_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("window icon") << QStringLiteral(":/images/vadmin.png") << QSize(32, 32);
+        QTest::newRow("product icon") << QStringLiteral(":/images/postadmin.png") << QSize(16, 16);
+        QTest::newRow("logo") << QStringLiteral(":/images/logo.png") << QSize(120, 40);
+        QTest::newRow("new connection") << QStringLiteral(":/images/new_connection.png") << QSize(16, 16);
+    }
+
+    void launcherPicturesLoadAtTheirSize()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        const QImage image(path);
+        QVERIFY2(!image.isNull(), qPrintable(path));
+        QCOMPARE(image.size(), size);
+        // Eight bits per channel at most: pictures of 16 bits per channel
+        // come in as 64-bit formats, which the bookmark list drew as stripes.
+        QVERIFY2(image.depth() <= 32, qPrintable(QString::number(image.depth())));
+        const QPixmap drawn = QPixmap::fromImage(image);
+        QCOMPARE(drawn.size(), size);
     }
 
     void rememberedHosts()

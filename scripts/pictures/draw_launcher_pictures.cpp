@@ -1,0 +1,102 @@
+// Draws the launcher's pictures into vadmin/images (listed by hand in
+// vadmin/launcherimages.qrc): its window icon "vadmin.png" (32 x 32, a blue
+// tile with a white envelope), the console's product icon "postadmin.png"
+// for the bookmark list (16 x 16, a blue envelope) and the menu strip's
+// "logo.png" (120 x 40, the name in white on blue). Every picture is written
+// as 8-bit RGBA.
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+const QColor launcherBlue(31, 78, 121);
+
+QImage transparent(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// An envelope within the rectangle: the body in the body colour, the flap's
+// two edges in the line colour.
+void drawEnvelope(QPainter &p, const QRectF &r, const QColor &body, const QColor &line, qreal width)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawRect(r);
+    QPainterPath flap;
+    flap.moveTo(r.left(), r.top());
+    flap.lineTo(r.center().x(), r.top() + r.height() * 0.55);
+    flap.lineTo(r.right(), r.top());
+    p.setPen(QPen(line, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(flap);
+}
+
+QImage launcherIcon()
+{
+    QImage image = transparent(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(launcherBlue);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    drawEnvelope(p, QRectF(7, 10, 18, 12), Qt::white, launcherBlue, 2.0);
+    return image;
+}
+
+QImage productIcon()
+{
+    QImage image = transparent(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawEnvelope(p, QRectF(1, 3.5, 14, 10), launcherBlue, Qt::white, 1.5);
+    return image;
+}
+
+QImage logo()
+{
+    QImage image = transparent(120, 40);
+    image.fill(launcherBlue);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(22);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Vardo"));
+    return image;
+}
+
+bool save(const QImage &image, const QString &folder, const char *name)
+{
+    const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+    if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(folder);
+    const bool ok = save(launcherIcon(), folder, "vadmin.png")
+                    && save(productIcon(), folder, "postadmin.png")
+                    && save(logo(), folder, "logo.png");
+    return ok ? 0 : 1;
+}
