@@ -44,6 +44,10 @@ public:
     static constexpr int LogFolderId = 10000;
     static constexpr int NotifyDelay = 180;
 
+    // The width the names of the items now shown take, with their
+    // indentation and icons.
+    int shownNamesWidth() const { return sizeHintForColumn(0); }
+
     explicit FMainTree(QWidget *parent = nullptr, const char *name = nullptr);
     ~FMainTree() override;
 

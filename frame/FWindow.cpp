@@ -29,6 +29,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -142,6 +143,7 @@ void FWindow::init()
     defineMainTree();
     m_lvMainTree->loadSettings();
     m_lvMainTree->setItem(InfoWindowId, false);
+    fitTreeWidth();
     createRightPane();
     initAdmin();
     if (FMainTreeItem *item = m_lvMainTree->currentTreeItem()) {
@@ -163,6 +165,20 @@ void FWindow::initGui()
     m_splLog->setStretchFactor(0, 1);
     m_splLog->setStretchFactor(1, 0);
     m_splLog->setSizes({400, std::max(1, height() - 400)});
+}
+
+// The tree starts wide enough for the longest name it shows (the folders
+// the last session left open included), and never narrower than its
+// minimum; room for a scroll bar is kept, so one that appears later cuts
+// nothing.
+void FWindow::fitTreeWidth()
+{
+    const int names = m_lvMainTree->shownNamesWidth();
+    const int scrollBar = m_lvMainTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                              m_lvMainTree);
+    const int wanted = std::max(m_lvMainTree->minimumWidth(),
+                                names + 2 * m_lvMainTree->frameWidth() + scrollBar);
+    m_splTree->setSizes({wanted, std::max(1, width() - wanted)});
 }
 
 void FWindow::createRightPane()

@@ -57,6 +57,7 @@ public:
     void setTopAndBottom(FMainTreeItem *item);
     void showWnd(QWidget *window, bool scroll);
     void initGui();
+    void fitTreeWidth();
     void createRightPane();
 
     // ---- The product's part ----

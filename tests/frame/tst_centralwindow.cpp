@@ -39,10 +39,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 
 #include <memory>
@@ -295,6 +298,45 @@ private slots:
         build();
         QTRY_VERIFY_WITH_TIMEOUT(logsLoaded(), 5000);
         QVERIFY(!tree()->findTreeItem(FWindow::LogFolderId)->isExpanded());
+    }
+
+    void treeStartsWideEnoughForItsNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("widened");
+        const QString longName = QStringLiteral("Remote Administration and Clustering Options");
+        QTest::newRow("short names") << QStringLiteral("Advanced") << true << false;
+        QTest::newRow("long name in an open folder") << longName << true << true;
+        QTest::newRow("long name in a closed folder") << longName << false << false;
+    }
+
+    void treeStartsWideEnoughForItsNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, open);
+        QFETCH(bool, widened);
+        const QString before = TestProductWindow::advancedName;
+        const auto restore = qScopeGuard([before] { TestProductWindow::advancedName = before; });
+        TestProductWindow::advancedName = name;
+        kont()->saveReg(QStringLiteral("/mainTreeItems"),
+                        open ? QStringLiteral("1000;%1").arg(int(TestProductWindow::SettingsFolder))
+                             : QStringLiteral("1000"));
+        build();
+        m_main->resize(1053, 790);
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        QCOMPARE(tree()->findTreeItem(TestProductWindow::SettingsFolder)->isExpanded(), open);
+        const int width = m_window->findChild<QSplitter *>(QStringLiteral("m_splTree"))->sizes().value(0);
+        if (!widened) {
+            QCOMPARE(width, tree()->minimumWidth());
+            return;
+        }
+        QVERIFY(width > tree()->minimumWidth());
+        // Every shown name fits beside a scroll bar.
+        const int scrollBar = tree()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree());
+        QVERIFY2(tree()->shownNamesWidth() <= tree()->viewport()->width() - scrollBar + 1,
+                 qPrintable(QStringLiteral("%1 > %2").arg(tree()->shownNamesWidth())
+                                .arg(tree()->viewport()->width())));
     }
 
     // ---- Switching ----

@@ -56,7 +56,7 @@ void TestProductWindow::defineMainTree()
     tree->defineFolderEnd();
     tree->defineFolderBegin(SettingsFolder, QStringLiteral("Settings"), QString(), true);
     tree->defineWindow(Options, QStringLiteral("Options"), QString(), true, icons(Qt::red), QPixmap());
-    tree->defineWindow(Advanced, QStringLiteral("Advanced"), QString(), true, icons(Qt::cyan),
+    tree->defineWindow(Advanced, advancedName, QString(), true, icons(Qt::cyan),
                        banner);
     tree->defineWindow(Broken, QStringLiteral("Broken"), QString(), true, icons(Qt::black), banner);
     tree->defineFolderEnd();

@@ -34,6 +34,9 @@ public:
 
     explicit TestProductWindow(QWidget *parent = nullptr);
 
+    // The text of the Advanced item (in the Settings folder).
+    static inline QString advancedName = QStringLiteral("Advanced");
+
     void defineMainTree() override;
     QWidget *createWnd(int id, QWidget *parent) override;
     QWidget *createLogWnd(QWidget *parent, const QString &log) const override;
