@@ -66,6 +66,23 @@ private slots:
         QVERIFY(s.ctrl()->isEmpty());
     }
 
+    void forwardAddressesTakeTheWidth()
+    {
+        SpamFilterActionWnd *p = open();
+        QVERIFY(p);
+        p->window()->resize(1400, 1000);
+        QCoreApplication::processEvents();
+        p->layout()->activate();
+        for (QLineEdit *field : {static_cast<QLineEdit *>(p->m_edForward),
+                                 static_cast<QLineEdit *>(p->m_edDenyForward)}) {
+            // The field, not the space beside it, takes the room the page has.
+            QVERIFY2(field->width() > p->width() / 3,
+                     qPrintable(QStringLiteral("%1 of %2").arg(field->width()).arg(p->width())));
+            QVERIFY(field->width() > field->fontMetrics().horizontalAdvance(
+                                         QStringLiteral("postmaster@example.com")));
+        }
+    }
+
     void thresholdShownAndChecked_data()
     {
         QTest::addColumn<QString>("stored");
