@@ -11,8 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
+#include <QStringList>
 
-#include <cstdio>
+#include "PictureFiles.h"
 
 namespace {
 
@@ -77,17 +78,6 @@ QImage logo()
     return image;
 }
 
-bool save(const QImage &image, const QString &folder, const char *name)
-{
-    const QString path = folder + QLatin1Char('/') + QLatin1String(name);
-    if (!image.save(path, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,8 +85,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
-    const bool ok = save(launcherIcon(), folder, "vadmin.png")
-                    && save(productIcon(), folder, "postadmin.png")
-                    && save(logo(), folder, "logo.png");
+    QStringList names;
+    const bool ok = pictures::save(launcherIcon(), folder, QStringLiteral("vadmin.png"), &names)
+                    && pictures::save(productIcon(), folder, QStringLiteral("postadmin.png"), &names)
+                    && pictures::save(logo(), folder, QStringLiteral("logo.png"), &names);
     return ok ? 0 : 1;
 }
