@@ -28,16 +28,6 @@ namespace tst_accountrows {
 
 namespace {
 
-const DBCOL userCols[] = {
-    {TinyDBString, "Name", 1},                  {TinyDBString, "Domain", 1},         {TinyDBInt, "Account_enabled", 0},
-    {TinyDBInt, "Auth_type", 0},                {TinyDBPwd, "Password", 0},          {TinyDBPwd, "PIN", 0},
-    {TinyDBInt, "Rights", 0},                   {TinyDBIdList, "Groups", 0},         {TinyDBIdList, "MailAddress", 0},
-    {TinyDBInt, "ForwardMode", 0},              {TinyDBIdList, "ForwardAddress", 0}, {TinyDBString, "HomeServer", 0},
-    {TinyDBString, "MailboxLocation", 0},       {TinyDBInt64, "Qstorage", 0},        {TinyDBInt, "Qmessage", 0},
-    {TinyDBInt64, "MaxOutgoingMessageSize", 0}, {TinyDBInt, "DefSpamFilter", 0},     {TinyDBString, "Fullname", 0},
-    {TinyDBString, "Description", 0},           {TinyDBString, "Email", 0},          {TinyDBIdList, "Authorization", 0},
-    {TinyDBInt, "$RowSource", 0},               {0, nullptr, 0}};
-
 const DBCOL statCols[] = {
     {TinyDBString, "User", 1},         {TinyDBInt64, "QuotaStorage", 0},  {TinyDBInt, "QuotaMessage", 0},
     {TinyDBInt, "LoginTimePOP3", 0},   {TinyDBInt, "LoginCountPOP3", 0},  {TinyDBInt, "LoginTimePOP3S", 0},
@@ -50,8 +40,6 @@ const DBCOL statCols[] = {
 
 const DBCOL groupCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
                            {TinyDBInt, "Rights", 0}, {TinyDBInt, "$RowSource", 0}, {0, nullptr, 0}};
-
-const DBCOL authCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
 
 using Item = UserItem<VListViewItem>;
 using Group = GroupItem<VListViewItem>;
@@ -135,7 +123,7 @@ private slots:
         tzset();
         QString error;
         QVERIFY2(server.startWithSamples(&error), qPrintable(error));
-        users = std::make_unique<DBTable>(server.conn.get(), QStringLiteral("User"), userCols, true);
+        users = std::make_unique<DBTable>(server.conn.get(), QStringLiteral("User"), accountUserCols, true);
         QVERIFY2(users->synSelect(), qPrintable(users->errorText()));
         stats = std::make_unique<DBTable>(
             server.conn.get(), vpbUtFunctionCall(QStringLiteral("ShowUserStats"), {QStringLiteral("example.com")}),
@@ -143,7 +131,7 @@ private slots:
         QVERIFY2(stats->synSelect(), qPrintable(stats->errorText()));
         groups = std::make_unique<DBTable>(server.conn.get(), QStringLiteral("Group"), groupCols);
         QVERIFY2(groups->synSelect(), qPrintable(groups->errorText()));
-        authTypes = std::make_unique<DBTable>(server.conn.get(), QStringLiteral("get_auth_types()"), authCols);
+        authTypes = std::make_unique<DBTable>(server.conn.get(), QStringLiteral("get_auth_types()"), accountAuthCols);
         QVERIFY2(authTypes->synSelect(), qPrintable(authTypes->errorText()));
         scratch = std::make_unique<DBTable>(*users);
     }

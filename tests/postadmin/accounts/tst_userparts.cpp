@@ -41,18 +41,8 @@ namespace tst_userparts {
 
 namespace {
 
-const DBCOL userCols[] = {
-    {TinyDBString, "Name", 1},                  {TinyDBString, "Domain", 1},         {TinyDBInt, "Account_enabled", 0},
-    {TinyDBInt, "Auth_type", 0},                {TinyDBPwd, "Password", 0},          {TinyDBPwd, "PIN", 0},
-    {TinyDBInt, "Rights", 0},                   {TinyDBIdList, "Groups", 0},         {TinyDBIdList, "MailAddress", 0},
-    {TinyDBInt, "ForwardMode", 0},              {TinyDBIdList, "ForwardAddress", 0}, {TinyDBString, "HomeServer", 0},
-    {TinyDBString, "MailboxLocation", 0},       {TinyDBInt64, "Qstorage", 0},        {TinyDBInt, "Qmessage", 0},
-    {TinyDBInt64, "MaxOutgoingMessageSize", 0}, {TinyDBInt, "DefSpamFilter", 0},     {TinyDBString, "Fullname", 0},
-    {TinyDBString, "Description", 0},           {TinyDBString, "Email", 0},          {TinyDBIdList, "Authorization", 0},
-    {TinyDBInt, "$RowSource", 0},               {0, nullptr, 0}};
 const DBCOL groupCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
                            {TinyDBInt, "$RowSource", 0}, {0, nullptr, 0}};
-const DBCOL authCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
 const DBCOL backendCols[] = {{TinyDBString, "Name", 1}, {0, nullptr, 0}};
 
 // The rights part alone.
@@ -189,7 +179,7 @@ class TestUserParts : public QObject
     // The row as adminsim holds it now.
     QString stored(const QString &name, const QString &column)
     {
-        DBTable fresh(server.conn.get(), QStringLiteral("User"), userCols);
+        DBTable fresh(server.conn.get(), QStringLiteral("User"), accountUserCols);
         if (!fresh.synSelect())
             return QStringLiteral("(load failed)");
         DBRow *r = find(&fresh, name);
@@ -213,11 +203,11 @@ private slots:
     {
         QString error;
         QVERIFY2(server.startWithSamples(&error), qPrintable(error));
-        users = std::make_unique<DBTable>(server.conn.get(), QStringLiteral("User"), userCols, true);
+        users = std::make_unique<DBTable>(server.conn.get(), QStringLiteral("User"), accountUserCols, true);
         QVERIFY2(users->synSelect(), qPrintable(users->errorText()));
         groups = std::make_unique<DBTable>(server.conn.get(), QStringLiteral("Group"), groupCols);
         QVERIFY2(groups->synSelect(), qPrintable(groups->errorText()));
-        authTypes = std::make_unique<DBTable>(server.conn.get(), QStringLiteral("get_auth_types()"), authCols);
+        authTypes = std::make_unique<DBTable>(server.conn.get(), QStringLiteral("get_auth_types()"), accountAuthCols);
         QVERIFY2(authTypes->synSelect(), qPrintable(authTypes->errorText()));
         backends = std::make_unique<DBTable>(server.conn.get(), QStringLiteral("BackendServer"), backendCols);
         QVERIFY2(backends->synSelect(), qPrintable(backends->errorText()));
