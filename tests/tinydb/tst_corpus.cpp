@@ -20,12 +20,12 @@ private slots:
     void replay_data()
     {
         QTest::addColumn<QString>("file");
-        const QString root = QFINDTESTDATA("corpus");
-        QVERIFY2(!root.isEmpty(), "the seed corpus folder is missing");
+        const QDir source(QStringLiteral(TINYDB_TEST_SOURCE));
+        QVERIFY2(source.exists(QStringLiteral("corpus")), "the seed corpus folder is missing");
         for (const QString &folder : {QStringLiteral("corpus"), QStringLiteral("reproducers")}) {
-            const QString path = QFINDTESTDATA(folder);
-            if (path.isEmpty())
+            if (!source.exists(folder))
                 continue;
+            const QString path = source.filePath(folder);
             QDirIterator it(path, QDir::Files);
             while (it.hasNext()) {
                 const QString f = it.next();
