@@ -29,6 +29,10 @@ public slots:
     // Runs on the connection's worker; the answer is not used.
     void slotCheckFinished(DBReq *request);
 
+private:
+    // Widens and heightens the icon grid so that every name shows whole.
+    void fitGridToNames();
+
 protected slots:
     void slotDoubleClicked(QListWidgetItem *item) override;
 };

@@ -11,13 +11,16 @@
 #include "StandInTrust.h"
 #include "TreeOnlyWindow.h"
 #include "FWndFolder.h"
+#include "FolderPageCheck.h"
 #include "UtFilePaths.h"
 #include "UtKontainer.h"
 #include "UtUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QApplication>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -99,8 +102,48 @@ private slots:
         FWndFolder page(nullptr, defineFolder(names));
         const int widest = utMaxWordWidth(names, page.font());
         QCOMPARE(widest > 50, widened);
-        QCOMPARE(page.m_ivChildren->gridSize(), QSize(widened ? widest : 50, 50));
+        const QSize grid = page.m_ivChildren->gridSize();
+        if (widened)
+            QVERIFY(grid.width() >= widest);
+        else
+            QCOMPARE(grid.width(), 50);
+        QCOMPARE(grid.height() > 50, !names.isEmpty());
         QCOMPARE(page.m_ivChildren->count(), names.size());
+    }
+
+    // Every name shows whole below its icon, over at most two lines, at
+    // any font: the grid grows from its fixed cell as the names need.
+    void namesShowWhole_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("pointSize");
+        const QStringList configuration{"Services",       "Internet Connection", "POP3 Download",
+                                        "ETRN Download",  "Remote Administration", "SSL Certificates",
+                                        "Advanced Options", "Fax Plugin"};
+        const QStringList longNames{"Remote Administration and Clustering Options", "Ab",
+                                    "Extraordinarilylongsectionname here"};
+        for (int size : {7, 9, 16}) {
+            QTest::addRow("configuration names at %d pt", size) << configuration << size;
+            QTest::addRow("long names at %d pt", size) << longNames << size;
+        }
+    }
+
+    void namesShowWhole()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QFont font = before;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        FWndFolder page(nullptr, defineFolder(names));
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.m_ivChildren->count(), names.size());
+        const QStringList cut = cutFolderPageNames(page.m_ivChildren);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
     void iconsOfTheShownItems()

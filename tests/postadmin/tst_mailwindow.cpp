@@ -16,7 +16,9 @@
 #include "FMainWindowEx.h"
 #include "FWidgetBottom.h"
 #include "FWidgetTop.h"
+#include "FWndFolder.h"
 #include "FWndLog.h"
+#include "FolderPageCheck.h"
 #include "LogDebugWnd.h"
 #include "MailWindow.h"
 #include "ProductInfoWnd.h"
@@ -31,6 +33,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -745,6 +748,30 @@ private slots:
         QVERIFY(m_window->widgetTop()->isVisible());
         QVERIFY(!m_window->widgetBottom()->isVisible());
         QVERIFY(m_boxes.isEmpty());
+    }
+
+    // Every folder of the tree shows the names of its items whole.
+    void folderPagesShowTheirNamesWhole_data()
+    {
+        QTest::addColumn<int>("folder");
+        for (const Node &n : sectionTree) {
+            if (n.type == FMainTreeItem::Folder)
+                QTest::newRow(n.title) << n.id;
+        }
+        QTest::newRow("Logs") << int(FWindow::LogFolderId);
+    }
+
+    void folderPagesShowTheirNamesWhole()
+    {
+        QFETCH(int, folder);
+        m_server->setLogNames({QStringLiteral("mail"), QStringLiteral("security"), QStringLiteral("error")});
+        QVERIFY(buildAndLoad());
+        QTRY_VERIFY_WITH_TIMEOUT(tree()->findTreeItem(folder), 5000);
+        auto *page = qobject_cast<FWndFolder *>(m_console->openSection(folder));
+        QVERIFY(page);
+        QVERIFY(page->m_ivChildren->count() > 0);
+        const QStringList cut = cutFolderPageNames(page->m_ivChildren);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 };
 
