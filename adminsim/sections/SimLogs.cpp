@@ -675,14 +675,18 @@ QStringList SimLogs::sampleLogNames()
 
 bool SimLogs::fillSample(SimEngine &engine, QString *error)
 {
-    const SimSampleLogs::Sources sources = SimSampleLogs::sources(engine);
+    // Read once, when the first empty log needs them; every log is dated
+    // up to the same moment.
+    std::optional<SimSampleLogs::Sources> sources;
     const qint64 now = engine.now();
     for (const QString &name : engine.logNames()) {
         const std::optional<Info> i = info(engine, name);
         if (!i || i->count > 0)
             continue;
+        if (!sources)
+            sources = SimSampleLogs::sources(engine);
         const int count = name == QLatin1StringView("mail") ? 5000 : 2000;
-        if (!append(engine, name, SimSampleLogs::lines(sources, name, count, now))) {
+        if (!append(engine, name, SimSampleLogs::lines(*sources, name, count, now))) {
             if (error)
                 *error = QStringLiteral("cannot write the log %1").arg(name);
             return false;
