@@ -2,6 +2,7 @@
 
 #include "SimBuiltins.h"
 #include "SimEngine.h"
+#include "SimSampleLogs.h"
 #include "SimSession.h"
 #include "SimStatement.h"
 #include "tinydb_defs.h"
@@ -124,17 +125,16 @@ void notify(SimEngine &engine, const SimLogs::Info &info)
 }
 
 // A line of the server's own record, stamped with the server's clock.
-QByteArray recordLine(const SimEngine &engine, const QString &log, const QString &text)
+QByteArray recordLine(const SimEngine &engine, const QString &text)
 {
-    return engine.currentTime().toString(QStringLiteral("[dd/MMM/yyyy hh:mm:ss] ")).toLatin1() + log.toUtf8()
-           + ' ' + text.toUtf8();
+    return engine.currentTime().toString(QStringLiteral("[dd/MMM/yyyy hh:mm:ss] ")).toLatin1() + text.toUtf8();
 }
 
 // Writes one line to a listed log; nothing when the log is not listed.
 void record(SimEngine &engine, const QString &log, const QString &text)
 {
     if (engine.logNames().contains(log))
-        SimLogs::append(engine, log, {recordLine(engine, log, text)});
+        SimLogs::append(engine, log, {recordLine(engine, text)});
 }
 
 // ---- Asynchronous searches ----
@@ -673,59 +673,20 @@ QStringList SimLogs::sampleLogNames()
             QStringLiteral("spam")};
 }
 
-QList<QByteArray> SimLogs::sampleLines(const QString &log, int count)
-{
-    // A small deterministic generator: the same lines on every fill.
-    quint32 state = 0x2545f491u;
-    for (QChar c : log)
-        state = state * 31u + c.unicode();
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    };
-    static const char *const users[] = {"anna@example.com", "boris@example.com", "carla@example.org",
-                                        "dmitri@example.org", "eve@example.net"};
-    static const char *const hosts[] = {"192.0.2.17", "198.51.100.4", "203.0.113.80", "192.0.2.33"};
-    QList<QByteArray> out;
-    out.reserve(count);
-    const qint64 start = 1767225600; // 2026-01-01 00:00:00 UTC
-    for (int i = 0; i < count; ++i) {
-        const quint32 r = next();
-        const QByteArray stamp = QDateTime::fromSecsSinceEpoch(start + i * 37, Qt::UTC)
-                                     .toString(QStringLiteral("[dd/MMM/yyyy hh:mm:ss]"))
-                                     .toLatin1();
-        const char *user = users[r % 5];
-        const char *host = hosts[(r >> 3) % 4];
-        QByteArray text;
-        switch ((r >> 7) % 10) {
-        case 0:
-            text = QByteArray("ERROR delivery to ") + user + " failed: mailbox unavailable";
-            break;
-        case 1:
-            text = QByteArray("WARNING queue of ") + host + " is growing";
-            break;
-        case 2:
-            text = QByteArray("connection from ") + host + " refused by the access list";
-            break;
-        default:
-            text = QByteArray("message ") + QByteArray::number(100000 + i) + " from " + user
-                   + " delivered via " + host;
-            break;
-        }
-        out.append(stamp + ' ' + log.toLatin1() + ' ' + text);
-    }
-    return out;
-}
-
 bool SimLogs::fillSample(SimEngine &engine, QString *error)
 {
+    // Read once, when the first empty log needs them; every log is dated
+    // up to the same moment.
+    std::optional<SimSampleLogs::Sources> sources;
+    const qint64 now = engine.now();
     for (const QString &name : engine.logNames()) {
         const std::optional<Info> i = info(engine, name);
         if (!i || i->count > 0)
             continue;
-        if (!append(engine, name, sampleLines(name, name == QLatin1StringView("mail") ? 5000 : 2000))) {
+        if (!sources)
+            sources = SimSampleLogs::sources(engine);
+        const int count = name == QLatin1StringView("mail") ? 5000 : 2000;
+        if (!append(engine, name, SimSampleLogs::lines(*sources, name, count, now))) {
             if (error)
                 *error = QStringLiteral("cannot write the log %1").arg(name);
             return false;
@@ -747,11 +708,12 @@ void installLogs(SimEngine &engine)
         return SimLogs::fillSample(engine, error);
     });
 
-    // The "security" log records who logged in from where, the "config" log
-    // each change: names only, never a value.
+    // The "security" log records who logged in to the administration
+    // service from where, the "config" log each change: names only, never
+    // a value. Both in the form of the sample lines.
     engine.setLoginObserver([&engine](const QString &user, const QString &peer, bool accepted) {
         record(engine, QStringLiteral("security"),
-               QStringLiteral("login of %1 from %2 %3").arg(user, peer,
+               QStringLiteral("ADMIN login of %1 from %2 %3").arg(user, peer,
                                                             accepted ? QStringLiteral("accepted")
                                                                      : QStringLiteral("refused")));
     });
@@ -760,7 +722,7 @@ void installLogs(SimEngine &engine)
                              || st.kind == SimStatement::Kind::Delete;
         if (changes && r.ok())
             record(engine, QStringLiteral("config"),
-                   QStringLiteral("session %1 user %2 %3 %4").arg(session.id).arg(session.user, st.kindName(), st.target));
+                   QStringLiteral("ADMIN session %1 user %2 %3 %4").arg(session.id).arg(session.user, st.kindName(), st.target));
     });
 
     SimProcedure list;

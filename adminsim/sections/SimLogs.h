@@ -108,10 +108,11 @@ qint64 searchLines(const SimEngine &engine, const QString &name, const QByteArra
 constexpr int DefaultSearchStep = 50000;
 void setSearchStep(const SimEngine &engine, int lines);
 
-// All seven logs of the sample server, and their deterministic lines.
+// All seven logs of the sample server.
 QStringList sampleLogNames();
-QList<QByteArray> sampleLines(const QString &log, int count);
-// Writes the sample lines into every listed log that is still empty.
+// Writes the sample lines (see SimSampleLogs) into every listed log that
+// is still empty: 5,000 for "mail", 2,000 for every other, up to the
+// server clock's now.
 bool fillSample(SimEngine &engine, QString *error);
 
 } // namespace SimLogs

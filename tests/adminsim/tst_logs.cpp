@@ -289,16 +289,16 @@ private slots:
         const QList<QByteArray> security = text("security");
         QCOMPARE(security.size(), 3);
         const QByteArray admin(AdminSimFixture::adminUser);
-        QVERIFY2(security.at(0).endsWith("security login of " + admin + " from 127.0.0.1 refused"),
+        QVERIFY2(security.at(0).endsWith("] ADMIN login of " + admin + " from 127.0.0.1 refused"),
                  security.at(0).constData());
-        QVERIFY2(security.at(1).endsWith("security login of " + admin + " from 127.0.0.1 accepted"),
+        QVERIFY2(security.at(1).endsWith("] ADMIN login of " + admin + " from 127.0.0.1 accepted"),
                  security.at(1).constData());
         QVERIFY(security.at(2).endsWith("login of " + QByteArray(AdminSimFixture::readOnlyUser)
                                         + " from 127.0.0.1 accepted"));
         QVERIFY(security.at(0).startsWith('['));
 
         const QList<QByteArray> config = text("config");
-        const QByteArray who = "config session " + QByteArray::number(id) + " user " + admin + ' ';
+        const QByteArray who = "] ADMIN session " + QByteArray::number(id) + " user " + admin + ' ';
         QCOMPARE(config.size(), 3);
         QVERIFY2(config.at(0).endsWith(who + "insert Secrets"), config.at(0).constData());
         QVERIFY(config.at(1).endsWith(who + "update Secrets"));
