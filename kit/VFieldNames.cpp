@@ -84,8 +84,12 @@ bool VFieldNames::isField(const QWidget *widget)
 
 QWidget *VFieldNames::namingWidget(const QWidget *field)
 {
-    const QWidget *window = field->window();
-    for (QLabel *label : window->findChildren<QLabel *>())
+    return namingWidget(field, field->window()->findChildren<QLabel *>());
+}
+
+QWidget *VFieldNames::namingWidget(const QWidget *field, const QList<QLabel *> &labels)
+{
+    for (QLabel *label : labels)
         if (label->buddy() == field)
             return label;
     const QByteArray name = field->property(namedByProperty).toByteArray();
@@ -108,10 +112,11 @@ void VFieldNames::nameFields(QWidget *form)
         QString name;
     };
     QList<Named> named;
+    const QList<QLabel *> labels = form->findChildren<QLabel *>();
     for (QWidget *w : form->findChildren<QWidget *>()) {
         if (!isField(w) || !w->accessibleName().isEmpty() || !ownedBy(w, form))
             continue;
-        const QWidget *by = namingWidget(w);
+        const QWidget *by = namingWidget(w, labels);
         const QString name = by ? plainName(textOf(by)) : QString();
         if (!name.isEmpty())
             named.append({w, by, name});

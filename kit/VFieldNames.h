@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QLabel;
@@ -34,4 +35,8 @@ public:
     // edit (not the inner one of a spin box or combo box), a spin box or a
     // combo box.
     static bool isField(const QWidget *widget);
+
+private:
+    // The same, looking for the buddy among `labels` only.
+    static QWidget *namingWidget(const QWidget *field, const QList<QLabel *> &labels);
 };

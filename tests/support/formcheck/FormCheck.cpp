@@ -55,7 +55,7 @@ QList<QWidget *> widgetsOf(QWidget *root)
 QString mnemonic(const QString &text)
 {
     const QKeySequence key = QKeySequence::mnemonic(text);
-    return key.isEmpty() ? QString() : key.toString(QKeySequence::PortableText).toUpper();
+    return key.isEmpty() ? QString() : QString(QChar(int(key[0].key())));
 }
 
 QString shortcutText(const QWidget *w)
