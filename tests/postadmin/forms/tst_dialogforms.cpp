@@ -54,9 +54,6 @@
 #include "TUserLdapDlg.h"
 #include "TVDlgColumns.h"
 
-#include <functional>
-#include <memory>
-
 // The file's own names, apart from those of the other test files
 // of its program.
 namespace tst_dialogforms {
@@ -89,59 +86,59 @@ public:
 
 // Every generated form of the sections and the foundation, and the
 // foundation's hand-written dialogs, built on their own.
-const QList<std::pair<const char *, std::function<QWidget *()>>> forms = {
-    {"TAntivirDlg", [] { return static_cast<QWidget *>(new TAntivirDlg); }},
-    {"TAntivirEditValueDlg", [] { return static_cast<QWidget *>(new TAntivirEditValueDlg); }},
-    {"TAntivirUpdateInfoDlg", [] { return static_cast<QWidget *>(new TAntivirUpdateInfoDlg); }},
-    {"TAntivirWnd", [] { return static_cast<QWidget *>(new Built<TAntivirWnd>); }},
-    {"TAttachmentFilterDlg", [] { return static_cast<QWidget *>(new TAttachmentFilterDlg); }},
-    {"TAttachmentFilterWnd", [] { return static_cast<QWidget *>(new Built<TAttachmentFilterWnd>); }},
-    {"TDeliveryQueueOptionsWnd", [] { return static_cast<QWidget *>(new Built<TDeliveryQueueOptionsWnd>); }},
-    {"TDeliveryQueueSmtpWnd", [] { return static_cast<QWidget *>(new Built<TDeliveryQueueSmtpWnd>); }},
-    {"TDomainAddDlg", [] { return static_cast<QWidget *>(new TDomainAddDlg); }},
-    {"TDomainAdvancedDlg", [] { return static_cast<QWidget *>(new TDomainAdvancedDlg); }},
-    {"TDomainDlg", [] { return static_cast<QWidget *>(new TDomainDlg); }},
-    {"TDomainWnd", [] { return static_cast<QWidget *>(new Built<TDomainWnd>); }},
-    {"TEtrnOptionsWnd", [] { return static_cast<QWidget *>(new Built<TEtrnOptionsWnd>); }},
-    {"TEtrnServersDlg", [] { return static_cast<QWidget *>(new TEtrnServersDlg); }},
-    {"TEtrnServersWnd", [] { return static_cast<QWidget *>(new Built<TEtrnServersWnd>); }},
-    {"TFDlgAbout", [] { return static_cast<QWidget *>(new TFDlgAbout); }},
-    {"TFDlgConnect", [] { return static_cast<QWidget *>(new TFDlgConnect); }},
-    {"TFDlgLogEvent", [] { return static_cast<QWidget *>(new TFDlgLogEvent); }},
-    {"TFDlgLogRegExp", [] { return static_cast<QWidget *>(new TFDlgLogRegExp); }},
-    {"TFDlgLogRegExpEdit", [] { return static_cast<QWidget *>(new TFDlgLogRegExpEdit); }},
-    {"TFDlgLogSearch", [] { return static_cast<QWidget *>(new TFDlgLogSearch); }},
-    {"TFDlgLogSettings", [] { return static_cast<QWidget *>(new TFDlgLogSettings); }},
-    {"TFDlgLogView", [] { return static_cast<QWidget *>(new TFDlgLogView); }},
-    {"TFindUserDlg", [] { return static_cast<QWidget *>(new TFindUserDlg); }},
-    {"TGDlgIPs", [] { return static_cast<QWidget *>(new TGDlgIPs); }},
-    {"TGDlgTimeInt", [] { return static_cast<QWidget *>(new TGDlgTimeInt); }},
-    {"TInternetConnGeneralWnd", [] { return static_cast<QWidget *>(new Built<TInternetConnGeneralWnd>); }},
-    {"TInternetConnPriorityWnd", [] { return static_cast<QWidget *>(new Built<TInternetConnPriorityWnd>); }},
-    {"TMailAddressDlg", [] { return static_cast<QWidget *>(new TMailAddressDlg); }},
+const FormCheck::FormList forms = {
+    {"TAntivirDlg", &FormCheck::build<TAntivirDlg>},
+    {"TAntivirEditValueDlg", &FormCheck::build<TAntivirEditValueDlg>},
+    {"TAntivirUpdateInfoDlg", &FormCheck::build<TAntivirUpdateInfoDlg>},
+    {"TAntivirWnd", &FormCheck::build<Built<TAntivirWnd>>},
+    {"TAttachmentFilterDlg", &FormCheck::build<TAttachmentFilterDlg>},
+    {"TAttachmentFilterWnd", &FormCheck::build<Built<TAttachmentFilterWnd>>},
+    {"TDeliveryQueueOptionsWnd", &FormCheck::build<Built<TDeliveryQueueOptionsWnd>>},
+    {"TDeliveryQueueSmtpWnd", &FormCheck::build<Built<TDeliveryQueueSmtpWnd>>},
+    {"TDomainAddDlg", &FormCheck::build<TDomainAddDlg>},
+    {"TDomainAdvancedDlg", &FormCheck::build<TDomainAdvancedDlg>},
+    {"TDomainDlg", &FormCheck::build<TDomainDlg>},
+    {"TDomainWnd", &FormCheck::build<Built<TDomainWnd>>},
+    {"TEtrnOptionsWnd", &FormCheck::build<Built<TEtrnOptionsWnd>>},
+    {"TEtrnServersDlg", &FormCheck::build<TEtrnServersDlg>},
+    {"TEtrnServersWnd", &FormCheck::build<Built<TEtrnServersWnd>>},
+    {"TFDlgAbout", &FormCheck::build<TFDlgAbout>},
+    {"TFDlgConnect", &FormCheck::build<TFDlgConnect>},
+    {"TFDlgLogEvent", &FormCheck::build<TFDlgLogEvent>},
+    {"TFDlgLogRegExp", &FormCheck::build<TFDlgLogRegExp>},
+    {"TFDlgLogRegExpEdit", &FormCheck::build<TFDlgLogRegExpEdit>},
+    {"TFDlgLogSearch", &FormCheck::build<TFDlgLogSearch>},
+    {"TFDlgLogSettings", &FormCheck::build<TFDlgLogSettings>},
+    {"TFDlgLogView", &FormCheck::build<TFDlgLogView>},
+    {"TFindUserDlg", &FormCheck::build<TFindUserDlg>},
+    {"TGDlgIPs", &FormCheck::build<TGDlgIPs>},
+    {"TGDlgTimeInt", &FormCheck::build<TGDlgTimeInt>},
+    {"TInternetConnGeneralWnd", &FormCheck::build<Built<TInternetConnGeneralWnd>>},
+    {"TInternetConnPriorityWnd", &FormCheck::build<Built<TInternetConnPriorityWnd>>},
+    {"TMailAddressDlg", &FormCheck::build<TMailAddressDlg>},
     {"TPop3AccountsDlg", [] { return static_cast<QWidget *>(new TPop3AccountsDlg); }},
     {"TPop3AccountsWnd", [] { return static_cast<QWidget *>(new Built<TPop3AccountsWnd>); }},
     {"TPop3RulesDlg", [] { return static_cast<QWidget *>(new TPop3RulesDlg); }},
-    {"TSchedulingDlg", [] { return static_cast<QWidget *>(new TSchedulingDlg); }},
-    {"TSectionPlaceholderWnd", [] { return static_cast<QWidget *>(new Built<TSectionPlaceholderWnd>); }},
-    {"TSelectGroupDlg", [] { return static_cast<QWidget *>(new TSelectGroupDlg); }},
-    {"TServiceDlg", [] { return static_cast<QWidget *>(new TServiceDlg); }},
-    {"TServicePortDlg", [] { return static_cast<QWidget *>(new TServicePortDlg); }},
-    {"TServiceRestartDlg", [] { return static_cast<QWidget *>(new TServiceRestartDlg); }},
-    {"TServiceWnd", [] { return static_cast<QWidget *>(new Built<TServiceWnd>); }},
-    {"TSmtpServerRelayWnd", [] { return static_cast<QWidget *>(new Built<TSmtpServerRelayWnd>); }},
-    {"TSmtpServerSecurityWnd", [] { return static_cast<QWidget *>(new Built<TSmtpServerSecurityWnd>); }},
-    {"TSpamFilterActionWnd", [] { return static_cast<QWidget *>(new Built<TSpamFilterActionWnd>); }},
-    {"TSpamFilterBlacklistDlg", [] { return static_cast<QWidget *>(new TSpamFilterBlacklistDlg); }},
-    {"TSpamFilterBlacklistWnd", [] { return static_cast<QWidget *>(new Built<TSpamFilterBlacklistWnd>); }},
-    {"TSpamFilterCallerIDWnd", [] { return static_cast<QWidget *>(new Built<TSpamFilterCallerIDWnd>); }},
-    {"TSpamFilterRatingDlg", [] { return static_cast<QWidget *>(new TSpamFilterRatingDlg); }},
-    {"TSpamFilterRatingRemoveDlg", [] { return static_cast<QWidget *>(new TSpamFilterRatingRemoveDlg); }},
-    {"TSpamFilterRatingWnd", [] { return static_cast<QWidget *>(new Built<TSpamFilterRatingWnd>); }},
-    {"TSpamFilterSPFWnd", [] { return static_cast<QWidget *>(new Built<TSpamFilterSPFWnd>); }},
-    {"TSpamFilterSpamwareWnd", [] { return static_cast<QWidget *>(new Built<TSpamFilterSpamwareWnd>); }},
-    {"TUserLdapDlg", [] { return static_cast<QWidget *>(new TUserLdapDlg); }},
-    {"TVDlgColumns", [] { return static_cast<QWidget *>(new TVDlgColumns); }},
+    {"TSchedulingDlg", &FormCheck::build<TSchedulingDlg>},
+    {"TSectionPlaceholderWnd", &FormCheck::build<Built<TSectionPlaceholderWnd>>},
+    {"TSelectGroupDlg", &FormCheck::build<TSelectGroupDlg>},
+    {"TServiceDlg", &FormCheck::build<TServiceDlg>},
+    {"TServicePortDlg", &FormCheck::build<TServicePortDlg>},
+    {"TServiceRestartDlg", &FormCheck::build<TServiceRestartDlg>},
+    {"TServiceWnd", &FormCheck::build<Built<TServiceWnd>>},
+    {"TSmtpServerRelayWnd", &FormCheck::build<Built<TSmtpServerRelayWnd>>},
+    {"TSmtpServerSecurityWnd", &FormCheck::build<Built<TSmtpServerSecurityWnd>>},
+    {"TSpamFilterActionWnd", &FormCheck::build<Built<TSpamFilterActionWnd>>},
+    {"TSpamFilterBlacklistDlg", &FormCheck::build<TSpamFilterBlacklistDlg>},
+    {"TSpamFilterBlacklistWnd", &FormCheck::build<Built<TSpamFilterBlacklistWnd>>},
+    {"TSpamFilterCallerIDWnd", &FormCheck::build<Built<TSpamFilterCallerIDWnd>>},
+    {"TSpamFilterRatingDlg", &FormCheck::build<TSpamFilterRatingDlg>},
+    {"TSpamFilterRatingRemoveDlg", &FormCheck::build<TSpamFilterRatingRemoveDlg>},
+    {"TSpamFilterRatingWnd", &FormCheck::build<Built<TSpamFilterRatingWnd>>},
+    {"TSpamFilterSPFWnd", &FormCheck::build<Built<TSpamFilterSPFWnd>>},
+    {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
+    {"TUserLdapDlg", &FormCheck::build<TUserLdapDlg>},
+    {"TVDlgColumns", &FormCheck::build<TVDlgColumns>},
 };
 
 } // namespace
@@ -153,18 +150,11 @@ class TestDialogForms : public QObject
 private slots:
     // Every label with a shortcut letter is tied to its field, every field
     // has a name for the screen reader, no two fields of a form share one
-    // unless one label names both, and no shortcut letter stands twice.
-    void labelsAndNames_data()
-    {
-        QTest::addColumn<int>("form");
-        for (int i = 0; i < forms.size(); ++i)
-            QTest::newRow(forms.at(i).first) << i;
-    }
+    // unless one label names both, and no label's letter stands twice.
+    void labelsAndNames_data() { FormCheck::addFormRows(forms); }
     void labelsAndNames()
     {
-        QFETCH(int, form);
-        const std::unique_ptr<QWidget> w(forms.at(form).second());
-        const QStringList faults = FormCheck::namingFaults(w.get());
+        const QStringList faults = FormCheck::namingFaultsOfRow(forms);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };

@@ -133,7 +133,7 @@ private slots:
 
     // Every label with a shortcut letter is tied to its field, every field
     // has a name for the screen reader, no two fields of a page share one
-    // unless one label names both, and no shortcut letter stands twice.
+    // unless one label names both, and no label's letter stands twice.
     void labelsAndNames_data() { addSections(); }
     void labelsAndNames()
     {

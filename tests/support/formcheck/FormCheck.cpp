@@ -15,6 +15,9 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -174,4 +177,18 @@ QStringList FormCheck::cutFields(QWidget *root)
             faults << where(w, root) + QStringLiteral(": \"%1\" needs %2 pixels, has %3").arg(text).arg(needed).arg(room);
     }
     return faults;
+}
+
+void FormCheck::addFormRows(const FormList &forms)
+{
+    QTest::addColumn<int>("form");
+    for (int i = 0; i < forms.size(); ++i)
+        QTest::newRow(forms.at(i).first) << i;
+}
+
+QStringList FormCheck::namingFaultsOfRow(const FormList &forms)
+{
+    QFETCH(int, form);
+    const std::unique_ptr<QWidget> w(forms.at(form).second());
+    return namingFaults(w.get());
 }

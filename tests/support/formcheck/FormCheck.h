@@ -8,11 +8,24 @@
 //     QStringList faults = FormCheck::namingFaults(dialog);
 //     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 
+#include <QList>
 #include <QStringList>
+
+#include <functional>
+#include <utility>
 
 class QWidget;
 
 namespace FormCheck {
+
+// Forms built on their own, each under its class name.
+using FormList = QList<std::pair<const char *, std::function<QWidget *()>>>;
+
+template <class T>
+QWidget *build()
+{
+    return new T;
+}
 
 // Every label with a shortcut letter has a buddy, and no other widget of its
 // form uses that letter; every line edit, spin box and combo box has an
@@ -23,5 +36,10 @@ QStringList namingFaults(QWidget *root);
 // Every shown field of the form shows its whole text (a line edit's, a
 // spin box's or a combo box's current one) in the room it has now.
 QStringList cutFields(QWidget *root);
+
+// For a table test over `forms`: one row per form (column "form"), and the
+// naming faults of the current row's form, built for the test.
+void addFormRows(const FormList &forms);
+QStringList namingFaultsOfRow(const FormList &forms);
 
 } // namespace FormCheck
