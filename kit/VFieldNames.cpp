@@ -114,10 +114,12 @@ void VFieldNames::nameFields(QWidget *form)
     QList<Named> named;
     const QList<QLabel *> labels = form->findChildren<QLabel *>();
     for (QWidget *w : form->findChildren<QWidget *>()) {
-        if (!isField(w) || !w->accessibleName().isEmpty() || !ownedBy(w, form))
+        if (!w->accessibleName().isEmpty() || !ownedBy(w, form))
             continue;
         const QWidget *by = namingWidget(w, labels);
-        const QString name = by ? plainName(textOf(by)) : QString();
+        if (!by)
+            continue;
+        const QString name = plainName(textOf(by));
         if (!name.isEmpty())
             named.append({w, by, name});
     }

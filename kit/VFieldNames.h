@@ -11,8 +11,8 @@ class QWidget;
 // button before it, a group box around it) carries the dynamic property
 // "namedBy" with the object name of the widget whose text names it. Called
 // once by each form after it has built its controls: every line edit, spin
-// box and combo box without an accessible name gets the text of what names
-// it. When two fields of the form would get the same name from different
+// box and combo box, and every other widget a label or "namedBy" names,
+// gets the text of what names it unless it has an accessible name. When two fields of the form would get the same name from different
 // widgets, each is qualified by the title of the group box around it.
 class VFieldNames
 {

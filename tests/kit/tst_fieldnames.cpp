@@ -58,8 +58,9 @@ private slots:
         QCOMPARE(VFieldNames::plainName(text), name);
     }
 
-    // A label names its buddy and, through "namedBy", the unit box beside
-    // it; a check box names the field after it; a name the form set stays.
+    // A label names its buddy (a field or a check box without text of its
+    // own) and, through "namedBy", the unit box beside it; a check box names
+    // the field after it; a name the form set stays.
     void fieldsTakeTheTextThatNamesThem()
     {
         QWidget form;
@@ -77,6 +78,10 @@ private slots:
         auto *own = add<QLineEdit>(&form, "edOwn");
         own->setAccessibleName("Own name");
         auto *nameless = add<QLineEdit>(&form, "edNameless");
+        auto *monday = add<QCheckBox>(&form, "chkMon");
+        auto *mon = add<QLabel>(&form, "lbMon");
+        mon->setText("Mon");
+        mon->setBuddy(monday);
 
         VFieldNames::nameFields(&form);
         QCOMPARE(retry->accessibleName(), QStringLiteral("Delivery retry interval"));
@@ -84,6 +89,7 @@ private slots:
         QCOMPARE(limit->accessibleName(), QStringLiteral("Limit message size to"));
         QCOMPARE(own->accessibleName(), QStringLiteral("Own name"));
         QCOMPARE(nameless->accessibleName(), QString());
+        QCOMPARE(monday->accessibleName(), QStringLiteral("Mon"));
         QCOMPARE(VFieldNames::namingWidget(unit), label);
         QCOMPARE(VFieldNames::namingWidget(retry), label);
     }
