@@ -3,6 +3,7 @@
 #include "VFieldNames.h"
 #include "VSpinBox.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -119,6 +120,11 @@ private slots:
         QCOMPARE(edits.at(0)->accessibleName(),
                  QStringLiteral("If the score is high: Forward the message to email address"));
         QCOMPARE(edits.at(1)->accessibleName(),
+                 QStringLiteral("If a rule rejected it: Forward the message to email address"));
+        // What a screen reader is told: the field, not its group box.
+        QAccessibleInterface *forward = QAccessible::queryAccessibleInterface(edits.at(1));
+        QVERIFY(forward);
+        QCOMPARE(forward->text(QAccessible::Name),
                  QStringLiteral("If a rule rejected it: Forward the message to email address"));
         QCOMPARE(score->accessibleName(), QStringLiteral("Threshold score"));
         QCOMPARE(score->editor()->accessibleName(), QStringLiteral("Threshold score"));
