@@ -9,6 +9,13 @@
 #include "TAttachmentFilterWnd.h"
 #include "TDeliveryQueueOptionsWnd.h"
 #include "TDeliveryQueueSmtpWnd.h"
+#include "TDlgAbout.h"
+#include "TDlgConnect.h"
+#include "TDlgImportBookmarks.h"
+#include "TDlgPassword.h"
+#include "TDlgProperties.h"
+#include "TDlgSave.h"
+#include "TDlgSettings.h"
 #include "TDomainAddDlg.h"
 #include "TDomainAdvancedDlg.h"
 #include "TDomainDlg.h"
@@ -85,7 +92,7 @@ public:
 };
 
 // Every generated form of the sections and the foundation, and the
-// foundation's hand-written dialogs, built on their own.
+// foundation's and the launcher's hand-written dialogs, built on their own.
 const FormCheck::FormList forms = {
     {"TAntivirDlg", &FormCheck::build<TAntivirDlg>},
     {"TAntivirEditValueDlg", &FormCheck::build<TAntivirEditValueDlg>},
@@ -102,6 +109,13 @@ const FormCheck::FormList forms = {
     {"TEtrnOptionsWnd", &FormCheck::build<Built<TEtrnOptionsWnd>>},
     {"TEtrnServersDlg", &FormCheck::build<TEtrnServersDlg>},
     {"TEtrnServersWnd", &FormCheck::build<Built<TEtrnServersWnd>>},
+    {"TDlgAbout", &FormCheck::build<TDlgAbout>},
+    {"TDlgConnect", &FormCheck::build<TDlgConnect>},
+    {"TDlgImportBookmarks", &FormCheck::build<TDlgImportBookmarks>},
+    {"TDlgPassword", &FormCheck::build<TDlgPassword>},
+    {"TDlgProperties", &FormCheck::build<TDlgProperties>},
+    {"TDlgSave", &FormCheck::build<TDlgSave>},
+    {"TDlgSettings", &FormCheck::build<TDlgSettings>},
     {"TFDlgAbout", &FormCheck::build<TFDlgAbout>},
     {"TFDlgConnect", &FormCheck::build<TFDlgConnect>},
     {"TFDlgLogEvent", &FormCheck::build<TFDlgLogEvent>},
