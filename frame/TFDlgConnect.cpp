@@ -1,6 +1,7 @@
 #include "TFDlgConnect.h"
 
 #include "FrameImages.h"
+#include "VFieldNames.h"
 #include "VLineEdit.h"
 #include "VPushButton.h"
 
@@ -145,6 +146,7 @@ TFDlgConnect::TFDlgConnect(QWidget *parent, Qt::WindowFlags flags)
     TFDlgConnectLayout->addWidget(m_frmTop);
 
     languageChange();
+    VFieldNames::nameFields(this);
     resize(QSize(362, 328).expandedTo(minimumSizeHint()));
 
     connect(m_btnOk, &QAbstractButton::clicked, this, &TFDlgConnect::slotOk);

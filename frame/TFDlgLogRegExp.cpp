@@ -1,9 +1,12 @@
 #include "TFDlgLogRegExp.h"
 
+#include "VFieldNames.h"
+
 TFDlgLogRegExp::TFDlgLogRegExp(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     connect(m_btnOk, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(m_btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);

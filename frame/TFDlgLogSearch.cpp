@@ -1,11 +1,14 @@
 #include "TFDlgLogSearch.h"
 
+#include "VFieldNames.h"
+
 #include <QtDebug>
 
 TFDlgLogSearch::TFDlgLogSearch(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     connect(m_btnFindNext, &QPushButton::clicked, this, [this] { slotFind(); });
     connect(m_btnStop, &QPushButton::clicked, this, [this] { slotStop(); });
     connect(m_edFindText, &QLineEdit::textChanged, this, [this] { slotChange(); });

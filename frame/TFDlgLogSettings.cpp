@@ -1,6 +1,7 @@
 #include "TFDlgLogSettings.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QButtonGroup>
 
@@ -8,6 +9,7 @@ TFDlgLogSettings::TFDlgLogSettings(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     resize(size().expandedTo(minimumSizeHint()));
     m_bgRotation = new QButtonGroup(this);
     m_bgRotation->addButton(m_rbRotateHour, 1);

@@ -1,6 +1,7 @@
 #include "TDlgConnect.h"
 
 #include "FrameImages.h"
+#include "VFieldNames.h"
 #include "VLineEdit.h"
 #include "VPushButton.h"
 
@@ -94,6 +95,11 @@ TDlgConnect::TDlgConnect(QWidget *parent, Qt::WindowFlags flags)
     grid->addLayout(buttons, 4, 0, 1, 2);
 
     TDlgConnect::languageChange();
+    m_lblApplication->setBuddy(m_cboApplication);
+    m_lblHost->setBuddy(m_cboHost);
+    TextLabel1_2->setBuddy(m_edUsername);
+    TextLabel1_3->setBuddy(m_edPassword);
+    VFieldNames::nameFields(this);
     resize(QSize(324, 253).expandedTo(minimumSizeHint()));
 
     connect(m_btnConnect, &QPushButton::clicked, this, &QDialog::accept);

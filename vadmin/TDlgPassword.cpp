@@ -1,5 +1,6 @@
 #include "TDlgPassword.h"
 
+#include "VFieldNames.h"
 #include "VLineEdit.h"
 #include "VPushButton.h"
 
@@ -41,6 +42,8 @@ TDlgPassword::TDlgPassword(QWidget* parent)
     grid->addLayout(buttons, 3, 0);
 
     languageChange();
+    m_txtLabel->setBuddy(m_edtPassword);
+    VFieldNames::nameFields(this);
     resize(QSize(294, 109).expandedTo(minimumSizeHint()));
 
     connect(PushButton19, &QPushButton::clicked, this, &QDialog::accept);

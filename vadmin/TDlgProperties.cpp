@@ -1,6 +1,7 @@
 #include "TDlgProperties.h"
 
 #include "VCheckBox.h"
+#include "VFieldNames.h"
 #include "VLineEdit.h"
 #include "VPushButton.h"
 #include "VPwdLineEdit.h"
@@ -90,6 +91,12 @@ TDlgProperties::TDlgProperties(QWidget* parent, const char* name, Qt::WindowFlag
     grid->addLayout(buttons, 8, 0, 1, 3);
 
     languageChange();
+    m_lblName->setBuddy(m_ledName);
+    m_lblApplication->setBuddy(m_cboApplication);
+    m_lblHost->setBuddy(m_cboHost);
+    m_lblUsername->setBuddy(m_ledUsername);
+    m_lblPassword->setBuddy(m_ledPassword);
+    VFieldNames::nameFields(this);
     resize(QSize(336, 254).expandedTo(minimumSizeHint()));
 
     connect(m_pbtnApply, &QPushButton::clicked, this, &QDialog::accept);

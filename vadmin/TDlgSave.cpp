@@ -1,5 +1,6 @@
 #include "TDlgSave.h"
 
+#include "VFieldNames.h"
 #include "VLineEdit.h"
 #include "VPushButton.h"
 
@@ -30,6 +31,8 @@ TDlgSave::TDlgSave(QWidget *parent, Qt::WindowFlags flags)
     grid->addLayout(buttons, 1, 0, 1, 2);
 
     TDlgSave::languageChange();
+    textLabel1->setBuddy(m_edName);
+    VFieldNames::nameFields(this);
     resize(QSize(291, 98).expandedTo(minimumSizeHint()));
 
     connect(m_edName, &QLineEdit::textChanged, this, [this] { slotChange(); });

@@ -1,6 +1,7 @@
 #include "TDlgSettings.h"
 
 #include "VCheckBox.h"
+#include "VFieldNames.h"
 #include "VPushButton.h"
 
 #include <QComboBox>
@@ -63,6 +64,9 @@ TDlgSettings::TDlgSettings(QWidget *parent, const char *name, Qt::WindowFlags fl
     grid->addLayout(buttons, 3, 0);
 
     TDlgSettings::languageChange();
+    TextLabel1->setBuddy(m_cboLanguage1);
+    TextLabel2->setBuddy(m_cboLanguage2);
+    VFieldNames::nameFields(this);
     resize(QSize(275, 260).expandedTo(minimumSizeHint()));
     connect(PushButton1, &QPushButton::clicked, this, [this] { accept(); });
     connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,9 +1,12 @@
 #include "TFindUserDlg.h"
 
+#include "VFieldNames.h"
+
 TFindUserDlg::TFindUserDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     resize(size().expandedTo(minimumSizeHint()));
 
     connect(m_cboDomain, &QComboBox::textActivated, this, &TFindUserDlg::slotDomainChanged);

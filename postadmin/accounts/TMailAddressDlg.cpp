@@ -1,9 +1,12 @@
 #include "TMailAddressDlg.h"
 
+#include "VFieldNames.h"
+
 TMailAddressDlg::TMailAddressDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     resize(size().expandedTo(minimumSizeHint()));
 
     connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);

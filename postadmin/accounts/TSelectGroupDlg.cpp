@@ -1,9 +1,12 @@
 #include "TSelectGroupDlg.h"
 
+#include "VFieldNames.h"
+
 TSelectGroupDlg::TSelectGroupDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     resize(size().expandedTo(minimumSizeHint()));
 
     connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);

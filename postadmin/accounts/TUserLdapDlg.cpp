@@ -1,9 +1,12 @@
 #include "TUserLdapDlg.h"
 
+#include "VFieldNames.h"
+
 TUserLdapDlg::TUserLdapDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     // Fixed properties the form file cannot carry: the choice's contents sit
     // at the top of its box, and the buttons keep the ids 0 and 1.
     ButtonGroup2Layout->setAlignment(Qt::AlignTop);

@@ -1,10 +1,12 @@
 #include "TAntivirDlg.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TAntivirDlg::TAntivirDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     connect(m_btnOK, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(m_btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_btnEdit, &QAbstractButton::clicked, this, &TAntivirDlg::slotEdit);

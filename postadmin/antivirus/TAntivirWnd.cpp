@@ -1,11 +1,13 @@
 #include "TAntivirWnd.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TAntivirWnd::TAntivirWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TAntivirWnd")
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     if (name)
         setObjectName(QLatin1String(name));
 

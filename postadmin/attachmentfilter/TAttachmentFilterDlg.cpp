@@ -1,11 +1,13 @@
 #include "TAttachmentFilterDlg.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TAttachmentFilterDlg::TAttachmentFilterDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     // At least the size the form's own minimum names, and never less than
     // its layout needs in the fonts at hand.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));

@@ -1,9 +1,12 @@
 #include "TDomainAdvancedDlg.h"
 
+#include "VFieldNames.h"
+
 TDomainAdvancedDlg::TDomainAdvancedDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     connect(m_btnOK, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(m_btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 #include "TDomainDlg.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 TDomainDlg::TDomainDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     connect(m_chkAppendFooter, &QAbstractButton::toggled, this, &TDomainDlg::slotFooterEnabled);
     connect(m_chkForward, &QAbstractButton::toggled, this, &TDomainDlg::slotForwardEnabled);

@@ -1,6 +1,7 @@
 #include "TInternetConnGeneralWnd.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QButtonGroup>
 
@@ -8,6 +9,7 @@ TInternetConnGeneralWnd::TInternetConnGeneralWnd(QWidget *parent, const char *na
     : VForm(parent, name ? name : "TInternetConnGeneralWnd")
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     if (name)
         setObjectName(QLatin1String(name));
     m_modeChoice = new QButtonGroup(this);

@@ -1,6 +1,7 @@
 #include "TInternetConnPriorityWnd.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QButtonGroup>
 
@@ -8,6 +9,7 @@ TInternetConnPriorityWnd::TInternetConnPriorityWnd(QWidget *parent, const char *
     : VForm(parent, name ? name : "TInternetConnPriorityWnd")
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     if (name)
         setObjectName(QLatin1String(name));
     m_priorityChoice = new QButtonGroup(this);

@@ -1,10 +1,12 @@
 #include "TPop3AccountsDlg.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TPop3AccountsDlg::TPop3AccountsDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     connect(m__btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_btnOK, &QAbstractButton::clicked, this, &QDialog::accept);
     for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_chkUseSSL),

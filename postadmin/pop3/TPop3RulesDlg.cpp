@@ -1,10 +1,12 @@
 #include "TPop3RulesDlg.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TPop3RulesDlg::TPop3RulesDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     connect(m_btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_btnOK, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(m_btnSelect, &QAbstractButton::clicked, this, &TPop3RulesDlg::slotSelect);

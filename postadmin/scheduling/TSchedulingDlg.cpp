@@ -1,10 +1,12 @@
 #include "TSchedulingDlg.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TSchedulingDlg::TSchedulingDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     connect(m_btnOK, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(m_btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_btnEditTimeInt, &QAbstractButton::clicked, this, &TSchedulingDlg::slotEditTimeInt);

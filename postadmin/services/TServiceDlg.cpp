@@ -1,10 +1,12 @@
 #include "TServiceDlg.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TServiceDlg::TServiceDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     m_spnMaxConnections->setMinValue(1);
     m_spnMaxConnections->setMaxValue(2147483647);
     m_spnMaxConnections->setValue(1);

@@ -1,10 +1,12 @@
 #include "TServicePortDlg.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TServicePortDlg::TServicePortDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     connect(m_btnDefault, &QAbstractButton::clicked, this, &TServicePortDlg::slotDefault);
     connect(m_btnOK, &QAbstractButton::clicked, this, &QDialog::accept);

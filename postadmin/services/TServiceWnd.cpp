@@ -2,12 +2,14 @@
 
 #include "MailImages.h"
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TServiceWnd::TServiceWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TServiceWnd")
 {
     MailImages::registerAll();
     setupUi(this);
+    VFieldNames::nameFields(this);
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     if (name)
         setObjectName(QLatin1String(name));

@@ -1,11 +1,13 @@
 #include "TDeliveryQueueOptionsWnd.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TDeliveryQueueOptionsWnd::TDeliveryQueueOptionsWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TDeliveryQueueOptionsWnd")
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     if (name)
         setObjectName(QLatin1String(name));
 

@@ -1,6 +1,7 @@
 #include "TDeliveryQueueSmtpWnd.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QButtonGroup>
 
@@ -8,6 +9,7 @@ TDeliveryQueueSmtpWnd::TDeliveryQueueSmtpWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TDeliveryQueueSmtpWnd")
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     if (name)
         setObjectName(QLatin1String(name));
     m_deliveryChoice = new QButtonGroup(this);

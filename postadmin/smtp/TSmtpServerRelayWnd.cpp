@@ -1,6 +1,7 @@
 #include "TSmtpServerRelayWnd.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QButtonGroup>
 
@@ -8,6 +9,7 @@ TSmtpServerRelayWnd::TSmtpServerRelayWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TSmtpServerRelayWnd")
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     if (name)
         setObjectName(QLatin1String(name));
     m_relayChoice = new QButtonGroup(this);

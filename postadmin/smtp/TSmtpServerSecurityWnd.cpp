@@ -1,11 +1,13 @@
 #include "TSmtpServerSecurityWnd.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TSmtpServerSecurityWnd::TSmtpServerSecurityWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TSmtpServerSecurityWnd")
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     if (name)
         setObjectName(QLatin1String(name));
 

@@ -1,6 +1,7 @@
 #include "TSpamFilterActionWnd.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QButtonGroup>
 
@@ -8,6 +9,7 @@ TSpamFilterActionWnd::TSpamFilterActionWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TSpamFilterActionWnd")
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     if (name)
         setObjectName(QLatin1String(name));
     m_bgAction = new QButtonGroup(this);

@@ -1,11 +1,13 @@
 #include "TSpamFilterBlacklistDlg.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TSpamFilterBlacklistDlg::TSpamFilterBlacklistDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     // A score in tenths: -20.0 to 20.0, 5.0 at first.
     m_spnScore->setMinValue(-200);

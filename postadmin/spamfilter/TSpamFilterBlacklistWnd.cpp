@@ -2,6 +2,7 @@
 
 #include "MailImages.h"
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QButtonGroup>
 
@@ -10,6 +11,7 @@ TSpamFilterBlacklistWnd::TSpamFilterBlacklistWnd(QWidget *parent, const char *na
 {
     MailImages::registerAll();
     setupUi(this);
+    VFieldNames::nameFields(this);
     // At least the size the form's own minimum names, and never less than
     // its layout needs in the fonts at hand.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));

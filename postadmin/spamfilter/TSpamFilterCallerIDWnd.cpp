@@ -1,6 +1,7 @@
 #include "TSpamFilterCallerIDWnd.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QButtonGroup>
 
@@ -8,6 +9,7 @@ TSpamFilterCallerIDWnd::TSpamFilterCallerIDWnd(QWidget *parent, const char *name
     : VForm(parent, name ? name : "TSpamFilterCallerIDWnd")
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     if (name)
         setObjectName(QLatin1String(name));
     m_bgMode = new QButtonGroup(this);

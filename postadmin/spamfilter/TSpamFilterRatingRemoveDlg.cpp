@@ -1,9 +1,12 @@
 #include "TSpamFilterRatingRemoveDlg.h"
 
+#include "VFieldNames.h"
+
 TSpamFilterRatingRemoveDlg::TSpamFilterRatingRemoveDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     // At least the size the form's own minimum names, and never less than
     // its layout needs in the fonts at hand.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));

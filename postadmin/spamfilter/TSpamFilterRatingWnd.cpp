@@ -2,12 +2,14 @@
 
 #include "MailImages.h"
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TSpamFilterRatingWnd::TSpamFilterRatingWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TSpamFilterRatingWnd")
 {
     MailImages::registerAll();
     setupUi(this);
+    VFieldNames::nameFields(this);
     // At least the size the form's own minimum names, and never less than
     // its layout needs in the fonts at hand.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));

@@ -1,6 +1,7 @@
 #include "TSpamFilterSPFWnd.h"
 
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QButtonGroup>
 
@@ -8,6 +9,7 @@ TSpamFilterSPFWnd::TSpamFilterSPFWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TSpamFilterSPFWnd")
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     if (name)
         setObjectName(QLatin1String(name));
     m_bgMode = new QButtonGroup(this);

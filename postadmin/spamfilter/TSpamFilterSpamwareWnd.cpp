@@ -2,12 +2,14 @@
 
 #include "MailImages.h"
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TSpamFilterSpamwareWnd::TSpamFilterSpamwareWnd(QWidget *parent, const char *name)
     : VForm(parent, name ? name : "TSpamFilterSpamwareWnd")
 {
     MailImages::registerAll();
     setupUi(this);
+    VFieldNames::nameFields(this);
     if (name)
         setObjectName(QLatin1String(name));
     connect(m_chkDelayEnabled, &QAbstractButton::clicked, this, &TSpamFilterSpamwareWnd::slotEnableChanged);

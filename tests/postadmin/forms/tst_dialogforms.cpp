@@ -1,0 +1,180 @@
+#include "TestMain.h"
+
+#include "FormCheck.h"
+#include "TAntivirDlg.h"
+#include "TAntivirEditValueDlg.h"
+#include "TAntivirUpdateInfoDlg.h"
+#include "TAntivirWnd.h"
+#include "TAttachmentFilterDlg.h"
+#include "TAttachmentFilterWnd.h"
+#include "TDeliveryQueueOptionsWnd.h"
+#include "TDeliveryQueueSmtpWnd.h"
+#include "TDlgAbout.h"
+#include "TDlgConnect.h"
+#include "TDlgImportBookmarks.h"
+#include "TDlgPassword.h"
+#include "TDlgProperties.h"
+#include "TDlgSave.h"
+#include "TDlgSettings.h"
+#include "TDomainAddDlg.h"
+#include "TDomainAdvancedDlg.h"
+#include "TDomainDlg.h"
+#include "TDomainWnd.h"
+#include "TEtrnOptionsWnd.h"
+#include "TEtrnServersDlg.h"
+#include "TEtrnServersWnd.h"
+#include "TFDlgAbout.h"
+#include "TFDlgConnect.h"
+#include "TFDlgLogEvent.h"
+#include "TFDlgLogRegExp.h"
+#include "TFDlgLogRegExpEdit.h"
+#include "TFDlgLogSearch.h"
+#include "TFDlgLogSettings.h"
+#include "TFDlgLogView.h"
+#include "TFindUserDlg.h"
+#include "TGDlgIPs.h"
+#include "TGDlgTimeInt.h"
+#include "TInternetConnGeneralWnd.h"
+#include "TInternetConnPriorityWnd.h"
+#include "TMailAddressDlg.h"
+#include "TPop3AccountsDlg.h"
+#include "TPop3AccountsWnd.h"
+#include "TPop3RulesDlg.h"
+#include "TSchedulingDlg.h"
+#include "TSectionPlaceholderWnd.h"
+#include "TSelectGroupDlg.h"
+#include "TServiceDlg.h"
+#include "TServicePortDlg.h"
+#include "TServiceRestartDlg.h"
+#include "TServiceWnd.h"
+#include "TSmtpServerRelayWnd.h"
+#include "TSmtpServerSecurityWnd.h"
+#include "TSpamFilterActionWnd.h"
+#include "TSpamFilterBlacklistDlg.h"
+#include "TSpamFilterBlacklistWnd.h"
+#include "TSpamFilterCallerIDWnd.h"
+#include "TSpamFilterRatingDlg.h"
+#include "TSpamFilterRatingRemoveDlg.h"
+#include "TSpamFilterRatingWnd.h"
+#include "TSpamFilterSpamwareWnd.h"
+#include "TSpamFilterSPFWnd.h"
+#include "TUserLdapDlg.h"
+#include "TVDlgColumns.h"
+
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_dialogforms {
+
+namespace {
+
+// A generated window form with the behaviour its window class adds left
+// out: the form alone.
+template <class T>
+class Built : public T
+{
+public:
+    Built() : T(nullptr, nullptr) {}
+    void loadData(bool) override {}
+    bool applyChanges() override { return true; }
+    void resetChanges() override {}
+    void setChanges() override {}
+    bool toForm() override { return true; }
+    void dataLoaded() override {}
+    void dataError(const QString &) override {}
+    bool slotApplyExec(bool *ok) override
+    {
+        if (ok)
+            *ok = true;
+        return true;
+    }
+    void slotResetExec() override {}
+    void slotUpdateViewExec() override {}
+};
+
+// Every generated form of the sections and the foundation, and the
+// foundation's and the launcher's hand-written dialogs, built on their own.
+const FormCheck::FormList forms = {
+    {"TAntivirDlg", &FormCheck::build<TAntivirDlg>},
+    {"TAntivirEditValueDlg", &FormCheck::build<TAntivirEditValueDlg>},
+    {"TAntivirUpdateInfoDlg", &FormCheck::build<TAntivirUpdateInfoDlg>},
+    {"TAntivirWnd", &FormCheck::build<Built<TAntivirWnd>>},
+    {"TAttachmentFilterDlg", &FormCheck::build<TAttachmentFilterDlg>},
+    {"TAttachmentFilterWnd", &FormCheck::build<Built<TAttachmentFilterWnd>>},
+    {"TDeliveryQueueOptionsWnd", &FormCheck::build<Built<TDeliveryQueueOptionsWnd>>},
+    {"TDeliveryQueueSmtpWnd", &FormCheck::build<Built<TDeliveryQueueSmtpWnd>>},
+    {"TDomainAddDlg", &FormCheck::build<TDomainAddDlg>},
+    {"TDomainAdvancedDlg", &FormCheck::build<TDomainAdvancedDlg>},
+    {"TDomainDlg", &FormCheck::build<TDomainDlg>},
+    {"TDomainWnd", &FormCheck::build<Built<TDomainWnd>>},
+    {"TEtrnOptionsWnd", &FormCheck::build<Built<TEtrnOptionsWnd>>},
+    {"TEtrnServersDlg", &FormCheck::build<TEtrnServersDlg>},
+    {"TEtrnServersWnd", &FormCheck::build<Built<TEtrnServersWnd>>},
+    {"TDlgAbout", &FormCheck::build<TDlgAbout>},
+    {"TDlgConnect", &FormCheck::build<TDlgConnect>},
+    {"TDlgImportBookmarks", &FormCheck::build<TDlgImportBookmarks>},
+    {"TDlgPassword", &FormCheck::build<TDlgPassword>},
+    {"TDlgProperties", &FormCheck::build<TDlgProperties>},
+    {"TDlgSave", &FormCheck::build<TDlgSave>},
+    {"TDlgSettings", &FormCheck::build<TDlgSettings>},
+    {"TFDlgAbout", &FormCheck::build<TFDlgAbout>},
+    {"TFDlgConnect", &FormCheck::build<TFDlgConnect>},
+    {"TFDlgLogEvent", &FormCheck::build<TFDlgLogEvent>},
+    {"TFDlgLogRegExp", &FormCheck::build<TFDlgLogRegExp>},
+    {"TFDlgLogRegExpEdit", &FormCheck::build<TFDlgLogRegExpEdit>},
+    {"TFDlgLogSearch", &FormCheck::build<TFDlgLogSearch>},
+    {"TFDlgLogSettings", &FormCheck::build<TFDlgLogSettings>},
+    {"TFDlgLogView", &FormCheck::build<TFDlgLogView>},
+    {"TFindUserDlg", &FormCheck::build<TFindUserDlg>},
+    {"TGDlgIPs", &FormCheck::build<TGDlgIPs>},
+    {"TGDlgTimeInt", &FormCheck::build<TGDlgTimeInt>},
+    {"TInternetConnGeneralWnd", &FormCheck::build<Built<TInternetConnGeneralWnd>>},
+    {"TInternetConnPriorityWnd", &FormCheck::build<Built<TInternetConnPriorityWnd>>},
+    {"TMailAddressDlg", &FormCheck::build<TMailAddressDlg>},
+    {"TPop3AccountsDlg", [] { return static_cast<QWidget *>(new TPop3AccountsDlg); }},
+    {"TPop3AccountsWnd", [] { return static_cast<QWidget *>(new Built<TPop3AccountsWnd>); }},
+    {"TPop3RulesDlg", [] { return static_cast<QWidget *>(new TPop3RulesDlg); }},
+    {"TSchedulingDlg", &FormCheck::build<TSchedulingDlg>},
+    {"TSectionPlaceholderWnd", &FormCheck::build<Built<TSectionPlaceholderWnd>>},
+    {"TSelectGroupDlg", &FormCheck::build<TSelectGroupDlg>},
+    {"TServiceDlg", &FormCheck::build<TServiceDlg>},
+    {"TServicePortDlg", &FormCheck::build<TServicePortDlg>},
+    {"TServiceRestartDlg", &FormCheck::build<TServiceRestartDlg>},
+    {"TServiceWnd", &FormCheck::build<Built<TServiceWnd>>},
+    {"TSmtpServerRelayWnd", &FormCheck::build<Built<TSmtpServerRelayWnd>>},
+    {"TSmtpServerSecurityWnd", &FormCheck::build<Built<TSmtpServerSecurityWnd>>},
+    {"TSpamFilterActionWnd", &FormCheck::build<Built<TSpamFilterActionWnd>>},
+    {"TSpamFilterBlacklistDlg", &FormCheck::build<TSpamFilterBlacklistDlg>},
+    {"TSpamFilterBlacklistWnd", &FormCheck::build<Built<TSpamFilterBlacklistWnd>>},
+    {"TSpamFilterCallerIDWnd", &FormCheck::build<Built<TSpamFilterCallerIDWnd>>},
+    {"TSpamFilterRatingDlg", &FormCheck::build<TSpamFilterRatingDlg>},
+    {"TSpamFilterRatingRemoveDlg", &FormCheck::build<TSpamFilterRatingRemoveDlg>},
+    {"TSpamFilterRatingWnd", &FormCheck::build<Built<TSpamFilterRatingWnd>>},
+    {"TSpamFilterSPFWnd", &FormCheck::build<Built<TSpamFilterSPFWnd>>},
+    {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
+    {"TUserLdapDlg", &FormCheck::build<TUserLdapDlg>},
+    {"TVDlgColumns", &FormCheck::build<TVDlgColumns>},
+};
+
+} // namespace
+
+class TestDialogForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every label with a shortcut letter is tied to its field, every field
+    // has a name for the screen reader, no two fields of a form share one
+    // unless one label names both, and no label's letter stands twice.
+    void labelsAndNames_data() { FormCheck::addFormRows(forms); }
+    void labelsAndNames()
+    {
+        const QStringList faults = FormCheck::namingFaultsOfRow(forms);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+};
+
+VARDO_TEST_MAIN(TestDialogForms)
+
+} // namespace tst_dialogforms
+
+#include "tst_dialogforms.moc"
