@@ -131,6 +131,8 @@ function(vardo_test_program out)
   if(NOT TARGET ${_prog})
     add_executable(${_prog})
     target_link_libraries(${_prog} PRIVATE vardo_testsupport)
+    # The deferred call reads its arguments when it runs: pass the name as text.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL vardo_test_program_sources [[${_prog}]])")
     vardo_unity(${_prog} ${VARDO_TEST_UNITY_BATCH})
     if(VARDO_PCH)
       target_precompile_headers(${_prog} REUSE_FROM vardo_test_pch)
@@ -143,6 +145,27 @@ function(vardo_test_program out)
     endif()
   endif()
   set(${out} ${_prog} PARENT_SCOPE)
+endfunction()
+
+# vardo_test_program_sources(<program>)
+#
+# Run once the folder is read. moc runs again only when a source it read
+# last time changes, so a test file added to the folder would be left
+# without its .moc until a clean build: when the program's source list is
+# not the one of the last configuration, the stamp of its moc run goes and
+# moc runs over the whole list.
+function(vardo_test_program_sources prog)
+  get_target_property(_srcs ${prog} SOURCES)
+  string(SHA1 _digest "${_srcs}")
+  set(_record ${CMAKE_CURRENT_BINARY_DIR}/${prog}_sources.sha1)
+  set(_before "")
+  if(EXISTS ${_record})
+    file(READ ${_record} _before)
+  endif()
+  if(NOT _before STREQUAL _digest)
+    file(WRITE ${_record} "${_digest}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${prog}_autogen/timestamp)
+  endif()
 endfunction()
 
 # vardo_add_qtest(NAME <name> SOURCES <files...> LIBS <targets...>
