@@ -24,6 +24,7 @@ public:
     DBTable *authTypesTable() const { return m_tableAuthTypes; }
     DBTable *domainTable() const { return m_tableDomain; }
     DBTable *smtpTable() const { return m_tableSmtp; }
+    DBTransTab *tableSet() const { return m_transTab; }
 
     void loadData(bool clearQueue) override;
     void setCols(bool *sorting) override;
