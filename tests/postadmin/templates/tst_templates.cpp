@@ -636,8 +636,13 @@ private slots:
             // The picker leaves out the groups already chosen.
             d->m_btnAddGroup->click();
             QCOMPARE(names(d->m_lvGroups), QStringList{"Office"});
+            // Typing a name leaves the listed items as they are: a mark on
+            // the row survives.
+            const int markRole = Qt::UserRole + 100;
+            added->setData(0, markRole, QStringLiteral("kept"));
             d->m_edName->setText(QStringLiteral("Branch office"));
-            QCOMPARE(d->m_lvGroups->topLevelItem(0), added);
+            QCOMPARE(d->m_lvGroups->topLevelItemCount(), 1);
+            QCOMPARE(d->m_lvGroups->topLevelItem(0)->data(0, markRole).toString(), QStringLiteral("kept"));
 
             QVERIFY(choose(d->m_cboDomain, QStringLiteral("example.com")));
             QCOMPARE(d->domain(), QStringLiteral("example.com"));
