@@ -7,6 +7,10 @@
 TTemplateDlg::TTemplateDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    // The size warning wraps; while shown it keeps the room of its lines,
+    // so that the page (and with it the dialog) grows instead of cutting it.
+    m_lblMaxSizeWarning->setMinimumHeight(m_lblMaxSizeWarning->heightForWidth(
+        m_lblMaxSizeWarning->fontMetrics().averageCharWidth() * 80));
     resize(size().expandedTo(minimumSizeHint()));
     // Only a form for several rows offers it.
     m_rbNoChangeRights->hide();

@@ -929,6 +929,24 @@ private slots:
         }));
     }
 
+    // The wrapped warning keeps the height of its lines: the dialog grows
+    // rather than cutting the text.
+    void sizeWarningShowsWhole()
+    {
+        TemplateWnd *wnd = s.open();
+        QVERIFY(wnd);
+        QVERIFY(s.run(wnd, QStringLiteral("Standard"), [](TemplateDlg *d) {
+            d->setCurrentPage(TemplateDlg::Restrictions);
+            d->m_rbMaxSize->click();
+            QVERIFY(!d->m_lblMaxSizeWarning->isHidden());
+            QTRY_VERIFY(d->m_lblMaxSizeWarning->isVisible());
+            QLabel *label = d->m_lblMaxSizeWarning;
+            QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()),
+                         qPrintable(QStringLiteral("%1 < %2").arg(label->height())
+                                        .arg(label->heightForWidth(label->width()))));
+        }));
+    }
+
     void quotaFieldsTakeWholeNumbers_data()
     {
         QTest::addColumn<QString>("typed");
