@@ -28,6 +28,7 @@
 #include "ServiceWnd.h"
 #include "SmtpServerWnd.h"
 #include "SpamFilterWnd.h"
+#include "TemplateWnd.h"
 #include "UtDebugObject.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
@@ -159,7 +160,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::SslCertificates, "SslCertificatesWnd"},           // SslCertificatesWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
-    {SectionId::UserTemplates, "TemplateWnd"},    // TemplateWnd(parent, false)
     {SectionId::Users, "UserWnd"},                                // UserWnd(parent)
     {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
@@ -369,6 +369,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new InternetConnWnd(parent);
     } else if (id == int(SectionId::Scheduling)) {
         window = new SchedulingWnd(parent);
+    } else if (id == int(SectionId::UserTemplates)) {
+        window = new TemplateWnd(parent, false);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

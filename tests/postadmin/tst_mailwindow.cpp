@@ -639,10 +639,11 @@ private slots:
         const QList<std::pair<int, const char *>> built{
             {1, "ServiceWnd"}, {2, "DomainWnd"}, {3, "SmtpServerWnd"}, {6, "InternetConnWnd"},
             {7, "SchedulingWnd"}, {8, "Pop3Wnd"}, {15, "SpamFilterWnd"}, {16, "AntivirWnd"},
-            {17, "AttachmentFilterWnd"}, {19, "GWndTimeInt"}, {20, "GWndIPGroup"}, {1000, "ProductInfoWnd"}};
+            {17, "AttachmentFilterWnd"}, {19, "GWndTimeInt"}, {20, "GWndIPGroup"}, {21, "TemplateWnd"},
+            {1000, "ProductInfoWnd"}};
         const QList<std::pair<int, const char *>> toBuild{
             {4, "ClusteringWnd"}, {5, "BackupWnd"}, {10, "RemoteAdministrationWnd"}, {11, "SslCertificatesWnd"},
-            {12, "AdvancedWnd"}, {13, "FaxWnd"}, {21, "TemplateWnd"}, {23, "UserWnd"}, {24, "GroupWnd"},
+            {12, "AdvancedWnd"}, {13, "FaxWnd"}, {23, "UserWnd"}, {24, "GroupWnd"},
             {25, "AliasWnd"}, {26, "MailingListWnd"}, {28, "MessageQueueWnd"}, {29, "ActiveConnectionsWnd"},
             {30, "GWndTimeGraph"}, {31, "StatisticWnd"}, {32, "FaxServerCallsWnd"}, {33, "XsanStatusWnd"}};
         for (const auto &[list, isBuilt] : {std::pair{&built, true}, std::pair{&toBuild, false}}) {
@@ -723,20 +724,23 @@ private slots:
 
     void unbuiltSectionShowsThePlaceholder()
     {
-        // Any section still without a window of its own that the tree always
-        // shows.
-        const Node *pick = nullptr;
-        for (const auto &[id, className] : MailWindow::unbuiltSections()) {
-            for (const Node &n : sectionTree) {
-                if (!pick && n.id == id && n.shown == Always)
-                    pick = &n;
-            }
-        }
-        if (!pick)
-            QSKIP("every section has its window");
         m_server->failOn(QStringLiteral("LogList"), 301);
         QVERIFY(buildAndLoad());
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ProductInfoWnd *>(m_window->currentWnd()), 5000);
+        // The first section the tree always shows whose window is still the
+        // placeholder, as the factory makes it now.
+        const Node *pick = nullptr;
+        for (const Node &n : sectionTree) {
+            if (pick || n.type != FMainTreeItem::Window || n.shown != Always)
+                continue;
+            std::unique_ptr<QWidget> window(m_window->createWnd(n.id, m_window->rightPane()));
+            if (qobject_cast<SectionPlaceholderWnd *>(window.get()))
+                pick = &n;
+        }
+        if (!pick)
+            QSKIP("every section has its window");
+        FMainTreeItem *treeItem = tree()->findTreeItem(pick->id);
+        QVERIFY(treeItem);
         auto *page = qobject_cast<SectionPlaceholderWnd *>(m_console->openSection(pick->id));
         QVERIFY(page);
         QCOMPARE(m_window->currentWnd(), page);
@@ -744,7 +748,7 @@ private slots:
         QVERIFY(MailWindow::unbuiltSections().contains(std::pair{pick->id, page->standsFor()}));
         QCOMPARE(page->m_lblText->text(), QStringLiteral("This section is not available yet."));
         QVERIFY(page->isEnabled());
-        QCOMPARE(m_window->widgetTop()->m_lblText->text(), QLatin1String(pick->title));
+        QCOMPARE(m_window->widgetTop()->m_lblText->text(), treeItem->text(0));
         QVERIFY(m_window->widgetTop()->isVisible());
         QVERIFY(!m_window->widgetBottom()->isVisible());
         QVERIFY(m_boxes.isEmpty());

@@ -1,0 +1,119 @@
+#include "TemplateWnd.h"
+
+#include "DBCOL.h"
+#include "DBRow.h"
+#include "DBTable.h"
+#include "DBTransTab.h"
+#include "Template.h"
+#include "TemplateDlg.h"
+#include "TemplateItem.h"
+#include "VpbRegCols.h"
+#include "tinydb_defs.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const DBCOL templateCols[] = {{TinyDBString, "Tempname", 1},
+                              {TinyDBString, "Domain", 0},
+                              {TinyDBString, "Description", 0},
+                              {TinyDBInt, "Auth_type", 0},
+                              {TinyDBInt, "Rights", 0},
+                              {TinyDBIdList, "Groups", 0},
+                              {TinyDBIdList, "MailAddress", 0},
+                              {TinyDBInt, "ForwardMode", 0},
+                              {TinyDBIdList, "ForwardAddress", 0},
+                              {TinyDBInt64, "Qstorage", 0},
+                              {TinyDBInt, "Qmessage", 0},
+                              {TinyDBInt64, "MaxOutgoingMessageSize", 0},
+                              {TinyDBInt, "DefSpamFilter", 0},
+                              {TinyDBIdList, "Authorization", 0},
+                              {0, nullptr, 0}};
+
+const DBCOL authTypeCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
+
+const DBCOL groupCols[] = {{TinyDBString, "Name", 1},
+                           {TinyDBString, "Domain", 1},
+                           {TinyDBString, "Description", 0},
+                           {TinyDBInt, "$RowSource", 0},
+                           {0, nullptr, 0}};
+
+// "Alias" is a name list on the server; nothing here reads it.
+const DBCOL domainCols[] = {{TinyDBString, "Domain", 1},
+                            {TinyDBInt, "Type", 0},
+                            {TinyDBString, "Alias", 0},
+                            {0, nullptr, 0}};
+
+const DBCOL smtpCols[] = {{TinyDBInt, "MaxMessageSize", 0}, {0, nullptr, 0}};
+
+} // namespace
+
+TemplateWnd::TemplateWnd(QWidget *parent, bool flag) : VFormList<TVFormList>(parent, "vformlist")
+{
+    (void)flag;
+    // Template names are unique without regard to case.
+    m_tableTemplate = new DBTable(db(), QStringLiteral("Template"), templateCols, true, true);
+    m_tableAuthTypes = new DBTable(db(), QStringLiteral("get_auth_types()"), authTypeCols, false, true);
+    m_tableGroup = new DBTable(db(), QStringLiteral("Group"), groupCols, false, true);
+    m_tableDomain = new DBTable(db(), QStringLiteral("Domain"), domainCols, false, true);
+    m_tableSmtp = new DBTable(db(), QStringLiteral("Smtp"), smtpCols, false, true);
+    m_transTab = new DBTransTab(db(), this);
+    m_transTab->setOwnsTables(true);
+    m_transTab->addTable(m_tableTemplate);
+    m_transTab->addTable(m_tableAuthTypes, true);
+    m_transTab->addTable(m_tableGroup, true);
+    m_transTab->addTable(m_tableDomain, true);
+    m_transTab->addTable(m_tableSmtp, true);
+}
+
+TemplateWnd::~TemplateWnd() = default;
+
+void TemplateWnd::loadData(bool clearQueue)
+{
+    asynSelect(m_transTab, clearQueue);
+}
+
+void TemplateWnd::setCols(bool *sorting)
+{
+    (void)sorting;
+    m_cols.set(VpbRegCols::Templates.key, VpbRegCols::Templates.version);
+    m_cols.add(tr("Name"), QStringLiteral("Tempname"), VCol::AlwaysShown);
+    m_cols.add(tr("Description"), QStringLiteral("Description"), VCol::Shown);
+    m_cols.add(tr("Authentication"), QStringLiteral("Auth_type"), VCol::HiddenShowable);
+    m_cols.add(tr("Rights"), QStringLiteral("Rights"), VCol::HiddenShowable);
+    m_cols.add(QCoreApplication::translate("QObject", "Storage quota"), QStringLiteral("Qstorage"),
+               VCol::HiddenShowable);
+    m_cols.add(tr("Item count quota"), QStringLiteral("Qmessage"), VCol::HiddenShowable);
+}
+
+VBaseListItem *TemplateWnd::createItem(DBRow *row)
+{
+    return new TemplateItem(m_list, row, &m_cols, m_tableAuthTypes);
+}
+
+bool TemplateWnd::preAdd(DBRow *row)
+{
+    row->set("Qstorage", qint64(0));
+    row->set("Qmessage", qint64(0));
+    row->set("MaxOutgoingMessageSize", qint64(0));
+    row->set("DefSpamFilter", qint64(1));
+    // Users made from a new template keep their passwords in SHA form
+    // unless the administrator unticks it.
+    row->set(QStringLiteral("Authorization"), Template::nameAuthorizationSHA);
+    return true;
+}
+
+qint64 TemplateWnd::smtpLimit() const
+{
+    if (m_tableSmtp->rows().empty())
+        return 0;
+    return m_tableSmtp->rows().front()->text(QStringLiteral("MaxMessageSize")).trimmed().toLongLong();
+}
+
+bool TemplateWnd::showEditDlg(DBRow *row, bool isNew)
+{
+    TemplateDlg dialog(this, row, m_tableGroup, m_tableAuthTypes, m_tableDomain, smtpLimit(), isNew,
+                       m_tableTemplate);
+    dialog.initDialog(true);
+    return dialog.exec() != 0;
+}
