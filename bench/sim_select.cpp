@@ -7,7 +7,8 @@
 //             decode and read every cell
 //   floor     SQLite stepping through the very SELECT the stand-in
 //             prepares for that statement and reading every cell through
-//             the C API, on a connection of its own
+//             the C API, on a connection of its own opened as the
+//             stand-in opens its own (no connection mutex)
 // and prints the medians and their ratio (the first over the second; the
 // aim is at most 2).
 //
@@ -237,7 +238,8 @@ int main(int argc, char **argv)
     }
     sqlite3 *db = nullptr;
     if (sql.isEmpty()
-        || sqlite3_open_v2(sim.databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        || sqlite3_open_v2(sim.databasePath().toUtf8().constData(), &db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "floor: cannot open the stand-in's database or see its SELECT\n");
         return 1;
     }
