@@ -1,6 +1,7 @@
 #include "SimServer.h"
 
 #include "SimReplyEncoder.h"
+#include "SimRowBlocks.h"
 #include "SimUserStore.h"
 #include "tinydb_defs.h"
 
@@ -647,7 +648,7 @@ void SimServer::Private::statements(Session &s)
             writeAll(s, bytes);
             for (std::string &block : rows) {
                 writeAll(s, block);
-                std::string().swap(block);
+                SimRowBlocks::give(std::move(block));
             }
             continue;
         }

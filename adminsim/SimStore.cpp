@@ -377,12 +377,17 @@ qint64 SimStore::StoredRow::integer(int i) const
     return sqlite3_column_int64(m_st, i);
 }
 
-QByteArrayView SimStore::StoredRow::bytes(int i) const
+QByteArrayView SimStore::StoredRow::text(int i) const
 {
     // The pointer first, then the length, as SQLite asks.
-    const void *data = sqlite3_column_type(m_st, i) == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(m_st, i))
-                                                                    : sqlite3_column_blob(m_st, i);
-    return QByteArrayView(static_cast<const char *>(data), sqlite3_column_bytes(m_st, i));
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_st, i));
+    return QByteArrayView(data, sqlite3_column_bytes(m_st, i));
+}
+
+QByteArrayView SimStore::StoredRow::blob(int i) const
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_st, i));
+    return QByteArrayView(data, sqlite3_column_bytes(m_st, i));
 }
 
 QVariant SimStore::StoredRow::value(int i) const
@@ -391,12 +396,12 @@ QVariant SimStore::StoredRow::value(int i) const
     case Kind::Integer:
         return qint64(integer(i));
     case Kind::Text: {
-        const QByteArrayView text = bytes(i);
-        return QString::fromUtf8(text.data(), text.size());
+        const QByteArrayView bytes = text(i);
+        return QString::fromUtf8(bytes.data(), bytes.size());
     }
     case Kind::Blob: {
-        const QByteArrayView blob = bytes(i);
-        return QByteArray(blob.data(), blob.size());
+        const QByteArrayView bytes = blob(i);
+        return QByteArray(bytes.data(), bytes.size());
     }
     default:
         return QVariant();

@@ -55,7 +55,8 @@ public:
         Kind kind(int i) const;
         qint64 integer(int i) const;
         // The UTF-8 bytes of a text, the bytes of a blob.
-        QByteArrayView bytes(int i) const;
+        QByteArrayView text(int i) const;
+        QByteArrayView blob(int i) const;
         // The value as select() gives it.
         QVariant value(int i) const;
 

@@ -1,6 +1,7 @@
 #include "SimWireRows.h"
 
 #include "SimReplyEncoder.h"
+#include "SimRowBlocks.h"
 #include "SimValues.h"
 #include "tinydb_defs.h"
 
@@ -10,21 +11,21 @@
 
 namespace {
 
-// Rows are kept in blocks of this size (a larger cell gets a block of its
-// own size), so that a large reply grows without being copied.
-constexpr std::size_t blockSize = std::size_t(1) << 20;
-
-void put32(std::string &out, std::uint32_t v)
+// Writes a 32-bit word big-endian; the place after it.
+char *put32(char *p, std::uint32_t v)
 {
-    const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                       static_cast<char>(v)};
-    out.append(b, 4);
+    p[0] = static_cast<char>(v >> 24);
+    p[1] = static_cast<char>(v >> 16);
+    p[2] = static_cast<char>(v >> 8);
+    p[3] = static_cast<char>(v);
+    return p + 4;
 }
 
-void put64(std::string &out, std::uint64_t v)
+char *put(char *p, const char *bytes, std::size_t n)
 {
-    put32(out, static_cast<std::uint32_t>(v >> 32));
-    put32(out, static_cast<std::uint32_t>(v));
+    if (n)
+        std::memcpy(p, bytes, n);
+    return p + n;
 }
 
 // Whether the bytes are UTF-8 without NUL that QString::fromUtf8 and
@@ -90,23 +91,33 @@ SimWireRows::SimWireRows(const QList<int> &types) : m_types(types)
 {
 }
 
-std::string &SimWireRows::room(std::size_t n)
+char *SimWireRows::room(std::size_t n)
 {
-    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < n) {
-        m_blocks.emplace_back();
-        m_blocks.back().reserve(std::max(blockSize, n));
+    if (std::size_t(m_end - m_next) < n) {
+        closeBlock();
+        // Rows are kept in blocks, so that a large reply grows without
+        // being copied.
+        m_blocks.push_back(SimRowBlocks::take(n));
+        m_next = m_blocks.back().data();
+        m_end = m_next + m_blocks.back().size();
     }
-    return m_blocks.back();
+    char *p = m_next;
+    m_next += n;
+    return p;
+}
+
+void SimWireRows::closeBlock()
+{
+    if (!m_blocks.empty())
+        m_blocks.back().resize(std::size_t(m_next - m_blocks.back().data()));
+    m_next = m_end = nullptr;
 }
 
 void SimWireRows::text(QByteArrayView bytes)
 {
     const std::size_t n = std::size_t(bytes.size());
-    std::string &out = room(4 + n + 1);
-    put32(out, static_cast<std::uint32_t>(n + 1));
-    if (n)
-        out.append(bytes.data(), n);
-    out.push_back('\0');
+    char *p = put32(room(4 + n + 1), static_cast<std::uint32_t>(n + 1));
+    put(p, bytes.data(), n)[0] = '\0';
 }
 
 // What a select shows of a stored password: nothing for a short or empty
@@ -163,14 +174,12 @@ bool SimWireRows::idList(QByteArrayView json)
             ++i;
         }
     }
-    std::string &out = room(4 + value);
-    put32(out, static_cast<std::uint32_t>(value));
+    char *out = put32(room(4 + value), static_cast<std::uint32_t>(value));
     for (std::size_t i = 1; i < n - 1;) {
         const std::size_t start = i + 1;
         const std::size_t end = std::size_t(static_cast<const char *>(std::memchr(p + start, '"', n - start)) - p);
-        put32(out, static_cast<std::uint32_t>(end - start + 1));
-        out.append(p + start, end - start);
-        out.push_back('\0');
+        out = put(put32(out, static_cast<std::uint32_t>(end - start + 1)), p + start, end - start);
+        *out++ = '\0';
         i = end + 2; // past the quote and the comma
     }
     put32(out, 0);
@@ -184,7 +193,7 @@ void SimWireRows::longWay(int type, const QVariant &stored)
         m_ok = false;
         return;
     }
-    room(cell.size()).append(cell);
+    put(room(cell.size()), cell.data(), cell.size());
 }
 
 void SimWireRows::append(const SimStore::StoredRow &row)
@@ -196,35 +205,35 @@ void SimWireRows::append(const SimStore::StoredRow &row)
         bool done = true;
         switch (type) {
         case TinyDBString:
-            if (kind == Kind::Null)
+            if (kind == Kind::Null) {
                 text({});
-            else if (kind == Kind::Text && isPlainUtf8(row.bytes(i)))
-                text(row.bytes(i));
-            else
+            } else if (kind == Kind::Text) {
+                const QByteArrayView bytes = row.text(i);
+                done = isPlainUtf8(bytes);
+                if (done)
+                    text(bytes);
+            } else {
                 done = false;
+            }
             break;
         case TinyDBPwd:
             if (kind == Kind::Null)
                 text({});
             else
-                done = kind == Kind::Text && password(row.bytes(i));
+                done = kind == Kind::Text && password(row.text(i));
             break;
         case TinyDBInt:
         case TinyDBIpAddr:
-            if (kind == Kind::Null || kind == Kind::Integer) {
-                // INT goes out as its low 32 bits, an address first octet first.
-                std::string &out = room(8);
-                put32(out, 4);
-                put32(out, kind == Kind::Null ? 0 : static_cast<std::uint32_t>(row.integer(i)));
-            } else {
+            // INT goes out as its low 32 bits, an address first octet first.
+            if (kind == Kind::Null || kind == Kind::Integer)
+                put32(put32(room(8), 4), kind == Kind::Null ? 0 : static_cast<std::uint32_t>(row.integer(i)));
+            else
                 done = false;
-            }
             break;
         case TinyDBInt64:
             if (kind == Kind::Null || kind == Kind::Integer) {
-                std::string &out = room(12);
-                put32(out, 8);
-                put64(out, kind == Kind::Null ? 0 : static_cast<std::uint64_t>(row.integer(i)));
+                const auto v = kind == Kind::Null ? 0 : static_cast<std::uint64_t>(row.integer(i));
+                put32(put32(put32(room(12), 8), static_cast<std::uint32_t>(v >> 32)), static_cast<std::uint32_t>(v));
             } else {
                 done = false;
             }
@@ -232,27 +241,24 @@ void SimWireRows::append(const SimStore::StoredRow &row)
         case TinyDBPort:
             if (kind == Kind::Null || kind == Kind::Integer) {
                 const auto port = static_cast<std::uint16_t>(kind == Kind::Null ? 0 : row.integer(i));
-                std::string &out = room(6);
-                put32(out, 2);
-                out.push_back(static_cast<char>(port >> 8));
-                out.push_back(static_cast<char>(port & 0xff));
+                char *p = put32(room(6), 2);
+                p[0] = static_cast<char>(port >> 8);
+                p[1] = static_cast<char>(port & 0xff);
             } else {
                 done = false;
             }
             break;
         case TinyDBBinary:
             if (kind == Kind::Null || kind == Kind::Blob) {
-                const QByteArrayView bytes = kind == Kind::Null ? QByteArrayView() : row.bytes(i);
-                std::string &out = room(4 + std::size_t(bytes.size()));
-                put32(out, static_cast<std::uint32_t>(bytes.size()));
-                if (!bytes.isEmpty())
-                    out.append(bytes.data(), std::size_t(bytes.size()));
+                const QByteArrayView bytes = kind == Kind::Null ? QByteArrayView() : row.blob(i);
+                const std::size_t n = std::size_t(bytes.size());
+                put(put32(room(4 + n), static_cast<std::uint32_t>(n)), bytes.data(), n);
             } else {
                 done = false;
             }
             break;
         case TinyDBIdList:
-            done = kind == Kind::Text && idList(row.bytes(i));
+            done = kind == Kind::Text && idList(row.text(i));
             break;
         default:
             done = false;
@@ -265,6 +271,7 @@ void SimWireRows::append(const SimStore::StoredRow &row)
 
 void SimWireRows::moveInto(SimReply &reply)
 {
+    closeBlock();
     reply.rows.clear();
     reply.encodedRows = std::move(m_blocks);
     reply.encodedRowCount = m_count;

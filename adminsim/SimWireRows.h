@@ -35,8 +35,9 @@ public:
     static SimValue value(int type, const QVariant &cell);
 
 private:
-    // Makes room for n more bytes in the last block.
-    std::string &room(std::size_t n);
+    // The place of the next n bytes, in the last block.
+    char *room(std::size_t n);
+    void closeBlock();
     void text(QByteArrayView bytes);
     bool password(QByteArrayView bytes);
     bool idList(QByteArrayView json);
@@ -44,6 +45,8 @@ private:
 
     QList<int> m_types;
     std::vector<std::string> m_blocks;
+    char *m_next = nullptr; // in the last block
+    char *m_end = nullptr;
     std::uint32_t m_count = 0;
     bool m_ok = true;
 };
