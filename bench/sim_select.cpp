@@ -110,24 +110,9 @@ bool protocolSelect(tinydb_h session, const QByteArray &statement, int rows, dou
         tinydb_free_result(&r);
         return false;
     }
-    std::vector<tinydb_cell> cells(r.cols);
-    std::vector<unsigned char> buffer(1 << 16);
-    std::uint64_t sum = 0;
-    const unsigned char *end = r._result_data;
-    for (std::uint32_t row = 0; row < r.rows; ++row) {
-        tinydb_row_cells(&r, row, cells.data(), r.cols);
-        for (const tinydb_cell &cell : cells) {
-            const std::uint32_t n = std::min<std::uint32_t>(cell.length, std::uint32_t(buffer.size()));
-            std::memcpy(buffer.data(), cell.value, n);
-            sum += n ? buffer[n - 1] : 0;
-        }
-        if (r.cols)
-            end = cells.back().value + cells.back().length;
-    }
+    const std::size_t body = BenchRun::readEveryCell(r);
     *ms = msSince(t);
-    *bytes = double(16 + (end - r._result_data));
-    if (sum == 42)
-        std::printf(" ");
+    *bytes = double(16 + body);
     tinydb_free_result(&r);
     return true;
 }
