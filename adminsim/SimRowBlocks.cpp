@@ -21,7 +21,7 @@ std::string SimRowBlocks::take(std::size_t n)
         std::string block = std::move(kept.blocks.back());
         kept.blocks.pop_back();
         kept.bytes -= block.capacity();
-        block.resize(block.capacity());
+        block.resize(block.capacity()); // what it held is written over
         return block;
     }
     return std::string(std::max(n, blockSize), '\0');
@@ -31,7 +31,6 @@ void SimRowBlocks::give(std::string block)
 {
     if (block.capacity() != blockSize || kept.bytes + blockSize > keptBytes)
         return; // goes back to the system
-    block.clear();
     kept.bytes += blockSize;
     kept.blocks.push_back(std::move(block));
 }

@@ -15,7 +15,7 @@ public:
     static constexpr std::size_t keptBytes = std::size_t(64) << 20;
 
     // A block of at least n bytes (blockSize unless more), its size its
-    // capacity.
+    // capacity; a kept one still holds what it held.
     static std::string take(std::size_t n);
     // Keeps a block whose bytes went out for a later take() on this thread.
     static void give(std::string block);

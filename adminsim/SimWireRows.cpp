@@ -91,19 +91,14 @@ SimWireRows::SimWireRows(const QList<int> &types) : m_types(types)
 {
 }
 
-char *SimWireRows::room(std::size_t n)
+void SimWireRows::newBlock(std::size_t n)
 {
-    if (std::size_t(m_end - m_next) < n) {
-        closeBlock();
-        // Rows are kept in blocks, so that a large reply grows without
-        // being copied.
-        m_blocks.push_back(SimRowBlocks::take(n));
-        m_next = m_blocks.back().data();
-        m_end = m_next + m_blocks.back().size();
-    }
-    char *p = m_next;
-    m_next += n;
-    return p;
+    closeBlock();
+    // Rows are kept in blocks, so that a large reply grows without being
+    // copied.
+    m_blocks.push_back(SimRowBlocks::take(n));
+    m_next = m_blocks.back().data();
+    m_end = m_next + m_blocks.back().size();
 }
 
 void SimWireRows::closeBlock()

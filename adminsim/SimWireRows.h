@@ -36,7 +36,15 @@ public:
 
 private:
     // The place of the next n bytes, in the last block.
-    char *room(std::size_t n);
+    char *room(std::size_t n)
+    {
+        if (std::size_t(m_end - m_next) < n)
+            newBlock(n);
+        char *p = m_next;
+        m_next += n;
+        return p;
+    }
+    void newBlock(std::size_t n);
     void closeBlock();
     void text(QByteArrayView bytes);
     bool password(QByteArrayView bytes);
