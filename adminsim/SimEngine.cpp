@@ -7,6 +7,7 @@
 #include "SimParser.h"
 #include "SimPasswords.h"
 #include "SimValues.h"
+#include "SimWireRows.h"
 
 #include <QDir>
 #include <QSet>
@@ -606,6 +607,11 @@ void SimEngine::setLogNames(const QStringList &names)
 
 SimResult SimEngine::execute(const SimSession &session, QByteArrayView statement)
 {
+    return execute(session, statement, nullptr);
+}
+
+SimResult SimEngine::execute(const SimSession &session, QByteArrayView statement, std::optional<SimReply> *wire)
+{
     const QString who = QStringLiteral("session %1 user %2").arg(session.id).arg(session.user);
     SimStatement st;
     if (!SimParser::parse(statement, &st)) {
@@ -616,7 +622,7 @@ SimResult SimEngine::execute(const SimSession &session, QByteArrayView statement
         if (!isKnownControl(opt.name))
             log(who + QLatin1StringView(" unknown control ") + opt.name);
     }
-    SimResult r = run(session, st);
+    SimResult r = run(session, st, false, wire);
     log(who + u' ' + st.kindName() + u' ' + st.target
         + (r.ok() ? QString() : QStringLiteral(": %1").arg(r.code))
         + (r.text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.text)));
@@ -851,7 +857,8 @@ SimResult SimEngine::remove(const SimTable &table, const QList<SimStore::Term> &
     return r;
 }
 
-SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool direct)
+SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool direct,
+                         std::optional<SimReply> *wire)
 {
     if (st.kind == SimStatement::Kind::Call)
         return call(session, st);
@@ -909,10 +916,6 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
                 columns.append(index);
             }
         }
-        QList<QVariantList> stored;
-        const SimStore::Outcome o = m_store.select(table, columns, where, &stored);
-        if (o.code)
-            return SimResult::error(o.code, o.syserr);
         SimResult r;
         for (int index : std::as_const(columns)) {
             const SimColumnDef &c = table.columns.at(index);
@@ -923,6 +926,33 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
             QMutexLocker lock(&m_mutex);
             overrides = m_overrides.value(table.name.toLower());
         }
+        const bool plain = std::none_of(columns.cbegin(), columns.cend(), [&](int index) {
+            return overrides.contains(index) || table.columns.at(index).liveValue;
+        });
+        if (wire && plain) {
+            // Stored values only: each becomes its wire cell as it is read.
+            QList<int> types;
+            for (int index : std::as_const(columns))
+                types.append(table.columns.at(index).type);
+            SimWireRows out(types);
+            const SimStore::Outcome o =
+                m_store.scan(table, columns, where, [&out](const SimStore::StoredRow &row) { out.append(row); });
+            if (o.code)
+                return SimResult::error(o.code, o.syserr);
+            r.affected = out.count();
+            if (!out.ok()) {
+                *wire = SimReply::error(TinyDBErrIllegal); // a value that cannot go out
+                return r;
+            }
+            SimReply reply = SimReply::table(wireColumns(r.columns), {});
+            out.moveInto(reply);
+            *wire = std::move(reply);
+            return r;
+        }
+        QList<QVariantList> stored;
+        const SimStore::Outcome o = m_store.select(table, columns, where, &stored);
+        if (o.code)
+            return SimResult::error(o.code, o.syserr);
         // The stored rows become the cells in place: a large table is held
         // once, not twice.
         for (QVariantList &row : stored) {
@@ -1033,7 +1063,20 @@ SimReply SimEngine::handle(const SimRequest &request)
     session.id = request.session;
     session.user = QString::fromStdString(request.user);
     session.rights = request.rights;
-    return toReply(execute(session, QByteArrayView(request.text.data(), qsizetype(request.text.size()))));
+    std::optional<SimReply> wire;
+    SimResult result = execute(session, QByteArrayView(request.text.data(), qsizetype(request.text.size())), &wire);
+    if (wire && result.ok())
+        return std::move(*wire);
+    return toReply(std::move(result));
+}
+
+std::vector<SimColumn> SimEngine::wireColumns(const QList<SimResult::Column> &columns)
+{
+    std::vector<SimColumn> out;
+    out.reserve(size_t(columns.size()));
+    for (const SimResult::Column &c : columns)
+        out.push_back({c.type, std::uint8_t(c.flags & TinyDBColumnKey), c.name.toStdString()});
+    return out;
 }
 
 SimReply SimEngine::toReply(SimResult &&result)
@@ -1044,11 +1087,6 @@ SimReply SimEngine::toReply(SimResult &&result)
     if (result.cmd != 's')
         return SimReply::done(result.cmd, affected);
 
-    std::vector<SimColumn> columns;
-    columns.reserve(size_t(result.columns.size()));
-    for (const SimResult::Column &c : result.columns)
-        columns.push_back({c.type, std::uint8_t(c.flags & TinyDBColumnKey), c.name.toStdString()});
-
     std::vector<SimRow> rows;
     rows.reserve(size_t(result.rows.size()));
     // Each row is let go once converted, so that a large table is not
@@ -1056,49 +1094,11 @@ SimReply SimEngine::toReply(SimResult &&result)
     for (QVariantList &cells : result.rows) {
         SimRow row;
         row.reserve(size_t(cells.size()));
-        for (int i = 0; i < cells.size() && i < result.columns.size(); ++i) {
-            const QVariant &v = cells.at(i);
-            switch (result.columns.at(i).type) {
-            case TinyDBInt:
-                row.emplace_back(std::uint32_t(v.toLongLong()));
-                break;
-            case TinyDBInt64:
-                row.emplace_back(std::int64_t(v.toLongLong()));
-                break;
-            case TinyDBIpAddr: {
-                const quint32 a = quint32(v.toLongLong());
-                row.emplace_back(SimIpAddress{std::uint8_t(a >> 24), std::uint8_t(a >> 16),
-                                              std::uint8_t(a >> 8), std::uint8_t(a)});
-                break;
-            }
-            case TinyDBPort:
-                row.emplace_back(std::uint16_t(v.toLongLong()));
-                break;
-            case TinyDBBinary: {
-                const QByteArray bytes = v.toByteArray();
-                row.emplace_back(SimBytes(bytes.cbegin(), bytes.cend()));
-                break;
-            }
-            case TinyDBIdList: {
-                SimIdList items;
-                for (const QString &item : v.toStringList())
-                    items.push_back(item.toStdString());
-                row.emplace_back(std::move(items));
-                break;
-            }
-            default:
-                // Bytes (log lines) go out as they are, texts as UTF-8.
-                if (v.typeId() == QMetaType::QByteArray) {
-                    const QByteArray bytes = v.toByteArray();
-                    row.emplace_back(std::string(bytes.constData(), size_t(bytes.size())));
-                } else {
-                    row.emplace_back(v.toString().toStdString());
-                }
-            }
-        }
+        for (int i = 0; i < cells.size() && i < result.columns.size(); ++i)
+            row.push_back(SimWireRows::value(result.columns.at(i).type, cells.at(i)));
         rows.push_back(std::move(row));
         cells = QVariantList();
     }
     result.rows.clear();
-    return SimReply::table(std::move(columns), std::move(rows));
+    return SimReply::table(wireColumns(result.columns), std::move(rows));
 }

@@ -130,7 +130,9 @@ public:
     SimResult execute(const SimSession &session, QByteArrayView statement);
 
     // The statement handler of the wire layer: execute() with the reply in
-    // the wire layer's form.
+    // the wire layer's form. A select of stored rows goes straight into it:
+    // the statement observer then sees the result's columns and row count,
+    // not its rows.
     SimReply handle(const SimRequest &request);
     static SimReply toReply(SimResult &&result);
 
@@ -206,7 +208,13 @@ private:
         SampleStep run;
     };
 
-    SimResult run(const SimSession &session, const SimStatement &st, bool direct = false);
+    // With `wire`, a select of stored rows writes them into *wire as it
+    // reads them and answers them there (the result keeps its columns and
+    // row count only).
+    SimResult execute(const SimSession &session, QByteArrayView statement, std::optional<SimReply> *wire);
+    SimResult run(const SimSession &session, const SimStatement &st, bool direct = false,
+                  std::optional<SimReply> *wire = nullptr);
+    static std::vector<SimColumn> wireColumns(const QList<SimResult::Column> &columns);
     SimResult update(const SimTable &table, const QList<SimStore::Assignment> &values,
                      const QList<SimStore::Term> &where, const QStringList &setColumns);
     SimResult remove(const SimTable &table, const QList<SimStore::Term> &where);

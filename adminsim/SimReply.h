@@ -48,6 +48,13 @@ struct SimReply
     std::uint32_t luid = 0;
     std::vector<SimColumn> columns;
     std::vector<SimRow> rows;
+    // Rows already in their wire form, in place of `rows` (which stays
+    // empty): the cells of `encodedRowCount` rows one after the other, each
+    // its length word and value as the encoder writes them, held in blocks
+    // that go out in order. Whoever makes them has checked every cell
+    // against its column.
+    std::vector<std::string> encodedRows;
+    std::uint32_t encodedRowCount = 0;
     // Close the connection instead of replying (the client sees 101).
     bool dropConnection = false;
     // Write only this many bytes of the encoded reply (0: none), then keep

@@ -146,9 +146,12 @@ std::size_t bodySize(const SimReply &reply)
     const bool table = reply.cmd == TinyDBCmdSelect;
     if (table && reply.columns.size() > 0xffff)
         return invalid;
-    if (!table && (!reply.columns.empty() || !reply.rows.empty()))
+    const bool encoded = reply.encodedRowCount > 0 || !reply.encodedRows.empty();
+    if (!table && (!reply.columns.empty() || !reply.rows.empty() || encoded))
         return invalid;
-    if (table && reply.columns.empty() && !reply.rows.empty())
+    if (table && reply.columns.empty() && (!reply.rows.empty() || reply.encodedRowCount > 0))
+        return invalid;
+    if (encoded && !reply.rows.empty())
         return invalid;
     std::size_t n = 16 + 4; // statement header, empty skipped block
     if (!table)
@@ -168,17 +171,19 @@ std::size_t bodySize(const SimReply &reply)
             n += c;
         }
     }
+    for (const std::string &block : reply.encodedRows)
+        n += block.size();
     return n > UINT32_MAX ? invalid : n;
 }
 
-// Appends the body of a reply bodySize() accepted.
-void appendBody(std::string &out, const SimReply &reply)
+// Appends the body of a reply bodySize() accepted, up to its encoded rows.
+void appendHead(std::string &out, const SimReply &reply)
 {
     const bool table = reply.cmd == TinyDBCmdSelect;
     be8(out, 16);
     be8(out, static_cast<unsigned char>(reply.cmd));
     be16(out, table ? static_cast<unsigned>(reply.columns.size()) : 0);
-    be32(out, table ? static_cast<std::uint32_t>(reply.rows.size()) : reply.count);
+    be32(out, table ? static_cast<std::uint32_t>(reply.rows.size() + reply.encodedRowCount) : reply.count);
     be32(out, reply.tabflags);
     be32(out, reply.luid);
     be32(out, 0); // no skipped block
@@ -195,6 +200,14 @@ void appendBody(std::string &out, const SimReply &reply)
         for (std::size_t i = 0; i < row.size(); ++i)
             cell(out, reply.columns[i].type, row[i]);
     }
+}
+
+// Appends the body of a reply bodySize() accepted.
+void appendBody(std::string &out, const SimReply &reply)
+{
+    appendHead(out, reply);
+    for (const std::string &block : reply.encodedRows)
+        out += block;
 }
 
 } // namespace
@@ -238,6 +251,33 @@ std::string SimReplyEncoder::encode(const SimReply &reply)
     header(out, static_cast<std::uint32_t>(n), 0, 0);
     appendBody(out, reply);
     return out;
+}
+
+std::string SimReplyEncoder::encodeHead(const SimReply &reply, bool *rowsFollow)
+{
+    *rowsFollow = false;
+    if (reply.code != 0)
+        return error(reply.code, reply.syserr);
+    const std::size_t n = bodySize(reply);
+    if (n == invalid)
+        return error(TinyDBErrIllegal);
+    std::size_t rows = 0;
+    for (const std::string &block : reply.encodedRows)
+        rows += block.size();
+    std::string out;
+    out.reserve(headerSize + n - rows);
+    header(out, static_cast<std::uint32_t>(n), 0, 0);
+    appendHead(out, reply);
+    *rowsFollow = rows > 0;
+    return out;
+}
+
+bool SimReplyEncoder::appendCell(std::string &out, int type, const SimValue &value)
+{
+    if (cellSize(type, value) == invalid)
+        return false;
+    cell(out, type, value);
+    return true;
 }
 
 std::size_t SimReplyEncoder::encodedSize(const SimReply &reply)

@@ -14,6 +14,10 @@ class SimReplyEncoder
 {
 public:
     static std::string encode(const SimReply &reply);
+    // encode()'s bytes up to the reply's encoded rows (SimReply::encodedRows),
+    // which follow them when *rowsFollow is set; false for a reply that
+    // goes out as an error.
+    static std::string encodeHead(const SimReply &reply, bool *rowsFollow);
     // An error reply: header only.
     static std::string error(int code, std::int32_t syserr = 0);
     // The result code the server may send for a handler's code: the codes
@@ -24,4 +28,7 @@ public:
     static std::string body(const SimReply &reply, bool *ok);
     // The length of encode()'s bytes, without making them.
     static std::size_t encodedSize(const SimReply &reply);
+    // Appends one cell (length word and value) for a column of the type;
+    // false, with nothing appended, when the value does not fit the column.
+    static bool appendCell(std::string &out, int type, const SimValue &value);
 };

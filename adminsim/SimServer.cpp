@@ -1,6 +1,7 @@
 #include "SimServer.h"
 
 #include "SimReplyEncoder.h"
+#include "SimRowBlocks.h"
 #include "SimUserStore.h"
 #include "tinydb_defs.h"
 
@@ -618,23 +619,37 @@ void SimServer::Private::statements(Session &s)
         request.fullSession = s.full;
         request.text = std::move(text);
         std::string bytes;
+        std::vector<std::string> rows; // rows already encoded, after `bytes`
         std::size_t paceBytes = 0;
         int paceMs = 0;
         {
-            const SimReply reply = h ? h(request) : SimServer::keepAlive(request);
+            SimReply reply = h ? h(request) : SimServer::keepAlive(request);
             if (reply.dropConnection)
                 throw Closed{};
-            bytes = SimReplyEncoder::encode(reply);
+            bool rowsFollow = false;
+            bytes = SimReplyEncoder::encodeHead(reply, &rowsFollow);
+            if (rowsFollow)
+                rows = std::move(reply.encodedRows);
+            paceBytes = reply.paceBytes;
+            paceMs = reply.paceMs;
+            if (reply.stallAfter || paceBytes > 0) {
+                // Cut or paced replies go out from one string.
+                for (const std::string &block : rows)
+                    bytes += block;
+                rows.clear();
+            }
             if (reply.stallAfter) {
                 bytes.resize(std::min(bytes.size(), *reply.stallAfter));
                 writeAll(s, bytes);
                 stall(s);
             }
-            paceBytes = reply.paceBytes;
-            paceMs = reply.paceMs;
         } // the reply's rows are let go before the bytes are sent
         if (paceBytes == 0) {
             writeAll(s, bytes);
+            for (std::string &block : rows) {
+                writeAll(s, block);
+                SimRowBlocks::give(std::move(block));
+            }
             continue;
         }
         for (std::size_t at = 0; at < bytes.size(); at += paceBytes) {

@@ -361,8 +361,67 @@ SimStore::Outcome SimStore::finish(sqlite3_stmt *st, int rc)
     return out;
 }
 
+SimStore::StoredRow::Kind SimStore::StoredRow::kind(int i) const
+{
+    switch (sqlite3_column_type(m_st, i)) {
+    case SQLITE_NULL: return Kind::Null;
+    case SQLITE_INTEGER: return Kind::Integer;
+    case SQLITE_TEXT: return Kind::Text;
+    case SQLITE_BLOB: return Kind::Blob;
+    default: return Kind::Other;
+    }
+}
+
+qint64 SimStore::StoredRow::integer(int i) const
+{
+    return sqlite3_column_int64(m_st, i);
+}
+
+QByteArrayView SimStore::StoredRow::text(int i) const
+{
+    // The pointer first, then the length, as SQLite asks.
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_st, i));
+    return QByteArrayView(data, sqlite3_column_bytes(m_st, i));
+}
+
+QByteArrayView SimStore::StoredRow::blob(int i) const
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_st, i));
+    return QByteArrayView(data, sqlite3_column_bytes(m_st, i));
+}
+
+QVariant SimStore::StoredRow::value(int i) const
+{
+    switch (kind(i)) {
+    case Kind::Integer:
+        return qint64(integer(i));
+    case Kind::Text: {
+        const QByteArrayView bytes = text(i);
+        return QString::fromUtf8(bytes.data(), bytes.size());
+    }
+    case Kind::Blob: {
+        const QByteArrayView bytes = blob(i);
+        return QByteArray(bytes.data(), bytes.size());
+    }
+    default:
+        return QVariant();
+    }
+}
+
 SimStore::Outcome SimStore::select(const SimTable &table, const QList<int> &columns,
                                    const QList<Term> &where, QList<QVariantList> *rows)
+{
+    return scan(table, columns, where, [&](const StoredRow &stored) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row.append(stored.value(i));
+        rows->append(row);
+    });
+}
+
+SimStore::Outcome SimStore::scan(const SimTable &table, const QList<int> &columns, const QList<Term> &where,
+                                 const RowVisitor &visit)
 {
     QByteArray sql = "SELECT ";
     for (int i = 0; i < columns.size(); ++i) {
@@ -381,29 +440,10 @@ SimStore::Outcome SimStore::select(const SimTable &table, const QList<int> &colu
     Finalizer f{st};
     for (int i = 0; i < where.size(); ++i)
         bind(st, i + 1, where.at(i).value);
+    const StoredRow row(st);
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i) {
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER:
-                row.append(qint64(sqlite3_column_int64(st, i)));
-                break;
-            case SQLITE_TEXT:
-                row.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                             sqlite3_column_bytes(st, i)));
-                break;
-            case SQLITE_BLOB:
-                row.append(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
-                                      sqlite3_column_bytes(st, i)));
-                break;
-            default:
-                row.append(QVariant());
-            }
-        }
-        rows->append(row);
-    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        visit(row);
     return finish(st, rc);
 }
 

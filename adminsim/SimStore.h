@@ -3,6 +3,7 @@
 #include "SimTable.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QMutex>
 #include <QRecursiveMutex>
@@ -45,6 +46,27 @@ public:
         qint64 changes = 0;
     };
 
+    // One row of a scan, its values read where SQLite keeps them; valid
+    // only during the call that hands it over.
+    class StoredRow
+    {
+    public:
+        enum class Kind { Null, Integer, Text, Blob, Other };
+        Kind kind(int i) const;
+        qint64 integer(int i) const;
+        // The UTF-8 bytes of a text, the bytes of a blob.
+        QByteArrayView text(int i) const;
+        QByteArrayView blob(int i) const;
+        // The value as select() gives it.
+        QVariant value(int i) const;
+
+    private:
+        friend class SimStore;
+        explicit StoredRow(sqlite3_stmt *st) : m_st(st) {}
+        sqlite3_stmt *m_st;
+    };
+    using RowVisitor = std::function<void(const StoredRow &row)>;
+
     SimStore() = default;
     ~SimStore();
     SimStore(const SimStore &) = delete;
@@ -64,6 +86,10 @@ public:
 
     Outcome select(const SimTable &table, const QList<int> &columns, const QList<Term> &where,
                    QList<QVariantList> *rows);
+    // The same rows handed to `visit` one by one as they are read, the
+    // columns in the given order; other sessions' statements wait meanwhile.
+    Outcome scan(const SimTable &table, const QList<int> &columns, const QList<Term> &where,
+                 const RowVisitor &visit);
     Outcome count(const SimTable &table, const QList<Term> &where);
     Outcome insert(const SimTable &table, const QList<Assignment> &values);
     Outcome update(const SimTable &table, const QList<Assignment> &values, const QList<Term> &where);

@@ -319,24 +319,9 @@ bool rawSelect(AdminSimFixture &sim, const QByteArray &statement, Run &run)
         tinydb_close(session);
         return false;
     }
-    std::vector<tinydb_cell> cells(r.cols);
-    std::vector<unsigned char> buffer(1 << 16);
-    std::uint64_t sum = 0;
-    const unsigned char *end = nullptr;
-    for (std::uint32_t row = 0; row < r.rows; ++row) {
-        tinydb_row_cells(&r, row, cells.data(), r.cols);
-        for (const tinydb_cell &cell : cells) {
-            const std::uint32_t n = std::min<std::uint32_t>(cell.length, std::uint32_t(buffer.size()));
-            std::memcpy(buffer.data(), cell.value, n);
-            sum += n ? buffer[n - 1] : 0;
-        }
-        if (r.cols)
-            end = cells.back().value + cells.back().length;
-    }
+    const std::size_t body = BenchRun::readEveryCell(r);
     run.rawMs = msSince(t);
-    run.replyBytes = double(16 + (end ? end - r._result_data : 0));
-    if (sum == 42)
-        std::printf(" ");
+    run.replyBytes = double(16 + body);
     tinydb_free_result(&r);
     tinydb_close(session);
     return true;

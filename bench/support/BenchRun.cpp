@@ -4,7 +4,11 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "tinydb.h"
+
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 bool BenchRun::waitFor(const std::function<bool()> &done, int timeoutMs)
 {
@@ -26,4 +30,25 @@ double BenchRun::median(std::vector<double> figures)
         return 0;
     std::sort(figures.begin(), figures.end());
     return figures[figures.size() / 2];
+}
+
+std::size_t BenchRun::readEveryCell(const tinydb_query_result &result)
+{
+    std::vector<tinydb_cell> cells(result.cols);
+    std::vector<unsigned char> buffer(1 << 16);
+    std::uint64_t sum = 0;
+    const unsigned char *end = result._result_data;
+    for (std::uint32_t row = 0; row < result.rows; ++row) {
+        tinydb_row_cells(&result, row, cells.data(), result.cols);
+        for (const tinydb_cell &cell : cells) {
+            const std::uint32_t n = std::min<std::uint32_t>(cell.length, std::uint32_t(buffer.size()));
+            std::memcpy(buffer.data(), cell.value, n);
+            sum += n ? buffer[n - 1] : 0;
+        }
+        if (result.cols)
+            end = cells.back().value + cells.back().length;
+    }
+    if (sum == 42)
+        std::printf(" "); // keeps the reads
+    return std::size_t(end - result._result_data);
 }

@@ -3,8 +3,11 @@
 // What the benchmarks share when they measure: waiting for the console's
 // work while its events run, and the median of repeated figures.
 
+#include <cstddef>
 #include <functional>
 #include <vector>
+
+struct tinydb_query_result;
 
 class BenchRun
 {
@@ -13,4 +16,7 @@ public:
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 120000);
     // The median of the figures (the upper one of an even count); 0 for none.
     static double median(std::vector<double> figures);
+    // Reads every cell of a decoded table, as a window's rows would take
+    // them; the bytes of the body the cells end in.
+    static std::size_t readEveryCell(const tinydb_query_result &result);
 };

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,12 @@ inline void store32(unsigned char *p, std::uint32_t v)
 {
     std::memcpy(p, &v, 4);
 }
+
+// A length word of n as it arrives, read in host order.
+template <std::uint32_t n>
+constexpr std::uint32_t fixedLength = std::endian::native == std::endian::big
+    ? n
+    : ((n & 0xffu) << 24) | ((n & 0xff00u) << 8) | ((n >> 8) & 0xff00u) | (n >> 24);
 
 // Reads and drops count bytes in fixed pieces, keeping the session in step.
 bool discard(TINYDB_SOCK *s, std::uint32_t count)
@@ -174,6 +181,28 @@ int tinydb_decode_reply(unsigned char *body, std::size_t length, tinydb_query_re
     for (std::uint32_t r = 0; r < rows; ++r) {
         record[r] = p;
         for (std::uint32_t c = 0; c < cols; ++c) {
+            // The usual sizes of the fixed-size types first: the next cell's
+            // place then does not wait for this one's length to be read.
+            const unsigned type = types[c];
+            if (type == TinyDBInt && end - p >= 8 && load32(p) == fixedLength<4>) {
+                store32(p, 4);
+                store32(p + 4, tinydbBe32(p + 4));
+                p += 8;
+                continue;
+            }
+            if (type == TinyDBInt64 && end - p >= 12 && load32(p) == fixedLength<8>) {
+                store32(p, 8);
+                decodeValue(TinyDBInt64, p + 4, 8);
+                p += 12;
+                continue;
+            }
+            if ((type == TinyDBIpAddr && end - p >= 8 && load32(p) == fixedLength<4>)
+                || (type == TinyDBPort && end - p >= 6 && load32(p) == fixedLength<2>)) {
+                const std::uint32_t v = type == TinyDBPort ? 2 : 4;
+                store32(p, v);
+                p += 4 + v;
+                continue;
+            }
             if (end - p < 4)
                 return bad(pointers);
             const std::uint32_t v = tinydbBe32(p);

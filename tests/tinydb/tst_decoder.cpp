@@ -153,6 +153,8 @@ private slots:
         QTest::newRow("INT of 0 bytes") << int(TinyDBInt) << QByteArray();
         QTest::newRow("INT64 of 4 bytes") << int(TinyDBInt64) << QByteArray::fromHex("01020304");
         QTest::newRow("INT64 of 9 bytes") << int(TinyDBInt64) << QByteArray::fromHex("010203040506070809");
+        QTest::newRow("IPADDR of 2 bytes") << int(TinyDBIpAddr) << QByteArray::fromHex("0a01");
+        QTest::newRow("PORT of 4 bytes") << int(TinyDBPort) << QByteArray::fromHex("00190019");
         QTest::newRow("unknown type") << 9 << QByteArray::fromHex("01020304");
         QTest::newRow("empty text") << int(TinyDBString) << QByteArray();
         QTest::newRow("text with NUL inside") << int(TinyDBString) << QByteArray("ab\0cd", 5);
@@ -289,6 +291,10 @@ private slots:
                 .cell(QByteArray(4, '\0')).cell(QByteArray(4, '\0')).u32(4).bytes(QByteArray(6, '\0')));
         row("row missing", BodyBuilder().header('s', 1, 2).column(TinyDBInt, 0, "c").cell(QByteArray(4, '\0')));
         row("cell length cut", BodyBuilder().header('s', 1, 1).column(TinyDBInt, 0, "c").u16(0).u8(0));
+        row("INT value cut", BodyBuilder().header('s', 1, 1).column(TinyDBInt, 0, "c").u32(4).u16(0).u8(0));
+        row("INT64 value cut", BodyBuilder().header('s', 1, 1).column(TinyDBInt64, 0, "c").u32(8).u32(0).u16(0));
+        row("IPADDR value cut", BodyBuilder().header('s', 1, 1).column(TinyDBIpAddr, 0, "c").u32(4).u16(0));
+        row("PORT value cut", BodyBuilder().header('s', 1, 1).column(TinyDBPort, 0, "c").u32(2).u8(0));
         row("cell past the end", BodyBuilder().header('s', 1, 1).column(TinyDBBinary, 0, "c").u32(9).u32(0));
         row("cell length 4 GiB", BodyBuilder().header('s', 1, 1).column(TinyDBBinary, 0, "c").u32(0xffffffff).u32(0));
         row("text without NUL", BodyBuilder().header('s', 1, 1).column(TinyDBString, 0, "c").cell("abc"));

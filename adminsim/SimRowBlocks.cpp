@@ -1,0 +1,36 @@
+#include "SimRowBlocks.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Kept
+{
+    std::vector<std::string> blocks;
+    std::size_t bytes = 0;
+};
+
+thread_local Kept kept;
+
+} // namespace
+
+std::string SimRowBlocks::take(std::size_t n)
+{
+    if (n <= blockSize && !kept.blocks.empty()) {
+        std::string block = std::move(kept.blocks.back());
+        kept.blocks.pop_back();
+        kept.bytes -= block.capacity();
+        block.resize(block.capacity()); // what it held is written over
+        return block;
+    }
+    return std::string(std::max(n, blockSize), '\0');
+}
+
+void SimRowBlocks::give(std::string block)
+{
+    if (block.capacity() != blockSize || kept.bytes + blockSize > keptBytes)
+        return; // goes back to the system
+    kept.bytes += blockSize;
+    kept.blocks.push_back(std::move(block));
+}
