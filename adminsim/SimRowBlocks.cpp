@@ -27,10 +27,12 @@ std::string SimRowBlocks::take(std::size_t n)
     return std::string(std::max(n, blockSize), '\0');
 }
 
-void SimRowBlocks::give(std::string block)
+void SimRowBlocks::give(std::string &&block)
 {
-    if (block.capacity() != blockSize || kept.bytes + blockSize > keptBytes)
-        return; // goes back to the system
+    if (block.capacity() != blockSize || kept.bytes + blockSize > keptBytes) {
+        std::string().swap(block); // goes back to the system
+        return;
+    }
     kept.bytes += blockSize;
     kept.blocks.push_back(std::move(block));
 }

@@ -18,5 +18,5 @@ public:
     // capacity; a kept one still holds what it held.
     static std::string take(std::size_t n);
     // Keeps a block whose bytes went out for a later take() on this thread.
-    static void give(std::string block);
+    static void give(std::string &&block);
 };
