@@ -11,6 +11,7 @@
 #include <QAtomicInt>
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -341,6 +342,34 @@ bool DBRowData::sameValue(int column, const DBRowData &other, int otherColumn) c
     if (sameForm && s.kind == DBRowLayout::Text)
         return false;
     return text(column) == other.text(otherColumn);
+}
+
+bool DBRowData::sameValueIgnoringCase(int column, const DBRowData &other, int otherColumn) const
+{
+    const DBRowLayout::Slot &s = m_blob->layout->slot(column);
+    const DBRowLayout::Slot &t = other.m_blob->layout->slot(otherColumn);
+    // Numbers, addresses and ports have no letters.
+    if (DBRowLayout::isFixed(s.kind) && s.kind == t.kind)
+        return sameValue(column, other, otherColumn);
+    if (s.kind == DBRowLayout::Text && t.kind == DBRowLayout::Text) {
+        const auto [a, an] = var(column);
+        const auto [b, bn] = other.var(otherColumn);
+        if (an == bn && std::memcmp(a, b, an) == 0)
+            return true;
+        const auto ascii = [](const char *p, std::uint32_t n) {
+            return std::all_of(p, p + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        };
+        // Plain ASCII on both sides folds letter by letter; any other
+        // character (a sign that folds to an ASCII letter among them) goes
+        // through QString's folding.
+        if (ascii(a, an) && ascii(b, bn)) {
+            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+            return an == bn && std::equal(a, a + an, b, [&](char x, char y) { return lower(x) == lower(y); });
+        }
+    }
+    const QString ta = text(column);
+    const QString tb = other.text(otherColumn);
+    return (ta.isEmpty() && tb.isEmpty()) || ta.compare(tb, Qt::CaseInsensitive) == 0;
 }
 
 void DBRowData::read(int column, DBValBase &value) const
