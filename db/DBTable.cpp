@@ -565,12 +565,25 @@ bool ascendingIds(const DBRowList &list)
     return true;
 }
 
+// In a list of ascending ids: the first row whose id is not below `id`.
+DBRowList::const_iterator lowerBound(const DBRowList &list, int id)
+{
+    return std::lower_bound(list.begin(), list.end(), id,
+                            [](const std::unique_ptr<DBRow> &row, int v) { return row->id() < v; });
+}
+
 // The position of the row with that id in a list of ascending ids, or -1.
 qsizetype positionOf(const DBRowList &list, int id)
 {
-    const auto it = std::lower_bound(list.begin(), list.end(), id,
-                                     [](const std::unique_ptr<DBRow> &row, int v) { return row->id() < v; });
+    const auto it = lowerBound(list, id);
     return it != list.end() && (*it)->id() == id ? qsizetype(it - list.begin()) : -1;
+}
+
+// Appends the statements of one row, and its id once for each.
+void appendStatements(QStringList &statements, QList<int> &rows, const QStringList &more, int id)
+{
+    statements += more;
+    rows.insert(rows.size(), more.size(), id);
 }
 
 DBRow *rowOf(const DBRowList &list, int id)
@@ -944,10 +957,7 @@ void DBTable::diffChanged()
         const qsizetype ti = positionOf(m_tempRows, id);
         if (ti < 0)
             continue;
-        const QStringList removal = makeRemove(m_tempRows[size_t(ti)].get());
-        m_statements += removal;
-        for (qsizetype i = 0; i < removal.size(); ++i)
-            m_statementRows.append(id);
+        appendStatements(m_statements, m_statementRows, makeRemove(m_tempRows[size_t(ti)].get()), id);
         tempGone.push_back(ti);
     }
     if (!tempGone.empty()) {
@@ -966,13 +976,8 @@ void DBTable::diffChanged()
     if (!m_incremental) {
         // The deletes of every loaded row that went, in baseline order.
         for (const int id : m_origGone) {
-            DBRow *temp = rowOf(m_tempRows, id);
-            if (!temp)
-                continue;
-            const QStringList removal = makeRemove(temp);
-            m_statements += removal;
-            for (qsizetype i = 0; i < removal.size(); ++i)
-                m_statementRows.append(id);
+            if (DBRow *temp = rowOf(m_tempRows, id))
+                appendStatements(m_statements, m_statementRows, makeRemove(temp), id);
         }
     }
 
@@ -995,20 +1000,13 @@ void DBTable::diffChanged()
         } else {
             const QStringList base = orig ? makeUpdate(orig, row) : makeInsert(row);
             differs = !base.isEmpty();
-            if (!step.isEmpty()) {
-                collected += step;
-                for (qsizetype i = 0; i < step.size(); ++i)
-                    collectedRows.append(id);
-            }
+            appendStatements(collected, collectedRows, step, id);
             if (!temp || !step.isEmpty()) {
                 auto copy = std::make_unique<DBRow>(*row);
                 if (temp) {
                     m_tempRows[size_t(ti)] = std::move(copy);
                 } else {
-                    const auto at = std::lower_bound(
-                        m_tempRows.begin(), m_tempRows.end(), id,
-                        [](const std::unique_ptr<DBRow> &r, int v) { return r->id() < v; });
-                    m_tempRows.insert(at, std::move(copy));
+                    m_tempRows.insert(lowerBound(m_tempRows, id), std::move(copy));
                 }
             }
         }
@@ -1024,10 +1022,7 @@ void DBTable::diffChanged()
             if (!row)
                 continue;
             DBRow *temp = rowOf(m_tempRows, id);
-            const QStringList step = temp ? makeUpdate(temp, row) : makeInsert(row);
-            collected += step;
-            for (qsizetype i = 0; i < step.size(); ++i)
-                collectedRows.append(id);
+            appendStatements(collected, collectedRows, temp ? makeUpdate(temp, row) : makeInsert(row), id);
         }
     }
 
