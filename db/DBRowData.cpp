@@ -356,15 +356,25 @@ bool DBRowData::sameValueIgnoringCase(int column, const DBRowData &other, int ot
         const auto [b, bn] = other.var(otherColumn);
         if (an == bn && std::memcmp(a, b, an) == 0)
             return true;
-        const auto ascii = [](const char *p, std::uint32_t n) {
-            return std::all_of(p, p + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        };
-        // Plain ASCII on both sides folds letter by letter; any other
+        // Plain ASCII folds letter by letter: the texts differ at the first
+        // ASCII pair that differs folded, or when one ends first. Any other
         // character (a sign that folds to an ASCII letter among them) goes
         // through QString's folding.
-        if (ascii(a, an) && ascii(b, bn)) {
-            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-            return an == bn && std::equal(a, a + an, b, [&](char x, char y) { return lower(x) == lower(y); });
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+        const std::uint32_t n = std::min(an, bn);
+        std::uint32_t i = 0;
+        for (; i < n; ++i) {
+            const auto x = static_cast<unsigned char>(a[i]);
+            const auto y = static_cast<unsigned char>(b[i]);
+            if (x >= 0x80 || y >= 0x80)
+                break;
+            if (lower(x) != lower(y))
+                return false;
+        }
+        if (i == n) {
+            // One is a prefix of the other (folded): equal only when the
+            // lengths are, as every further character folds to at least one.
+            return an == bn;
         }
     }
     const QString ta = text(column);

@@ -419,6 +419,11 @@ void TestStatements::checkPrimaryKey_data()
     QTest::newRow("Kelvin sign folds to an ASCII k")
         << "Alias" << true << QStringList{"kelvin|d"} << QString::fromUtf8("\xe2\x84\xaa" "elvin|d")
         << false << 0;
+    QTest::newRow("ASCII first, a sign folding to ASCII later")
+        << "Alias" << true << QStringList{"abk|d"} << QString::fromUtf8("AB\xe2\x84\xaa|d") << false
+        << 0;
+    QTest::newRow("ASCII first, other letters later")
+        << "Alias" << true << QStringList{"abk|d"} << QString::fromUtf8("AB\xc3\xa4|d") << true << -1;
     QTest::newRow("non-ASCII kept apart with case kept")
         << "Alias" << false << QStringList{QString::fromUtf8("\xc3\x84rger|d")}
         << QString::fromUtf8("\xc3\xa4rger|d") << true << -1;
