@@ -846,15 +846,7 @@ QStringList &DBTable::diff()
 
         const QStringList step = temp ? makeUpdate(temp, row) : makeInsert(row);
         if (equal || ordered) {
-            bool differs = false;
-            if (!m_incremental) {
-                // The working baseline is a copy of the loaded one here.
-                differs = !step.isEmpty();
-            } else {
-                const QStringList base = orig ? makeUpdate(orig, row) : makeInsert(row);
-                differs = !base.isEmpty();
-            }
-            if (differs) {
+            if (differsFromLoaded(orig, row, step)) {
                 equal = false;
                 if (ordered)
                     differing.insert(differing.end(), row->id());
@@ -922,6 +914,14 @@ QStringList &DBTable::diff()
         m_origGone = std::move(origGone);
     }
     return m_statements;
+}
+
+bool DBTable::differsFromLoaded(DBRow *orig, DBRow *row, const QStringList &step)
+{
+    // Without incremental mode the working baseline is a copy of the loaded one.
+    if (!m_incremental)
+        return !step.isEmpty();
+    return !(orig ? makeUpdate(orig, row) : makeInsert(row)).isEmpty();
 }
 
 void DBTable::diffChanged()
@@ -994,12 +994,8 @@ void DBTable::diffChanged()
         const qsizetype ti = positionOf(m_tempRows, id);
         DBRow *temp = ti >= 0 ? m_tempRows[size_t(ti)].get() : nullptr;
         const QStringList step = temp ? makeUpdate(temp, row) : makeInsert(row);
-        bool differs = false;
-        if (!m_incremental) {
-            differs = !step.isEmpty();
-        } else {
-            const QStringList base = orig ? makeUpdate(orig, row) : makeInsert(row);
-            differs = !base.isEmpty();
+        const bool differs = differsFromLoaded(orig, row, step);
+        if (m_incremental) {
             appendStatements(collected, collectedRows, step, id);
             if (!temp || !step.isEmpty()) {
                 auto copy = std::make_unique<DBRow>(*row);

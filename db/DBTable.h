@@ -182,6 +182,10 @@ protected:
     // The statement computation over the rows written, appended and removed
     // since the last one, for a table whose lists keep ascending row ids.
     void diffChanged();
+    // Whether the current row's loaded-baseline statements are not empty
+    // (`orig` its loaded row or null, `step` its statements against the
+    // working baseline).
+    bool differsFromLoaded(DBRow *orig, DBRow *row, const QStringList &step);
 
     bool hasKey() const { return m_kols && m_kols->hasKey(); }
     // " where A='1' and B='x'" over every non-password column of the row
