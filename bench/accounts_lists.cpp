@@ -32,15 +32,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int domainCount = 50;
-constexpr int userCount = 100000;
-constexpr int bigDomainUsers = 20000;
-constexpr int groupCount = 5000;
+// The first argument gives another user count; a fifth of the users are in
+// the first domain, and there is one group for twenty users.
+int userCount = 100000;
+int bigDomainUsers = userCount / 5;
+int groupCount = userCount / 20;
 constexpr int runs = 5;
 
 QString domainName(int i)
@@ -178,6 +181,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const BenchHome home;
     QApplication app(argc, argv);
+    if (argc > 1) {
+        userCount = std::max(domainCount * 2, std::atoi(argv[1]));
+        bigDomainUsers = userCount / 5;
+        groupCount = std::max(1, userCount / 20);
+    }
 
     AdminSimFixture sim;
     QString error;

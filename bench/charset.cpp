@@ -1,18 +1,21 @@
 // Throughput of the character-set layer: folder-name text between UTF-8 and
 // modified UTF-7, and Latin text from UTF-8 to ISO-8859-1, each written
-// whole and in 1 KiB writes. Prints MB/s of input.
+// whole and in 1 KiB writes. Prints MB/s of input. The first argument gives
+// another text size in bytes (default 10,000,000).
 
 #include "StreamConverter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using vardo::utils::StreamConverter;
 
 namespace {
 
-constexpr std::size_t kTarget = 10 * 1000 * 1000;
+std::size_t kTarget = 10 * 1000 * 1000;
 
 std::string repeatTo(const std::string &piece, std::size_t size)
 {
@@ -54,8 +57,10 @@ void run(const char *label, const std::string &from, const std::string &to, cons
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc > 1)
+        kTarget = std::size_t(std::max(1000L, std::atol(argv[1])));
     const std::string folders = repeatTo(
         "INBOX/Entw\xC3\xBCrfe/Gel\xC3\xB6scht/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/Re: & Co-op/"
         "\xF0\x9F\x98\x80 Fun/\xC5\x81\xC3\xB3\x64\xC5\xBA/Archive.2024/",

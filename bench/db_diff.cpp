@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -21,10 +22,11 @@ const DBCOL cols[] = {{1, "Name", 1},  {1, "Domain", 1}, {1, "Description", 0},
                       {2, "Count", 0}, {4, "Address", 0}, {8, "Members", 0},
                       {0, nullptr, 0}};
 
-constexpr int rowCount = 100000;
-constexpr int updates = 1000;
-constexpr int removals = 100;
-constexpr int appends = 100;
+// The first argument gives another row count; the edits stay 1% of it.
+int rowCount = 100000;
+int updates = rowCount / 100;
+int removals = rowCount / 1000;
+int appends = rowCount / 1000;
 constexpr int runs = 5;
 
 std::unique_ptr<DBTable> makeTable(bool incremental)
@@ -105,6 +107,12 @@ Figures measure(bool incremental)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1) {
+        rowCount = std::max(1000, std::atoi(argv[1]));
+        updates = rowCount / 100;
+        removals = rowCount / 1000;
+        appends = rowCount / 1000;
+    }
     std::printf("rows %d; %d updated values, %d removed and %d appended rows; median of %d runs\n",
                 rowCount, updates, removals, appends, runs);
     for (const bool incremental : {false, true}) {

@@ -2,7 +2,9 @@
 // server: 10,000 IpAccessList rows in 500 groups (every group refers to
 // the one before it) filled into the tree, the groups one entry may refer
 // to (fillGroups) for one group, and 5,000 TimeIntervals rows filled into
-// the tree. Each figure is the median of five runs.
+// the tree. Each figure is the median of five runs. The first argument
+// gives another IpAccessList row count (in groups of 20, with half as many
+// TimeIntervals rows).
 
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
@@ -21,14 +23,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 namespace {
 
-constexpr int groupCount = 500;
 constexpr int entriesPerGroup = 20;
-constexpr int periodCount = 5000;
+int groupCount = 500;
+int periodCount = 5000;
 constexpr int runs = 5;
 
 double medianMs(const std::function<void()> &work)
@@ -94,6 +97,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const BenchHome home;
     QApplication app(argc, argv);
+    if (argc > 1) {
+        const int rows = std::max(entriesPerGroup * 2, std::atoi(argv[1]));
+        groupCount = rows / entriesPerGroup;
+        periodCount = rows / 2;
+    }
 
     AdminSimFixture sim;
     QString error;

@@ -2,7 +2,8 @@
 // domain alias rows (two per domain), seeded into an in-process stand-in
 // server. Reports the opening (one load of the four tables and the first
 // fill), the fill of the list from the loaded tables (median of runs), and
-// one Set as primary with its refill.
+// one Set as primary with its refill. The first argument gives another
+// domain count.
 
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
@@ -22,11 +23,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr int domainCount = 10000;
+int domainCount = 10000;
 constexpr int aliasesPerDomain = 2;
 constexpr int runs = 5;
 
@@ -93,6 +95,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const BenchHome home;
     QApplication app(argc, argv);
+    if (argc > 1)
+        domainCount = std::clamp(std::atoi(argv[1]), 10, 99999);
 
     AdminSimFixture sim;
     QString error;

@@ -1,8 +1,10 @@
-// Times a list form over 100,000 rows filled in memory: one edit round
-// (the edit dialog answered with OK, then the table difference and the
-// statements filed with the change controller) and one refill of the list.
-// The connection to an in-process stand-in server only supplies the login's
-// write right.
+// Times a list form over 100,000 rows filled in memory (the first argument
+// gives another count): one edit round (the edit dialog answered with OK,
+// then the table difference and the statements filed with the change
+// controller) at that size and at a tenth of it, one refill of the list, and
+// the removal of a tenth and of a hundredth of the rows (at most 10,000 and
+// 1,000). The connection to an in-process stand-in server only supplies the
+// login's write right.
 
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
@@ -20,18 +22,20 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QItemSelection>
 #include <QLineEdit>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
 
 const DBCOL benchCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
-constexpr int rowCount = 100000;
+constexpr int defaultRows = 100000;
 constexpr int runs = 5;
 
 class DescriptionDialog : public VDialog<QDialog>
@@ -57,7 +61,7 @@ protected:
 class BenchList : public VFormList<TVFormList>
 {
 public:
-    BenchList()
+    explicit BenchList(int rowCount)
     {
         m_table = std::make_unique<DBTable>(db(), QStringLiteral("Bench"), benchCols);
         for (int i = 0; i < rowCount; ++i) {
@@ -93,6 +97,70 @@ private:
     std::unique_ptr<DBTable> m_table;
 };
 
+// Until the list holds every row of the table.
+bool waitForFill(BenchList &form)
+{
+    return BenchRun::waitFor([&] {
+        return !form.m_list->isFilling() && !form.m_list->isUpdating()
+            && form.m_list->topLevelItemCount() == int(form.table()->rows().size());
+    });
+}
+
+// The edit round's time on the row in the middle and the rows after it.
+std::vector<double> editRounds(BenchList &form, std::vector<double> *refills)
+{
+    std::vector<double> times;
+    QElapsedTimer t;
+    for (int run = 0; run < runs; ++run) {
+        QTreeWidgetItem *item = form.m_list->topLevelItem(form.m_list->topLevelItemCount() / 2 + run);
+        if (!item)
+            break;
+        form.m_list->clearSelection();
+        item->setSelected(true);
+        t.start();
+        form.edit();
+        times.push_back(t.nsecsElapsed() / 1e6);
+        if (refills) {
+            t.restart();
+            form.updateView();
+            refills->push_back(t.nsecsElapsed() / 1e6);
+            if (!waitForFill(form))
+                return {};
+        }
+    }
+    return times;
+}
+
+// Selects `count` rows spread over the list.
+void selectSpread(VListView *list, int count)
+{
+    const int rows = list->topLevelItemCount();
+    const int step = std::max(1, rows / std::max(1, count));
+    QItemSelection selection;
+    QAbstractItemModel *model = list->model();
+    const int last = model->columnCount() - 1;
+    int picked = 0;
+    for (int i = step / 2; i < rows && picked < count; i += step, ++picked)
+        selection.select(model->index(i, 0), model->index(i, last));
+    list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+// The removal of `count` spread rows to the statements filed; the rows
+// come back afterwards. -1 when the list did not fill again.
+double removal(BenchList &form, DBConn &conn, int count, int *statements)
+{
+    selectSpread(form.m_list, count);
+    QElapsedTimer t;
+    t.start();
+    form.remove();
+    const double ms = t.nsecsElapsed() / 1e6;
+    *statements = int(conn.ctrl()->statements().size());
+    conn.ctrl()->clear();
+    form.table()->reset();
+    form.updateView();
+    return waitForFill(form) ? ms : -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -125,29 +193,61 @@ int main(int argc, char **argv)
         return a;
     });
 
-    BenchList form;
+    const int rowCount = argc > 1 ? std::max(100, std::atoi(argv[1])) : defaultRows;
+    const int smallCount = rowCount / 10;
+
+    BenchList form(rowCount);
     QElapsedTimer t;
     t.start();
     form.initView(false, 1);
+    if (!waitForFill(form)) {
+        std::fprintf(stderr, "the list did not fill\n");
+        return 1;
+    }
     std::printf("first fill of %d rows: %.1f ms\n", rowCount, t.nsecsElapsed() / 1e6);
 
-    std::vector<double> editTimes, refillTimes;
-    for (int run = 0; run < runs; ++run) {
-        QTreeWidgetItem *item = form.m_list->topLevelItem(rowCount / 2 + run);
-        form.m_list->clearSelection();
-        item->setSelected(true);
-        t.restart();
-        form.edit();
-        editTimes.push_back(t.nsecsElapsed() / 1e6);
-
-        t.restart();
-        form.updateView();
-        refillTimes.push_back(t.nsecsElapsed() / 1e6);
+    std::vector<double> refillTimes;
+    const std::vector<double> editTimes = editRounds(form, &refillTimes);
+    if (editTimes.empty()) {
+        std::fprintf(stderr, "the list did not fill again\n");
+        return 1;
     }
-    std::printf("edit round (dialog OK to statements filed): median %.2f ms over %d runs\n",
-                BenchRun::median(editTimes), runs);
+    std::printf("edit round (dialog OK to statements filed) at %d rows: median %.2f ms over %d runs\n",
+                rowCount, BenchRun::median(editTimes), runs);
     std::printf("refill: median %.1f ms over %d runs\n", BenchRun::median(refillTimes), runs);
     std::printf("statements pending: %d\n", int(conn.ctrl()->statements().size()));
+    // The removals start from a table without edits.
+    conn.ctrl()->clear();
+    form.table()->apply();
+
+    const int manyRemoved = std::min(10000, rowCount / 10);
+    const int fewRemoved = manyRemoved / 10;
+    int manyStatements = 0, fewStatements = 0;
+    const double manyMs = removal(form, conn, manyRemoved, &manyStatements);
+    const double fewMs = removal(form, conn, fewRemoved, &fewStatements);
+    if (manyMs < 0 || fewMs < 0) {
+        std::fprintf(stderr, "the list did not fill again\n");
+        return 1;
+    }
+    std::printf("removal of %d of %d rows: %.1f ms (%d statements)\n", manyRemoved, rowCount, manyMs,
+                manyStatements);
+    std::printf("removal of %d of %d rows: %.1f ms (%d statements), %.2f of the larger removal\n",
+                fewRemoved, rowCount, fewMs, fewStatements, manyMs > 0 ? fewMs / manyMs : 0.0);
+
+    {
+        BenchList smallForm(smallCount);
+        smallForm.initView(false, 1);
+        if (!waitForFill(smallForm)) {
+            std::fprintf(stderr, "the smaller list did not fill\n");
+            return 1;
+        }
+        const std::vector<double> smallTimes = editRounds(smallForm, nullptr);
+        const double small = BenchRun::median(smallTimes);
+        std::printf("edit round at %d rows: median %.2f ms over %d runs; at %d rows %.2f of it\n",
+                    smallCount, small, runs, rowCount,
+                    small > 0 ? BenchRun::median(editTimes) / small : 0.0);
+        conn.ctrl()->clear();
+    }
     conn.stop();
     return 0;
 }

@@ -5,7 +5,10 @@
 // highlighting probe and the cluster query). Prints every run and the median,
 // first with the splash screen switched off in the shared settings (the
 // console's own work), then as a user sees it by default, where the splash
-// screen stays up for its minimum time and holds the start-up back.
+// screen stays up for its minimum time and holds the start-up back. Each
+// run also gives the console's own CPU time (all its threads) up to that
+// statement and once the start has settled (half a second later: the
+// window painted, the console idle).
 //
 //   postadmin-startup [runs]
 
@@ -32,15 +35,39 @@ const QStringList startUpStatements{
     QStringLiteral("select Version, OsCode from Info"), QStringLiteral("select Id from LogHighlighting"),
     QStringLiteral("select ShowClusterStatus()")};
 
-// Milliseconds from the start to the last start-up statement; -1 on failure.
-double oneRun(AdminSimFixture &server, const QString &home)
+// The CPU time of every thread of the process so far, in milliseconds (the
+// scheduler's nanosecond account); -1 when it cannot be read.
+double cpuMs(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty())
+        return -1;
+    qint64 ns = 0;
+    for (const QString &id : ids) {
+        QFile stat(tasks.filePath(id + QStringLiteral("/schedstat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        ns += stat.readAll().split(' ').value(0).toLongLong();
+    }
+    return double(ns) / 1e6;
+}
+
+struct Figures
+{
+    double elapsedMs = -1; // process start to the last start-up statement; -1 on failure
+    double cpuMs = -1;     // the console's CPU time until then
+    double settledCpuMs = -1; // and half a second later
+};
+
+Figures oneRun(AdminSimFixture &server, const QString &home)
 {
     server.clearStatements();
     FSharedComm record(server.host(), server.port(), QString::fromLatin1(AdminSimFixture::adminUser),
                        server.adminPassword());
     if (!record.write()) {
         std::fprintf(stderr, "postadmin-startup: no shared-memory block\n");
-        return -1;
+        return {};
     }
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -61,17 +88,25 @@ double oneRun(AdminSimFixture &server, const QString &home)
     timer.start();
     program.start();
     if (!program.waitForStarted(10000))
-        return -1;
+        return {};
     program.write(FStreamComm::encode(FStreamComm::formatVersion, record.key(), record.size()).toLatin1());
     program.waitForBytesWritten(10000);
-    double elapsed = -1;
+    Figures f;
     while (timer.elapsed() < 30000) {
         const QList<quint32> sessions = server.statementSessions();
         if (!sessions.isEmpty()) {
             const QStringList seen = server.statements(sessions.first());
             if (std::all_of(startUpStatements.cbegin(), startUpStatements.cend(),
                             [&](const QString &s) { return seen.contains(s); })) {
-                elapsed = double(timer.nsecsElapsed()) / 1e6;
+                f.elapsedMs = double(timer.nsecsElapsed()) / 1e6;
+                f.cpuMs = cpuMs(program.processId());
+                QElapsedTimer settle;
+                settle.start();
+                while (settle.elapsed() < 500) {
+                    program.waitForReadyRead(10);
+                    program.readAllStandardOutput();
+                }
+                f.settledCpuMs = cpuMs(program.processId());
                 break;
             }
         }
@@ -84,7 +119,14 @@ double oneRun(AdminSimFixture &server, const QString &home)
         program.kill();
         program.waitForFinished(5000);
     }
-    return elapsed;
+    return f;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 } // namespace
@@ -109,20 +151,22 @@ int main(int argc, char **argv)
         shared.setValue(QStringLiteral("AdminExe/showSplashScreen"), splash);
         shared.sync();
         std::printf("%s\n", splash ? "with the splash screen (default):" : "without the splash screen:");
-        std::vector<double> times;
+        std::vector<double> times, cpu, settled;
         for (int i = 0; i < runs; ++i) {
-            const double ms = oneRun(server, home.path());
-            if (ms < 0) {
+            const Figures f = oneRun(server, home.path());
+            if (f.elapsedMs < 0) {
                 std::fprintf(stderr, "postadmin-startup: run %d did not reach the start-up statements\n", i + 1);
                 return 1;
             }
-            std::printf("  run %2d: %7.1f ms\n", i + 1, ms);
-            times.push_back(ms);
+            std::printf("  run %2d: %7.1f ms, console CPU %6.1f ms, settled %6.1f ms\n", i + 1,
+                        f.elapsedMs, f.cpuMs, f.settledCpuMs);
+            times.push_back(f.elapsedMs);
+            cpu.push_back(f.cpuMs);
+            settled.push_back(f.settledCpuMs);
         }
-        std::sort(times.begin(), times.end());
-        const size_t n = times.size();
-        const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-        std::printf("  median of %zu runs: %.1f ms (process start to the last start-up statement)\n", n, median);
+        std::printf("  median of %zu runs: %.1f ms (process start to the last start-up statement), "
+                    "console CPU %.1f ms, settled %.1f ms\n",
+                    times.size(), median(times), median(cpu), median(settled));
     }
     return 0;
 }

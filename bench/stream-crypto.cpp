@@ -15,14 +15,16 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using vardo::crypto::StreamCrypto;
 
 namespace {
 
-constexpr std::size_t totalBytes = 64u << 20;
+constexpr std::size_t defaultMegabytes = 64;
 constexpr std::size_t piece = 64u << 10;
 const unsigned char key[20] = {'b', 'e', 'n', 'c', 'h', 'm', 'a', 'r', 'k', '-',
                                'k', 'e', 'y', '-', '2', '0', 'b', 'y', 't', 'e'};
@@ -92,8 +94,11 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     QCoreApplication app(argc, argv);
+    // Arguments: another data size in MiB, another bookmark file count.
+    const std::size_t megabytes = argc > 1 ? std::size_t(std::max(1, std::atoi(argv[1]))) : defaultMegabytes;
+    const int files = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
 
-    std::vector<char> data(totalBytes);
+    std::vector<char> data(megabytes << 20);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = char((i * 131) ^ (i >> 9));
 
@@ -101,7 +106,7 @@ int main(int argc, char** argv)
     std::size_t evpOut = 0;
     const double evp = evpThroughput(data, &evpOut);
     const double stream = streamThroughput(data, &streamOut);
-    std::printf("Blowfish-ECB, 64 MiB, 20-byte key\n");
+    std::printf("Blowfish-ECB, %zu MiB, 20-byte key\n", megabytes);
     std::printf("  bare EVP update loop : %8.1f MB/s (%zu bytes out)\n", evp, evpOut);
     std::printf("  StreamCrypto         : %8.1f MB/s (%zu bytes out)\n", stream, streamOut);
     std::printf("  ratio stream / EVP   : %8.3f\n", evp > 0 ? stream / evp : 0.0);
@@ -110,7 +115,6 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     kont()->m_registryRoot = QStringLiteral("/AdminExe");
     kont()->save(QStringLiteral("bookmarkDirPath"), folder);
-    constexpr int files = 1000;
     for (int i = 0; i < files; ++i) {
         const Bookmark b(QString::asprintf("Server %04d", i), 2,
                          QString::asprintf("mail%04d.example.org:44337", i), "administrator",

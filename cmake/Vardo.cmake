@@ -239,10 +239,36 @@ function(vardo_add_qtests)
   endforeach()
 endfunction()
 
-# vardo_add_bench(NAME <name> SOURCES <files...> LIBS <targets...>)
-# Benchmark programs are built with the tree and never run by CTest.
+# vardo_add_bench(NAME <name> SOURCES <files...> LIBS <targets...>
+#                 [SMOKE <arguments...>] [SMOKE_TIMEOUT <seconds>])
+#
+# Benchmark programs are built with the tree. With SMOKE (arguments may be
+# none) CTest runs the program once as the test bench_<name>, label "bench",
+# at the small size its arguments give: a bench that crashes, fails or hangs
+# fails the test; no figure is checked. The run gets the test programs'
+# environment: the offscreen platform, a fresh home and settings folder of its
+# own (made and removed by cmake/VardoBenchSmoke.cmake) and hand-over keys
+# apart from every other run on the machine. SMOKE_TIMEOUT (default 60)
+# ends a run that hangs.
 function(vardo_add_bench)
-  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "" "NAME;SMOKE_TIMEOUT" "SOURCES;LIBS;SMOKE" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS})
+  if(NOT B_SMOKE AND NOT "SMOKE" IN_LIST B_KEYWORDS_MISSING_VALUES)
+    return()
+  endif()
+  if(NOT B_SMOKE_TIMEOUT)
+    set(B_SMOKE_TIMEOUT 60)
+  endif()
+  math(EXPR _outer "${B_SMOKE_TIMEOUT} + 15")
+  # One argument for the script: the program's arguments joined by "|".
+  string(JOIN "|" _args ${B_SMOKE})
+  add_test(NAME bench_${B_NAME}
+           COMMAND ${CMAKE_COMMAND} -DBENCH=$<TARGET_FILE:${B_NAME}> "-DBENCH_ARGS=${_args}"
+                   -DHOME_DIR=${CMAKE_BINARY_DIR}/bench-smoke/${B_NAME} -DTIMEOUT=${B_SMOKE_TIMEOUT}
+                   -P ${PROJECT_SOURCE_DIR}/cmake/VardoBenchSmoke.cmake)
+  set_tests_properties(bench_${B_NAME} PROPERTIES
+    LABELS bench
+    TIMEOUT ${_outer}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
 endfunction()

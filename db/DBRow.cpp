@@ -54,7 +54,14 @@ DBRow &DBRow::operator=(const DBRow &other)
     m_kols = other.m_kols;
     m_id = other.m_id;
     m_directory = other.m_directory;
+    written(false);
     return *this;
+}
+
+void DBRow::written(bool handedOut) const
+{
+    if (m_owner)
+        m_owner->rowWritten(this, handedOut);
 }
 
 DBRow::~DBRow() = default;
@@ -90,6 +97,7 @@ void DBRow::allocEmptyValues()
     if (!m_kols || m_data.layout())
         return;
     m_data = DBRowData(m_kols->layout());
+    written(false);
 }
 
 int DBRow::indexOf(const QString &name) const
@@ -101,6 +109,7 @@ DBValBase *DBRow::value(int index) const
 {
     if (index < 0 || index >= count())
         return nullptr;
+    written(true);
     if (DBValBase *v = handedOut(index))
         return v;
     if (!m_handedOut)
@@ -162,6 +171,7 @@ void DBRow::set(int index, const QString &text)
 {
     if (index < 0 || index >= count())
         return;
+    written(false);
     if (DBValBase *v = handedOut(index)) {
         v->set(text);
         return;
@@ -213,6 +223,21 @@ bool DBRow::sameText(int index, const DBRow &other) const
     const QString ta = text(index);
     const QString tb = other.text(index);
     return (ta.isEmpty() && tb.isEmpty()) || ta == tb;
+}
+
+bool DBRow::sameTextIgnoringCase(int index, const DBRow &other) const
+{
+    const bool inside = index >= 0 && index < count();
+    const bool otherInside = index >= 0 && index < other.count();
+    if (inside && otherInside && !handedOut(index) && !other.handedOut(index)) {
+        if (m_data.sharesWith(other.m_data))
+            return true;
+        if (m_data.layout()->slot(index).klass == other.m_data.layout()->slot(index).klass)
+            return m_data.sameValueIgnoringCase(index, other.m_data, index);
+    }
+    const QString ta = text(index);
+    const QString tb = other.text(index);
+    return (ta.isEmpty() && tb.isEmpty()) || ta.compare(tb, Qt::CaseInsensitive) == 0;
 }
 
 int DBRow::rowSource() const

@@ -40,10 +40,16 @@ public:
     bool isMatched() const { return m_matched; }
     void setMatched(bool matched) { m_matched = matched; }
     bool isDirectory() const { return m_directory; }
-    void setDirectory(bool directory) { m_directory = directory; }
+    void setDirectory(bool directory)
+    {
+        m_directory = directory;
+        written(false);
+    }
     const std::shared_ptr<const DBKols> &kols() const { return m_kols; }
 
     int count() const { return m_data.count(); }
+    // A value handed out may be written without the row knowing: the table
+    // checks such a row at every statement computation.
     DBValBase *value(int index) const;
     DBValBase *value(const QString &name) const;
 
@@ -67,6 +73,8 @@ public:
     // True when the two rows' values of the column have equal texts, an
     // empty text equalling a null one.
     bool sameText(int index, const DBRow &other) const;
+    // As sameText, the texts compared ignoring case.
+    bool sameTextIgnoringCase(int index, const DBRow &other) const;
     // True when the two rows hold the very same value buffer (copies of one
     // row not written since): all their values are equal.
     bool sharesStorageWith(const DBRow &other) const;
@@ -88,6 +96,12 @@ public:
     static DBValBase *newValue(uint32_t type);
 
 private:
+    // The table whose current row this is learns of every write (and of
+    // every value handed out), so that its statement computation can look
+    // at the rows written since the last one alone. Copies have no owner.
+    friend class DBTable;
+    void written(bool handedOut) const;
+
     int indexOf(const QString &name) const;
     DBValBase *handedOut(int index) const
     {
@@ -99,7 +113,10 @@ private:
     DBRowData m_data;
     std::shared_ptr<const DBKols> m_kols;
     mutable std::unique_ptr<std::vector<std::unique_ptr<DBValBase>>> m_handedOut;
+    DBTable *m_owner = nullptr;
     int m_id;
     bool m_matched = false;
     bool m_directory = false;
+    // Reported to the owner since its last statement computation.
+    mutable bool m_reported = false;
 };

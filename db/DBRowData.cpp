@@ -11,6 +11,7 @@
 #include <QAtomicInt>
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -341,6 +342,44 @@ bool DBRowData::sameValue(int column, const DBRowData &other, int otherColumn) c
     if (sameForm && s.kind == DBRowLayout::Text)
         return false;
     return text(column) == other.text(otherColumn);
+}
+
+bool DBRowData::sameValueIgnoringCase(int column, const DBRowData &other, int otherColumn) const
+{
+    const DBRowLayout::Slot &s = m_blob->layout->slot(column);
+    const DBRowLayout::Slot &t = other.m_blob->layout->slot(otherColumn);
+    // Numbers, addresses and ports have no letters.
+    if (DBRowLayout::isFixed(s.kind) && s.kind == t.kind)
+        return sameValue(column, other, otherColumn);
+    if (s.kind == DBRowLayout::Text && t.kind == DBRowLayout::Text) {
+        const auto [a, an] = var(column);
+        const auto [b, bn] = other.var(otherColumn);
+        if (an == bn && std::memcmp(a, b, an) == 0)
+            return true;
+        // Plain ASCII folds letter by letter: the texts differ at the first
+        // ASCII pair that differs folded, or when one ends first. Any other
+        // character (a sign that folds to an ASCII letter among them) goes
+        // through QString's folding.
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+        const std::uint32_t n = std::min(an, bn);
+        std::uint32_t i = 0;
+        for (; i < n; ++i) {
+            const auto x = static_cast<unsigned char>(a[i]);
+            const auto y = static_cast<unsigned char>(b[i]);
+            if (x >= 0x80 || y >= 0x80)
+                break;
+            if (lower(x) != lower(y))
+                return false;
+        }
+        if (i == n) {
+            // One is a prefix of the other (folded): equal only when the
+            // lengths are, as every further character folds to at least one.
+            return an == bn;
+        }
+    }
+    const QString ta = text(column);
+    const QString tb = other.text(otherColumn);
+    return (ta.isEmpty() && tb.isEmpty()) || ta.compare(tb, Qt::CaseInsensitive) == 0;
 }
 
 void DBRowData::read(int column, DBValBase &value) const

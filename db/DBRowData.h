@@ -47,6 +47,9 @@ public:
     // As DBValBase::sameText for two values of one class: the column of
     // `other` must hold the same value class.
     bool sameValue(int column, const DBRowData &other, int otherColumn) const;
+    // As sameValue, but the texts compared ignoring case (as QString's
+    // case-insensitive comparison does; both empty count as equal).
+    bool sameValueIgnoringCase(int column, const DBRowData &other, int otherColumn) const;
 
     // As the column's value class takes a text (DBValBase::set).
     void set(int column, const QString &text);

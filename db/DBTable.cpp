@@ -40,6 +40,7 @@ DBTable::DBTable(const DBTable &other)
     if (other.m_kols)
         readKols(other.m_kols.get());
     copyRows(other);
+    adoptRows();
 }
 
 DBTable &DBTable::operator=(const DBTable &other)
@@ -66,6 +67,8 @@ DBTable &DBTable::operator=(const DBTable &other)
     else
         m_kols.reset();
     copyRows(other);
+    adoptRows();
+    m_tracked = false;
     return *this;
 }
 
@@ -500,8 +503,15 @@ void DBTable::loadData(DBReq *request)
         // The baselines share the row's values until one of the copies is written.
         m_origRows.push_back(std::make_unique<DBRow>(*row));
         m_tempRows.push_back(std::make_unique<DBRow>(*row));
+        row->m_owner = this;
         m_rows.push_back(std::move(row));
     }
+    // Rows added to those kept differ from nothing the sets know of: the
+    // next computation walks every row.
+    if (m_keepRowsOnLoad)
+        m_tracked = false;
+    else
+        startTracking();
     // Published after the rows: a reader that sees it set sees them.
     m_loaded.store(true, std::memory_order_release);
 }
@@ -510,8 +520,96 @@ void DBTable::loadData(DBReq *request)
 
 DBRow *DBTable::append()
 {
-    m_rows.push_back(std::make_unique<DBRow>(m_kols, m_directory));
+    auto row = std::make_unique<DBRow>(m_kols, m_directory);
+    row->m_owner = this;
+    if (m_tracked) {
+        // A new row's id is larger than every earlier one's.
+        if (!m_rows.empty() && row->id() <= m_rows.back()->id())
+            m_tracked = false;
+        rowWritten(row.get(), false);
+    }
+    m_rows.push_back(std::move(row));
     return m_rows.back().get();
+}
+
+void DBTable::rowWritten(const DBRow *row, bool handedOut)
+{
+    if (!m_tracked)
+        return;
+    if (handedOut)
+        m_handedOutIds.insert(row->id());
+    if (!row->m_reported) {
+        row->m_reported = true;
+        m_writtenIds.push_back(row->id());
+    }
+}
+
+void DBTable::adoptRows()
+{
+    for (const auto &row : m_rows) {
+        row->m_owner = this;
+        row->m_reported = false;
+    }
+}
+
+namespace {
+
+// True when the ids of the rows ascend strictly: rows loaded and appended
+// in order, none moved.
+bool ascendingIds(const DBRowList &list)
+{
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (list[i]->id() <= list[i - 1]->id())
+            return false;
+    }
+    return true;
+}
+
+// In a list of ascending ids: the first row whose id is not below `id`.
+DBRowList::const_iterator lowerBound(const DBRowList &list, int id)
+{
+    return std::lower_bound(list.begin(), list.end(), id,
+                            [](const std::unique_ptr<DBRow> &row, int v) { return row->id() < v; });
+}
+
+// The position of the row with that id in a list of ascending ids, or -1.
+qsizetype positionOf(const DBRowList &list, int id)
+{
+    const auto it = lowerBound(list, id);
+    return it != list.end() && (*it)->id() == id ? qsizetype(it - list.begin()) : -1;
+}
+
+// Appends the statements of one row, and its id once for each.
+void appendStatements(QStringList &statements, QList<int> &rows, const QStringList &more, int id)
+{
+    statements += more;
+    rows.insert(rows.size(), more.size(), id);
+}
+
+DBRow *rowOf(const DBRowList &list, int id)
+{
+    const qsizetype i = positionOf(list, id);
+    return i >= 0 ? list[size_t(i)].get() : nullptr;
+}
+
+} // namespace
+
+void DBTable::startTracking()
+{
+    for (const auto &row : m_rows)
+        row->m_reported = false;
+    m_writtenIds.clear();
+    m_removedIds.clear();
+    m_handedOutIds.clear();
+    m_differing.clear();
+    m_origGone.clear();
+    m_tracked = ascendingIds(m_rows) && ascendingIds(m_origRows) && ascendingIds(m_tempRows);
+    if (!m_tracked)
+        return;
+    for (const auto &row : m_rows) {
+        if (row->m_handedOut)
+            m_handedOutIds.insert(row->id());
+    }
 }
 
 int DBTable::remove(const std::vector<DBRow *> &rows)
@@ -519,6 +617,10 @@ int DBTable::remove(const std::vector<DBRow *> &rows)
     if (rows.empty())
         return 0;
     m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
+    if (m_tracked) {
+        for (const DBRow *row : rows)
+            m_removedIds.push_back(row->id());
+    }
     const QSet<const DBRow *> gone(rows.begin(), rows.end());
     const size_t before = m_rows.size();
     std::erase_if(m_rows, [&gone](const std::unique_ptr<DBRow> &row) { return gone.contains(row.get()); });
@@ -530,6 +632,8 @@ bool DBTable::remove(DBRow *row)
     m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
         if (it->get() == row) {
+            if (m_tracked)
+                m_removedIds.push_back(row->id());
             m_rows.erase(it);
             return true;
         }
@@ -543,6 +647,7 @@ void DBTable::clearAll()
     m_rows.clear();
     m_tempRows.clear();
     m_origRows.clear();
+    startTracking();
     m_loaded.store(false, std::memory_order_release);
 }
 
@@ -589,9 +694,10 @@ bool DBTable::checkPrimaryKey(DBRow *row, int *clash) const
         const DBRow *other = m_rows[i].get();
         if (other == row)
             continue;
+        // The stored values are compared, not their texts.
         bool same = true;
         for (const int c : keys) {
-            if (!isEqualValue(other->text(c), row->text(c), m_ignoreCase)) {
+            if (!(m_ignoreCase ? other->sameTextIgnoringCase(c, *row) : other->sameText(c, *row))) {
                 same = false;
                 break;
             }
@@ -669,8 +775,31 @@ int DBTable::findTempIndex(int rowId)
     return index;
 }
 
+namespace {
+
+// In a list of ascending ids, from the cursor on: the position of the row
+// with that id (marked matched), or -1. The cursor moves past the smaller
+// ids, so that ascending look-ups walk the list once.
+int seekId(const DBRowList &list, size_t &cursor, int id)
+{
+    while (cursor < list.size() && list[cursor]->id() < id)
+        ++cursor;
+    if (cursor < list.size() && list[cursor]->id() == id) {
+        list[cursor]->setMatched(true);
+        return int(cursor);
+    }
+    return -1;
+}
+
+} // namespace
+
 QStringList &DBTable::diff()
 {
+    if (m_tracked && !m_restartIncremental) {
+        diffChanged();
+        return m_statements;
+    }
+
     bool equal = true;
     QStringList collected;
     QList<int> collectedRows;
@@ -679,9 +808,21 @@ QStringList &DBTable::diff()
         row->setMatched(false);
     for (const auto &row : m_origRows)
         row->setMatched(false);
-    rebuildIndex(m_origRows, m_origIndex);
-    rebuildIndex(m_tempRows, m_tempIndex);
-    m_indexValid = true;
+    // Rows loaded and appended in order keep ascending ids in all three
+    // lists: the baselines are then walked alongside the current rows.
+    // Otherwise they are looked up through indexes of their ids.
+    const bool ordered = ascendingIds(m_rows) && ascendingIds(m_origRows) && ascendingIds(m_tempRows);
+    size_t origCursor = 0;
+    size_t tempCursor = 0;
+    // With ordered lists this computation also learns, for the next ones,
+    // which current rows differ from the loaded baseline (all of them are
+    // compared, not only up to the first difference).
+    std::set<int> differing;
+    if (!ordered) {
+        rebuildIndex(m_origRows, m_origIndex);
+        rebuildIndex(m_tempRows, m_tempIndex);
+        m_indexValid = true;
+    }
 
     if (!m_incremental || m_restartIncremental) {
         m_statements.clear();
@@ -698,21 +839,17 @@ QStringList &DBTable::diff()
 
     for (const auto &current : m_rows) {
         DBRow *row = current.get();
-        const int oi = findOrigIndex(row->id());
-        const int ti = findTempIndex(row->id());
+        const int oi = ordered ? seekId(m_origRows, origCursor, row->id()) : findOrigIndex(row->id());
+        const int ti = ordered ? seekId(m_tempRows, tempCursor, row->id()) : findTempIndex(row->id());
         DBRow *orig = oi >= 0 ? m_origRows[size_t(oi)].get() : nullptr;
         DBRow *temp = ti >= 0 ? m_tempRows[size_t(ti)].get() : nullptr;
 
         const QStringList step = temp ? makeUpdate(temp, row) : makeInsert(row);
-        if (equal) {
-            if (!m_incremental) {
-                // The working baseline is a copy of the loaded one here.
-                if (!step.isEmpty())
-                    equal = false;
-            } else {
-                const QStringList base = orig ? makeUpdate(orig, row) : makeInsert(row);
-                if (!base.isEmpty())
-                    equal = false;
+        if (equal || ordered) {
+            if (differsFromLoaded(orig, row, step)) {
+                equal = false;
+                if (ordered)
+                    differing.insert(differing.end(), row->id());
             }
         }
         if (!step.isEmpty()) {
@@ -733,11 +870,14 @@ QStringList &DBTable::diff()
             m_statementRows.append(temp->id());
     }
 
-    if (equal) {
+    std::set<int> origGone;
+    if (equal || ordered) {
         for (const auto &orig : m_origRows) {
             if (!orig->isMatched()) {
                 equal = false;
-                break;
+                if (!ordered)
+                    break;
+                origGone.insert(origGone.end(), orig->id());
             }
         }
     }
@@ -766,7 +906,128 @@ QStringList &DBTable::diff()
         m_statements.clear();
         m_statementRows.clear();
     }
+    if (ordered) {
+        // The working baseline is in current-row order again (or as it
+        // was): the next computations look at the changed rows alone.
+        startTracking();
+        m_differing = std::move(differing);
+        m_origGone = std::move(origGone);
+    }
     return m_statements;
+}
+
+bool DBTable::differsFromLoaded(DBRow *orig, DBRow *row, const QStringList &step)
+{
+    // Without incremental mode the working baseline is a copy of the loaded one.
+    if (!m_incremental)
+        return !step.isEmpty();
+    return !(orig ? makeUpdate(orig, row) : makeInsert(row)).isEmpty();
+}
+
+void DBTable::diffChanged()
+{
+    // The rows to look at, in current-row order (ascending ids).
+    std::vector<int> written = std::move(m_writtenIds);
+    m_writtenIds.clear();
+    written.insert(written.end(), m_handedOutIds.begin(), m_handedOutIds.end());
+    std::sort(written.begin(), written.end());
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    std::vector<int> removed = std::move(m_removedIds);
+    m_removedIds.clear();
+    std::sort(removed.begin(), removed.end());
+    removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
+
+    if (!m_incremental) {
+        m_statements.clear();
+        m_statementRows.clear();
+    }
+
+    // Removed rows: in incremental mode those of the working baseline get
+    // their statements now, in its order, and leave it.
+    std::vector<qsizetype> tempGone;
+    for (const int id : removed) {
+        if (positionOf(m_rows, id) >= 0)
+            continue; // not a current row that went
+        m_differing.erase(id);
+        m_handedOutIds.erase(id);
+        if (positionOf(m_origRows, id) >= 0)
+            m_origGone.insert(id);
+        if (!m_incremental)
+            continue;
+        const qsizetype ti = positionOf(m_tempRows, id);
+        if (ti < 0)
+            continue;
+        appendStatements(m_statements, m_statementRows, makeRemove(m_tempRows[size_t(ti)].get()), id);
+        tempGone.push_back(ti);
+    }
+    if (!tempGone.empty()) {
+        // Dropped in one pass over the list (the positions ascend).
+        size_t to = size_t(tempGone.front());
+        size_t next = 0;
+        for (size_t from = to; from < m_tempRows.size(); ++from) {
+            if (next < tempGone.size() && from == size_t(tempGone[next])) {
+                ++next;
+                continue;
+            }
+            m_tempRows[to++] = std::move(m_tempRows[from]);
+        }
+        m_tempRows.resize(to);
+    }
+    if (!m_incremental) {
+        // The deletes of every loaded row that went, in baseline order.
+        for (const int id : m_origGone) {
+            if (DBRow *temp = rowOf(m_tempRows, id))
+                appendStatements(m_statements, m_statementRows, makeRemove(temp), id);
+        }
+    }
+
+    // Written and new rows: whether they differ from the loaded baseline,
+    // and in incremental mode their step statements.
+    QStringList collected;
+    QList<int> collectedRows;
+    for (const int id : written) {
+        DBRow *row = rowOf(m_rows, id);
+        if (!row)
+            continue;
+        row->m_reported = false;
+        DBRow *orig = rowOf(m_origRows, id);
+        const qsizetype ti = positionOf(m_tempRows, id);
+        DBRow *temp = ti >= 0 ? m_tempRows[size_t(ti)].get() : nullptr;
+        const QStringList step = temp ? makeUpdate(temp, row) : makeInsert(row);
+        const bool differs = differsFromLoaded(orig, row, step);
+        if (m_incremental) {
+            appendStatements(collected, collectedRows, step, id);
+            if (!temp || !step.isEmpty()) {
+                auto copy = std::make_unique<DBRow>(*row);
+                if (temp) {
+                    m_tempRows[size_t(ti)] = std::move(copy);
+                } else {
+                    m_tempRows.insert(lowerBound(m_tempRows, id), std::move(copy));
+                }
+            }
+        }
+        if (differs)
+            m_differing.insert(id);
+        else
+            m_differing.erase(id);
+    }
+    if (!m_incremental) {
+        // The inserts and updates of every row that differs, in row order.
+        for (const int id : m_differing) {
+            DBRow *row = rowOf(m_rows, id);
+            if (!row)
+                continue;
+            DBRow *temp = rowOf(m_tempRows, id);
+            appendStatements(collected, collectedRows, temp ? makeUpdate(temp, row) : makeInsert(row), id);
+        }
+    }
+
+    m_statements += collected;
+    m_statementRows += collectedRows;
+    if (m_differing.empty() && m_origGone.empty()) {
+        m_statements.clear();
+        m_statementRows.clear();
+    }
 }
 
 void DBTable::apply()
@@ -776,6 +1037,7 @@ void DBTable::apply()
     copyList(m_tempRows, m_rows);
     m_statements.clear();
     m_statementRows.clear();
+    startTracking();
 }
 
 void DBTable::reset()
@@ -786,6 +1048,8 @@ void DBTable::reset()
     copyList(m_tempRows, m_origRows);
     m_statements.clear();
     m_statementRows.clear();
+    adoptRows();
+    startTracking();
 }
 
 void DBTable::acceptStatements(int count)
@@ -835,6 +1099,7 @@ void DBTable::acceptStatements(int count)
     // instead of replaying statements that were refused.
     copyList(m_tempRows, m_origRows);
     m_restartIncremental = m_incremental;
+    m_tracked = false;
 
     m_statements = m_statements.mid(count);
     m_statementRows = m_statementRows.mid(count);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 struct DBCOL;
@@ -170,6 +171,22 @@ public:
     virtual QStringList makeRemove(DBRow *row);
 
 protected:
+    friend class DBRow;
+    // A current row was written or handed a value out.
+    void rowWritten(const DBRow *row, bool handedOut);
+    // The current rows report their writes to this table.
+    void adoptRows();
+    // The three lists hold equal rows (after a load, apply or reset):
+    // nothing differs, nothing was written.
+    void startTracking();
+    // The statement computation over the rows written, appended and removed
+    // since the last one, for a table whose lists keep ascending row ids.
+    void diffChanged();
+    // Whether the current row's loaded-baseline statements are not empty
+    // (`orig` its loaded row or null, `step` its statements against the
+    // working baseline).
+    bool differsFromLoaded(DBRow *orig, DBRow *row, const QStringList &step);
+
     bool hasKey() const { return m_kols && m_kols->hasKey(); }
     // " where A='1' and B='x'" over every non-password column of the row
     // whose text is not empty; false when there is none.
@@ -204,4 +221,15 @@ protected:
     std::atomic<quint64> m_rowsGeneration{0};
     // After a partial acceptance: the next diff starts its list afresh.
     bool m_restartIncremental = false;
+
+    // What changed since the last statement computation, so that the next
+    // one looks at those rows alone. Valid while m_tracked: the three lists
+    // keep ascending row ids (rows loaded and appended in order) and the
+    // sets below describe them; otherwise a computation walks every row.
+    bool m_tracked = false;
+    std::vector<int> m_writtenIds;  // current rows written or appended since
+    std::vector<int> m_removedIds;  // current rows removed since
+    std::set<int> m_handedOutIds;   // current rows that handed a value out: looked at every time
+    std::set<int> m_differing;      // current rows whose loaded-baseline statements are not empty
+    std::set<int> m_origGone;       // loaded-baseline rows no longer among the current rows
 };

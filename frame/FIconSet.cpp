@@ -1,22 +1,22 @@
 #include "FIconSet.h"
 
-FIconSet::FIconSet(const QPixmap &p)
+FIconSet::FIconSet(const FLazyPixmap &p)
     : FIconSet(p, p, p, p, p)
 {
 }
 
-FIconSet::FIconSet(const QPixmap &p1, const QPixmap &p2)
+FIconSet::FIconSet(const FLazyPixmap &p1, const FLazyPixmap &p2)
     : FIconSet(p1, p1, p1, p1, p2)
 {
 }
 
-FIconSet::FIconSet(const QPixmap &p1, const QPixmap &p2, const QPixmap &p3)
+FIconSet::FIconSet(const FLazyPixmap &p1, const FLazyPixmap &p2, const FLazyPixmap &p3)
     : FIconSet(p1, p2, p2, p2, p3)
 {
 }
 
-FIconSet::FIconSet(const QPixmap &p1, const QPixmap &p2, const QPixmap &p3, const QPixmap &p4,
-                   const QPixmap &p5)
+FIconSet::FIconSet(const FLazyPixmap &p1, const FLazyPixmap &p2, const FLazyPixmap &p3,
+                   const FLazyPixmap &p4, const FLazyPixmap &p5)
 {
     m_small[Normal][Off] = p1;
     m_small[Active][Off] = p2;
@@ -28,17 +28,17 @@ FIconSet::FIconSet(const QPixmap &p1, const QPixmap &p2, const QPixmap &p3, cons
 QPixmap FIconSet::pixmap(Size size, Mode mode, State state) const
 {
     if (size == Large) {
-        if (!m_large.isNull())
-            return m_large;
-        if (!m_small[mode][state].isNull())
-            return m_small[mode][state];
-        return m_small[Normal][Off];
+        if (const QPixmap p = m_large.pixmap(); !p.isNull())
+            return p;
+        if (const QPixmap p = m_small[mode][state].pixmap(); !p.isNull())
+            return p;
+        return m_small[Normal][Off].pixmap();
     }
-    if (!m_small[mode][state].isNull())
-        return m_small[mode][state];
-    if (!m_small[Normal][Off].isNull())
-        return m_small[Normal][Off];
-    return m_large;
+    if (const QPixmap p = m_small[mode][state].pixmap(); !p.isNull())
+        return p;
+    if (const QPixmap p = m_small[Normal][Off].pixmap(); !p.isNull())
+        return p;
+    return m_large.pixmap();
 }
 
 void FIconSet::setPixmap(const QPixmap &pixmap, Size size, Mode mode, State state)
@@ -52,7 +52,7 @@ void FIconSet::setPixmap(const QPixmap &pixmap, Size size, Mode mode, State stat
 bool FIconSet::isNull() const
 {
     for (const auto &row : m_small)
-        for (const QPixmap &p : row)
+        for (const FLazyPixmap &p : row)
             if (!p.isNull())
                 return false;
     return m_large.isNull();

@@ -162,7 +162,7 @@ void FMainTree::beginDefinition()
 FMainTree::Param FMainTree::definitionParam(FMainTreeItem::ItemType type, int id,
                                             const QString &name, const QString &description,
                                             bool visible, const FIconSet &icons,
-                                            const QPixmap &banner) const
+                                            const FLazyPixmap &banner) const
 {
     Param param;
     param.m_after = m_after;
@@ -177,7 +177,7 @@ FMainTree::Param FMainTree::definitionParam(FMainTreeItem::ItemType type, int id
 }
 
 FMainTreeItem *FMainTree::defineInfoWindow(int id, const QString &name, const QString &description,
-                                           bool visible, const FIconSet &icons, const QPixmap &banner)
+                                           bool visible, const FIconSet &icons, const FLazyPixmap &banner)
 {
     return createItemEx<FMainTreeItem>(
         definitionParam(FMainTreeItem::InfoWindow, id, name, description, visible, icons, banner));
@@ -185,7 +185,7 @@ FMainTreeItem *FMainTree::defineInfoWindow(int id, const QString &name, const QS
 
 FMainTreeItem *FMainTree::defineFolderBegin(int id, const QString &name, const QString &description,
                                             bool visible, const FIconSet &closedIcons,
-                                            const FIconSet &openIcons, const QPixmap &banner)
+                                            const FIconSet &openIcons, const FLazyPixmap &banner)
 {
     Param param = definitionParam(FMainTreeItem::Folder, id, name, description, visible,
                                   closedIcons, banner);
@@ -196,19 +196,23 @@ FMainTreeItem *FMainTree::defineFolderBegin(int id, const QString &name, const Q
 FMainTreeItem *FMainTree::defineFolderBegin(int id, const QString &name, const QString &description,
                                             bool visible)
 {
-    const FIconSet closed(collectionPixmap(QStringLiteral("pxFolderCloseSmallNormalOff")),
-                          collectionPixmap(QStringLiteral("pxFolderCloseSmallActiveOff")),
-                          collectionPixmap(QStringLiteral("pxFolderCloseLargeNormal")));
-    const FIconSet open(collectionPixmap(QStringLiteral("pxFolderOpenSmallNormalOff")),
-                        collectionPixmap(QStringLiteral("pxFolderOpenSmallActiveOff")),
-                        collectionPixmap(QStringLiteral("pxFolderOpenLargeNormal")));
+    // Drawn when first shown.
+    const auto drawn = [](const char *name) {
+        return FLazyPixmap([name] { return collectionPixmap(QLatin1String(name)); });
+    };
+    const FLazyPixmap closedLarge = drawn("pxFolderCloseLargeNormal");
+    const FIconSet closed(drawn("pxFolderCloseSmallNormalOff"), drawn("pxFolderCloseSmallActiveOff"),
+                          closedLarge);
+    const FIconSet open(drawn("pxFolderOpenSmallNormalOff"), drawn("pxFolderOpenSmallActiveOff"),
+                        drawn("pxFolderOpenLargeNormal"));
     return defineFolderBegin(id, name, description, visible, closed, open,
-                             FMainTreeItem::createTopIcon(
-                                 collectionPixmap(QStringLiteral("pxFolderCloseLargeNormal"))));
+                             FLazyPixmap([closedLarge] {
+                                 return FMainTreeItem::createTopIcon(closedLarge.pixmap());
+                             }));
 }
 
 FMainTreeItem *FMainTree::defineWindow(int id, const QString &name, const QString &description,
-                                       bool visible, const FIconSet &icons, const QPixmap &banner)
+                                       bool visible, const FIconSet &icons, const FLazyPixmap &banner)
 {
     return createItemEx<FMainTreeItem>(
         definitionParam(FMainTreeItem::Window, id, name, description, visible, icons, banner));

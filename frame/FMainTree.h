@@ -38,7 +38,7 @@ public:
         bool m_visible = true;
         FIconSet m_icons;
         FIconSet m_openIcons;
-        QPixmap m_banner;
+        FLazyPixmap m_banner;
     };
 
     static constexpr int LogFolderId = 10000;
@@ -54,14 +54,14 @@ public:
     // Definition, called by the product.
     void beginDefinition();
     FMainTreeItem *defineInfoWindow(int id, const QString &name, const QString &description,
-                                    bool visible, const FIconSet &icons, const QPixmap &banner);
+                                    bool visible, const FIconSet &icons, const FLazyPixmap &banner);
     FMainTreeItem *defineFolderBegin(int id, const QString &name, const QString &description,
                                      bool visible, const FIconSet &closedIcons,
-                                     const FIconSet &openIcons, const QPixmap &banner);
+                                     const FIconSet &openIcons, const FLazyPixmap &banner);
     FMainTreeItem *defineFolderBegin(int id, const QString &name, const QString &description,
                                      bool visible);
     FMainTreeItem *defineWindow(int id, const QString &name, const QString &description, bool visible,
-                                const FIconSet &icons, const QPixmap &banner);
+                                const FIconSet &icons, const FLazyPixmap &banner);
     FMainTreeItem *defineFolderEnd();
     void endDefinition();
 
@@ -110,7 +110,7 @@ protected:
     // The parameters every definition shares, placed after the current item.
     Param definitionParam(FMainTreeItem::ItemType type, int id, const QString &name,
                           const QString &description, bool visible, const FIconSet &icons,
-                          const QPixmap &banner) const;
+                          const FLazyPixmap &banner) const;
 
     void customEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -10,7 +10,7 @@ int s_nextKey = 0;
 
 FMainTreeItem::FMainTreeItem(FMainTree *tree, FMainTreeItem *after, ItemType type, int id,
                              const QString &name, const QString &description,
-                             const FIconSet &icons, const QPixmap &banner)
+                             const FIconSet &icons, const FLazyPixmap &banner)
     : QTreeWidgetItem(RttiType), m_type(type), m_id(id), m_name(name), m_icons(icons),
       m_banner(banner), m_key(s_nextKey++)
 {
@@ -21,7 +21,7 @@ FMainTreeItem::FMainTreeItem(FMainTree *tree, FMainTreeItem *after, ItemType typ
 
 FMainTreeItem::FMainTreeItem(FMainTreeItem *parent, FMainTreeItem *after, ItemType type, int id,
                              const QString &name, const QString &description,
-                             const FIconSet &icons, const QPixmap &banner)
+                             const FIconSet &icons, const FLazyPixmap &banner)
     : QTreeWidgetItem(RttiType), m_type(type), m_id(id), m_name(name), m_icons(icons),
       m_banner(banner), m_key(s_nextKey++)
 {
@@ -36,7 +36,19 @@ void FMainTreeItem::setUp(const QString &description)
 {
     m_description = description.isNull() ? m_name : description;
     setText(0, m_name);
-    setIcon(0, QIcon(m_icons.pixmap(FIconSet::Small, FIconSet::Normal, FIconSet::Off)));
+}
+
+QVariant FMainTreeItem::data(int column, int role) const
+{
+    if (column == 0 && role == Qt::DecorationRole) {
+        const QVariant set = QTreeWidgetItem::data(column, role);
+        if (set.isValid())
+            return set;
+        if (!m_firstIcon)
+            m_firstIcon = QIcon(m_icons.pixmap(FIconSet::Small, FIconSet::Normal, FIconSet::Off));
+        return *m_firstIcon;
+    }
+    return QTreeWidgetItem::data(column, role);
 }
 
 void FMainTreeItem::insertOrdered(QTreeWidget *tree, QTreeWidgetItem *parent, FMainTreeItem *item)
@@ -106,7 +118,7 @@ QPixmap FMainTreeItem::createTopIcon(const QPixmap &icon)
 FMainTreeFolderItem::FMainTreeFolderItem(FMainTree *tree, FMainTreeItem *after, int id,
                                          const QString &name, const QString &description,
                                          const FIconSet &closedIcons, const FIconSet &openIcons,
-                                         const QPixmap &banner)
+                                         const FLazyPixmap &banner)
     : FMainTreeItem(tree, after, Folder, id, name, description, closedIcons, banner),
       m_openIcons(openIcons)
 {
@@ -115,7 +127,7 @@ FMainTreeFolderItem::FMainTreeFolderItem(FMainTree *tree, FMainTreeItem *after, 
 FMainTreeFolderItem::FMainTreeFolderItem(FMainTreeItem *parent, FMainTreeItem *after, int id,
                                          const QString &name, const QString &description,
                                          const FIconSet &closedIcons, const FIconSet &openIcons,
-                                         const QPixmap &banner)
+                                         const FLazyPixmap &banner)
     : FMainTreeItem(parent, after, Folder, id, name, description, closedIcons, banner),
       m_openIcons(openIcons)
 {

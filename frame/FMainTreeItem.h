@@ -1,15 +1,21 @@
 #pragma once
 
 #include "FIconSet.h"
+#include "FLazyPixmap.h"
 
+#include <QIcon>
 #include <QPixmap>
+
+#include <optional>
 #include <QString>
 #include <QTreeWidgetItem>
 
 class FMainTree;
 
 // One item of the navigation tree. Its one column holds its name and the
-// small pixmap of its icon for the current mode and state.
+// small pixmap of its icon for the current mode and state. The pictures are
+// decoded when first shown: the small one when the tree first asks for the
+// item's icon, the banner when a window first shows it.
 class FMainTreeItem : public QTreeWidgetItem
 {
 public:
@@ -21,11 +27,15 @@ public:
     // creation number gives; `after` is accepted for the definition interface,
     // siblings always stay in creation order.
     FMainTreeItem(FMainTree *tree, FMainTreeItem *after, ItemType type, int id, const QString &name,
-                  const QString &description, const FIconSet &icons, const QPixmap &banner);
+                  const QString &description, const FIconSet &icons, const FLazyPixmap &banner);
     FMainTreeItem(FMainTreeItem *parent, FMainTreeItem *after, ItemType type, int id,
                   const QString &name, const QString &description, const FIconSet &icons,
-                  const QPixmap &banner);
+                  const FLazyPixmap &banner);
     ~FMainTreeItem() override;
+
+    // Until setPix() sets one, the icon is the small normal pixmap, made at
+    // the first request.
+    QVariant data(int column, int role) const override;
 
     virtual void setCurrentPixmap(const QPixmap &pixmap, FIconSet::Size size, FIconSet::Mode mode,
                                   FIconSet::State state);
@@ -43,7 +53,7 @@ public:
     int id() const { return m_id; }
     const QString &name() const { return m_name; }
     const QString &description() const { return m_description; }
-    const QPixmap &banner() const { return m_banner; }
+    QPixmap banner() const { return m_banner.pixmap(); }
     int key() const { return m_key; }
     bool isHover() const { return m_hover; }
     void setHover(bool hover) { m_hover = hover; }
@@ -61,11 +71,13 @@ public:
     QString m_name;
     QString m_description;
     FIconSet m_icons;
-    QPixmap m_banner;
+    FLazyPixmap m_banner;
     int m_key;
 
 private:
     void setUp(const QString &description);
+
+    mutable std::optional<QIcon> m_firstIcon;
 };
 
 // A folder: its own icons while it is open.
@@ -74,10 +86,10 @@ class FMainTreeFolderItem : public FMainTreeItem
 public:
     FMainTreeFolderItem(FMainTree *tree, FMainTreeItem *after, int id, const QString &name,
                         const QString &description, const FIconSet &closedIcons,
-                        const FIconSet &openIcons, const QPixmap &banner = QPixmap());
+                        const FIconSet &openIcons, const FLazyPixmap &banner = FLazyPixmap());
     FMainTreeFolderItem(FMainTreeItem *parent, FMainTreeItem *after, int id, const QString &name,
                         const QString &description, const FIconSet &closedIcons,
-                        const FIconSet &openIcons, const QPixmap &banner = QPixmap());
+                        const FIconSet &openIcons, const FLazyPixmap &banner = FLazyPixmap());
 
     QPixmap currentPixmap(FIconSet::Size size, FIconSet::Mode mode, FIconSet::State state) const override;
 

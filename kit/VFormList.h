@@ -14,8 +14,11 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -326,13 +329,30 @@ public:
 
 protected:
     // The selected framework rows, in list order, that are editable or
-    // removable as asked.
+    // removable as asked. The rows come from the selection's ranges, so a
+    // long list is not walked for a few selected rows.
     std::vector<VBaseListItem *> selectedItems(bool editable, bool removable) const
     {
+        const QTreeWidget *list = this->m_list;
+        std::vector<int> rows;
+        const QItemSelection selection = list->selectionModel()->selection();
+        for (const QItemSelectionRange &range : selection) {
+            // Top-level rows whose first column is selected.
+            if (range.parent().isValid() || range.left() > 0)
+                continue;
+            for (int r = range.top(); r <= range.bottom(); ++r)
+                rows.push_back(r);
+        }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         std::vector<VBaseListItem *> out;
-        for (int i = 0; i < this->m_list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *it = this->m_list->topLevelItem(i);
-            if (!it->isSelected())
+        out.reserve(rows.size());
+        for (const int r : rows) {
+            QTreeWidgetItem *it = list->topLevelItem(r);
+            // As QItemSelectionModel::isSelected: only a selectable,
+            // enabled row counts.
+            constexpr Qt::ItemFlags counted = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+            if (!it || (it->flags() & counted) != counted)
                 continue;
             VBaseListItem *item = VListView::dynamicCast(it);
             if (!item || (editable && !item->isEditable()) || (removable && !item->isRemovable()))

@@ -12,6 +12,7 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
+#include "FLazyPixmap.h"
 #include "FMainTree.h"
 #include "FMainTreeItem.h"
 #include "FWndLog.h"
@@ -108,20 +109,26 @@ const Node sectionTree[] = {
     {SectionId::XsanCluster, Kind::Window, QT_TRANSLATE_NOOP("MailWindow", "Xsan Cluster"), "xsan", Shown::Xsan, 1},
 };
 
-// The small and large picture of a node and its banner.
+// The small and large picture of a node and its banner, each decoded when
+// first shown.
 struct NodePictures
 {
-    QPixmap small;
-    QPixmap large;
-    QPixmap banner;
+    FLazyPixmap small;
+    FLazyPixmap large;
+    FLazyPixmap banner;
 };
+
+FLazyPixmap lazyPicture(const QString &name)
+{
+    return FLazyPixmap([name] { return MailImages::pixmap(name); });
+}
 
 NodePictures nodePictures(const QString &small, const QString &large)
 {
     NodePictures p;
-    p.small = MailImages::pixmap(small);
-    p.large = MailImages::pixmap(large);
-    p.banner = FMainTreeItem::createTopIcon(p.large);
+    p.small = lazyPicture(small);
+    p.large = lazyPicture(large);
+    p.banner = FLazyPixmap([large = p.large] { return FMainTreeItem::createTopIcon(large.pixmap()); });
     return p;
 }
 
@@ -292,7 +299,8 @@ bool MailWindow::isXsanVisible() const
 
 void MailWindow::defineMainTree()
 {
-    // Loaded at the first definition, kept until the program ends.
+    // Made at the first definition (each picture decoded when first
+    // shown), kept until the program ends.
     static const NodePictures infoPictures = nodePictures(QStringLiteral("iconapp.png"),
                                                           QStringLiteral("iconapp32.png"));
     static const QHash<int, NodePictures> pictures = [] {
@@ -406,11 +414,10 @@ QPixmap MailWindow::getIcon(IconType type)
 
 FMainTreeItem *MailWindow::getLogFolderItem(FMainTreeItem *parent, FMainTreeItem *after)
 {
-    static const QPixmap small = MailImages::pixmap(QStringLiteral("logs.png"));
-    static const QPixmap large = MailImages::pixmap(QStringLiteral("logs_32.png"));
-    const FIconSet icons(small, large);
+    static const NodePictures pictures = nodePictures(QStringLiteral("logs.png"), QStringLiteral("logs_32.png"));
+    const FIconSet icons(pictures.small, pictures.large);
     return new FMainTreeFolderItem(parent, after, LogFolderId, tr("Logs"), tr("Log files."), icons, icons,
-                                   FMainTreeItem::createTopIcon(large));
+                                   pictures.banner);
 }
 
 FMainTreeItem *MailWindow::createLogItem(FMainTreeItem *parent, FMainTreeItem *after, const QString &name)
@@ -418,8 +425,8 @@ FMainTreeItem *MailWindow::createLogItem(FMainTreeItem *parent, FMainTreeItem *a
     static const QHash<QString, FIconSet> icons = [] {
         QHash<QString, FIconSet> all;
         for (const LogKind &kind : logKinds)
-            all.insert(QLatin1String(kind.name), FIconSet(MailImages::pixmap(QLatin1String(kind.small)),
-                                                          MailImages::pixmap(QLatin1String(kind.large))));
+            all.insert(QLatin1String(kind.name), FIconSet(lazyPicture(QLatin1String(kind.small)),
+                                                          lazyPicture(QLatin1String(kind.large))));
         return all;
     }();
     // An unknown log uses up its id all the same.

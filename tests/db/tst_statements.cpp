@@ -405,6 +405,30 @@ void TestStatements::checkPrimaryKey_data()
         << "Alias" << true << QStringList{"a###b|"} << "a|b" << true << -1;
     QTest::newRow("key-less table always passes")
         << "Misc" << true << QStringList{"1|2", "1|2"} << "1|2" << true << -1;
+    // Stored values compared ignoring case as the texts would be.
+    QTest::newRow("ASCII case in both key columns")
+        << "Alias" << true << QStringList{"a|d", "MiXed|Example.ORG"} << "mixed|example.org"
+        << false << 1;
+    QTest::newRow("same length, other letter")
+        << "Alias" << true << QStringList{"admin|d"} << "admim|d" << true << -1;
+    QTest::newRow("prefix is not equal") << "Alias" << true << QStringList{"admin|d"} << "admin2|d"
+                                         << true << -1;
+    QTest::newRow("non-ASCII letters fold")
+        << "Alias" << true << QStringList{QString::fromUtf8("\xc3\x84rger|d")}
+        << QString::fromUtf8("\xc3\xa4RGER|d") << false << 0;
+    QTest::newRow("Kelvin sign folds to an ASCII k")
+        << "Alias" << true << QStringList{"kelvin|d"} << QString::fromUtf8("\xe2\x84\xaa" "elvin|d")
+        << false << 0;
+    QTest::newRow("ASCII first, a sign folding to ASCII later")
+        << "Alias" << true << QStringList{"abk|d"} << QString::fromUtf8("AB\xe2\x84\xaa|d") << false
+        << 0;
+    QTest::newRow("ASCII first, other letters later")
+        << "Alias" << true << QStringList{"abk|d"} << QString::fromUtf8("AB\xc3\xa4|d") << true << -1;
+    QTest::newRow("non-ASCII kept apart with case kept")
+        << "Alias" << false << QStringList{QString::fromUtf8("\xc3\x84rger|d")}
+        << QString::fromUtf8("\xc3\xa4rger|d") << true << -1;
+    QTest::newRow("empty key equals empty key")
+        << "Alias" << true << QStringList{"|d"} << "|d" << false << 0;
 }
 
 void TestStatements::checkPrimaryKey()
