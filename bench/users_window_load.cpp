@@ -21,6 +21,7 @@
 #include "DBConn.h"
 #include "DBTable.h"
 #include "UserWnd.h"
+#include "VpbUserTable.h"
 #include "UtKontainer.h"
 #include "VListView.h"
 
@@ -290,13 +291,13 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     run.heapBytes = heapBytes() - heapBefore;
 
     // A search refill, then back to all.
-    wnd->m_edSearch->setText(QStringLiteral("abc"));
+    wnd->searchEdit()->setText(QStringLiteral("abc"));
     clock.restart();
     wnd->slotSearchExecute();
     pump([&] { return listed(wnd.get()); });
     run.searchMs = msSince(clock);
     run.searchRows = wnd->m_list->topLevelItemCount();
-    wnd->m_edSearch->setText(QString());
+    wnd->searchEdit()->setText(QString());
     wnd->slotSearchExecute();
     pump([&] { return listed(wnd.get()); });
 

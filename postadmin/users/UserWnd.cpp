@@ -46,44 +46,11 @@ const DBCOL miscCols[] = {{TinyDBString, "PublicAdmin", 0}, {TinyDBInt, "PublicF
 const DBCOL smtpCols[] = {{TinyDBInt, "MaxMessageSize", 0}, {0, nullptr, 0}};
 const DBCOL primaryDomainCols[] = {{TinyDBString, "Domain", 1}, {0, nullptr, 0}};
 
-const DBCOL userCols[] = {{TinyDBString, "Name", 1},
-                          {TinyDBString, "Domain", 1},
-                          {TinyDBInt, "Account_enabled", 0},
-                          {TinyDBInt, "Auth_type", 0},
-                          {TinyDBPwd, "Password", 0},
-                          {TinyDBPwd, "PIN", 0},
-                          {TinyDBInt, "Rights", 0},
-                          {TinyDBIdList, "Groups", 0},
-                          {TinyDBIdList, "MailAddress", 0},
-                          {TinyDBInt, "ForwardMode", 0},
-                          {TinyDBIdList, "ForwardAddress", 0},
-                          {TinyDBString, "HomeServer", 0},
-                          {TinyDBString, "MailboxLocation", 0},
-                          {TinyDBInt64, "Qstorage", 0},
-                          {TinyDBInt, "Qmessage", 0},
-                          {TinyDBInt64, "MaxOutgoingMessageSize", 0},
-                          {TinyDBInt, "DefSpamFilter", 0},
-                          {TinyDBString, "Fullname", 0},
-                          {TinyDBString, "Description", 0},
-                          {TinyDBString, "Email", 0},
-                          {TinyDBIdList, "Authorization", 0},
-                          {TinyDBInt, "$RowSource", 0},
-                          {0, nullptr, 0}};
 const DBCOL groupCols[] = {{TinyDBString, "Name", 1},
                            {TinyDBString, "Domain", 1},
                            {TinyDBString, "Description", 0},
                            {TinyDBInt, "$RowSource", 0},
                            {0, nullptr, 0}};
-// Login times are 64-bit: a time after 2038 stays whole.
-const DBCOL statsCols[] = {
-    {TinyDBString, "User", 0},         {TinyDBInt64, "QuotaStorage", 0},   {TinyDBInt, "QuotaMessage", 0},
-    {TinyDBInt64, "LoginTimePOP3", 0}, {TinyDBInt, "LoginCountPOP3", 0},   {TinyDBInt64, "LoginTimePOP3S", 0},
-    {TinyDBInt, "LoginCountPOP3S", 0}, {TinyDBInt64, "LoginTimeIMAP", 0},  {TinyDBInt, "LoginCountIMAP", 0},
-    {TinyDBInt64, "LoginTimeIMAPS", 0}, {TinyDBInt, "LoginCountIMAPS", 0}, {TinyDBInt64, "LoginTimeHTTP", 0},
-    {TinyDBInt, "LoginCountHTTP", 0},  {TinyDBInt64, "LoginTimeHTTPS", 0}, {TinyDBInt, "LoginCountHTTPS", 0},
-    {TinyDBInt64, "LoginTimeLDAP", 0}, {TinyDBInt, "LoginCountLDAP", 0},   {TinyDBInt64, "LoginTimeLDAPS", 0},
-    {TinyDBInt, "LoginCountLDAPS", 0}, {TinyDBInt64, "LoginTimeNNTP", 0},  {TinyDBInt, "LoginCountNNTP", 0},
-    {TinyDBInt64, "LoginTimeNNTPS", 0}, {TinyDBInt, "LoginCountNNTPS", 0}, {0, nullptr, 0}};
 const DBCOL restoreCols[] = {{TinyDBString, "Name", 0}, {TinyDBInt, "Result", 0}, {TinyDBString, "ErrMsg", 0},
                              {0, nullptr, 0}};
 
@@ -112,6 +79,39 @@ void insertPopupSeparator(QMenu *menu, int index)
 
 } // namespace
 
+const DBCOL UserWnd::userColumns[] = {{TinyDBString, "Name", 1},
+                          {TinyDBString, "Domain", 1},
+                          {TinyDBInt, "Account_enabled", 0},
+                          {TinyDBInt, "Auth_type", 0},
+                          {TinyDBPwd, "Password", 0},
+                          {TinyDBPwd, "PIN", 0},
+                          {TinyDBInt, "Rights", 0},
+                          {TinyDBIdList, "Groups", 0},
+                          {TinyDBIdList, "MailAddress", 0},
+                          {TinyDBInt, "ForwardMode", 0},
+                          {TinyDBIdList, "ForwardAddress", 0},
+                          {TinyDBString, "HomeServer", 0},
+                          {TinyDBString, "MailboxLocation", 0},
+                          {TinyDBInt64, "Qstorage", 0},
+                          {TinyDBInt, "Qmessage", 0},
+                          {TinyDBInt64, "MaxOutgoingMessageSize", 0},
+                          {TinyDBInt, "DefSpamFilter", 0},
+                          {TinyDBString, "Fullname", 0},
+                          {TinyDBString, "Description", 0},
+                          {TinyDBString, "Email", 0},
+                          {TinyDBIdList, "Authorization", 0},
+                          {TinyDBInt, "$RowSource", 0},
+                          {0, nullptr, 0}};
+// Login times are 64-bit: a time after 2038 stays whole.
+const DBCOL UserWnd::statsColumns[] = {
+    {TinyDBString, "User", 0},         {TinyDBInt64, "QuotaStorage", 0},   {TinyDBInt, "QuotaMessage", 0},
+    {TinyDBInt64, "LoginTimePOP3", 0}, {TinyDBInt, "LoginCountPOP3", 0},   {TinyDBInt64, "LoginTimePOP3S", 0},
+    {TinyDBInt, "LoginCountPOP3S", 0}, {TinyDBInt64, "LoginTimeIMAP", 0},  {TinyDBInt, "LoginCountIMAP", 0},
+    {TinyDBInt64, "LoginTimeIMAPS", 0}, {TinyDBInt, "LoginCountIMAPS", 0}, {TinyDBInt64, "LoginTimeHTTP", 0},
+    {TinyDBInt, "LoginCountHTTP", 0},  {TinyDBInt64, "LoginTimeHTTPS", 0}, {TinyDBInt, "LoginCountHTTPS", 0},
+    {TinyDBInt64, "LoginTimeLDAP", 0}, {TinyDBInt, "LoginCountLDAP", 0},   {TinyDBInt64, "LoginTimeLDAPS", 0},
+    {TinyDBInt, "LoginCountLDAPS", 0}, {TinyDBInt64, "LoginTimeNNTP", 0},  {TinyDBInt, "LoginCountNNTP", 0},
+    {TinyDBInt64, "LoginTimeNNTPS", 0}, {TinyDBInt, "LoginCountNNTPS", 0}, {0, nullptr, 0}};
 UserWnd::UGTables::~UGTables()
 {
     delete stats;
@@ -176,7 +176,7 @@ void UserWnd::loadDataDomain(const QString &domain, bool dropQueued)
     if (!rec) {
         rec = new UGTables;
         const QByteArray where = domainCondition(domain);
-        rec->users = new VpbUserTable(db(), QStringLiteral("User"), userCols, true, true, where.constData(),
+        rec->users = new VpbUserTable(db(), QStringLiteral("User"), userColumns, true, true, where.constData(),
                                       nullptr, true, false);
         rec->groups = new DBTable(db(), QStringLiteral("Group"), groupCols, true, true, where.constData(),
                                   nullptr, true, false);
@@ -202,7 +202,7 @@ void UserWnd::slotUsersLoaded()
     if (!rec)
         return;
     delete rec->stats;
-    rec->stats = new DBTable(db(), dbFunctionCall(QStringLiteral("ShowUserStats"), QStringList{currentDomain()}), statsCols,
+    rec->stats = new DBTable(db(), dbFunctionCall(QStringLiteral("ShowUserStats"), QStringList{currentDomain()}), statsColumns,
                              false, true);
     asynSelect(rec->stats, true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DBCOL.h"
 #include "DomainFormList.h"
 #include "TUserWnd.h"
 #include "UserStatsIndex.h"
@@ -43,6 +44,11 @@ public:
         int added = 0;
         UserStatsIndex statsIndex;
     };
+
+    // The columns of a domain's "User" table and of its statistics
+    // ("ShowUserStats"), as this window reads them.
+    static const DBCOL userColumns[];
+    static const DBCOL statsColumns[];
 
     explicit UserWnd(QWidget *parent = nullptr);
     ~UserWnd() override;

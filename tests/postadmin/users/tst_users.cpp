@@ -357,14 +357,24 @@ private slots:
 
     // ---- Remove, Apply and Reset ----
 
-    void removeThenApply()
+public:
+    // Opens the section and removes hkoch through the Remove button.
+    UserWnd *openAndRemove()
     {
         UserWnd *wnd = s.open();
-        QVERIFY(wnd);
+        if (!wnd)
+            return nullptr;
         UsersConsole::select(wnd, {"hkoch"});
         s.sim->clearStatements();
         wnd->m_btnRemove->click();
-        QVERIFY(!UsersConsole::names(wnd).contains("hkoch"));
+        return UsersConsole::names(wnd).contains("hkoch") ? nullptr : wnd;
+    }
+
+private slots:
+    void removeThenApply()
+    {
+        UserWnd *wnd = openAndRemove();
+        QVERIFY(wnd);
         s.apply();
         QCOMPARE(s.changes(),
                  QStringList{"delete from User where Name='hkoch' and Domain='example.com' controls ProviderID=0"});
@@ -379,12 +389,8 @@ private slots:
 
     void removeThenReset()
     {
-        UserWnd *wnd = s.open();
+        UserWnd *wnd = openAndRemove();
         QVERIFY(wnd);
-        UsersConsole::select(wnd, {"hkoch"});
-        s.sim->clearStatements();
-        wnd->m_btnRemove->click();
-        QVERIFY(!UsersConsole::names(wnd).contains("hkoch"));
         s.reset();
         QVERIFY(waitUntil([&] { return UsersConsole::names(wnd).contains("hkoch"); }));
         QCOMPARE(s.changes(), QStringList());
