@@ -173,8 +173,8 @@ private slots:
     {
         QVERIFY(s.console->open());
         s.sim->clearStatements();
-        // The list waits for the statistics.
-        s.sim->delayOn(QStringLiteral("ShowUserStats"), 400, 1);
+        // The list waits for the statistics (each load of them delayed).
+        s.sim->delayOn(QStringLiteral("ShowUserStats"), 300);
         auto *wnd = qobject_cast<UserWnd *>(s.console->openSection(23));
         QVERIFY(wnd);
         QVERIFY(waitUntil([&] { return s.sent().size() == 12; }));
@@ -202,6 +202,20 @@ private slots:
         QCOMPARE(s.sent(), QStringList());
         QCOMPARE(UsersConsole::names(wnd).size(), 6);
         QVERIFY(wnd->m_list->isEnabled());
+    }
+
+    // The window goes while its statistics are still being loaded: the
+    // worker neither loads into nor signals the freed tables.
+    void closedWhileTheStatisticsLoad()
+    {
+        s.sim->delayOn(QStringLiteral("ShowUserStats"), 500);
+        auto *wnd = qobject_cast<UserWnd *>(s.openSection(23));
+        QVERIFY(wnd);
+        QVERIFY(waitUntil([&] { return !s.sent().filter("ShowUserStats").isEmpty(); }));
+        QCOMPARE(wnd->m_list->topLevelItemCount(), 0);
+        s.console->close();
+        pumpFor(700);
+        QCOMPARE(s.boxes(), 0);
     }
 
     // A domain whose name holds a quote reaches the server as one literal
