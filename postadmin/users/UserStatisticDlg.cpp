@@ -90,7 +90,7 @@ void UserStatisticDlg::fill(VListView *list, VCols *cols, bool forExport)
     if (!m_stats)
         return;
     for (const QString &address : m_addresses)
-        if (DBRow *row = m_index.find(m_stats, address))
+        if (DBRow *row = m_index.find(m_stats, address.section(u'@', -1), address.section(u'@', 0, -2)))
             (new UserStatisticItem(list, row, cols, forExport))->show();
 }
 

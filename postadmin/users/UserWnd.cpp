@@ -302,7 +302,8 @@ DBRow *UserWnd::rowStats(const DBRow *row) const
     UGTables *rec = current();
     if (!rec || !row)
         return nullptr;
-    return rec->statsIndex.find(rec->stats, getAddress(row));
+    // The window's own column set: the login name and the domain first.
+    return rec->statsIndex.find(rec->stats, row->text(1), row->text(0));
 }
 
 int UserWnd::usersDatabaseCount(const QString &domain)
