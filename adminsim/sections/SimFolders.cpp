@@ -1,7 +1,10 @@
 #include "SimFolders.h"
 
 #include "SimEngine.h"
+#include "SimSamplePopulation.h"
 #include "tinydb_defs.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -24,6 +27,65 @@ SimTable folderAclTable()
     return t;
 }
 
+const QString storeFolderTable = QStringLiteral("MailStoreFolder");
+const QString storeLoginTable = QStringLiteral("MailStoreLogin");
+const QString deletedItems = QStringLiteral("Deleted Items");
+
+SimTable mailStoreFolderTable()
+{
+    SimTable t;
+    t.name = storeFolderTable;
+    t.columns = {simColumn("User", TinyDBString, true), simColumn("Path", TinyDBString, true),
+                 simColumn("Size", TinyDBInt64), simColumn("Items", TinyDBInt), simColumn("Kept", TinyDBInt)};
+    t.serverOnly = true; // the statistics and restore procedures read it
+    for (const SimSamplePopulation::MailStore &store : SimSamplePopulation::mailStores())
+        for (const SimSamplePopulation::MailFolder &f : store.folders)
+            t.sampleRows << SimTable::Row{{"User", store.user},
+                                          {"Path", f.path},
+                                          {"Size", QString::number(f.size)},
+                                          {"Items", QString::number(f.items)},
+                                          {"Kept", QString::number(f.kept)}};
+    return t;
+}
+
+SimTable mailStoreLoginTable()
+{
+    SimTable t;
+    t.name = storeLoginTable;
+    t.columns = {simColumn("User", TinyDBString, true), simColumn("Protocol", TinyDBString, true),
+                 simColumn("Time", TinyDBInt64), simColumn("Count", TinyDBInt)};
+    t.serverOnly = true;
+    for (const SimSamplePopulation::MailStore &store : SimSamplePopulation::mailStores())
+        for (const SimSamplePopulation::Login &l : store.logins)
+            t.sampleRows << SimTable::Row{{"User", store.user},
+                                          {"Protocol", l.protocol},
+                                          {"Time", QString::number(l.time)},
+                                          {"Count", QString::number(l.count)}};
+    return t;
+}
+
+// The positions of the named columns in a result (-1 when missing).
+QList<int> columnsOf(const SimResult &r, const QStringList &names)
+{
+    QList<int> out;
+    for (const QString &name : names) {
+        int at = -1;
+        for (int i = 0; i < r.columns.size(); ++i)
+            if (r.columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+                at = i;
+        out << at;
+    }
+    return out;
+}
+
+// Whether the address belongs to the domain or is the address asked for.
+bool matches(const QString &user, const QString &domainOrAddress)
+{
+    if (domainOrAddress.contains(u'@'))
+        return user.compare(domainOrAddress, Qt::CaseInsensitive) == 0;
+    return user.endsWith(u'@' + domainOrAddress, Qt::CaseInsensitive);
+}
+
 // Absolute rights only: letters of the IMAP rights set, no "+" or "-".
 bool validRights(const QString &rights)
 {
@@ -34,6 +96,90 @@ bool validRights(const QString &rights)
 }
 
 } // namespace
+
+const QStringList &SimFolders::protocols()
+{
+    static const QStringList list{"POP3", "POP3S", "IMAP", "IMAPS", "HTTP",
+                                  "HTTPS", "LDAP", "LDAPS", "NNTP", "NNTPS"};
+    return list;
+}
+
+QList<SimFolders::Usage> SimFolders::usage(SimEngine &engine, const QString &domainOrAddress)
+{
+    QMap<QString, Usage> byUser; // lower-cased address -> usage
+    const auto entry = [&byUser](const QString &user) -> Usage & {
+        Usage &u = byUser[user.toLower()];
+        if (u.user.isEmpty()) {
+            u.user = user;
+            u.logins.fill({0, 0}, protocols().size());
+        }
+        return u;
+    };
+    const SimResult folders = engine.rows(storeFolderTable);
+    const QList<int> f = columnsOf(folders, {"User", "Size", "Items"});
+    if (folders.ok() && !f.contains(-1))
+        for (const QVariantList &row : folders.rows) {
+            const QString user = row.at(f[0]).toString();
+            if (!matches(user, domainOrAddress))
+                continue;
+            Usage &u = entry(user);
+            u.storage += row.at(f[1]).toLongLong();
+            u.items += row.at(f[2]).toLongLong();
+        }
+    const SimResult logins = engine.rows(storeLoginTable);
+    const QList<int> l = columnsOf(logins, {"User", "Protocol", "Time", "Count"});
+    if (logins.ok() && !l.contains(-1))
+        for (const QVariantList &row : logins.rows) {
+            const QString user = row.at(l[0]).toString();
+            const qsizetype p = protocols().indexOf(row.at(l[1]).toString().toUpper());
+            if (p < 0 || !matches(user, domainOrAddress))
+                continue;
+            QPair<qint64, qint64> &login = entry(user).logins[p];
+            login.first = std::max(login.first, row.at(l[2]).toLongLong());
+            login.second += row.at(l[3]).toLongLong();
+        }
+    return byUser.values();
+}
+
+SimFolders::Restore SimFolders::restoreDeleted(SimEngine &engine, const QString &address)
+{
+    const SimResult folders = engine.rows(storeFolderTable);
+    const QList<int> f = columnsOf(folders, {"User", "Path", "Size", "Items", "Kept"});
+    if (!folders.ok() || f.contains(-1))
+        return Restore::NoDeletedItems;
+    qint64 kept = 0;
+    QVariantList target;
+    QList<QVariantList> keeping;
+    for (const QVariantList &row : folders.rows) {
+        if (row.at(f[0]).toString().compare(address, Qt::CaseInsensitive) != 0)
+            continue;
+        if (row.at(f[1]).toString() == deletedItems)
+            target = row;
+        if (row.at(f[4]).toLongLong() > 0) {
+            kept += row.at(f[4]).toLongLong();
+            keeping << row;
+        }
+    }
+    if (target.isEmpty())
+        return Restore::NoDeletedItems;
+    if (kept == 0)
+        return Restore::NothingKept;
+    const auto rewrite = [&](const QVariantList &row, qint64 items, qint64 keep) {
+        const SimTable::Row key{{QStringLiteral("User"), row.at(f[0]).toString()},
+                                {QStringLiteral("Path"), row.at(f[1]).toString()}};
+        SimTable::Row values = key;
+        values.insert(QStringLiteral("Size"), QString::number(row.at(f[2]).toLongLong()));
+        values.insert(QStringLiteral("Items"), QString::number(items));
+        values.insert(QStringLiteral("Kept"), QString::number(keep));
+        engine.removeRows(storeFolderTable, key);
+        engine.insertRow(storeFolderTable, values);
+    };
+    for (const QVariantList &row : keeping)
+        if (row.at(f[1]).toString() != deletedItems)
+            rewrite(row, row.at(f[3]).toLongLong(), 0);
+    rewrite(target, target.at(f[3]).toLongLong() + kept, 0);
+    return Restore::Restored;
+}
 
 QList<SimFolders::Entry> SimFolders::acl(SimEngine &engine, const QString &folder)
 {
@@ -77,6 +223,8 @@ bool SimFolders::setAcl(SimEngine &engine, const QString &folder, const QString 
 void installFolders(SimEngine &engine)
 {
     engine.declareTable(folderAclTable());
+    engine.declareTable(mailStoreFolderTable());
+    engine.declareTable(mailStoreLoginTable());
 
     SimProcedure get;
     get.name = QStringLiteral("FolderGetAcl");

@@ -1,14 +1,20 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QString>
 
 class SimEngine;
 
 // The server's folder store as far as the console sees it: the access
-// lists of the public folders ("FolderGetAcl", "FolderSetAcl"). The lists
-// live in a table the console cannot read ("FolderAcl": Folder, User, Acl,
-// Flag; users in lower case).
+// lists of the public folders ("FolderGetAcl", "FolderSetAcl"), and the
+// users' mail stores: their folders with size, item count and the deleted
+// items kept for recovery, and their logins per protocol. All of it lives
+// in tables the console cannot read: "FolderAcl" (Folder, User, Acl, Flag;
+// users in lower case), "MailStoreFolder" (User, Path, Size, Items, Kept)
+// and "MailStoreLogin" (User, Protocol, Time, Count); a mail store's user
+// is the address as the server spells it.
 class SimFolders
 {
 public:
@@ -19,6 +25,29 @@ public:
         QString user;
         QString acl;
     };
+
+    // One user's usage and logins: storage in bytes, item count, and the
+    // last login time (Unix seconds, 0 never) and count per protocol in
+    // the order of `protocols()`.
+    struct Usage
+    {
+        QString user;
+        qint64 storage = 0;
+        qint64 items = 0;
+        QList<QPair<qint64, qint64>> logins;
+    };
+    // The protocols a login is recorded for.
+    static const QStringList &protocols();
+
+    // The usage of every user with a mail store whose address ends in
+    // "@" + domain, or of the one user of this address (letter case
+    // ignored for both), in address order.
+    static QList<Usage> usage(SimEngine &engine, const QString &domainOrAddress);
+
+    // Moves the kept deleted items of the user back into the user's
+    // "Deleted Items" folder.
+    enum class Restore { Restored, NothingKept, NoDeletedItems };
+    static Restore restoreDeleted(SimEngine &engine, const QString &address);
 
     // The entries of a folder, in user order.
     static QList<Entry> acl(SimEngine &engine, const QString &folder);

@@ -148,3 +148,37 @@ QString SimSamplePopulation::samplePassword(const QString &name)
 {
     return QLatin1StringView("sample-") + name;
 }
+
+const QList<SimSamplePopulation::MailStore> &SimSamplePopulation::mailStores()
+{
+    static const QList<MailStore> list = [] {
+        const auto folder = [](const char *path, qint64 size, int items, int kept = 0) {
+            return MailFolder{QLatin1StringView(path), size, items, kept};
+        };
+        const auto login = [](const char *protocol, qint64 time, int count) {
+            return Login{QLatin1StringView(protocol), time, count};
+        };
+        QList<MailStore> l;
+        l << MailStore{QStringLiteral("admin@example.com"),
+                       {folder("INBOX", 41943040, 1000), folder("Sent Items", 10485760, 250),
+                        folder("Deleted Items", 0, 0)},
+                       {login("IMAP", 1141564029, 42), login("IMAPS", 1141567629, 7),
+                        login("HTTPS", 1141560000, 3)}};
+        l << MailStore{QStringLiteral("ann@example.com"),
+                       {folder("INBOX", 1000, 8, 3), folder("Deleted Items", 500, 4, 2)},
+                       {login("POP3", 1136214000, 5), login("IMAP", 1136214000, 2)}};
+        l << MailStore{QStringLiteral("joanna@example.com"), {folder("INBOX", 0, 0)}, {}};
+        l << MailStore{QStringLiteral("john@example.com"),
+                       {folder("INBOX", 2147483648LL, 98000, 120), folder("Deleted Items", 0, 0)},
+                       {login("HTTP", 1160000000, 11)}};
+        l << MailStore{QStringLiteral("info@example.org"),
+                       {folder("INBOX", 2048, 3), folder("Deleted Items", 0, 0)},
+                       {login("POP3", 1150000000, 120)}};
+        l << MailStore{QStringLiteral("Peter@example.org"),
+                       {folder("INBOX", 1536, 2), folder("Deleted Items", 0, 0)},
+                       {login("IMAPS", 1151000000, 9)}};
+        l << MailStore{QStringLiteral("lena@example.org"), {folder("INBOX", 1023, 1)}, {}};
+        return l;
+    }();
+    return list;
+}

@@ -65,10 +65,33 @@ public:
         int rowActive = 0;
     };
 
+    // A user's mail store: its folders and logins. `user` is the address
+    // as the server spells it (not always as the User row does).
+    struct MailFolder
+    {
+        QString path;
+        qint64 size = 0;
+        int items = 0;
+        int kept = 0;                 // deleted items kept for recovery
+    };
+    struct Login
+    {
+        QString protocol;             // POP3, POP3S, IMAP, ... NNTPS
+        qint64 time = 0;              // Unix seconds
+        int count = 0;
+    };
+    struct MailStore
+    {
+        QString user;
+        QList<MailFolder> folders;
+        QList<Login> logins;
+    };
+
     static const QList<Domain> &domains();
     static const QList<Mapping> &mappings();
     static const QList<User> &users();
     static const QList<Group> &groups();
+    static const QList<MailStore> &mailStores();
 
     static QString primaryDomain();
     // "sample-" followed by the name.

@@ -1,6 +1,7 @@
 #include "SimUsers.h"
 
 #include "SimEngine.h"
+#include "SimFolders.h"
 #include "SimSamplePopulation.h"
 #include "tinydb_defs.h"
 
@@ -67,53 +68,57 @@ SimTable backendServerTable()
     return t;
 }
 
-// Usage and login figures of the sample users that have used their
-// mailbox: the address, then storage, item count and the login time and
-// count per protocol (POP3, POP3S, IMAP, IMAPS, HTTP, HTTPS, LDAP, LDAPS,
-// NNTP, NNTPS).
-struct SampleStats
+// The statistics of the users of a domain, or of one address: the
+// address as the mail store spells it, then storage, item count and the
+// login time and count per protocol.
+SimResult showUserStats(SimEngine &engine, const QStringList &args)
 {
-    const char *user;
-    qint64 storage;
-    int items;
-    qint64 logins[10][2];
-};
-
-const SampleStats sampleStats[] = {
-    {"admin@example.com", 52428800, 1250,
-     {{0, 0}, {0, 0}, {1141564029, 42}, {1141567629, 7}, {0, 0}, {1141560000, 3}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-    {"ann@example.com", 1500, 12,
-     {{1136214000, 5}, {0, 0}, {1136214000, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-    {"joanna@example.com", 0, 0,
-     {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-    {"john@example.com", 2147483648LL, 98000,
-     {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {1160000000, 11}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-};
-
-SimResult showUserStats(const QStringList &args)
-{
-    static const char *const protocols[] = {"POP3", "POP3S", "IMAP", "IMAPS", "HTTP",
-                                            "HTTPS", "LDAP", "LDAPS", "NNTP", "NNTPS"};
     SimResult r;
     r.columns = {{QStringLiteral("User"), TinyDBString, 1},
                  {QStringLiteral("QuotaStorage"), TinyDBInt64, 0},
                  {QStringLiteral("QuotaMessage"), TinyDBInt, 0}};
-    for (const char *p : protocols) {
-        r.columns.append({QStringLiteral("LoginTime") + QLatin1StringView(p), TinyDBInt, 0});
-        r.columns.append({QStringLiteral("LoginCount") + QLatin1StringView(p), TinyDBInt, 0});
+    for (const QString &p : SimFolders::protocols()) {
+        r.columns.append({QStringLiteral("LoginTime") + p, TinyDBInt64, 0});
+        r.columns.append({QStringLiteral("LoginCount") + p, TinyDBInt, 0});
     }
-    const QString suffix = u'@' + args.at(0).toLower();
-    for (const SampleStats &s : sampleStats) {
-        const QString user = QLatin1StringView(s.user);
-        if (!user.endsWith(suffix))
-            continue;
-        QVariantList row{user, s.storage, qint64(s.items)};
-        for (const auto &login : s.logins)
-            row << login[0] << login[1];
+    for (const SimFolders::Usage &u : SimFolders::usage(engine, args.at(0))) {
+        QVariantList row{u.user, u.storage, u.items};
+        for (const auto &login : u.logins)
+            row << login.first << login.second;
         r.rows.append(row);
     }
     r.affected = r.rows.size();
     return r;
+}
+
+// "RestoreMsgs(address)": the user's kept deleted items back into
+// "Deleted Items"; one row: the address, the result (0 done) and the text.
+SimResult restoreMsgs(SimEngine &engine, const QStringList &args)
+{
+    SimResult r;
+    r.columns = {{QStringLiteral("Name"), TinyDBString, 0},
+                 {QStringLiteral("Result"), TinyDBInt, 0},
+                 {QStringLiteral("ErrMsg"), TinyDBString, 0}};
+    int result = 1;
+    QString text;
+    switch (SimFolders::restoreDeleted(engine, args.at(0))) {
+    case SimFolders::Restore::Restored:
+        result = 0;
+        text = QStringLiteral("All messages are restored in Deleted Items");
+        break;
+    case SimFolders::Restore::NothingKept: text = QStringLiteral("No messages to restore found"); break;
+    case SimFolders::Restore::NoDeletedItems: text = QStringLiteral("Cannot open Deleted Items"); break;
+    }
+    r.rows.append(QVariantList{args.at(0), qint64(result), text});
+    r.affected = 1;
+    return r;
+}
+
+// The public-folder administrator, in the options the domains declare.
+SimTable miscPart()
+{
+    return simSingleRow(QStringLiteral("Misc"), {simColumn("PublicAdmin", TinyDBString)},
+                        {{QStringLiteral("PublicAdmin"), QStringLiteral("admin@") + SimSamplePopulation::primaryDomain()}});
 }
 
 } // namespace
@@ -123,10 +128,24 @@ void installUsers(SimEngine &engine)
     engine.declareTable(userTable());
     engine.declareTable(backendServerTable());
 
-    // "ShowUserStats(domain)": the statistics of the domain's users.
+    engine.declareTable(miscPart());
+
+    // "ShowUserStats(domain)" or "ShowUserStats(address)": the statistics
+    // of the domain's users or of one user, from the mail stores.
     SimProcedure stats;
     stats.name = QStringLiteral("ShowUserStats");
-    stats.checkArguments = [](const QStringList &args) { return args.size() == 1; };
-    stats.run = [](const SimSession &, const QStringList &args) { return showUserStats(args); };
+    stats.quotedArguments = true;
+    stats.checkArguments = [](const QStringList &args) { return args.size() == 1 && !args.at(0).isEmpty(); };
+    stats.run = [&engine](const SimSession &, const QStringList &args) { return showUserStats(engine, args); };
     engine.addProcedure(stats);
+
+    SimProcedure restore;
+    restore.name = QStringLiteral("RestoreMsgs");
+    restore.writes = true;
+    restore.quotedArguments = true;
+    restore.checkArguments = [](const QStringList &args) {
+        return args.size() == 1 && args.at(0).contains(u'@');
+    };
+    restore.run = [&engine](const SimSession &, const QStringList &args) { return restoreMsgs(engine, args); };
+    engine.addProcedure(restore);
 }

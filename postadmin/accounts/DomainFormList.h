@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace domainformlist {
@@ -146,22 +147,38 @@ public:
         VFormList<T>::reloadData(false);
     }
 
-    // The chosen domain's rows that pass the search box.
+    // The chosen domain's rows that pass the search box. More than a few
+    // thousand fill in slices during a refill, so that the window stays
+    // responsive; the rest is dropped when the table's rows are replaced,
+    // the domain changes or a new refill begins.
     bool toForm() override
     {
         DBTable *t = this->table();
         if (!t)
             return true;
         const QString column = domainColumn();
-        const QString domain = currentDomain().toLower();
-        const auto &rows = t->rows();
-        const size_t count = rows.size();
-        for (size_t i = 0; i < count; ++i) {
-            DBRow *row = rows[i].get();
-            if (row->text(column).toLower() == domain && this->isRowVisible(row))
-                if (VBaseListItem *item = this->createItem(row))
-                    item->show();
+        const QString domain = currentDomain();
+        auto passing = std::make_shared<std::vector<DBRow *>>();
+        for (const auto &row : t->rows())
+            if (row->text(column).compare(domain, Qt::CaseInsensitive) == 0 && this->isRowVisible(row.get()))
+                passing->push_back(row.get());
+        const qsizetype n = qsizetype(passing->size());
+        if (n > VListView::sliceThreshold && this->m_list->isUpdating()) {
+            const quint64 generation = t->rowsGeneration();
+            this->m_list->fillItems(
+                n,
+                [this, passing](qsizetype i) {
+                    if (VBaseListItem *item = this->createItem((*passing)[size_t(i)]))
+                        item->show();
+                },
+                [this, t, generation, domain] {
+                    return this->table() == t && t->rowsGeneration() == generation && currentDomain() == domain;
+                });
+            return true;
         }
+        for (DBRow *row : *passing)
+            if (VBaseListItem *item = this->createItem(row))
+                item->show();
         return true;
     }
 

@@ -3,6 +3,7 @@
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
 #include "DomainWnd.h"
+#include "UserWnd.h"
 #include "EtrnServersWnd.h"
 #include "EtrnWnd.h"
 #include "DBCOL.h"
@@ -167,7 +168,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::SslCertificates, "SslCertificatesWnd"},           // SslCertificatesWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
-    {SectionId::Users, "UserWnd"},                                // UserWnd(parent)
     {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
     {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
@@ -369,6 +369,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new ServiceWnd(parent);
     } else if (id == int(SectionId::Domains)) {
         window = new DomainWnd(parent);
+    } else if (id == int(SectionId::Users)) {
+        window = new UserWnd(parent);
     } else if (id == int(SectionId::SmtpServer)) {
         window = new SmtpServerWnd(parent);
     } else if (id == int(SectionId::SpamFilter)) {

@@ -10,6 +10,7 @@
 #include "StatisticTextBrowser.h"
 #include "UserItem.h"
 #include "UserStatisticItem.h"
+#include "UserWnd.h"
 #include "VCols.h"
 #include "VListView.h"
 #include "VpbUtMessage.h"
@@ -28,15 +29,8 @@ namespace tst_accountrows {
 
 namespace {
 
-const DBCOL statCols[] = {
-    {TinyDBString, "User", 1},         {TinyDBInt64, "QuotaStorage", 0},  {TinyDBInt, "QuotaMessage", 0},
-    {TinyDBInt, "LoginTimePOP3", 0},   {TinyDBInt, "LoginCountPOP3", 0},  {TinyDBInt, "LoginTimePOP3S", 0},
-    {TinyDBInt, "LoginCountPOP3S", 0}, {TinyDBInt, "LoginTimeIMAP", 0},   {TinyDBInt, "LoginCountIMAP", 0},
-    {TinyDBInt, "LoginTimeIMAPS", 0},  {TinyDBInt, "LoginCountIMAPS", 0}, {TinyDBInt, "LoginTimeHTTP", 0},
-    {TinyDBInt, "LoginCountHTTP", 0},  {TinyDBInt, "LoginTimeHTTPS", 0},  {TinyDBInt, "LoginCountHTTPS", 0},
-    {TinyDBInt, "LoginTimeLDAP", 0},   {TinyDBInt, "LoginCountLDAP", 0},  {TinyDBInt, "LoginTimeLDAPS", 0},
-    {TinyDBInt, "LoginCountLDAPS", 0}, {TinyDBInt, "LoginTimeNNTP", 0},   {TinyDBInt, "LoginCountNNTP", 0},
-    {TinyDBInt, "LoginTimeNNTPS", 0},  {TinyDBInt, "LoginCountNNTPS", 0}, {0, nullptr, 0}};
+// The statistics columns as the users window reads them.
+const DBCOL *const statCols = UserWnd::statsColumns;
 
 const DBCOL groupCols[] = {{TinyDBString, "Name", 1}, {TinyDBString, "Domain", 1}, {TinyDBString, "Description", 0},
                            {TinyDBInt, "Rights", 0}, {TinyDBInt, "$RowSource", 0}, {0, nullptr, 0}};

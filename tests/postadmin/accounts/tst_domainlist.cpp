@@ -109,6 +109,24 @@ class TestDomainList : public QObject
         return waitUntil([&] { return w->domainLoaded(w->currentDomain()) && w->m_list->isEnabled(); });
     }
 
+    // Rows added client-side only (never applied).
+    static void appendUsers(DBTable *users, const QString &prefix, const QString &domain, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            DBRow *row = users->append();
+            row->set("Name", prefix + QString::number(i));
+            row->set("Domain", domain);
+        }
+    }
+    static void removeAppended(DBTable *users)
+    {
+        std::vector<DBRow *> rows;
+        for (const auto &row : users->rows())
+            if (row->text("Name").startsWith(QLatin1String("bulk")) || row->text("Name").startsWith(QLatin1String("other")))
+                rows.push_back(row.get());
+        users->remove(rows);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -521,6 +539,77 @@ private slots:
         QString error;
         QVERIFY2(server.sim.engine().fillSampleData(&error), qPrintable(error));
         QCOMPARE(server.sim.rows(QStringLiteral("Domain")).rows.size(), saved.rows.size());
+    }
+
+    // ---- Long lists ----
+
+    // More passing rows than one step fills: the list fills in slices and
+    // ends with exactly the passing rows (other domains' rows and rows the
+    // search refuses left out).
+    void longListFillsInSlices()
+    {
+        auto w = open();
+        QVERIFY(w);
+        DBTable *users = w->usersOf(QStringLiteral("example.com"));
+        QVERIFY(users);
+        // Far more than one slice can make, even on a fast machine.
+        const int many = int(VListView::sliceThreshold) * 8;
+        appendUsers(users, QStringLiteral("bulk"), QStringLiteral("example.com"), many);
+        appendUsers(users, QStringLiteral("other"), QStringLiteral("example.org"), 50);
+        w->updateView();
+        QVERIFY(w->m_list->isFilling());
+        QVERIFY(w->m_list->topLevelItemCount() < many + 6);
+        QVERIFY(waitUntil([&] { return !w->m_list->isFilling(); }));
+        QCOMPARE(w->m_list->topLevelItemCount(), many + 6);
+        QCOMPARE(w->shownNames().filter(QStringLiteral("other")).size(), 0);
+
+        // A search that still passes many rows fills in slices too.
+        w->searchEdit()->setText(QStringLiteral("bulk"));
+        w->slotSearchExecute();
+        QVERIFY(waitUntil([&] { return !w->m_list->isFilling(); }));
+        for (const QString &name : w->shownNames())
+            QVERIFY2(name.contains(QLatin1String("bulk")), qPrintable(name));
+        int passing = 0;
+        for (const auto &row : users->rows())
+            passing += row->text("Domain") == QLatin1String("example.com") && row->text("Name").contains(QLatin1String("bulk"));
+        QCOMPARE(w->m_list->topLevelItemCount(), passing);
+        removeAppended(users);
+    }
+
+    // A domain switch or a new search while a long list still fills shows
+    // only the new rows.
+    void switchDuringTheFillShowsOnlyTheNewRows_data()
+    {
+        QTest::addColumn<bool>("switchDomain");
+        QTest::newRow("domain switch") << true;
+        QTest::newRow("new search") << false;
+    }
+    void switchDuringTheFillShowsOnlyTheNewRows()
+    {
+        QFETCH(bool, switchDomain);
+        auto w = open();
+        QVERIFY(w);
+        choose(w.get(), QStringLiteral("example.org"));
+        QVERIFY(waitShown(w.get()));
+        choose(w.get(), QStringLiteral("example.com"));
+        QVERIFY(waitShown(w.get()));
+        DBTable *users = w->usersOf(QStringLiteral("example.com"));
+        appendUsers(users, QStringLiteral("bulk"), QStringLiteral("example.com"), int(VListView::sliceThreshold) * 8);
+        w->updateView();
+        QVERIFY(w->m_list->isFilling());
+        if (switchDomain) {
+            choose(w.get(), QStringLiteral("example.org"));
+            QVERIFY(waitUntil([&] { return !w->m_list->isFilling(); }));
+            pumpFor(100);
+            QCOMPARE(w->shownNames(), QStringList({"info", "lena", "peter"}));
+        } else {
+            w->searchEdit()->setText(QStringLiteral("jo"));
+            w->slotSearchExecute();
+            QVERIFY(waitUntil([&] { return !w->m_list->isFilling(); }));
+            pumpFor(100);
+            QCOMPARE(w->shownNames(), QStringList({"joanna", "john"}));
+        }
+        removeAppended(users);
     }
 };
 

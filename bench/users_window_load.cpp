@@ -1,0 +1,431 @@
+// The users window over one domain of many users with statistics for all,
+// served by the stand-in server in-process (seeded through its database
+// file in one transaction). The window is built offscreen on the sample
+// population, then the big domain is chosen. Medians of five runs:
+//   - from the domain chosen: the User rows arrived, the statistics
+//     arrived, the list filled, and the longest GUI-thread stall meanwhile
+//     (the largest gap between the ticks of a 10 ms timer);
+//   - the reply bytes of both selects and their time through the protocol
+//     client alone;
+//   - a search refill for a three-letter text; a header sort by "Full
+//     name" and by "Storage quota";
+//   - a switch back to the domain from the cache (statements sent, time);
+//   - heap in use after the load, per user and against the reply bytes.
+//
+//   users_window_load [users] [--runs N]      (default 100000 users)
+
+#include "AdminSimFixture.h"
+#include "BenchConnection.h"
+#include "BenchHome.h"
+#include "BenchRun.h"
+#include "DBConn.h"
+#include "DBTable.h"
+#include "UserWnd.h"
+#include "VpbUserTable.h"
+#include "UtKontainer.h"
+#include "VListView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+const QString bigDomain = QStringLiteral("big.example");
+
+const char *const protocols[] = {"POP3", "POP3S", "IMAP", "IMAPS", "HTTP",
+                                 "HTTPS", "LDAP", "LDAPS", "NNTP", "NNTPS"};
+
+std::string word(std::mt19937 &random, int minLength, int maxLength)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz";
+    std::string out;
+    const int length = minLength + int(random() % unsigned(maxLength - minLength + 1));
+    for (int i = 0; i < length; ++i)
+        out.push_back(letters[random() % (sizeof letters - 1)]);
+    return out;
+}
+
+bool exec(sqlite3 *db, const char *sql, QString *error)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    *error = QString::fromUtf8(message ? message : "sqlite");
+    sqlite3_free(message);
+    return false;
+}
+
+// The big domain's users, one mailbox folder and one or two login records
+// each, in one transaction.
+bool seed(const QString &path, int users, QString *error)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    bool ok = exec(db, "PRAGMA synchronous=OFF", error) && exec(db, "BEGIN", error);
+    sqlite3_stmt *user = nullptr, *folder = nullptr, *login = nullptr;
+    ok = ok
+        && sqlite3_prepare_v2(db,
+                              "INSERT INTO \"User\" (\"Name\", \"Domain\", \"Account_enabled\", \"Auth_type\", "
+                              "\"Rights\", \"Qstorage\", \"Qmessage\", \"Fullname\", \"Description\", "
+                              "\"$RowSource\") VALUES (?1, ?2, 1, 0, 0, ?3, ?4, ?5, ?6, 0)",
+                              -1, &user, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db,
+                              "INSERT INTO \"MailStoreFolder\" (\"User\", \"Path\", \"Size\", \"Items\", \"Kept\") "
+                              "VALUES (?1, 'INBOX', ?2, ?3, 0)",
+                              -1, &folder, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db,
+                              "INSERT INTO \"MailStoreLogin\" (\"User\", \"Protocol\", \"Time\", \"Count\") "
+                              "VALUES (?1, ?2, ?3, ?4)",
+                              -1, &login, nullptr) == SQLITE_OK;
+    if (!ok && error->isEmpty())
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    const QByteArray domain = bigDomain.toUtf8();
+    std::mt19937 random(20261218);
+    for (int i = 0; ok && i < users; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "u%06d", i);
+        const std::string address = std::string(name) + "@" + domain.constData();
+        const std::string full = word(random, 3, 9) + " " + word(random, 4, 10);
+        const std::string description = word(random, 0, 24);
+        sqlite3_bind_text(user, 1, name, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(user, 2, domain.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(user, 3, sqlite3_int64(random() % 4) * 1048576 * 100); // 0: unlimited
+        sqlite3_bind_int64(user, 4, sqlite3_int64(random() % 3) * 5000);
+        sqlite3_bind_text(user, 5, full.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(user, 6, description.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(user) == SQLITE_DONE;
+        sqlite3_reset(user);
+        sqlite3_bind_text(folder, 1, address.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(folder, 2, sqlite3_int64(random() % 4000000000u));
+        sqlite3_bind_int64(folder, 3, sqlite3_int64(random() % 20000));
+        ok = ok && sqlite3_step(folder) == SQLITE_DONE;
+        sqlite3_reset(folder);
+        for (int l = 0; ok && l < 1 + i % 2; ++l) {
+            sqlite3_bind_text(login, 1, address.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(login, 2, protocols[(i + l * 3) % 10], -1, SQLITE_STATIC);
+            sqlite3_bind_int64(login, 3, sqlite3_int64(1600000000 + random() % 200000000));
+            sqlite3_bind_int64(login, 4, sqlite3_int64(random() % 5000));
+            ok = sqlite3_step(login) == SQLITE_DONE;
+            sqlite3_reset(login);
+        }
+        if (!ok)
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(user);
+    sqlite3_finalize(folder);
+    sqlite3_finalize(login);
+    ok = ok && exec(db, "COMMIT", error);
+    sqlite3_close(db);
+    return ok;
+}
+
+double heapBytes()
+{
+    malloc_trim(0);
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The largest gap between the ticks of a 10 ms timer, less its interval.
+class StallWatch : public QObject
+{
+public:
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_maxGap = std::max(m_maxGap, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_maxGap = 0;
+        m_timer.start(10);
+    }
+    double stop()
+    {
+        m_timer.stop();
+        const qint64 now = m_clock.nsecsElapsed();
+        return double(std::max(m_maxGap, now - m_last)) / 1e6 - 10;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_maxGap = 0;
+};
+
+void pump(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+}
+
+bool listed(UserWnd *wnd)
+{
+    return wnd->domainLoaded(wnd->currentDomain()) && wnd->m_list->isEnabled() && !wnd->m_list->isFilling()
+        && !wnd->m_list->isUpdating();
+}
+
+void choose(UserWnd *wnd, const QString &domain)
+{
+    wnd->m_cboDomain->setCurrentIndex(wnd->m_cboDomain->findText(domain));
+    emit wnd->m_cboDomain->textActivated(domain);
+}
+
+int statementCount(AdminSimFixture &sim)
+{
+    int n = 0;
+    for (quint32 s : sim.statementSessions())
+        n += int(sim.statements(s).size());
+    return n;
+}
+
+quint64 replyBytes(AdminSimFixture &sim)
+{
+    quint64 n = 0;
+    for (quint32 s : sim.statementSessions())
+        n += sim.replyBytes(s);
+    return n;
+}
+
+// The select through the protocol client alone: time; reply bytes by the
+// server's count.
+double rawSelect(AdminSimFixture &sim, const QByteArray &statement, double *bytes)
+{
+    tinydb_h session = sim.connectAdmin();
+    if (!session)
+        return -1;
+    const quint64 before = replyBytes(sim);
+    tinydb_query_result r{};
+    QElapsedTimer t;
+    t.start();
+    if (tinydb_send_query(session, statement.constData(), &r) != 0) {
+        tinydb_close(session);
+        return -1;
+    }
+    std::vector<tinydb_cell> cells(r.cols);
+    std::uint64_t sum = 0;
+    for (std::uint32_t row = 0; row < r.rows; ++row) {
+        tinydb_row_cells(&r, row, cells.data(), r.cols);
+        for (const tinydb_cell &cell : cells)
+            sum += cell.length;
+    }
+    const double ms = msSince(t);
+    tinydb_free_result(&r);
+    tinydb_close(session);
+    *bytes = double(replyBytes(sim) - before);
+    if (sum == 42)
+        std::printf(" ");
+    return ms;
+}
+
+struct Run
+{
+    double usersMs = 0, statsMs = 0, filledMs = 0, stallMs = 0;
+    double searchMs = 0, searchRows = 0, sortNameMs = 0, sortQuotaMs = 0;
+    double backMs = 0, backStatements = 0, heapBytes = 0, loadReplyBytes = 0;
+};
+
+bool oneRun(AdminSimFixture &sim, int users, Run &run)
+{
+    kont()->saveReg(QStringLiteral("Other/dfl/seldomain"), QStringLiteral("example.com"));
+    const double heapBefore = heapBytes();
+    auto wnd = std::make_unique<UserWnd>();
+    wnd->resize(1000, 700);
+    wnd->show();
+    wnd->initView(true, 23);
+    if (!BenchRun::waitFor([&] { return listed(wnd.get()); }))
+        return false;
+    // The quota column shown, as an administrator does once.
+    wnd->cols().colDb(7)->setVisible(true);
+    wnd->updateView();
+
+    const quint64 bytesBefore = replyBytes(sim);
+    StallWatch watch;
+    watch.start();
+    QElapsedTimer clock;
+    clock.start();
+    choose(wnd.get(), bigDomain);
+    UserWnd::UGTables *rec = nullptr;
+    pump([&] { return (rec = wnd->record(bigDomain)) && rec->users->isLoaded(); });
+    run.usersMs = msSince(clock);
+    pump([&] { return rec->stats && rec->stats->isLoaded(); });
+    run.statsMs = msSince(clock);
+    pump([&] { return listed(wnd.get()); });
+    run.filledMs = msSince(clock);
+    run.stallMs = watch.stop();
+    run.loadReplyBytes = double(replyBytes(sim) - bytesBefore);
+    if (wnd->m_list->topLevelItemCount() != users) {
+        std::fprintf(stderr, "listed %d of %d users\n", wnd->m_list->topLevelItemCount(), users);
+        return false;
+    }
+    run.heapBytes = heapBytes() - heapBefore;
+
+    // A search refill, then back to all.
+    wnd->searchEdit()->setText(QStringLiteral("abc"));
+    clock.restart();
+    wnd->slotSearchExecute();
+    pump([&] { return listed(wnd.get()); });
+    run.searchMs = msSince(clock);
+    run.searchRows = wnd->m_list->topLevelItemCount();
+    wnd->searchEdit()->setText(QString());
+    wnd->slotSearchExecute();
+    pump([&] { return listed(wnd.get()); });
+
+    QHeaderView *header = wnd->m_list->header();
+    const auto sortBy = [&](int registryIndex) {
+        const int section = wnd->cols().colDb(registryIndex)->m_section;
+        const Qt::SortOrder order = header->sortIndicatorSection() == section
+                                        && header->sortIndicatorOrder() == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+        QElapsedTimer t;
+        t.start();
+        header->setSortIndicator(section, order);
+        pump([&] { return listed(wnd.get()); });
+        return msSince(t);
+    };
+    run.sortNameMs = sortBy(1);
+    run.sortQuotaMs = sortBy(7);
+
+    choose(wnd.get(), QStringLiteral("example.com"));
+    pump([&] { return listed(wnd.get()); });
+    const int statements = statementCount(sim);
+    clock.restart();
+    choose(wnd.get(), bigDomain);
+    pump([&] { return listed(wnd.get()); });
+    run.backMs = msSince(clock);
+    run.backStatements = statementCount(sim) - statements;
+    wnd.reset();
+    sim.clearStatements();
+    return true;
+}
+
+double loadAverage()
+{
+    double one = 0;
+    if (FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &one) != 1)
+            one = 0;
+        std::fclose(f);
+    }
+    return one;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const BenchHome home;
+    QApplication app(argc, argv);
+
+    int users = 100000;
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else
+            users = std::max(1, std::atoi(argv[i]));
+    }
+
+    AdminSimFixture sim;
+    QString error;
+    if (!sim.start(&error) || !sim.engine().fillSampleData(&error)
+        || !sim.engine().insertRow(QStringLiteral("Domain"), {{"Domain", bigDomain}, {"Type", "1"}}, &error)
+        || !seed(sim.databasePath(), users, &error)) {
+        std::fprintf(stderr, "stand-in server: %s\n", qPrintable(error));
+        return 1;
+    }
+    tinydb_set_max_reply(2000u * 1024u * 1024u);
+    BenchConnection link(sim);
+    if (!link.isConnected()) {
+        std::fprintf(stderr, "no connection\n");
+        return 1;
+    }
+
+    const QString literal = QStringLiteral("'") + bigDomain + u'\'';
+    double userBytes = 0, statsBytes = 0;
+    std::vector<double> rawUsers, rawStats;
+    for (int r = 0; r < runs; ++r) {
+        rawUsers.push_back(rawSelect(sim,
+                                     ("select Name, Domain, Account_enabled, Auth_type, Password, PIN, Rights, "
+                                      "Groups, MailAddress, ForwardMode, ForwardAddress, HomeServer, "
+                                      "MailboxLocation, Qstorage, Qmessage, MaxOutgoingMessageSize, DefSpamFilter, "
+                                      "Fullname, Description, Email, Authorization, $RowSource from User where "
+                                      "Domain = "
+                                      + literal)
+                                         .toUtf8(),
+                                     &userBytes));
+        rawStats.push_back(rawSelect(sim, ("select ShowUserStats(\"" + bigDomain + "\")").toUtf8(), &statsBytes));
+    }
+    sim.clearStatements();
+
+    std::vector<Run> results;
+    const double loadBefore = loadAverage();
+    for (int r = 0; r < runs; ++r) {
+        Run run;
+        if (!oneRun(sim, users, run)) {
+            std::fprintf(stderr, "run %d failed\n", r + 1);
+            return 1;
+        }
+        results.push_back(run);
+    }
+    const double loadAfter = loadAverage();
+    const auto median = [&](double Run::*field) {
+        std::vector<double> v;
+        for (const Run &r : results)
+            v.push_back(r.*field);
+        return BenchRun::median(v);
+    };
+    const double replies = userBytes + statsBytes;
+    std::printf("users_window_load: %d users, median of %d runs (load average %.1f before, %.1f after)\n", users,
+                runs, loadBefore, loadAfter);
+    std::printf("  User select through the protocol client: %8.1f ms, %.0f reply bytes\n",
+                BenchRun::median(rawUsers), userBytes);
+    std::printf("  statistics through the protocol client:  %8.1f ms, %.0f reply bytes\n",
+                BenchRun::median(rawStats), statsBytes);
+    std::printf("  from domain chosen: User rows arrived     %8.1f ms\n", median(&Run::usersMs));
+    std::printf("                      statistics arrived    %8.1f ms\n", median(&Run::statsMs));
+    std::printf("                      list filled           %8.1f ms (%.1f ms after the statistics)\n",
+                median(&Run::filledMs), median(&Run::filledMs) - median(&Run::statsMs));
+    std::printf("  longest GUI-thread stall (domain chosen to filled): %.1f ms\n", median(&Run::stallMs));
+    std::printf("  search refill \"abc\": %.1f ms (%.0f rows)\n", median(&Run::searchMs), median(&Run::searchRows));
+    std::printf("  header sort by Full name: %.1f ms; by Storage quota: %.1f ms\n", median(&Run::sortNameMs),
+                median(&Run::sortQuotaMs));
+    std::printf("  switch back from the cache: %.1f ms, %.0f statements\n", median(&Run::backMs),
+                median(&Run::backStatements));
+    std::printf("  heap after the load: %.0f bytes, %.0f per user, %.2f x the reply bytes (%.0f)\n",
+                median(&Run::heapBytes), median(&Run::heapBytes) / users,
+                replies > 0 ? median(&Run::heapBytes) / replies : 0, replies);
+    return 0;
+}

@@ -1,0 +1,521 @@
+#include "UserWnd.h"
+
+#include "AddressBookList.h"
+#include "DBCOL.h"
+#include "DBCtrl.h"
+#include "DBRow.h"
+#include "DBTable.h"
+#include "DBTransTab.h"
+#include "DBUtil.h"
+#include "UserItem.h"
+#include "UserRestoreMsgsResultDlg.h"
+#include "UserStatisticDlg.h"
+#include "VListView.h"
+#include "VListViewItem.h"
+#include "VpbRegCols.h"
+#include "VpbUserTable.h"
+#include "tinydb_defs.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace {
+
+const DBCOL ldapCols[] = {{TinyDBString, "Domain", 1}, {TinyDBString, "ServerName", 1}, {0, nullptr, 0}};
+const DBCOL authTypeCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
+const DBCOL templateCols[] = {{TinyDBString, "Tempname", 1},
+                              {TinyDBString, "Domain", 0},
+                              {TinyDBString, "Description", 0},
+                              {TinyDBInt, "Auth_type", 0},
+                              {TinyDBInt, "Rights", 0},
+                              {TinyDBIdList, "Groups", 0},
+                              {TinyDBIdList, "MailAddress", 0},
+                              {TinyDBInt, "ForwardMode", 0},
+                              {TinyDBIdList, "ForwardAddress", 0},
+                              {TinyDBInt64, "Qstorage", 0},
+                              {TinyDBInt, "Qmessage", 0},
+                              {TinyDBInt64, "MaxOutgoingMessageSize", 0},
+                              {TinyDBInt, "DefSpamFilter", 0},
+                              {TinyDBIdList, "Authorization", 0},
+                              {0, nullptr, 0}};
+const DBCOL infoCols[] = {{TinyDBInt, "OsCode", 0}, {0, nullptr, 0}};
+const DBCOL backendServerCols[] = {{TinyDBString, "Name", 1}, {0, nullptr, 0}};
+const DBCOL miscCols[] = {{TinyDBString, "PublicAdmin", 0}, {TinyDBInt, "PublicFoldersPerDomain", 0}, {0, nullptr, 0}};
+const DBCOL smtpCols[] = {{TinyDBInt, "MaxMessageSize", 0}, {0, nullptr, 0}};
+const DBCOL primaryDomainCols[] = {{TinyDBString, "Domain", 1}, {0, nullptr, 0}};
+
+const DBCOL groupCols[] = {{TinyDBString, "Name", 1},
+                           {TinyDBString, "Domain", 1},
+                           {TinyDBString, "Description", 0},
+                           {TinyDBInt, "$RowSource", 0},
+                           {0, nullptr, 0}};
+const DBCOL restoreCols[] = {{TinyDBString, "Name", 0}, {TinyDBInt, "Result", 0}, {TinyDBString, "ErrMsg", 0},
+                             {0, nullptr, 0}};
+
+using UserRow = UserItem<VListViewItem>;
+
+// The condition of one domain's rows: the name as one quoted literal.
+QByteArray domainCondition(const QString &domain)
+{
+    return (QStringLiteral("Domain = '") + dbEscape(domain) + u'\'').toUtf8();
+}
+
+QAction *insertPopupEntry(QMenu *menu, int index, const QString &text, int id)
+{
+    QAction *action = new QAction(text, menu);
+    action->setData(id);
+    menu->insertAction(menu->actions().value(index, nullptr), action);
+    return action;
+}
+
+void insertPopupSeparator(QMenu *menu, int index)
+{
+    QAction *separator = new QAction(menu);
+    separator->setSeparator(true);
+    menu->insertAction(menu->actions().value(index, nullptr), separator);
+}
+
+} // namespace
+
+const DBCOL UserWnd::userColumns[] = {{TinyDBString, "Name", 1},
+                          {TinyDBString, "Domain", 1},
+                          {TinyDBInt, "Account_enabled", 0},
+                          {TinyDBInt, "Auth_type", 0},
+                          {TinyDBPwd, "Password", 0},
+                          {TinyDBPwd, "PIN", 0},
+                          {TinyDBInt, "Rights", 0},
+                          {TinyDBIdList, "Groups", 0},
+                          {TinyDBIdList, "MailAddress", 0},
+                          {TinyDBInt, "ForwardMode", 0},
+                          {TinyDBIdList, "ForwardAddress", 0},
+                          {TinyDBString, "HomeServer", 0},
+                          {TinyDBString, "MailboxLocation", 0},
+                          {TinyDBInt64, "Qstorage", 0},
+                          {TinyDBInt, "Qmessage", 0},
+                          {TinyDBInt64, "MaxOutgoingMessageSize", 0},
+                          {TinyDBInt, "DefSpamFilter", 0},
+                          {TinyDBString, "Fullname", 0},
+                          {TinyDBString, "Description", 0},
+                          {TinyDBString, "Email", 0},
+                          {TinyDBIdList, "Authorization", 0},
+                          {TinyDBInt, "$RowSource", 0},
+                          {0, nullptr, 0}};
+// Login times are 64-bit: a time after 2038 stays whole.
+const DBCOL UserWnd::statsColumns[] = {
+    {TinyDBString, "User", 0},         {TinyDBInt64, "QuotaStorage", 0},   {TinyDBInt, "QuotaMessage", 0},
+    {TinyDBInt64, "LoginTimePOP3", 0}, {TinyDBInt, "LoginCountPOP3", 0},   {TinyDBInt64, "LoginTimePOP3S", 0},
+    {TinyDBInt, "LoginCountPOP3S", 0}, {TinyDBInt64, "LoginTimeIMAP", 0},  {TinyDBInt, "LoginCountIMAP", 0},
+    {TinyDBInt64, "LoginTimeIMAPS", 0}, {TinyDBInt, "LoginCountIMAPS", 0}, {TinyDBInt64, "LoginTimeHTTP", 0},
+    {TinyDBInt, "LoginCountHTTP", 0},  {TinyDBInt64, "LoginTimeHTTPS", 0}, {TinyDBInt, "LoginCountHTTPS", 0},
+    {TinyDBInt64, "LoginTimeLDAP", 0}, {TinyDBInt, "LoginCountLDAP", 0},   {TinyDBInt64, "LoginTimeLDAPS", 0},
+    {TinyDBInt, "LoginCountLDAPS", 0}, {TinyDBInt64, "LoginTimeNNTP", 0},  {TinyDBInt, "LoginCountNNTP", 0},
+    {TinyDBInt64, "LoginTimeNNTPS", 0}, {TinyDBInt, "LoginCountNNTPS", 0}, {0, nullptr, 0}};
+UserWnd::UGTables::~UGTables()
+{
+    delete stats;
+}
+
+UserWnd::UserWnd(QWidget *parent)
+    : DomainFormList<TUserWnd>(parent)
+{
+    setObjectName(QStringLiteral("UserWnd"));
+    setMultiEdit(true);
+    m_removeText = m_btnRemove->text();
+    if (QAction *remove = m_list->popupAction(VListView::PopupRemove))
+        m_removePopupText = remove->text();
+
+    if (QMenu *popup = m_list->popup()) {
+        connect(insertPopupEntry(popup, 4, tr("&Statistics..."), PopupStats), &QAction::triggered, this,
+                &UserWnd::slotStats);
+        insertPopupSeparator(popup, 5);
+        connect(insertPopupEntry(popup, 6, tr("&Import..."), PopupImport), &QAction::triggered, this,
+                &UserWnd::slotImport);
+        connect(insertPopupEntry(popup, 7, tr("&Publish..."), PopupPublish), &QAction::triggered, this,
+                &UserWnd::slotExport);
+        insertPopupSeparator(popup, 8);
+    }
+
+    const auto windowTable = [this](const QString &name, const DBCOL *cols, const char *where = nullptr) {
+        return new DBTable(db(), name, cols, false, true, where, nullptr, false, false);
+    };
+    m_tabLdap = windowTable(QStringLiteral("Ldap"), ldapCols);
+    m_tabAuthTypes = windowTable(QStringLiteral("get_auth_types()"), authTypeCols);
+    m_tabTemplate = windowTable(QStringLiteral("Template"), templateCols);
+    m_tabInfo = windowTable(QStringLiteral("Info"), infoCols);
+    m_tabBackendServer = windowTable(QStringLiteral("BackendServer"), backendServerCols);
+    m_tabMisc = windowTable(QStringLiteral("Misc"), miscCols);
+    m_tabSmtp = windowTable(QStringLiteral("Smtp"), smtpCols);
+    m_tabDomain = windowTable(QStringLiteral("Domain"), primaryDomainCols, "Type=0");
+    m_trans = new DBTransTab(db(), this);
+    m_trans->setOwnsTables(true);
+    for (DBTable *t : {m_tabLdap, m_tabAuthTypes, m_tabTemplate, m_tabInfo, m_tabBackendServer, m_tabMisc,
+                       m_tabSmtp, m_tabDomain})
+        m_trans->addTable(t, true);
+
+    m_searchColumns << QStringLiteral("Name") << QStringLiteral("Fullname");
+    setFlag(FlagUsers, true);
+    m_transLoad = new DBTransTab(db(), this);
+}
+
+UserWnd::~UserWnd()
+{
+    // The fill may still point at rows; the tables go with the table set.
+    m_list->stopFill();
+    qDeleteAll(m_domains);
+    m_domains.clear();
+}
+
+// ---- Loading ----
+
+void UserWnd::loadDataDomain(const QString &domain, bool dropQueued)
+{
+    Q_UNUSED(dropQueued);
+    UGTables *rec = m_domains.value(domain);
+    if (!rec) {
+        rec = new UGTables;
+        const QByteArray where = domainCondition(domain);
+        rec->users = new VpbUserTable(db(), QStringLiteral("User"), userColumns, true, true, where.constData(),
+                                      nullptr, true, false);
+        rec->groups = new DBTable(db(), QStringLiteral("Group"), groupCols, true, true, where.constData(),
+                                  nullptr, true, false);
+        m_domains.insert(domain, rec);
+        m_trans->addTable(rec->users);
+        m_trans->addTable(rec->groups, true);
+    }
+    if (m_tabLdap->isLoaded()) {
+        m_transLoad->clear();
+        m_transLoad->addTable(rec->groups, true, true);
+        m_transLoad->addTable(rec->users, true, true);
+        setControlsEnabled(false);
+        asynSelect(m_transLoad, this, &UserWnd::slotUsersLoaded);
+    } else {
+        setControlsEnabled(false);
+        asynSelect(m_trans, this, &UserWnd::slotUsersLoaded);
+    }
+}
+
+void UserWnd::slotUsersLoaded()
+{
+    UGTables *rec = current();
+    if (!rec)
+        return;
+    delete rec->stats;
+    rec->stats = new DBTable(db(), dbFunctionCall(QStringLiteral("ShowUserStats"), QStringList{currentDomain()}), statsColumns,
+                             false, true);
+    asynSelect(rec->stats, true);
+}
+
+bool UserWnd::domainLoaded(const QString &domain)
+{
+    const UGTables *rec = m_domains.value(domain);
+    return rec && rec->users->isLoaded() && rec->groups->isLoaded() && (!rec->stats || rec->stats->isLoaded());
+}
+
+QString UserWnd::domainColumn()
+{
+    return QStringLiteral("Domain");
+}
+
+UserWnd::UGTables *UserWnd::current() const
+{
+    return m_domains.value(m_cboDomain->currentText());
+}
+
+DBTable *UserWnd::table() const
+{
+    const UGTables *rec = current();
+    return rec ? rec->users : nullptr;
+}
+
+// ---- The list ----
+
+void UserWnd::setCols(bool *sorting)
+{
+    *sorting = true;
+    m_cols.set(VpbRegCols::Users.key, VpbRegCols::Users.version);
+    m_cols.add(tr("Login name"), QStringLiteral("Name"), VCol::AlwaysShown | VCol::SortColumn);
+    m_cols.add(tr("Full name"), QStringLiteral("Fullname"), VCol::Shown);
+    m_cols.add(tr("Description"), QStringLiteral("Description"), VCol::Shown);
+    m_cols.add(tr("Data Source"), QStringLiteral("$RowSource"), VCol::Shown);
+    m_cols.add(tr("Account Enabled"), QStringLiteral("Account_enabled"), VCol::HiddenShowable);
+    m_cols.add(tr("Authentication"), QStringLiteral("Auth_type"), VCol::HiddenShowable);
+    m_cols.add(tr("Rights"), QStringLiteral("Rights"), VCol::HiddenShowable);
+    m_cols.add(tr("Storage quota"), UserRow::StorageQuota, QStringLiteral("Qstorage"), VCol::HiddenShowable);
+    m_cols.add(tr("Storage usage"), UserRow::StorageUsage, QStringLiteral("Qstorage"), VCol::HiddenShowable);
+    m_cols.add(tr("Item count quota"), UserRow::ItemCountQuota, QStringLiteral("Qmessage"), VCol::HiddenShowable);
+    m_cols.add(tr("Item count"), UserRow::ItemCount, QStringLiteral("Qmessage"), VCol::HiddenShowable);
+    m_cols.add(tr("Last Login"), UserRow::LastLogin, QStringLiteral("Qmessage"), VCol::HiddenShowable);
+    m_cols.add(tr("Forwarding"), QStringLiteral("ForwardMode"), VCol::HiddenShowable);
+}
+
+bool UserWnd::toForm()
+{
+    const bool recovery = hasDomainRecoveryAllowed();
+    showRecover(recovery);
+    setFlag(FlagLdap, false);
+    const QString domain = currentDomain();
+    for (const auto &row : m_tabLdap->rows())
+        if (row->text(QStringLiteral("Domain")) == domain) {
+            setFlag(FlagLdap, true);
+            break;
+        }
+    return DomainFormList<TUserWnd>::toForm();
+}
+
+void UserWnd::showRecover(bool on)
+{
+    m_btnRecover->setVisible(on);
+    QMenu *popup = m_list->popup();
+    if (!popup)
+        return;
+    QAction *entry = m_list->popupAction(PopupRecover);
+    if (on && !entry) {
+        connect(insertPopupEntry(popup, 4, tr("Recover &deleted items"), PopupRecover), &QAction::triggered, this,
+                &UserWnd::slotRecover);
+        insertPopupSeparator(popup, 5);
+    } else if (!on && entry) {
+        delete popup->actions().value(5);
+        delete entry;
+    }
+}
+
+VBaseListItem *UserWnd::createItem(DBRow *row)
+{
+    // A row made outside a refill was just added (wizard, activation,
+    // import): it is not on the server yet.
+    if (!m_updating && !m_list->isFilling())
+        m_newRows.insert(row);
+    return new UserRow(m_list, row, &m_cols, m_tabAuthTypes, rowStats(row));
+}
+
+// ---- Lookups ----
+
+QString UserWnd::getAddress(const DBRow *row)
+{
+    return row->text(QStringLiteral("Name")) + u'@' + row->text(QStringLiteral("Domain"));
+}
+
+DBRow *UserWnd::rowStats(const DBRow *row) const
+{
+    UGTables *rec = current();
+    if (!rec || !row)
+        return nullptr;
+    // The window's own column set: the login name and the domain first.
+    return rec->statsIndex.find(rec->stats, row->text(1), row->text(0));
+}
+
+int UserWnd::usersDatabaseCount(const QString &domain)
+{
+    QString statement = QStringLiteral("select count() from User");
+    if (!domain.isEmpty())
+        statement += QLatin1String(" where ") + QString::fromUtf8(domainCondition(domain));
+    DBTable count(db(), statement);
+    if (!synSelect(&count, false) || count.rows().empty())
+        return -1;
+    return count.rows().front()->text(0).toInt();
+}
+
+QString UserWnd::getDefaultAddressBook() const
+{
+    const auto &rows = m_tabMisc->rows();
+    if (!rows.empty() && rows.front()->text(QStringLiteral("PublicFoldersPerDomain")).toInt() != 0)
+        return QString(AddressBookList::defaultAddressBookDomain).replace(QLatin1String("%1"), currentDomain());
+    return AddressBookList::defaultAddressBook;
+}
+
+bool UserWnd::isPublicFolderAdministrator(const DBRow *row) const
+{
+    const auto &rows = m_tabMisc->rows();
+    if (rows.empty() || !row)
+        return false;
+    return rows.front()->text(QStringLiteral("PublicAdmin")).toLower() == getAddress(row).toLower();
+}
+
+int UserWnd::getSmtpLimit() const
+{
+    const auto &rows = m_tabSmtp->rows();
+    return rows.empty() ? 0 : rows.front()->text(QStringLiteral("MaxMessageSize")).toInt();
+}
+
+int UserWnd::usersAddedInAllDomains() const
+{
+    int sum = 0;
+    for (const UGTables *rec : m_domains)
+        sum += rec->added;
+    return sum;
+}
+
+void UserWnd::clearUsersAddedInAllDomains()
+{
+    for (UGTables *rec : std::as_const(m_domains))
+        rec->added = 0;
+}
+
+void UserWnd::reloadStats()
+{
+    // The map is ordered by domain name.
+    for (UGTables *rec : std::as_const(m_domains))
+        if (rec->stats)
+            synSelect(rec->stats, false);
+}
+
+// ---- Selection ----
+
+int UserWnd::selectItemsFlags() const
+{
+    int flags = 0;
+    for (QTreeWidgetItem *it : m_list->selectedItems()) {
+        const auto *item = dynamic_cast<const UserRow *>(it);
+        if (!item)
+            continue;
+        if (!m_newRows.contains(item->getRow()))
+            flags |= 1;
+        if (item->rowStats())
+            flags |= 2;
+        if (flags == 3)
+            break;
+    }
+    return flags;
+}
+
+void UserWnd::selectionChanged()
+{
+    const int flags = selectItemsFlags();
+    const bool any = !m_list->selectedItems().isEmpty();
+    const bool existing = any && (flags & 1);
+    const bool more = flags & 1;
+    m_btnRemove->setText(more ? m_removeText + QStringLiteral("...") : m_removeText);
+    QAction *remove = m_list->popupAction(VListView::PopupRemove);
+    if (remove)
+        remove->setText(more ? m_removePopupText + QStringLiteral("...") : m_removePopupText);
+    m_btnExport->setEnabled(any);
+    m_btnStats->setEnabled(existing && (flags & 2));
+    m_btnRecover->setEnabled(existing);
+    if (QAction *a = m_list->popupAction(PopupPublish))
+        a->setEnabled(any);
+    if (QAction *a = m_list->popupAction(PopupStats))
+        a->setEnabled(existing);
+    if (QAction *a = m_list->popupAction(PopupRecover))
+        a->setEnabled(existing);
+    DomainFormList<TUserWnd>::selectionChanged();
+    m_btnEdit->setEnabled(any);
+    if (QAction *a = m_list->popupAction(VListView::PopupEdit))
+        a->setEnabled(any);
+}
+
+void UserWnd::setControlsEnabled(bool on)
+{
+    m_btnStats->setEnabled(on);
+    m_btnImport->setEnabled(on);
+    m_btnExport->setEnabled(on);
+    DomainFormList<TUserWnd>::setControlsEnabled(on);
+}
+
+std::vector<DBRow *> UserWnd::selectedSavedRows(bool withStats) const
+{
+    std::vector<DBRow *> rows;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *it = m_list->topLevelItem(i);
+        if (!it->isSelected())
+            continue;
+        const auto *item = dynamic_cast<const UserRow *>(it);
+        if (!item || m_newRows.contains(item->getRow()) || (withStats && !item->rowStats()))
+            continue;
+        rows.push_back(item->getRow());
+    }
+    return rows;
+}
+
+// ---- Changes (the plain table path until the dialogs exist) ----
+
+void UserWnd::setChanges()
+{
+    if (!m_trans->diff(0))
+        changeRefused();
+}
+
+bool UserWnd::applyChanges()
+{
+    const bool ok = synApply(m_trans, true);
+    if (ok) {
+        m_newRows.clear();
+        m_toPublish.clear();
+        clearUsersAddedInAllDomains();
+    }
+    selectionChanged();
+    return ok;
+}
+
+void UserWnd::resetChanges()
+{
+    synReset(m_trans);
+    m_newRows.clear();
+    m_toPublish.clear();
+    m_publicRights.clear();
+    m_removedRightsUsers.clear();
+    clearUsersAddedInAllDomains();
+}
+
+bool UserWnd::showEditDlg(DBRow *row, bool isNew)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(isNew);
+    return false;
+}
+
+bool UserWnd::showMultiEditDlg(const std::vector<DBRow *> &rows)
+{
+    Q_UNUSED(rows);
+    return false;
+}
+
+// ---- Commands ----
+
+void UserWnd::slotStats()
+{
+    UGTables *rec = current();
+    if (!rec)
+        return;
+    QStringList addresses;
+    for (DBRow *row : selectedSavedRows(true))
+        addresses << getAddress(row);
+    UserStatisticDlg dlg(this, addresses, currentDomain(), rec->stats);
+    dlg.initDialog(true);
+    dlg.exec();
+}
+
+void UserWnd::slotRecover()
+{
+    if (!current())
+        return;
+    DBTransTab calls(db());
+    calls.setOwnsTables(true);
+    std::vector<DBRow *> results;
+    for (DBRow *row : selectedSavedRows(false)) {
+        auto *call = new DBTable(db(), dbFunctionCall(QStringLiteral("RestoreMsgs"), QStringList{getAddress(row)}),
+                                 restoreCols, false, true);
+        calls.addTable(call, true);
+        if (!synSelect(call, true))
+            return;
+        if (call->rows().empty())
+            continue;
+        DBRow *result = call->rows().front().get();
+        result->set("Name", row->text(QStringLiteral("Name")));
+        results.push_back(result);
+    }
+    UserRestoreMsgsResultDlg dlg(this, &results);
+    dlg.initDialog(true);
+    dlg.exec();
+}
+
+void UserWnd::slotImport()
+{
+    TUserWnd::slotImport();
+}
+
+void UserWnd::slotExport()
+{
+    TUserWnd::slotExport();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "DBCOL.h"
+#include "DomainFormList.h"
+#include "TUserWnd.h"
+#include "UserStatsIndex.h"
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class DBRow;
+class DBTable;
+class DBTransTab;
+class VpbUserTable;
+
+// The Users section: the user accounts of one mail domain at a time. Each
+// domain's User and Group tables are loaded on its first visit and kept for
+// the window's life (switching back refills the list from memory); the
+// domain's statistics are loaded after its users, and the list is filled
+// once they arrived. Statistics and the recovery of deleted items act on
+// the selected users that exist on the server.
+class UserWnd : public DomainFormList<TUserWnd>
+{
+    Q_OBJECT
+
+public:
+    // Ids of the entries the window adds to the list's popup.
+    enum PopupId { PopupRecover = 51, PopupStats = 52, PopupImport = 53, PopupPublish = 54 };
+
+    // One loaded domain: its tables and the count of users added minus
+    // those removed since the last Apply or Reset. The User and Group
+    // tables belong to the window's table set; the statistics table (null
+    // until first loaded) to the record.
+    struct UGTables
+    {
+        virtual ~UGTables();
+        VpbUserTable *users = nullptr;
+        DBTable *groups = nullptr;
+        DBTable *stats = nullptr;
+        int added = 0;
+        UserStatsIndex statsIndex;
+    };
+
+    // The columns of a domain's "User" table and of its statistics
+    // ("ShowUserStats"), as this window reads them.
+    static const DBCOL userColumns[];
+    static const DBCOL statsColumns[];
+
+    explicit UserWnd(QWidget *parent = nullptr);
+    ~UserWnd() override;
+
+    void setControlsEnabled(bool on) override;
+    bool applyChanges() override;
+    void resetChanges() override;
+    void setChanges() override;
+    bool toForm() override;
+    void setCols(bool *sorting) override;
+    VBaseListItem *createItem(DBRow *row) override;
+    DBTable *table() const override;
+    bool showEditDlg(DBRow *row, bool isNew) override;
+    bool showMultiEditDlg(const std::vector<DBRow *> &rows) override;
+    void selectionChanged() override;
+    void loadDataDomain(const QString &domain, bool dropQueued) override;
+    QString domainColumn() override;
+    bool domainLoaded(const QString &domain) override;
+
+    // The count of users on the server (of the domain when given); -1 when
+    // the request fails or returns no row.
+    int usersDatabaseCount(const QString &domain);
+    static QString getAddress(const DBRow *row);
+    QString getDefaultAddressBook() const;
+    bool isPublicFolderAdministrator(const DBRow *row) const;
+    // The statistics row of a user of the chosen domain (letter case
+    // ignored), or null.
+    DBRow *rowStats(const DBRow *row) const;
+    int getSmtpLimit() const;
+    int usersAddedInAllDomains() const;
+    void clearUsersAddedInAllDomains();
+    // Bit 1: a selected user exists on the server; bit 2: a selected user
+    // has a statistics row.
+    int selectItemsFlags() const;
+    // Reads the statistics of every cached domain that has them again.
+    void reloadStats();
+
+    // The record of the chosen domain, or null before its first load.
+    UGTables *current() const;
+    UGTables *record(const QString &domain) const { return m_domains.value(domain); }
+    bool isNewRow(DBRow *row) const { return m_newRows.contains(row); }
+    DBTransTab *tableSet() const { return m_trans; }
+
+public slots:
+    void slotStats() override;
+    void slotExport() override;
+    void slotImport() override;
+    void slotRecover() override;
+    void slotUsersLoaded();
+
+private:
+    // The selected user rows in list order that exist on the server.
+    std::vector<DBRow *> selectedSavedRows(bool withStats) const;
+    void showRecover(bool on);
+
+    DBTable *m_tabLdap = nullptr;
+    DBTable *m_tabAuthTypes = nullptr;
+    DBTable *m_tabTemplate = nullptr;
+    DBTable *m_tabInfo = nullptr;
+    DBTable *m_tabBackendServer = nullptr;
+    DBTable *m_tabMisc = nullptr;
+    DBTable *m_tabSmtp = nullptr;
+    DBTable *m_tabDomain = nullptr;
+    DBTransTab *m_trans = nullptr;
+    DBTransTab *m_transLoad = nullptr;
+    QString m_removeText;
+    QString m_removePopupText;
+    QMap<QString, UGTables *> m_domains;
+    QSet<DBRow *> m_toPublish;
+    QSet<DBRow *> m_newRows;
+    QStringList m_removedRightsUsers;
+    QMap<QString, bool> m_publicRights;
+};

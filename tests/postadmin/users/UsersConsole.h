@@ -1,0 +1,179 @@
+#pragma once
+
+// The users section opened in the console on the in-process stand-in
+// server with its sample data, the dialog seam answered by the test (file
+// dialogs with `saveFile`), and what the server saw.
+
+#include "DBRow.h"
+#include "MailWindow.h"
+#include "DBTable.h"
+#include "SectionConsole.h"
+#include "UserItem.h"
+#include "UserRestoreMsgsResultDlg.h"
+#include "UserStatisticItem.h"
+#include "UserStatisticDlg.h"
+#include "UserWnd.h"
+#include "VListView.h"
+#include "VListViewItem.h"
+#include "WaitUntil.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QMenu>
+#include <QStringList>
+
+#include <functional>
+
+class UsersConsole : public SectionConsole
+{
+public:
+    UsersConsole()
+        : SectionConsole({"User", "Group", "Domain", "MailStoreFolder", "MailStoreLogin"},
+                         QStringLiteral("\\b(Domain|Ldap|get_auth_types|Template|Info|BackendServer|Misc|Smtp|"
+                                        "User|Group|ShowUserStats|RestoreMsgs)\\b"))
+    {
+    }
+
+    // How the modal dialogs are answered (each may drive its dialog).
+    std::function<void(UserStatisticDlg *)> statisticDialog;
+    std::function<void(UserRestoreMsgsResultDlg *)> restoreDialog;
+    int statisticDialogs = 0;
+    int restoreDialogs = 0;
+    // The file a save dialog answers ("" cancels).
+    QString saveFile;
+
+    // Before each test: SectionConsole::init(), then file dialogs answered.
+    void prepare()
+    {
+        init();
+        sim->clearStatements();
+        saveFile.clear();
+        auto previous = seam->answer;
+        seam->answer = [this, previous](const UtDialogRequest &r) {
+            if (r.kind != UtDialogRequest::SaveFile)
+                return previous(r);
+            UtDialogAnswer a;
+            a.accepted = !saveFile.isEmpty();
+            a.text = saveFile;
+            return a;
+        };
+    }
+
+    // Opens the section and waits until its list is filled.
+    UserWnd *open(bool readOnly = false)
+    {
+        auto *wnd = qobject_cast<UserWnd *>(openSection(23, readOnly));
+        if (!wnd || !waitUntil([wnd] { return listed(wnd); }))
+            return nullptr;
+        return wnd;
+    }
+    // The chosen domain is loaded and the list shows its rows.
+    static bool listed(UserWnd *wnd)
+    {
+        return wnd->isInitialized() && wnd->domainLoaded(wnd->currentDomain()) && wnd->m_list->isEnabled()
+            && !wnd->m_list->isFilling() && !wnd->m_list->isUpdating();
+    }
+    static bool choose(UserWnd *wnd, const QString &domain)
+    {
+        const int i = wnd->m_cboDomain->findText(domain);
+        if (i < 0)
+            return false;
+        wnd->m_cboDomain->setCurrentIndex(i);
+        emit wnd->m_cboDomain->textActivated(domain);
+        return waitUntil([wnd] { return listed(wnd); });
+    }
+
+    // The login names shown, in list order.
+    static QStringList names(const UserWnd *wnd)
+    {
+        QStringList out;
+        for (int i = 0; i < wnd->m_list->topLevelItemCount(); ++i)
+            out << wnd->m_list->topLevelItem(i)->text(0);
+        return out;
+    }
+    static QTreeWidgetItem *item(const UserWnd *wnd, const QString &name)
+    {
+        for (int i = 0; i < wnd->m_list->topLevelItemCount(); ++i)
+            if (wnd->m_list->topLevelItem(i)->text(0) == name)
+                return wnd->m_list->topLevelItem(i);
+        return nullptr;
+    }
+    // Selects exactly these users (by login name).
+    static void select(UserWnd *wnd, const QStringList &logins)
+    {
+        wnd->m_list->clearSelection();
+        for (const QString &name : logins)
+            if (QTreeWidgetItem *it = item(wnd, name))
+                it->setSelected(true);
+    }
+    // A user added in the window (not on the server yet).
+    static QTreeWidgetItem *addLocal(UserWnd *wnd, const QString &name)
+    {
+        DBRow *row = wnd->table()->append();
+        row->set("Name", name);
+        row->set("Domain", wnd->currentDomain());
+        VBaseListItem *it = wnd->createItem(row);
+        it->show();
+        return it;
+    }
+    // The popup's entries, "text/id" or "-".
+    static QStringList popup(const UserWnd *wnd)
+    {
+        QStringList out;
+        for (QAction *a : wnd->m_list->popup()->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'/' + a->data().toString());
+        return out;
+    }
+    static bool popupEnabled(const UserWnd *wnd, int id)
+    {
+        QAction *a = wnd->m_list->popupAction(id);
+        return a && a->isEnabled();
+    }
+
+    // The rows of a server-only mail store table for a user: "path|items|kept".
+    QStringList folders(const QString &user) const
+    {
+        QStringList out;
+        const SimResult r = sim->rows(QStringLiteral("MailStoreFolder"));
+        for (const QVariantList &row : r.rows)
+            if (row.at(0).toString().compare(user, Qt::CaseInsensitive) == 0)
+                out << row.at(1).toString() + u'|' + row.at(3).toString() + u'|' + row.at(4).toString();
+        out.sort();
+        return out;
+    }
+
+    // Every cell of a list, rows joined by "|".
+    static QStringList cells(const QTreeWidget *list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList row;
+            for (int c = 0; c < list->columnCount(); ++c)
+                row << list->topLevelItem(i)->text(c);
+            out << row.join(u'|');
+        }
+        return out;
+    }
+
+protected:
+    void forgetAnswers() override
+    {
+        statisticDialog = nullptr;
+        restoreDialog = nullptr;
+        statisticDialogs = restoreDialogs = 0;
+    }
+
+    void answerModal(QDialog *dialog) override
+    {
+        if (auto *d = qobject_cast<UserStatisticDlg *>(dialog)) {
+            ++statisticDialogs;
+            if (statisticDialog)
+                statisticDialog(d);
+        } else if (auto *d = qobject_cast<UserRestoreMsgsResultDlg *>(dialog)) {
+            ++restoreDialogs;
+            if (restoreDialog)
+                restoreDialog(d);
+        }
+    }
+};
