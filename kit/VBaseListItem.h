@@ -76,6 +76,8 @@ public:
 protected:
     // The display text of the named column of the row; empty without a row.
     QString rowText(const QString &name) const;
+    // The same for the list column's server column, found by index.
+    QString rowText(const VCol &col) const;
     // Writes a number into the named column of the row; nothing without a row.
     void setRowValue(const QString &name, qint64 value);
     // The row's display text in the column's cell.

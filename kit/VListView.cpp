@@ -296,10 +296,15 @@ VListView::VListView(QWidget *parent, const char *name)
                    connect(model(), &QAbstractItemModel::dataChanged, this, rowsChanged)};
 }
 
+VListView *VListView::s_collecting = nullptr;
+
 VListView::~VListView()
 {
     // Items go before the popup and the cursor guard; nothing is forwarded.
     m_fill.reset();
+    if (s_collecting == this)
+        s_collecting = nullptr;
+    qDeleteAll(std::exchange(m_collected, {}));
     m_updating = true;
     // The model outlives this part of the list and reports its clearing.
     for (const QMetaObject::Connection &c : m_rowsWatch)
@@ -485,8 +490,7 @@ void VListView::fillItems(qsizetype count, std::function<void(qsizetype)> make,
     // returns to the event loop.
     QElapsedTimer clock;
     clock.start();
-    while (fill->next < fill->count && (fill->next < 256 || clock.elapsed() < sliceMs))
-        fill->make(fill->next++);
+    makeRows(*fill, [&clock] { return clock.elapsed() < sliceMs; });
     if (fill->next >= fill->count)
         return;
     m_fill = std::move(fill);
@@ -511,11 +515,7 @@ void VListView::runSlice()
     Fill &fill = *m_fill;
     switch (fill.phase) {
     case Fill::Make:
-        do {
-            const qsizetype end = std::min(fill.count, fill.next + 256);
-            while (fill.next < end)
-                fill.make(fill.next++);
-        } while (fill.next < fill.count && clock.elapsed() < sliceMs);
+        makeRows(fill, [&clock] { return clock.elapsed() < sliceMs; });
         if (fill.next < fill.count)
             break;
         if (!m_endPending) {
@@ -537,7 +537,7 @@ void VListView::runSlice()
                 if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
                     continue;
                 auto *row = static_cast<VBaseListItem *>(item);
-                if (column < 0 || row->preparedSortKey(column))
+                if (column < 0 || !row->sortsByText(column) || row->preparedSortKey(column))
                     continue;
                 items.push_back(row);
             }
@@ -575,12 +575,46 @@ void VListView::finishFill()
 {
     if (!m_fill)
         return;
-    if (!m_fill->valid || m_fill->valid()) {
-        Fill &fill = *m_fill;
-        while (fill.next < fill.count)
-            fill.make(fill.next++);
-    }
+    if (!m_fill->valid || m_fill->valid())
+        makeRows(*m_fill, [] { return true; });
     stopFill();
+}
+
+void VListView::makeRows(Fill &fill, const std::function<bool()> &more)
+{
+    // Rows made while the list collects wait outside it with their cells
+    // filled: the view sees one insertion instead of one per row and one
+    // change per cell.
+    VListView *const outer = s_collecting;
+    s_collecting = this;
+    do {
+        const qsizetype end = std::min(fill.count, fill.next + 256);
+        while (fill.next < end)
+            fill.make(fill.next++);
+    } while (fill.next < fill.count && more());
+    s_collecting = outer;
+    insertCollected();
+}
+
+void VListView::insertCollected()
+{
+    if (m_collected.isEmpty())
+        return;
+    const QList<QTreeWidgetItem *> items = std::exchange(m_collected, {});
+    insertTopLevelItems(topLevelItemCount(), items);
+}
+
+void VListView::forgetCollected(QTreeWidgetItem *item)
+{
+    if (s_collecting)
+        s_collecting->m_collected.removeOne(item);
+}
+
+QTreeWidget *VListView::withCollectedRows(QTreeWidget *view)
+{
+    if (VListView *list = collecting(view))
+        list->insertCollected();
+    return view;
 }
 
 void VListView::stopFill()

@@ -125,6 +125,20 @@ public:
     // Makes the sort keys the rows of the list lack for the column,
     // spread over several threads for long lists.
     void prepareSortKeys(int column);
+    // While a fill makes its rows, the rows made for the list wait outside
+    // it, with their cells filled, and go in together at the end of the
+    // slice: the list whose rows wait so, when it is `view`; otherwise
+    // null.
+    static VListView *collecting(const QTreeWidget *view)
+    {
+        return view && view == s_collecting ? s_collecting : nullptr;
+    }
+    // A row made for the list while it collects (see collecting()).
+    void collect(QTreeWidgetItem *item) { m_collected.append(item); }
+    // A row that waits to go in is deleted.
+    static void forgetCollected(QTreeWidgetItem *item);
+    // Puts the rows that wait into the list now; gives `view`.
+    static QTreeWidget *withCollectedRows(QTreeWidget *view);
 
     QSize sizeHint() const override;
 
@@ -161,7 +175,15 @@ private:
     void dropItems(QList<QTreeWidgetItem *> items);
     void deleteSlice();
 
+    void insertCollected();
+
+    static VListView *s_collecting;
+    QList<QTreeWidgetItem *> m_collected;
     struct Fill;
+    // Makes the fill's rows in batches of 256 while `more` allows after a
+    // batch (all of them without it); the rows made go into the list
+    // together at the end.
+    void makeRows(Fill &fill, const std::function<bool()> &more);
     std::unique_ptr<Fill> m_fill;
     QTimer *m_fillTimer = nullptr;
     bool m_endPending = false;

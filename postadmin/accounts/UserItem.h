@@ -97,7 +97,7 @@ public:
         // Read only where a cell needs it.
         QString value;
         if (name != QLatin1String("Name") && name != QLatin1String("UserName"))
-            value = this->rowText(name);
+            value = this->rowText(col);
         if (name == QLatin1String("Name") || name == QLatin1String("UserName")) {
             this->setIcon(section, AccountRowTexts::icon(iconKind()));
             return false;

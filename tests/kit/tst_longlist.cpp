@@ -11,9 +11,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QSet>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <memory>
@@ -59,6 +61,9 @@ public:
 
     bool sorting = true;
     int made = 0;
+    // Time each row takes to make, as rows of many columns or of costly
+    // cells do: a fill of the tests' size then spans several slices.
+    qint64 makeNs = 0;
     QStringList statements;
 
     void loadData(bool) override { dataLoaded(); }
@@ -73,6 +78,12 @@ public:
     VBaseListItem *createItem(DBRow *row) override
     {
         ++made;
+        if (makeNs > 0) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.nsecsElapsed() < makeNs) {
+            }
+        }
         return new VListViewItem(m_list, row, &m_cols);
     }
     DBTable *table() const override { return m_table.get(); }
@@ -149,6 +160,7 @@ class TestLongList : public QObject
 private slots:
     void shortListFillsAtOnce();
     void longListFillsInSlices();
+    void longFillPutsRowsInTogether();
     void refillWhileFillingShowsOnlyTheNewRows();
     void rowsReplacedWhileFillingStopsTheFill();
     void removeRowsNotAdjacent_data();
@@ -178,6 +190,7 @@ void TestLongList::longListFillsInSlices()
 {
     const int n = 30000;
     LongList f;
+    f.makeNs = 3000;
     f.fillTable(n, QStringLiteral("u"));
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
@@ -196,10 +209,33 @@ void TestLongList::longListFillsInSlices()
     QVERIFY(f.m_list->isSortingEnabled());
 }
 
+// The rows of a slice go in together with their cells filled: the view
+// sees one insertion a slice and no change of a cell.
+void TestLongList::longFillPutsRowsInTogether()
+{
+    const int n = 30000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    QSignalSpy inserted(f.m_list->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(f.m_list->model(), &QAbstractItemModel::dataChanged);
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QCOMPARE(f.m_list->topLevelItemCount(), n);
+    QCOMPARE(changed.count(), 0);
+    // At least 256 rows a slice; the sort at the end puts them in once more.
+    QVERIFY2(inserted.count() <= n / 256 + 1, qPrintable(QString::number(inserted.count())));
+    for (int i = 0; i < n; i += 997) {
+        const auto *item = static_cast<VBaseListItem *>(f.m_list->topLevelItem(i));
+        QCOMPARE(item->text(0), item->getRow()->text(0));
+        QCOMPARE(item->text(2), item->getRow()->text(2));
+    }
+}
+
 void TestLongList::refillWhileFillingShowsOnlyTheNewRows()
 {
     const int n = 30000;
     LongList f;
+    f.makeNs = 3000;
     f.fillTable(n, QStringLiteral("old"));
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
@@ -225,6 +261,7 @@ void TestLongList::rowsReplacedWhileFillingStopsTheFill()
 {
     const int n = 30000;
     LongList f;
+    f.makeNs = 3000;
     f.fillTable(n, QStringLiteral("u"));
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
@@ -309,6 +346,7 @@ void TestLongList::removeWhileFillingShowsTheRestFirst()
 {
     const int n = 30000;
     LongList f;
+    f.makeNs = 3000;
     f.fillTable(n, QStringLiteral("u"));
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
@@ -354,6 +392,7 @@ void TestLongList::cancelledAddWhileFillingKeepsEveryRow()
 {
     const int n = 30000;
     LongList f;
+    f.makeNs = 3000;
     f.fillTable(n, QStringLiteral("u"));
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
