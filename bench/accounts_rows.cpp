@@ -107,6 +107,11 @@ int main(int argc, char **argv)
     view.setCols(&cols, true, false);
 
     QElapsedTimer timer;
+    qint64 allInMs = -1;
+    QObject::connect(view.model(), &QAbstractItemModel::rowsInserted, &view, [&] {
+        if (allInMs < 0 && view.topLevelItemCount() == rowCount)
+            allInMs = timer.elapsed();
+    });
     timer.start();
     {
         VListView::Updater updater(&view);
@@ -119,8 +124,8 @@ int main(int argc, char **argv)
     pumpUntil([&] { return !view.isFilling() && !view.isUpdating(); });
     QCoreApplication::processEvents();
     const qint64 fillMs = timer.elapsed();
-    std::printf("rows %d: fill %lld ms (to the refill's end, sorted)\n", view.topLevelItemCount(),
-                static_cast<long long>(fillMs));
+    std::printf("rows %d: fill %lld ms to the refill's end (sorted), all rows in after %lld ms\n",
+                view.topLevelItemCount(), static_cast<long long>(fillMs), static_cast<long long>(allInMs));
 
     bool ok = view.topLevelItemCount() == rowCount;
     qint64 textMs = 0;

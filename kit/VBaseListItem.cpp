@@ -181,6 +181,13 @@ bool VBaseListItem::sortsByText(int column) const
     return true;
 }
 
+bool VBaseListItem::sortNumber(int column, qint64 *number) const
+{
+    (void)column;
+    (void)number;
+    return false;
+}
+
 void VBaseListItem::makeSortKeys(const std::vector<VBaseListItem *> &rows, int column)
 {
     collator();

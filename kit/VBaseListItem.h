@@ -62,6 +62,11 @@ public:
     // otherwise return false: no text key is made for it, and a long
     // list's sort asks their operator< instead.
     virtual bool sortsByText(int column) const;
+    // The number the row sorts the column by, for rows that compare the
+    // column by numbers: rows of one class that give numbers for a column
+    // compare there as the numbers do, so that a long list sorts them by
+    // their numbers alone. None (false) by default.
+    virtual bool sortNumber(int column, qint64 *number) const;
     // Makes the rows' keys for the column, on several threads when there
     // are many: the rows' texts are read there while the caller waits.
     static void makeSortKeys(const std::vector<VBaseListItem *> &rows, int column);

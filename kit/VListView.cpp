@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 #include <unordered_set>
 
@@ -152,20 +153,62 @@ void sortKeyed(std::vector<KeyedItem> &rows, Qt::SortOrder order)
         rows.swap(buffer);
 }
 
-// The rows of a long flat list in the order of their keys for the column;
-// false when a row is no text-sorted list row without children (such
-// lists sort as the view sorts).
+// The rows of a long flat list, rows of one class that all give numbers
+// for the column, in the order of their numbers (stable); false otherwise.
+bool numberedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWidgetItem *> &items)
+{
+    struct NumberedItem
+    {
+        qint64 number;
+        QTreeWidgetItem *item;
+    };
+    QTreeWidgetItem *root = view->invisibleRootItem();
+    const int n = root->childCount();
+    std::vector<NumberedItem> rows;
+    rows.reserve(size_t(n));
+    const std::type_info *kind = nullptr;
+    for (int i = 0; i < n; ++i) {
+        QTreeWidgetItem *item = root->child(i);
+        const auto *row = static_cast<const VBaseListItem *>(item);
+        if (!kind)
+            kind = &typeid(*row);
+        qint64 number = 0;
+        if (typeid(*row) != *kind || !row->sortNumber(column, &number))
+            return false;
+        rows.push_back({number, item});
+    }
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const NumberedItem &a, const NumberedItem &b) { return a.number < b.number; });
+    else
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const NumberedItem &a, const NumberedItem &b) { return a.number > b.number; });
+    items.clear();
+    items.reserve(n);
+    for (const NumberedItem &row : rows)
+        items.append(row.item);
+    return true;
+}
+
+// The rows of a long flat list in the order of their keys for the column:
+// the collation keys of their texts, or their numbers where the rows
+// compare the column by number; false when a row is no list row without
+// children, or the rows give neither (such lists sort as the view sorts).
 bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWidgetItem *> &items)
 {
     QTreeWidgetItem *root = view->invisibleRootItem();
     const int n = root->childCount();
+    bool byText = true;
     for (int i = 0; i < n; ++i) {
         const QTreeWidgetItem *item = root->child(i);
         if (item->childCount() > 0
-            || (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
-            || !static_cast<const VBaseListItem *>(item)->sortsByText(column))
+            || (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType))
             return false;
+        if (byText && !static_cast<const VBaseListItem *>(item)->sortsByText(column))
+            byText = false;
     }
+    if (!byText)
+        return numberedOrder(view, column, order, items);
     view->prepareSortKeys(column);
     VBaseListItem::collator();
     std::vector<KeyedItem> keyed;
