@@ -5,7 +5,8 @@
 // time until every row is in, and the longest time the GUI thread did not
 // get back to its event loop (a 1 ms timer). For the kit's list also the
 // time until the refill has ended (sort keys, column widths, sort), and
-// then a header sort by a text column and its longest stall.
+// then a header sort by a text column (a row current, the list scrolled)
+// and its longest stall.
 //   listview_fill [rows]
 #include "BenchHome.h"
 #include "DBKol.h"
@@ -20,6 +21,7 @@
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -199,6 +201,10 @@ int main(int argc, char **argv)
 
     // A header click on a text column.
     pumpFor(50);
+    view.setCurrentItem(view.topLevelItem(rowCount / 2));
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 3);
+    pumpFor(20);
+    const int scrollBefore = view.verticalScrollBar()->value();
     watch.start();
     view.header()->setSortIndicator(1, Qt::AscendingOrder);
     const double sortMs = msOf(watch.elapsedNs());
@@ -217,5 +223,6 @@ int main(int argc, char **argv)
     std::printf("  header sort by a text column: %.1f ms in the click, %.1f ms to the end, longest stall %.1f ms\n",
                 sortMs, sortEndedMs, sortStallMs);
     std::printf("first row after sort: %s\n", qPrintable(view.topLevelItem(0)->text(1)));
-    return view.topLevelItemCount() == rowCount ? 0 : 1;
+    // The sort keeps the scroll position.
+    return view.topLevelItemCount() == rowCount && view.verticalScrollBar()->value() == scrollBefore ? 0 : 1;
 }

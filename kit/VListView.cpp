@@ -111,7 +111,7 @@ void sortKeyed(std::vector<KeyedItem> &rows, Qt::SortOrder order)
         const int c = a.key->compare(*b.key);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     };
-    constexpr size_t perThread = 8192;
+    constexpr size_t perThread = 4096;
     const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
     size_t parts = 1;
     while (parts * 2 <= std::min<size_t>(hardware, 8) && rows.size() / (parts * 2) >= perThread)
@@ -245,8 +245,14 @@ void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items)
     root->addChildren(items);
     if (sorting)
         enableSortingAsSorted(view);
-    if (current)
+    if (current) {
+        // Current again where it is: not scrolled to (which would lay the
+        // list out now); the scroll position is put back below.
+        const bool autoScroll = view->hasAutoScroll();
+        view->setAutoScroll(false);
         view->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+        view->setAutoScroll(autoScroll);
+    }
     if (!selected.empty()) {
         QItemSelection selection;
         QAbstractItemModel *model = view->model();
