@@ -5,6 +5,7 @@
 // comparisons alone.
 //   accounts_rows [rows]
 #include "BenchHome.h"
+#include "BenchRun.h"
 #include "DBKol.h"
 #include "DBKols.h"
 #include "DBRow.h"
@@ -14,13 +15,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,12 +31,6 @@ std::shared_ptr<const DBKols> columnSet(const std::vector<std::pair<int, const c
     for (const auto &[type, name] : names)
         kols->append(new DBKol(type, QLatin1String(name), 0));
     return kols;
-}
-
-void pumpUntil(const std::function<bool()> &done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
 }
 
 } // namespace
@@ -121,7 +114,7 @@ int main(int argc, char **argv)
         });
         updater.finish();
     }
-    pumpUntil([&] { return !view.isFilling() && !view.isUpdating(); });
+    BenchRun::waitFor([&] { return !view.isFilling() && !view.isUpdating(); });
     QCoreApplication::processEvents();
     const qint64 fillMs = timer.elapsed();
     std::printf("rows %d: fill %lld ms to the refill's end (sorted), all rows in after %lld ms\n",
@@ -135,7 +128,7 @@ int main(int argc, char **argv)
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             timer.restart();
             view.header()->setSortIndicator(section, order);
-            pumpUntil([&] { return !view.isFilling(); });
+            BenchRun::waitFor([&] { return !view.isFilling(); });
             QCoreApplication::processEvents();
             const qint64 sortMs = timer.elapsed();
             if (section == 1) {

@@ -9,6 +9,7 @@
 // and its longest stall.
 //   listview_fill [rows]
 #include "BenchHome.h"
+#include "BenchRun.h"
 #include "DBKol.h"
 #include "DBKols.h"
 #include "DBRow.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,18 +88,12 @@ private:
     qint64 m_maxGap = 0;
 };
 
-void pumpUntil(const std::function<bool()> &done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
+// Runs the event loop for `ms` milliseconds.
 void pumpFor(int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    BenchRun::waitFor([&t, ms] { return t.elapsed() >= ms; });
 }
 
 } // namespace
@@ -192,7 +185,7 @@ int main(int argc, char **argv)
         });
         updater.finish();
     }
-    pumpUntil([&] { return !view.isFilling() && !view.isUpdating(); });
+    BenchRun::waitFor([&] { return !view.isFilling() && !view.isUpdating(); });
     const double kitEndedMs = msOf(watch.elapsedNs());
     QCoreApplication::processEvents();
     watch.stop();
@@ -208,7 +201,7 @@ int main(int argc, char **argv)
     watch.start();
     view.header()->setSortIndicator(1, Qt::AscendingOrder);
     const double sortMs = msOf(watch.elapsedNs());
-    pumpUntil([&] { return !view.isFilling(); });
+    BenchRun::waitFor([&] { return !view.isFilling(); });
     pumpFor(20);
     const double sortEndedMs = msOf(watch.elapsedNs()) - 20;
     watch.stop();
