@@ -346,6 +346,7 @@ VListView::VListView(QWidget *parent, const char *name)
 }
 
 VListView *VListView::s_collecting = nullptr;
+std::vector<VListView *> VListView::s_holding;
 
 VListView::~VListView()
 {
@@ -353,6 +354,7 @@ VListView::~VListView()
     m_fill.reset();
     if (s_collecting == this)
         s_collecting = nullptr;
+    std::erase(s_holding, this);
     qDeleteAll(std::exchange(m_collected, {}));
     m_updating = true;
     // The model outlives this part of the list and reports its clearing.
@@ -642,21 +644,37 @@ void VListView::makeRows(Fill &fill, const std::function<bool()> &more)
             fill.make(fill.next++);
     } while (fill.next < fill.count && more());
     s_collecting = outer;
-    insertCollected();
+    // Every insertion lays out all rows of the view again: the rows below
+    // the first ones go in once they are half as many as those in, or with
+    // the last.
+    if (fill.next >= fill.count || m_collected.size() >= std::max<qsizetype>(1, topLevelItemCount() / 2))
+        insertCollected();
+}
+
+void VListView::collect(QTreeWidgetItem *item)
+{
+    if (m_collected.isEmpty())
+        s_holding.push_back(this);
+    m_collected.append(item);
 }
 
 void VListView::insertCollected()
 {
     if (m_collected.isEmpty())
         return;
+    std::erase(s_holding, this);
     const QList<QTreeWidgetItem *> items = std::exchange(m_collected, {});
     insertTopLevelItems(topLevelItemCount(), items);
 }
 
 void VListView::forgetCollected(QTreeWidgetItem *item)
 {
-    if (s_collecting)
-        s_collecting->m_collected.removeOne(item);
+    for (VListView *list : s_holding)
+        if (list->m_collected.removeOne(item)) {
+            if (list->m_collected.isEmpty())
+                std::erase(s_holding, list);
+            return;
+        }
 }
 
 QTreeWidget *VListView::withCollectedRows(QTreeWidget *view)
@@ -672,6 +690,8 @@ void VListView::stopFill()
         m_fillTimer->stop();
     if (!m_fill)
         return;
+    // The rows made so far stay.
+    insertCollected();
     if (m_endPending) {
         endRefill();
         return;

@@ -126,15 +126,17 @@ public:
     // spread over several threads for long lists.
     void prepareSortKeys(int column);
     // While a fill makes its rows, the rows made for the list wait outside
-    // it, with their cells filled, and go in together at the end of the
-    // slice: the list whose rows wait so, when it is `view`; otherwise
-    // null.
+    // it, with their cells filled, and go in together after the slice (the
+    // rows after the first slice's once they are half as many as the rows
+    // in, or with the last row or when the fill stops): the list whose rows
+    // wait so, when it is `view`; otherwise null. The list owns the rows
+    // that wait.
     static VListView *collecting(const QTreeWidget *view)
     {
         return view && view == s_collecting ? s_collecting : nullptr;
     }
     // A row made for the list while it collects (see collecting()).
-    void collect(QTreeWidgetItem *item) { m_collected.append(item); }
+    void collect(QTreeWidgetItem *item);
     // A row that waits to go in is deleted.
     static void forgetCollected(QTreeWidgetItem *item);
     // Puts the rows that wait into the list now; gives `view`.
@@ -178,11 +180,12 @@ private:
     void insertCollected();
 
     static VListView *s_collecting;
+    // The lists with rows that wait.
+    static std::vector<VListView *> s_holding;
     QList<QTreeWidgetItem *> m_collected;
     struct Fill;
     // Makes the fill's rows in batches of 256 while `more` allows after a
-    // batch (all of them without it); the rows made go into the list
-    // together at the end.
+    // batch; the rows made wait to go into the list together.
     void makeRows(Fill &fill, const std::function<bool()> &more);
     std::unique_ptr<Fill> m_fill;
     QTimer *m_fillTimer = nullptr;
