@@ -224,8 +224,21 @@ void VBaseListItem::setData(int column, int role, const QVariant &value)
     QTreeWidgetItem::setData(column, role, value);
 }
 
+namespace {
+
+bool rankedSort = false;
+
+} // namespace
+
+void VBaseListItem::setRankedSort(bool on)
+{
+    rankedSort = on;
+}
+
 bool VBaseListItem::operator<(const QTreeWidgetItem &other) const
 {
+    if (rankedSort && (other.type() == PlainType || other.type() == CheckType))
+        return m_sortRank < static_cast<const VBaseListItem &>(other).m_sortRank;
     const QTreeWidget *view = treeWidget();
     const int column = view ? view->sortColumn() : 0;
     // The two item types are reserved for list rows (see ItemType).

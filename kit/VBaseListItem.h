@@ -71,6 +71,12 @@ public:
     // are many: the rows' texts are read there while the caller waits.
     static void makeSortKeys(const std::vector<VBaseListItem *> &rows, int column);
 
+    // For a sort into an order found beforehand: while it is on, list rows
+    // compare by the places given with setSortRank() alone (sorts on the
+    // GUI thread only).
+    static void setRankedSort(bool on);
+    void setSortRank(int rank) { m_sortRank = rank; }
+
     // The copy of the row as it was last shown (only with m_keepShownRow).
     const DBRow *shownRow() const { return m_shownRow.get(); }
 
@@ -92,6 +98,8 @@ protected:
     bool m_keepShownRow = false;
 
 private:
+    int m_sortRank = 0;
+
     void replaceShownRow();
     const QCollatorSortKey &sortKey(int column, const QCollator &collator) const;
 

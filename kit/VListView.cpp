@@ -14,8 +14,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QItemSelection>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
@@ -228,41 +226,25 @@ bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWi
     return true;
 }
 
-// Puts the list's rows back in the order given (the same rows) in one
-// step: the view sees one removal and one insertion instead of a layout
-// change over every row. The current and the selected rows stay so.
-void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items)
+// Puts the list's rows (list rows without children) in the order given
+// (the same rows, sorted by the column in that order) in one step: the
+// view sorts them by their places in it, so that it sees one change of the
+// rows' order, and the current and the selected rows and the scroll
+// position stay as they are. Rows that compare otherwise than by the
+// places give the same order.
+void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items, int column, Qt::SortOrder order)
 {
-    QTreeWidgetItem *root = view->invisibleRootItem();
-    QTreeWidgetItem *current = view->currentItem();
-    const QList<QTreeWidgetItem *> selectedList = view->selectedItems();
-    const std::unordered_set<const QTreeWidgetItem *> selected(selectedList.begin(), selectedList.end());
-    const int scroll = view->verticalScrollBar()->value();
     const bool sorting = view->isSortingEnabled();
     if (sorting)
         view->setSortingEnabled(false);
-    root->takeChildren();
-    root->addChildren(items);
+    const int n = int(items.size());
+    for (int i = 0; i < n; ++i)
+        static_cast<VBaseListItem *>(items.at(i))->setSortRank(order == Qt::AscendingOrder ? i : n - 1 - i);
+    VBaseListItem::setRankedSort(true);
+    view->invisibleRootItem()->sortChildren(std::max(0, column), order);
+    VBaseListItem::setRankedSort(false);
     if (sorting)
         enableSortingAsSorted(view);
-    if (current) {
-        // Current again where it is: not scrolled to (which would lay the
-        // list out now); the scroll position is put back below.
-        const bool autoScroll = view->hasAutoScroll();
-        view->setAutoScroll(false);
-        view->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-        view->setAutoScroll(autoScroll);
-    }
-    if (!selected.empty()) {
-        QItemSelection selection;
-        QAbstractItemModel *model = view->model();
-        const int last = model->columnCount() - 1;
-        for (int row = 0; row < items.size(); ++row)
-            if (selected.count(items.at(row)))
-                selection.select(model->index(row, 0), model->index(row, last));
-        view->selectionModel()->select(selection, QItemSelectionModel::Select);
-    }
-    view->verticalScrollBar()->setValue(scroll);
 }
 
 // Sorts a long flat list by its rows' keys.
@@ -270,7 +252,7 @@ void sortLongList(VListView *view, int column, Qt::SortOrder order)
 {
     QList<QTreeWidgetItem *> items;
     if (sortedOrder(view, column, order, items))
-        putInOrder(view, items);
+        putInOrder(view, items, column, order);
     else
         view->sortItems(column, order);
 }
@@ -496,7 +478,7 @@ void VListView::endRefill()
             const int column = header()->sortIndicatorSection();
             const Qt::SortOrder order = header()->sortIndicatorOrder();
             if (fill && fill->orderColumn == column && fill->orderSort == order && fill->orderRows == m_rowsChanged)
-                putInOrder(this, fill->order);
+                putInOrder(this, fill->order, column, order);
             else
                 sortLongList(this, column, order);
             enableSortingAsSorted(this);
