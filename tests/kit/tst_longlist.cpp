@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QThread>
@@ -172,6 +173,7 @@ private slots:
     void headerSortIsStableAndKeepsSelection_data();
     void headerSortIsStableAndKeepsSelection();
     void longListOfOwnComparisonSortsByIt();
+    void headerSortKeepsScrollPositionAndCurrentRow();
     void clearedRowsAreDeletedAfterwards();
 };
 
@@ -465,6 +467,30 @@ void TestLongList::longListOfOwnComparisonSortsByIt()
     QVERIFY(countsAscending());
     f.m_list->header()->setSortIndicator(f.cols().colDb(1)->m_section, Qt::AscendingOrder);
     QVERIFY(countsAscending());
+}
+
+void TestLongList::headerSortKeepsScrollPositionAndCurrentRow()
+{
+    const int n = 20000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.resize(600, 400);
+    f.show();
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QTreeWidgetItem *current = f.m_list->topLevelItem(n / 2);
+    f.m_list->setCurrentItem(current);
+    QScrollBar *scroll = f.m_list->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 1000);
+    scroll->setValue(scroll->maximum() / 3);
+    const int position = scroll->value();
+    f.m_list->header()->setSortIndicator(f.cols().colDb(1)->m_section, Qt::DescendingOrder);
+    QCOMPARE(f.m_list->currentItem(), current);
+    QVERIFY(current->isSelected());
+    QCOMPARE(scroll->value(), position);
+    QCoreApplication::processEvents();
+    QCOMPARE(scroll->value(), position);
+    QVERIFY(f.m_list->indexOfTopLevelItem(current) != n / 2);
 }
 
 void TestLongList::clearedRowsAreDeletedAfterwards()
