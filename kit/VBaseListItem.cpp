@@ -235,6 +235,11 @@ void VBaseListItem::setRankedSort(bool on)
     rankedSort = on;
 }
 
+bool VBaseListItem::isRankedSort()
+{
+    return rankedSort;
+}
+
 bool VBaseListItem::operator<(const QTreeWidgetItem &other) const
 {
     if (rankedSort && (other.type() == PlainType || other.type() == CheckType))

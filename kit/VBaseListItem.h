@@ -75,6 +75,7 @@ public:
     // compare by the places given with setSortRank() alone (sorts on the
     // GUI thread only).
     static void setRankedSort(bool on);
+    static bool isRankedSort();
     void setSortRank(int rank) { m_sortRank = rank; }
 
     // The copy of the row as it was last shown (only with m_keepShownRow).

@@ -217,7 +217,9 @@ public:
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const QTreeWidget *view = this->treeWidget();
-        if (view && (other.type() == VBaseListItem::PlainType || other.type() == VBaseListItem::CheckType)) {
+        // A sort into an order found beforehand compares the places alone.
+        if (view && !VBaseListItem::isRankedSort()
+            && (other.type() == VBaseListItem::PlainType || other.type() == VBaseListItem::CheckType)) {
             const int section = view->sortColumn();
             if (const Numeric kind = numericKindAt(section); kind != NotNumeric) {
                 const auto *o = static_cast<const VBaseListItem *>(&other);
