@@ -1,7 +1,11 @@
 // Fills a list view with 100,000 user rows with their statistics rows, as
-// the Users window does, and sorts it by each numeric column both ways.
+// the Users window does (a refill guard, the rows made and shown in slices
+// from the event loop), and sorts it by header clicks: by a text column and
+// by each numeric column, both ways. Each sort is also timed by its
+// comparisons alone.
 //   accounts_rows [rows]
 #include "BenchHome.h"
+#include "BenchRun.h"
 #include "DBKol.h"
 #include "DBKols.h"
 #include "DBRow.h"
@@ -11,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -95,24 +100,43 @@ int main(int argc, char **argv)
     view.setCols(&cols, true, false);
 
     QElapsedTimer timer;
+    qint64 allInMs = -1;
+    QObject::connect(view.model(), &QAbstractItemModel::rowsInserted, &view, [&] {
+        if (allInMs < 0 && view.topLevelItemCount() == rowCount)
+            allInMs = timer.elapsed();
+    });
     timer.start();
     {
         VListView::Updater updater(&view);
-        for (size_t i = 0; i < users.size(); ++i)
-            (new UserItem<VListViewItem>(&view, users[i].get(), &cols, nullptr, stats[i].get()))->show();
+        view.fillItems(qsizetype(users.size()), [&](qsizetype i) {
+            (new UserItem<VListViewItem>(&view, users[size_t(i)].get(), &cols, nullptr, stats[size_t(i)].get()))
+                ->show();
+        });
         updater.finish();
     }
+    BenchRun::waitFor([&] { return !view.isFilling() && !view.isUpdating(); });
     QCoreApplication::processEvents();
     const qint64 fillMs = timer.elapsed();
-    std::printf("rows %d: fill %lld ms\n", view.topLevelItemCount(), static_cast<long long>(fillMs));
+    std::printf("rows %d: fill %lld ms to the refill's end (sorted), all rows in after %lld ms\n",
+                view.topLevelItemCount(), static_cast<long long>(fillMs), static_cast<long long>(allInMs));
 
     bool ok = view.topLevelItemCount() == rowCount;
-    for (int section = 3; section <= 7; ++section) {
+    qint64 textMs = 0;
+    qint64 numericMs = 0;
+    int numericSorts = 0;
+    for (int section : {1, 3, 4, 5, 6, 7}) {
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             timer.restart();
-            view.sortByColumn(section, order);
+            view.header()->setSortIndicator(section, order);
+            BenchRun::waitFor([&] { return !view.isFilling(); });
             QCoreApplication::processEvents();
             const qint64 sortMs = timer.elapsed();
+            if (section == 1) {
+                textMs += sortMs;
+            } else {
+                numericMs += sortMs;
+                ++numericSorts;
+            }
             // The comparisons alone, on a copy of the order.
             QList<QTreeWidgetItem *> items;
             for (int i = 0; i < view.topLevelItemCount(); ++i)
@@ -127,5 +151,9 @@ int main(int argc, char **argv)
                         static_cast<long long>(timer.elapsed()));
         }
     }
+    const double textMean = double(textMs) / 2;
+    const double numericMean = numericSorts ? double(numericMs) / numericSorts : 0;
+    std::printf("text sort %.1f ms, numeric sort %.1f ms (means), numeric / text %.2f\n", textMean, numericMean,
+                textMean > 0 ? numericMean / textMean : 0.0);
     return ok ? 0 : 1;
 }

@@ -1,7 +1,15 @@
-// Fills a list view with 100,000 rows of 6 columns through a refill guard,
-// as a list form does, and then sorts it by one text column.
+// Fills, in one run and from the same 100,000 rows of 6 columns, a plain
+// QTreeWidget (items made with their texts, inserted in one call) and the
+// kit's list view the way a list form fills a long list (a refill guard,
+// the rows made and shown in slices from the event loop). For both: the
+// time until every row is in, and the longest time the GUI thread did not
+// get back to its event loop (a 1 ms timer). For the kit's list also the
+// time until the refill has ended (sort keys, column widths, sort), and
+// then a header sort by a text column (a row current, the list scrolled)
+// and its longest stall.
 //   listview_fill [rows]
 #include "BenchHome.h"
+#include "BenchRun.h"
 #include "DBKol.h"
 #include "DBKols.h"
 #include "DBRow.h"
@@ -13,7 +21,11 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -32,6 +44,58 @@ QString randomWord(QRandomGenerator &random)
     return word;
 }
 
+double msOf(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
+
+// The longest gap between two turns of the event loop, seen by a 1 ms
+// timer, beyond the timer's own interval.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_maxGap = 0;
+        m_timer.start(1);
+    }
+    void stop()
+    {
+        tick();
+        m_timer.stop();
+    }
+    qint64 elapsedNs() const { return m_clock.nsecsElapsed(); }
+    double maxStallMs() const { return std::max(0.0, msOf(m_maxGap) - 1); }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_maxGap = std::max(m_maxGap, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_maxGap = 0;
+};
+
+// Runs the event loop for `ms` milliseconds.
+void pumpFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    BenchRun::waitFor([&t, ms] { return t.elapsed() >= ms; });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -42,7 +106,7 @@ int main(int argc, char **argv)
     // real settings.
     const BenchHome home;
     QApplication app(argc, argv);
-    const int rowCount = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int rowCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
 
     QRandomGenerator random(12345);
     auto kols = std::make_shared<DBKols>();
@@ -61,7 +125,42 @@ int main(int argc, char **argv)
         row->set(5, QString::number(r));
         table.push_back(std::move(row));
     }
+    StallWatch watch;
 
+    // The plain list: items made with their texts, one insertion.
+    double plainInMs = 0;
+    double plainShownMs = 0;
+    double plainStallMs = 0;
+    {
+        QTreeWidget plain;
+        plain.setColumnCount(benchColumns);
+        plain.setUniformRowHeights(true);
+        plain.setRootIsDecorated(false);
+        plain.resize(900, 600);
+        plain.show();
+        pumpFor(50);
+        watch.start();
+        QList<QTreeWidgetItem *> items;
+        items.reserve(rowCount);
+        for (const auto &row : table) {
+            QStringList texts;
+            texts.reserve(benchColumns);
+            for (int c = 0; c < benchColumns; ++c)
+                texts << row->text(c);
+            items.append(new QTreeWidgetItem(texts));
+        }
+        plain.insertTopLevelItems(0, items);
+        plainInMs = msOf(watch.elapsedNs());
+        QCoreApplication::processEvents();
+        plainShownMs = msOf(watch.elapsedNs());
+        watch.stop();
+        plainStallMs = watch.maxStallMs();
+        if (plain.topLevelItemCount() != rowCount)
+            return 1;
+    }
+    pumpFor(50);
+
+    // The kit's list, filled as a list form fills a long list.
     VCols cols;
     cols.set(QStringLiteral("benchListviewFill"), 1);
     for (int c = 0; c < benchColumns; ++c)
@@ -71,31 +170,52 @@ int main(int argc, char **argv)
     view.resize(900, 600);
     view.show();
     view.setCols(&cols, true, false);
+    pumpFor(50);
 
-    QElapsedTimer timer;
-    timer.start();
-    qint64 itemsMs = 0;
-    qint64 finishMs = 0;
+    qint64 allInNs = -1;
+    QObject::connect(view.model(), &QAbstractItemModel::rowsInserted, &view, [&] {
+        if (allInNs < 0 && view.topLevelItemCount() == rowCount)
+            allInNs = watch.elapsedNs();
+    });
+    watch.start();
     {
         VListView::Updater updater(&view);
-        for (const auto &row : table)
-            (new VListViewItem(&view, row.get(), &cols))->show();
-        itemsMs = timer.elapsed();
+        view.fillItems(rowCount, [&](qsizetype i) {
+            (new VListViewItem(&view, table[size_t(i)].get(), &cols))->show();
+        });
         updater.finish();
-        finishMs = timer.elapsed() - itemsMs;
     }
+    BenchRun::waitFor([&] { return !view.isFilling() && !view.isUpdating(); });
+    const double kitEndedMs = msOf(watch.elapsedNs());
     QCoreApplication::processEvents();
-    const qint64 fillMs = timer.elapsed();
+    watch.stop();
+    const double kitStallMs = watch.maxStallMs();
+    const double kitInMs = msOf(allInNs);
 
-    timer.restart();
-    view.sortByColumn(1, Qt::AscendingOrder);
-    QCoreApplication::processEvents();
-    const qint64 sortMs = timer.elapsed();
+    // A header click on a text column.
+    pumpFor(50);
+    view.setCurrentItem(view.topLevelItem(rowCount / 2));
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 3);
+    pumpFor(20);
+    const int scrollBefore = view.verticalScrollBar()->value();
+    watch.start();
+    view.header()->setSortIndicator(1, Qt::AscendingOrder);
+    const double sortMs = msOf(watch.elapsedNs());
+    BenchRun::waitFor([&] { return !view.isFilling(); });
+    pumpFor(20);
+    const double sortEndedMs = msOf(watch.elapsedNs()) - 20;
+    watch.stop();
+    const double sortStallMs = watch.maxStallMs();
 
-    std::printf("rows %d, columns %d: fill %lld ms, sort by a text column %lld ms\n", view.topLevelItemCount(),
-                view.columnCount(), static_cast<long long>(fillMs), static_cast<long long>(sortMs));
-    std::printf("  (items %lld ms, end of refill %lld ms, first paint %lld ms)\n", static_cast<long long>(itemsMs),
-                static_cast<long long>(finishMs), static_cast<long long>(fillMs - itemsMs - finishMs));
+    std::printf("rows %d, columns %d\n", view.topLevelItemCount(), view.columnCount());
+    std::printf("  plain QTreeWidget: all rows in %.1f ms (shown %.1f ms), longest stall %.1f ms\n", plainInMs,
+                plainShownMs, plainStallMs);
+    std::printf("  VListView:         all rows in %.1f ms (refill ended, sorted %.1f ms), longest stall %.1f ms\n",
+                kitInMs, kitEndedMs, kitStallMs);
+    std::printf("  ratio all rows in  VListView / plain %.2f\n", plainInMs > 0 ? kitInMs / plainInMs : 0.0);
+    std::printf("  header sort by a text column: %.1f ms in the click, %.1f ms to the end, longest stall %.1f ms\n",
+                sortMs, sortEndedMs, sortStallMs);
     std::printf("first row after sort: %s\n", qPrintable(view.topLevelItem(0)->text(1)));
-    return view.topLevelItemCount() == rowCount ? 0 : 1;
+    // The sort keeps the scroll position.
+    return view.topLevelItemCount() == rowCount && view.verticalScrollBar()->value() == scrollBefore ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "VBaseListItem.h"
 
 #include "VCols.h"
+#include "VListView.h"
 
 #include <QTreeWidget>
 
@@ -10,10 +11,13 @@
 #include "DBRow.h"
 
 VBaseListItem::VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int type)
-    : QTreeWidgetItem(view, type)
+    : QTreeWidgetItem(VListView::collecting(view) ? nullptr : view, type)
     , m_row(row)
     , m_columns(cols)
 {
+    // A list filling in slices takes its rows in together after the slice.
+    if (VListView *list = VListView::collecting(view))
+        list->collect(this);
 }
 
 VBaseListItem::VBaseListItem(QTreeWidgetItem *parent, DBRow *row, VCols *cols, int type)
@@ -24,13 +28,17 @@ VBaseListItem::VBaseListItem(QTreeWidgetItem *parent, DBRow *row, VCols *cols, i
 }
 
 VBaseListItem::VBaseListItem(QTreeWidget *view, QTreeWidgetItem *after, DBRow *row, VCols *cols, int type)
-    : QTreeWidgetItem(view, after, type)
+    : QTreeWidgetItem(VListView::withCollectedRows(view), after, type)
     , m_row(row)
     , m_columns(cols)
 {
 }
 
-VBaseListItem::~VBaseListItem() = default;
+VBaseListItem::~VBaseListItem()
+{
+    if (!treeWidget() && !QTreeWidgetItem::parent())
+        VListView::forgetCollected(this);
+}
 
 QString VBaseListItem::templateName() const
 {
@@ -98,6 +106,14 @@ QString VBaseListItem::rowText(const QString &name) const
     return m_row ? m_row->text(name) : QString();
 }
 
+QString VBaseListItem::rowText(const VCol &col) const
+{
+    if (!m_row)
+        return QString();
+    const int index = col.indexIn(m_row->kols());
+    return index >= 0 ? m_row->text(index) : m_row->text(col.m_name);
+}
+
 void VBaseListItem::setRowValue(const QString &name, qint64 value)
 {
     if (m_row)
@@ -107,7 +123,7 @@ void VBaseListItem::setRowValue(const QString &name, qint64 value)
 void VBaseListItem::showRowText(const VCol &col)
 {
     if (m_row)
-        setText(col.m_section, rowText(col.m_name));
+        setText(col.m_section, rowText(col));
 }
 
 namespace {
@@ -165,6 +181,13 @@ bool VBaseListItem::sortsByText(int column) const
     return true;
 }
 
+bool VBaseListItem::sortNumber(int column, qint64 *number) const
+{
+    (void)column;
+    (void)number;
+    return false;
+}
+
 void VBaseListItem::makeSortKeys(const std::vector<VBaseListItem *> &rows, int column)
 {
     collator();
@@ -201,8 +224,26 @@ void VBaseListItem::setData(int column, int role, const QVariant &value)
     QTreeWidgetItem::setData(column, role, value);
 }
 
+namespace {
+
+bool rankedSort = false;
+
+} // namespace
+
+void VBaseListItem::setRankedSort(bool on)
+{
+    rankedSort = on;
+}
+
+bool VBaseListItem::isRankedSort()
+{
+    return rankedSort;
+}
+
 bool VBaseListItem::operator<(const QTreeWidgetItem &other) const
 {
+    if (rankedSort && (other.type() == PlainType || other.type() == CheckType))
+        return m_sortRank < static_cast<const VBaseListItem &>(other).m_sortRank;
     const QTreeWidget *view = treeWidget();
     const int column = view ? view->sortColumn() : 0;
     // The two item types are reserved for list rows (see ItemType).

@@ -62,9 +62,21 @@ public:
     // otherwise return false: no text key is made for it, and a long
     // list's sort asks their operator< instead.
     virtual bool sortsByText(int column) const;
+    // The number the row sorts the column by, for rows that compare the
+    // column by numbers: rows of one class that give numbers for a column
+    // compare there as the numbers do, so that a long list sorts them by
+    // their numbers alone. None (false) by default.
+    virtual bool sortNumber(int column, qint64 *number) const;
     // Makes the rows' keys for the column, on several threads when there
     // are many: the rows' texts are read there while the caller waits.
     static void makeSortKeys(const std::vector<VBaseListItem *> &rows, int column);
+
+    // For a sort into an order found beforehand: while it is on, list rows
+    // compare by the places given with setSortRank() alone (sorts on the
+    // GUI thread only).
+    static void setRankedSort(bool on);
+    static bool isRankedSort();
+    void setSortRank(int rank) { m_sortRank = rank; }
 
     // The copy of the row as it was last shown (only with m_keepShownRow).
     const DBRow *shownRow() const { return m_shownRow.get(); }
@@ -76,6 +88,8 @@ public:
 protected:
     // The display text of the named column of the row; empty without a row.
     QString rowText(const QString &name) const;
+    // The same for the list column's server column, found by index.
+    QString rowText(const VCol &col) const;
     // Writes a number into the named column of the row; nothing without a row.
     void setRowValue(const QString &name, qint64 value);
     // The row's display text in the column's cell.
@@ -85,6 +99,8 @@ protected:
     bool m_keepShownRow = false;
 
 private:
+    int m_sortRank = 0;
+
     void replaceShownRow();
     const QCollatorSortKey &sortKey(int column, const QCollator &collator) const;
 

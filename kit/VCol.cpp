@@ -1,5 +1,7 @@
 #include "VCol.h"
 
+#include "DBKols.h"
+
 VCol::VCol(const QString &name, const QString &title, int index, int width, std::uint32_t flags)
     : VCol(name, noResultIndex, title, index, width, flags)
 {
@@ -55,4 +57,18 @@ void VCol::setSorted(bool on)
         m_flags &= ~std::uint32_t(SortColumn);
         m_sortOrder = -1;
     }
+}
+
+int VCol::indexIn(const std::shared_ptr<const DBKols> &kols) const
+{
+    if (!kols)
+        return -1;
+    // The set is held while its index is kept: another set made later at
+    // the same address is never taken for it.
+    if (kols != m_indexKols || m_name.constData() != m_indexName) {
+        m_indexKols = kols;
+        m_indexName = m_name.constData();
+        m_index = kols->indexOf(m_name);
+    }
+    return m_index;
 }

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+class DBKols;
 
 // One column of a list: which server value it shows, its title, where the
 // user put it, whether it is shown, its width and whether the list sorts by
@@ -52,6 +55,10 @@ public:
         return m_name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     }
 
+    // The index of the column's value in rows of the column set given:
+    // found by name once for each column set; -1 when the set lacks it.
+    int indexIn(const std::shared_ptr<const DBKols> &kols) const;
+
     QString m_name;
     std::uint32_t m_resultIndex = noResultIndex;
     QString m_title;
@@ -61,4 +68,10 @@ public:
     int m_width = -1;
     std::uint32_t m_flags = 0;
     int m_sortOrder = -1;
+
+private:
+    // What indexIn() found last, for which column set and name.
+    mutable std::shared_ptr<const DBKols> m_indexKols;
+    mutable const QChar *m_indexName = nullptr;
+    mutable int m_index = -1;
 };

@@ -14,8 +14,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QItemSelection>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
@@ -23,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 #include <unordered_set>
 
@@ -110,7 +109,7 @@ void sortKeyed(std::vector<KeyedItem> &rows, Qt::SortOrder order)
         const int c = a.key->compare(*b.key);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     };
-    constexpr size_t perThread = 8192;
+    constexpr size_t perThread = 4096;
     const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
     size_t parts = 1;
     while (parts * 2 <= std::min<size_t>(hardware, 8) && rows.size() / (parts * 2) >= perThread)
@@ -152,20 +151,62 @@ void sortKeyed(std::vector<KeyedItem> &rows, Qt::SortOrder order)
         rows.swap(buffer);
 }
 
-// The rows of a long flat list in the order of their keys for the column;
-// false when a row is no text-sorted list row without children (such
-// lists sort as the view sorts).
+// The rows of a long flat list, rows of one class that all give numbers
+// for the column, in the order of their numbers (stable); false otherwise.
+bool numberedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWidgetItem *> &items)
+{
+    struct NumberedItem
+    {
+        qint64 number;
+        QTreeWidgetItem *item;
+    };
+    QTreeWidgetItem *root = view->invisibleRootItem();
+    const int n = root->childCount();
+    std::vector<NumberedItem> rows;
+    rows.reserve(size_t(n));
+    const std::type_info *kind = nullptr;
+    for (int i = 0; i < n; ++i) {
+        QTreeWidgetItem *item = root->child(i);
+        const auto *row = static_cast<const VBaseListItem *>(item);
+        if (!kind)
+            kind = &typeid(*row);
+        qint64 number = 0;
+        if (typeid(*row) != *kind || !row->sortNumber(column, &number))
+            return false;
+        rows.push_back({number, item});
+    }
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const NumberedItem &a, const NumberedItem &b) { return a.number < b.number; });
+    else
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const NumberedItem &a, const NumberedItem &b) { return a.number > b.number; });
+    items.clear();
+    items.reserve(n);
+    for (const NumberedItem &row : rows)
+        items.append(row.item);
+    return true;
+}
+
+// The rows of a long flat list in the order of their keys for the column:
+// the collation keys of their texts, or their numbers where the rows
+// compare the column by number; false when a row is no list row without
+// children, or the rows give neither (such lists sort as the view sorts).
 bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWidgetItem *> &items)
 {
     QTreeWidgetItem *root = view->invisibleRootItem();
     const int n = root->childCount();
+    bool byText = true;
     for (int i = 0; i < n; ++i) {
         const QTreeWidgetItem *item = root->child(i);
         if (item->childCount() > 0
-            || (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
-            || !static_cast<const VBaseListItem *>(item)->sortsByText(column))
+            || (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType))
             return false;
+        if (byText && !static_cast<const VBaseListItem *>(item)->sortsByText(column))
+            byText = false;
     }
+    if (!byText)
+        return numberedOrder(view, column, order, items);
     view->prepareSortKeys(column);
     VBaseListItem::collator();
     std::vector<KeyedItem> keyed;
@@ -185,35 +226,25 @@ bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWi
     return true;
 }
 
-// Puts the list's rows back in the order given (the same rows) in one
-// step: the view sees one removal and one insertion instead of a layout
-// change over every row. The current and the selected rows stay so.
-void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items)
+// Puts the list's rows (list rows without children) in the order given
+// (the same rows, sorted by the column in that order) in one step: the
+// view sorts them by their places in it, so that it sees one change of the
+// rows' order, and the current and the selected rows and the scroll
+// position stay as they are. Rows that compare otherwise than by the
+// places give the same order.
+void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items, int column, Qt::SortOrder order)
 {
-    QTreeWidgetItem *root = view->invisibleRootItem();
-    QTreeWidgetItem *current = view->currentItem();
-    const QList<QTreeWidgetItem *> selectedList = view->selectedItems();
-    const std::unordered_set<const QTreeWidgetItem *> selected(selectedList.begin(), selectedList.end());
-    const int scroll = view->verticalScrollBar()->value();
     const bool sorting = view->isSortingEnabled();
     if (sorting)
         view->setSortingEnabled(false);
-    root->takeChildren();
-    root->addChildren(items);
+    const int n = int(items.size());
+    for (int i = 0; i < n; ++i)
+        static_cast<VBaseListItem *>(items.at(i))->setSortRank(order == Qt::AscendingOrder ? i : n - 1 - i);
+    VBaseListItem::setRankedSort(true);
+    view->invisibleRootItem()->sortChildren(std::max(0, column), order);
+    VBaseListItem::setRankedSort(false);
     if (sorting)
         enableSortingAsSorted(view);
-    if (current)
-        view->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    if (!selected.empty()) {
-        QItemSelection selection;
-        QAbstractItemModel *model = view->model();
-        const int last = model->columnCount() - 1;
-        for (int row = 0; row < items.size(); ++row)
-            if (selected.count(items.at(row)))
-                selection.select(model->index(row, 0), model->index(row, last));
-        view->selectionModel()->select(selection, QItemSelectionModel::Select);
-    }
-    view->verticalScrollBar()->setValue(scroll);
 }
 
 // Sorts a long flat list by its rows' keys.
@@ -221,7 +252,7 @@ void sortLongList(VListView *view, int column, Qt::SortOrder order)
 {
     QList<QTreeWidgetItem *> items;
     if (sortedOrder(view, column, order, items))
-        putInOrder(view, items);
+        putInOrder(view, items, column, order);
     else
         view->sortItems(column, order);
 }
@@ -296,10 +327,17 @@ VListView::VListView(QWidget *parent, const char *name)
                    connect(model(), &QAbstractItemModel::dataChanged, this, rowsChanged)};
 }
 
+VListView *VListView::s_collecting = nullptr;
+std::vector<VListView *> VListView::s_holding;
+
 VListView::~VListView()
 {
     // Items go before the popup and the cursor guard; nothing is forwarded.
     m_fill.reset();
+    if (s_collecting == this)
+        s_collecting = nullptr;
+    std::erase(s_holding, this);
+    qDeleteAll(std::exchange(m_collected, {}));
     m_updating = true;
     // The model outlives this part of the list and reports its clearing.
     for (const QMetaObject::Connection &c : m_rowsWatch)
@@ -440,7 +478,7 @@ void VListView::endRefill()
             const int column = header()->sortIndicatorSection();
             const Qt::SortOrder order = header()->sortIndicatorOrder();
             if (fill && fill->orderColumn == column && fill->orderSort == order && fill->orderRows == m_rowsChanged)
-                putInOrder(this, fill->order);
+                putInOrder(this, fill->order, column, order);
             else
                 sortLongList(this, column, order);
             enableSortingAsSorted(this);
@@ -485,8 +523,7 @@ void VListView::fillItems(qsizetype count, std::function<void(qsizetype)> make,
     // returns to the event loop.
     QElapsedTimer clock;
     clock.start();
-    while (fill->next < fill->count && (fill->next < 256 || clock.elapsed() < sliceMs))
-        fill->make(fill->next++);
+    makeRows(*fill, [&clock] { return clock.elapsed() < sliceMs; });
     if (fill->next >= fill->count)
         return;
     m_fill = std::move(fill);
@@ -511,11 +548,7 @@ void VListView::runSlice()
     Fill &fill = *m_fill;
     switch (fill.phase) {
     case Fill::Make:
-        do {
-            const qsizetype end = std::min(fill.count, fill.next + 256);
-            while (fill.next < end)
-                fill.make(fill.next++);
-        } while (fill.next < fill.count && clock.elapsed() < sliceMs);
+        makeRows(fill, [&clock] { return clock.elapsed() < sliceMs; });
         if (fill.next < fill.count)
             break;
         if (!m_endPending) {
@@ -537,7 +570,7 @@ void VListView::runSlice()
                 if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
                     continue;
                 auto *row = static_cast<VBaseListItem *>(item);
-                if (column < 0 || row->preparedSortKey(column))
+                if (column < 0 || !row->sortsByText(column) || row->preparedSortKey(column))
                     continue;
                 items.push_back(row);
             }
@@ -575,12 +608,62 @@ void VListView::finishFill()
 {
     if (!m_fill)
         return;
-    if (!m_fill->valid || m_fill->valid()) {
-        Fill &fill = *m_fill;
-        while (fill.next < fill.count)
-            fill.make(fill.next++);
-    }
+    if (!m_fill->valid || m_fill->valid())
+        makeRows(*m_fill, [] { return true; });
     stopFill();
+}
+
+void VListView::makeRows(Fill &fill, const std::function<bool()> &more)
+{
+    // Rows made while the list collects wait outside it with their cells
+    // filled: the view sees one insertion instead of one per row and one
+    // change per cell.
+    VListView *const outer = s_collecting;
+    s_collecting = this;
+    do {
+        const qsizetype end = std::min(fill.count, fill.next + 256);
+        while (fill.next < end)
+            fill.make(fill.next++);
+    } while (fill.next < fill.count && more());
+    s_collecting = outer;
+    // Every insertion lays out all rows of the view again: the rows below
+    // the first ones go in once they are half as many as those in, or with
+    // the last.
+    if (fill.next >= fill.count || m_collected.size() >= std::max<qsizetype>(1, topLevelItemCount() / 2))
+        insertCollected();
+}
+
+void VListView::collect(QTreeWidgetItem *item)
+{
+    if (m_collected.isEmpty())
+        s_holding.push_back(this);
+    m_collected.append(item);
+}
+
+void VListView::insertCollected()
+{
+    if (m_collected.isEmpty())
+        return;
+    std::erase(s_holding, this);
+    const QList<QTreeWidgetItem *> items = std::exchange(m_collected, {});
+    insertTopLevelItems(topLevelItemCount(), items);
+}
+
+void VListView::forgetCollected(QTreeWidgetItem *item)
+{
+    for (VListView *list : s_holding)
+        if (list->m_collected.removeOne(item)) {
+            if (list->m_collected.isEmpty())
+                std::erase(s_holding, list);
+            return;
+        }
+}
+
+QTreeWidget *VListView::withCollectedRows(QTreeWidget *view)
+{
+    if (VListView *list = collecting(view))
+        list->insertCollected();
+    return view;
 }
 
 void VListView::stopFill()
@@ -589,6 +672,8 @@ void VListView::stopFill()
         m_fillTimer->stop();
     if (!m_fill)
         return;
+    // The rows made so far stay.
+    insertCollected();
     if (m_endPending) {
         endRefill();
         return;

@@ -125,6 +125,22 @@ public:
     // Makes the sort keys the rows of the list lack for the column,
     // spread over several threads for long lists.
     void prepareSortKeys(int column);
+    // While a fill makes its rows, the rows made for the list wait outside
+    // it, with their cells filled, and go in together after the slice (the
+    // rows after the first slice's once they are half as many as the rows
+    // in, or with the last row or when the fill stops): the list whose rows
+    // wait so, when it is `view`; otherwise null. The list owns the rows
+    // that wait.
+    static VListView *collecting(const QTreeWidget *view)
+    {
+        return view && view == s_collecting ? s_collecting : nullptr;
+    }
+    // A row made for the list while it collects (see collecting()).
+    void collect(QTreeWidgetItem *item);
+    // A row that waits to go in is deleted.
+    static void forgetCollected(QTreeWidgetItem *item);
+    // Puts the rows that wait into the list now; gives `view`.
+    static QTreeWidget *withCollectedRows(QTreeWidget *view);
 
     QSize sizeHint() const override;
 
@@ -161,7 +177,16 @@ private:
     void dropItems(QList<QTreeWidgetItem *> items);
     void deleteSlice();
 
+    void insertCollected();
+
+    static VListView *s_collecting;
+    // The lists with rows that wait.
+    static std::vector<VListView *> s_holding;
+    QList<QTreeWidgetItem *> m_collected;
     struct Fill;
+    // Makes the fill's rows in batches of 256 while `more` allows after a
+    // batch; the rows made wait to go into the list together.
+    void makeRows(Fill &fill, const std::function<bool()> &more);
     std::unique_ptr<Fill> m_fill;
     QTimer *m_fillTimer = nullptr;
     bool m_endPending = false;

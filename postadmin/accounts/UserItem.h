@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QTreeWidget>
 
+#include <array>
+#include <limits>
 #include <type_traits>
 
 class DBTable;
@@ -87,6 +89,9 @@ public:
         m_usageStorage = usageStorage.number(m_rowStats);
         m_usageMessages = usageMessages.number(m_rowStats);
         m_lastLogin = AccountRowTexts::lastLogin(m_rowStats, &m_lastProtocol);
+        // showCol() notes where the numeric columns are shown.
+        m_numericSections.fill(-1);
+        m_numericSectionsKnown = true;
         B::show();
     }
 
@@ -97,7 +102,7 @@ public:
         // Read only where a cell needs it.
         QString value;
         if (name != QLatin1String("Name") && name != QLatin1String("UserName"))
-            value = this->rowText(name);
+            value = this->rowText(col);
         if (name == QLatin1String("Name") || name == QLatin1String("UserName")) {
             this->setIcon(section, AccountRowTexts::icon(iconKind()));
             return false;
@@ -114,6 +119,8 @@ public:
             this->setText(section, vpbUtRights(value));
             return true;
         }
+        if (const Numeric kind = numericKind(&col); kind != NotNumeric)
+            m_numericSections[size_t(kind)] = qint8(section);
         if (name == QLatin1String("Qstorage")) {
             switch (col.m_resultIndex) {
             case StorageQuota:
@@ -196,34 +203,123 @@ public:
     }
 
     // The numeric columns need no text sort keys.
-    bool sortsByText(int column) const override { return !isNumeric(sortedColumn(column)); }
+    bool sortsByText(int column) const override { return numericKindAt(column) == NotNumeric; }
+
+    // The numeric columns as numbers ordered as the comparisons above:
+    // in the quota columns 0 (unlimited) above every limit; in the others
+    // rows without statistics below every row with them.
+    bool sortNumber(int column, qint64 *number) const override
+    {
+        return numberOf(numericKindAt(column), number);
+    }
 
     // The numeric columns by their comparisons, the others by their texts.
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const QTreeWidget *view = this->treeWidget();
-        const VCol *col = view && this->m_columns ? this->m_columns->colSection(view->sortColumn())
-                                                  : nullptr;
-        if (col && (other.type() == VBaseListItem::PlainType || other.type() == VBaseListItem::CheckType)) {
-            const auto *o = static_cast<const VBaseListItem *>(&other);
-            if (col->m_name == QLatin1String("Qstorage")) {
-                if (col->m_resultIndex == StorageQuota)
-                    return compareQuota(o) < 0;
-                if (col->m_resultIndex == StorageUsage)
-                    return compareQuotaUsage(o) < 0;
-            } else if (col->m_name == QLatin1String("Qmessage")) {
-                if (col->m_resultIndex == ItemCountQuota)
-                    return compareMessages(o) < 0;
-                if (col->m_resultIndex == ItemCount)
-                    return compareMessagesUsage(o) < 0;
-                if (col->m_resultIndex == LastLogin)
-                    return compareLastLogin(o) < 0;
+        // A sort into an order found beforehand compares the places alone.
+        if (view && !VBaseListItem::isRankedSort()
+            && (other.type() == VBaseListItem::PlainType || other.type() == VBaseListItem::CheckType)) {
+            const int section = view->sortColumn();
+            if (const Numeric kind = numericKindAt(section); kind != NotNumeric) {
+                const auto *o = static_cast<const VBaseListItem *>(&other);
+                // Rows of this class (the item type tells it apart from the
+                // other list rows that may give numbers) compare by number.
+                qint64 mine = 0;
+                qint64 theirs = 0;
+                if (other.type() == this->type() && numberOf(kind, &mine) && o->sortNumber(section, &theirs))
+                    return mine < theirs;
+                return compareNumeric(kind, o) < 0;
             }
         }
         return B::operator<(other);
     }
 
 private:
+    // The numeric columns the Users window may show.
+    enum Numeric : int {
+        NotNumeric = -1,
+        StorageQuotaColumn,
+        StorageUsageColumn,
+        ItemCountQuotaColumn,
+        ItemCountColumn,
+        LastLoginColumn,
+        NumericColumns
+    };
+    static Numeric numericKind(const VCol *col)
+    {
+        if (!col)
+            return NotNumeric;
+        if (col->m_name == QLatin1String("Qstorage")) {
+            if (col->m_resultIndex == StorageQuota)
+                return StorageQuotaColumn;
+            if (col->m_resultIndex == StorageUsage)
+                return StorageUsageColumn;
+        } else if (col->m_name == QLatin1String("Qmessage")) {
+            if (col->m_resultIndex == ItemCountQuota)
+                return ItemCountQuotaColumn;
+            if (col->m_resultIndex == ItemCount)
+                return ItemCountColumn;
+            if (col->m_resultIndex == LastLogin)
+                return LastLoginColumn;
+        }
+        return NotNumeric;
+    }
+    // What the section shows: from the sections noted at the last show, or
+    // from the registry for a row not shown yet.
+    Numeric numericKindAt(int section) const
+    {
+        if (!m_numericSectionsKnown)
+            return numericKind(sortedColumn(section));
+        for (size_t k = 0; k < m_numericSections.size(); ++k)
+            if (m_numericSections[k] == section)
+                return Numeric(k);
+        return NotNumeric;
+    }
+    int compareNumeric(Numeric kind, const VBaseListItem *other) const
+    {
+        switch (kind) {
+        case StorageQuotaColumn: return compareQuota(other);
+        case StorageUsageColumn: return compareQuotaUsage(other);
+        case ItemCountQuotaColumn: return compareMessages(other);
+        case ItemCountColumn: return compareMessagesUsage(other);
+        case LastLoginColumn: return compareLastLogin(other);
+        default: return 0;
+        }
+    }
+    // One number per row whose order is that of the comparisons; false for
+    // the one value no number is left for (a usage of the lowest 64-bit
+    // value, below it come the rows without statistics).
+    bool numberOf(Numeric kind, qint64 *number) const
+    {
+        constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+        constexpr qint64 highest = std::numeric_limits<qint64>::max();
+        qint64 value = 0;
+        switch (kind) {
+        case StorageQuotaColumn:
+        case ItemCountQuotaColumn:
+            value = kind == StorageQuotaColumn ? m_quota : m_messages;
+            // 0 (unlimited) above every limit: the positive limits move one down.
+            *number = value == 0 ? highest : (value > 0 ? value - 1 : value);
+            return true;
+        case StorageUsageColumn:
+        case ItemCountColumn:
+        case LastLoginColumn:
+            if (!m_rowStats) {
+                *number = lowest;
+                return true;
+            }
+            value = kind == StorageUsageColumn ? m_usageStorage
+                                               : (kind == ItemCountColumn ? m_usageMessages : m_lastLogin);
+            if (value == lowest)
+                return false;
+            *number = value;
+            return true;
+        default:
+            return false;
+        }
+    }
+
     AccountRowTexts::Icon iconKind() const
     {
         thread_local AccountRowTexts::Column enabledColumn("Account_enabled");
@@ -238,17 +334,6 @@ private:
     const VCol *sortedColumn(int section) const
     {
         return this->m_columns ? this->m_columns->colSection(section) : nullptr;
-    }
-    static bool isNumeric(const VCol *col)
-    {
-        if (!col)
-            return false;
-        if (col->m_name == QLatin1String("Qstorage"))
-            return col->m_resultIndex == StorageQuota || col->m_resultIndex == StorageUsage;
-        if (col->m_name == QLatin1String("Qmessage"))
-            return col->m_resultIndex == ItemCountQuota || col->m_resultIndex == ItemCount
-                || col->m_resultIndex == LastLogin;
-        return false;
     }
 
     static QString unlimited() { return QCoreApplication::translate("UserItem", "Unlimited"); }
@@ -289,4 +374,8 @@ private:
     qint64 m_messages = 0;
     qint64 m_usageStorage = 0;
     qint64 m_usageMessages = 0;
+    // The sections the numeric columns were shown in at the last show (-1:
+    // not shown).
+    std::array<qint8, NumericColumns> m_numericSections{};
+    bool m_numericSectionsKnown = false;
 };

@@ -11,9 +11,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <memory>
@@ -59,6 +62,9 @@ public:
 
     bool sorting = true;
     int made = 0;
+    // Time each row takes to make, as rows of many columns or of costly
+    // cells do: a fill of the tests' size then spans several slices.
+    qint64 makeNs = 0;
     QStringList statements;
 
     void loadData(bool) override { dataLoaded(); }
@@ -73,6 +79,12 @@ public:
     VBaseListItem *createItem(DBRow *row) override
     {
         ++made;
+        if (makeNs > 0) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.nsecsElapsed() < makeNs) {
+            }
+        }
         return new VListViewItem(m_list, row, &m_cols);
     }
     DBTable *table() const override { return m_table.get(); }
@@ -149,6 +161,7 @@ class TestLongList : public QObject
 private slots:
     void shortListFillsAtOnce();
     void longListFillsInSlices();
+    void longFillPutsRowsInTogether();
     void refillWhileFillingShowsOnlyTheNewRows();
     void rowsReplacedWhileFillingStopsTheFill();
     void removeRowsNotAdjacent_data();
@@ -160,6 +173,7 @@ private slots:
     void headerSortIsStableAndKeepsSelection_data();
     void headerSortIsStableAndKeepsSelection();
     void longListOfOwnComparisonSortsByIt();
+    void headerSortKeepsScrollPositionAndCurrentRow();
     void clearedRowsAreDeletedAfterwards();
 };
 
@@ -178,6 +192,7 @@ void TestLongList::longListFillsInSlices()
 {
     const int n = 30000;
     LongList f;
+    f.makeNs = 3000;
     f.fillTable(n, QStringLiteral("u"));
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
@@ -196,10 +211,33 @@ void TestLongList::longListFillsInSlices()
     QVERIFY(f.m_list->isSortingEnabled());
 }
 
+// The rows of a slice go in together with their cells filled: the view
+// sees one insertion a slice and no change of a cell.
+void TestLongList::longFillPutsRowsInTogether()
+{
+    const int n = 30000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    QSignalSpy inserted(f.m_list->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(f.m_list->model(), &QAbstractItemModel::dataChanged);
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QCOMPARE(f.m_list->topLevelItemCount(), n);
+    QCOMPARE(changed.count(), 0);
+    // At least 256 rows a slice; the sort at the end puts them in once more.
+    QVERIFY2(inserted.count() <= n / 256 + 1, qPrintable(QString::number(inserted.count())));
+    for (int i = 0; i < n; i += 997) {
+        const auto *item = static_cast<VBaseListItem *>(f.m_list->topLevelItem(i));
+        QCOMPARE(item->text(0), item->getRow()->text(0));
+        QCOMPARE(item->text(2), item->getRow()->text(2));
+    }
+}
+
 void TestLongList::refillWhileFillingShowsOnlyTheNewRows()
 {
     const int n = 30000;
     LongList f;
+    f.makeNs = 3000;
     f.fillTable(n, QStringLiteral("old"));
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
@@ -225,6 +263,7 @@ void TestLongList::rowsReplacedWhileFillingStopsTheFill()
 {
     const int n = 30000;
     LongList f;
+    f.makeNs = 3000;
     f.fillTable(n, QStringLiteral("u"));
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
@@ -309,6 +348,7 @@ void TestLongList::removeWhileFillingShowsTheRestFirst()
 {
     const int n = 30000;
     LongList f;
+    f.makeNs = 3000;
     f.fillTable(n, QStringLiteral("u"));
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
@@ -354,6 +394,7 @@ void TestLongList::cancelledAddWhileFillingKeepsEveryRow()
 {
     const int n = 30000;
     LongList f;
+    f.makeNs = 3000;
     f.fillTable(n, QStringLiteral("u"));
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
@@ -426,6 +467,30 @@ void TestLongList::longListOfOwnComparisonSortsByIt()
     QVERIFY(countsAscending());
     f.m_list->header()->setSortIndicator(f.cols().colDb(1)->m_section, Qt::AscendingOrder);
     QVERIFY(countsAscending());
+}
+
+void TestLongList::headerSortKeepsScrollPositionAndCurrentRow()
+{
+    const int n = 20000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.resize(600, 400);
+    f.show();
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QTreeWidgetItem *current = f.m_list->topLevelItem(n / 2);
+    f.m_list->setCurrentItem(current);
+    QScrollBar *scroll = f.m_list->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 1000);
+    scroll->setValue(scroll->maximum() / 3);
+    const int position = scroll->value();
+    f.m_list->header()->setSortIndicator(f.cols().colDb(1)->m_section, Qt::DescendingOrder);
+    QCOMPARE(f.m_list->currentItem(), current);
+    QVERIFY(current->isSelected());
+    QCOMPARE(scroll->value(), position);
+    QCoreApplication::processEvents();
+    QCOMPARE(scroll->value(), position);
+    QVERIFY(f.m_list->indexOfTopLevelItem(current) != n / 2);
 }
 
 void TestLongList::clearedRowsAreDeletedAfterwards()

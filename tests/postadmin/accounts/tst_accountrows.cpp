@@ -17,6 +17,7 @@
 #include "accounts_server.h"
 #include "tinydb_defs.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QRandomGenerator>
 
@@ -333,6 +334,109 @@ private slots:
                 QCOMPARE(keys.last().second, qint64(0));
             if (!zeroIsGreatest && order == Qt::AscendingOrder)
                 QVERIFY(!keys.first().first);
+        }
+    }
+
+    // The order of each numeric column, both ways, over rows of every sort:
+    // unlimited quotas (0 and texts that are no number), equal values,
+    // negative and very large values, rows without statistics. Groups of
+    // rows that compare equal keep the order they had (by login name): a
+    // short list sorted by the view, the same through a header click, and
+    // a long list (copies of the rows) through a header click.
+    void numericSortOrder_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("ascending"); // groups "<", rows comparing equal "="
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("byHeader");
+        const QList<std::pair<const char *, const char *>> orders = {
+            {"Storage quota", "r10 < r06 < r01=r03 < r08=r11 < r02 < r04 < r07 < r00=r05=r09"},
+            {"Item count quota", "r10 < r06=r08 < r11 < r02=r05 < r01 < r04 < r07 < r00=r03=r09"},
+            {"Storage usage", "r00=r03=r08 < r10 < r02=r09 < r05 < r01=r04 < r07=r11 < r06"},
+            {"Item count", "r00=r03=r08 < r10 < r02=r09 < r06 < r01=r05=r11 < r04 < r07"},
+            {"Last Login", "r00=r03=r08 < r02=r06=r09=r10 < r01=r05 < r04=r11 < r07"}};
+        for (const auto &[column, ascending] : orders) {
+            QTest::addRow("%s, short list", column) << column << ascending << 1 << false;
+            QTest::addRow("%s, short list, header", column) << column << ascending << 1 << true;
+            QTest::addRow("%s, long list, header", column) << column << ascending << 500 << true;
+        }
+    }
+    void numericSortOrder()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, ascending);
+        QFETCH(int, copies);
+        QFETCH(bool, byHeader);
+        // Storage and item count quota; statistics: storage and item count
+        // used, POP3 and IMAP login times ("-": no statistics).
+        const QList<QStringList> base = {{"0", "0", "-"},
+                                         {"3072", "20", "5000", "7", "1200000000", "0"},
+                                         {"104857600", "9", "0", "0", "0", "0"},
+                                         {"3072", "0", "-"},
+                                         {"2147483648", "100", "5000", "300", "0", "1300000000"},
+                                         {"0", "9", "1", "7", "1200000000", "0"},
+                                         {"1", "1", "9000000000000", "2", "0", "0"},
+                                         {"9223372036854775807", "2147483647", "2147483648", "100000", "1500000000",
+                                          "1100000000"},
+                                         {"1048576", "1", "-"},
+                                         {"x", "", "0", "0", "0", "0"},
+                                         {"-1", "-1", "-7", "-3", "0", "0"},
+                                         {"1048576", "5", "2147483648", "7", "1300000000", "1300000000"}};
+        DBTable statRows(*stats);
+        VCols cols;
+        userColumns(cols);
+        VListView list;
+        list.setCols(&cols, true, false);
+        auto name = [](int copy, int j) {
+            return QStringLiteral("k%1r%2").arg(copy, 4, 10, QLatin1Char('0')).arg(j, 2, 10, QLatin1Char('0'));
+        };
+        {
+            VListView::Updater update(&list);
+            for (int copy = 0; copy < copies; ++copy) {
+                for (int j = 0; j < base.size(); ++j) {
+                    const QStringList &v = base.at(j);
+                    DBRow *s = nullptr;
+                    if (v.at(2) != "-") {
+                        s = statRows.append();
+                        s->set("User", name(copy, j) + "@example.com");
+                        s->set("QuotaStorage", v.at(2));
+                        s->set("QuotaMessage", v.at(3));
+                        s->set("LoginTimePOP3", v.at(4));
+                        s->set("LoginTimeIMAP", v.at(5));
+                    }
+                    DBRow *row = variant("admin", {{"Name", name(copy, j)}, {"Qstorage", v.at(0)}, {"Qmessage", v.at(1)}});
+                    (new Item(&list, row, &cols, authTypes.get(), s))->show();
+                }
+            }
+        }
+        QCOMPARE(list.topLevelItemCount(), copies * int(base.size()));
+        // Earlier cases may have stored another sort column: the rows start
+        // in the order they were made.
+        list.sortItems(sectionOf(list, "Login name"), Qt::AscendingOrder);
+        QCOMPARE(list.topLevelItem(1)->text(0), name(0, 1));
+        const int section = sectionOf(list, column);
+        QVERIFY(section >= 0);
+        QList<QList<int>> groups;
+        for (const QString &group : ascending.split(u'<')) {
+            QList<int> rows;
+            for (const QString &row : group.split(u'='))
+                rows << row.trimmed().mid(1).toInt();
+            groups << rows;
+        }
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder}) {
+            if (byHeader)
+                list.header()->setSortIndicator(section, order);
+            else
+                list.sortItems(section, order);
+            QStringList expected;
+            for (qsizetype g = 0; g < groups.size(); ++g)
+                for (int copy = 0; copy < copies; ++copy)
+                    for (int j : groups.at(order == Qt::AscendingOrder ? g : groups.size() - 1 - g))
+                        expected << name(copy, j);
+            QStringList shown;
+            for (int i = 0; i < list.topLevelItemCount(); ++i)
+                shown << list.topLevelItem(i)->text(0);
+            QCOMPARE(shown, expected);
         }
     }
 
