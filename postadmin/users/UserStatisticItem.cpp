@@ -121,6 +121,15 @@ std::optional<qint64> UserStatisticItem::numericSortKey(int column) const
     return number(getCountColumnFromTimeColumn(col->m_name));
 }
 
+bool UserStatisticItem::sortNumber(int column, qint64 *number) const
+{
+    const std::optional<qint64> key = numericSortKey(column);
+    if (!key)
+        return false;
+    *number = *key;
+    return true;
+}
+
 bool UserStatisticItem::sortsByText(int column) const
 {
     return !numericSortKey(column).has_value();

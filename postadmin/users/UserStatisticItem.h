@@ -26,6 +26,8 @@ public:
     // The number a numeric column sorts by (the quota's bytes, a
     // protocol's login count); none for a column sorted by its text.
     std::optional<qint64> numericSortKey(int column) const;
+    // The same number for a long list's sort.
+    bool sortNumber(int column, qint64 *number) const override;
 
     // A Unix time in local time as day.month.year hour:minutes:seconds
     // ("%d.%d.%d %d:%02d:%02d": day, month and hour without leading zeros);

@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "BusyFor.h"
+
 #include "DBCOL.h"
 #include "DBTable.h"
 #include "TVFormList.h"
@@ -79,12 +81,7 @@ public:
     VBaseListItem *createItem(DBRow *row) override
     {
         ++made;
-        if (makeNs > 0) {
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.nsecsElapsed() < makeNs) {
-            }
-        }
+        busyFor(makeNs);
         return new VListViewItem(m_list, row, &m_cols);
     }
     DBTable *table() const override { return m_table.get(); }

@@ -1,5 +1,7 @@
 #include "domainlist_window.h"
 
+#include "BusyFor.h"
+
 #include "DBUtil.h"
 #include "VListViewItem.h"
 #include "tinydb_defs.h"
@@ -69,6 +71,7 @@ void TestDomainWnd::setCols(bool *sorting)
 
 VBaseListItem *TestDomainWnd::createItem(DBRow *row)
 {
+    busyFor(makeNs);
     return new VListViewItem(m_list, row, &m_cols);
 }
 

@@ -30,6 +30,9 @@ public:
     DBTable *usersOf(const QString &domain) const { return m_domains.value(domain); }
 
     int toFormCount = 0;
+    // Time each row takes to make, as rows of many columns or of costly
+    // cells do: a long list then fills over several slices.
+    qint64 makeNs = 0;
     int loadCount = 0;
     // The add dialog (a local account); false cancels the add.
     std::function<bool(DBRow *)> addDialog;

@@ -552,10 +552,11 @@ private slots:
         QVERIFY(w);
         DBTable *users = w->usersOf(QStringLiteral("example.com"));
         QVERIFY(users);
-        // Far more than one slice can make, even on a fast machine.
+        // Far more than one slice can make: each row takes its time.
         const int many = int(VListView::sliceThreshold) * 8;
         appendUsers(users, QStringLiteral("bulk"), QStringLiteral("example.com"), many);
         appendUsers(users, QStringLiteral("other"), QStringLiteral("example.org"), 50);
+        w->makeNs = 3000;
         w->updateView();
         QVERIFY(w->m_list->isFilling());
         QVERIFY(w->m_list->topLevelItemCount() < many + 6);
@@ -595,6 +596,7 @@ private slots:
         QVERIFY(waitShown(w.get()));
         DBTable *users = w->usersOf(QStringLiteral("example.com"));
         appendUsers(users, QStringLiteral("bulk"), QStringLiteral("example.com"), int(VListView::sliceThreshold) * 8);
+        w->makeNs = 3000;
         w->updateView();
         QVERIFY(w->m_list->isFilling());
         if (switchDomain) {
