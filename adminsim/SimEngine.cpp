@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QSet>
 
+#include <optional>
+
 #include <cstdio>
 
 namespace {
@@ -869,6 +871,20 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
     QList<SimStore::Term> where;
     if (const int code = conditions(table, st.conditions, &where))
         return SimResult::error(code);
+    // The directory controls: ProviderID=n addresses the rows of that
+    // provider (0: the local ones).
+    const int sourceColumn = table.columnIndex(QStringLiteral("$RowSource"));
+    const int activeColumn = table.columnIndex(QStringLiteral("$RowActive"));
+    const auto control = [&st](const char *name) -> std::optional<qint64> {
+        for (const SimStatement::Pair &opt : st.controls) {
+            if (opt.name.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0)
+                return opt.value.text.trimmed().toLongLong();
+        }
+        return std::nullopt;
+    };
+    const std::optional<qint64> provider = control("ProviderID");
+    if (provider && sourceColumn >= 0 && st.kind != SimStatement::Kind::Insert)
+        where.append({sourceColumn, *provider});
 
     // Nor does it read or set a server-only column (not even through a
     // condition, whose count of changed rows would tell its value) or set a
@@ -894,6 +910,7 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
     switch (st.kind) {
     case SimStatement::Kind::Select: {
         QList<int> columns;
+        QList<int> marks; // positions of the client mark in the answer
         if (st.allColumns) {
             for (int i = 0; i < table.columns.size(); ++i) {
                 if (direct || !table.columns.at(i).serverOnly)
@@ -901,6 +918,10 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
             }
         } else {
             for (const QString &name : st.columns) {
+                if (name == SimStatement::clientMark()) {
+                    marks.append(columns.size() + marks.size());
+                    continue;
+                }
                 const int index = table.columnIndex(name);
                 if (index < 0)
                     return SimResult::error(TinyDBErrColumnNotFound);
@@ -909,10 +930,24 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
                 columns.append(index);
             }
         }
+        // LDAPListInactive = 1: the directory rows not active yet.
+        const bool inactiveOnly = control("LDAPListInactive").value_or(0) != 0 && sourceColumn >= 0
+            && activeColumn >= 0;
+        if (inactiveOnly)
+            where.append({activeColumn, qint64(0)});
+        const qsizetype shown = columns.size();
+        if (inactiveOnly)
+            columns.append(sourceColumn);
         QList<QVariantList> stored;
         const SimStore::Outcome o = m_store.select(table, columns, where, &stored);
         if (o.code)
             return SimResult::error(o.code, o.syserr);
+        if (inactiveOnly) {
+            stored.removeIf([shown](const QVariantList &row) { return row.value(shown).toLongLong() == 0; });
+            for (QVariantList &row : stored)
+                row.removeLast();
+            columns.removeLast();
+        }
         SimResult r;
         for (int index : std::as_const(columns)) {
             const SimColumnDef &c = table.columns.at(index);
@@ -935,6 +970,11 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
                                                                              : std::move(cell));
             }
         }
+        for (int at : std::as_const(marks)) {
+            r.columns.insert(at, {SimStatement::clientMark(), TinyDBInt, 0u});
+            for (QVariantList &row : stored)
+                row.insert(at, QVariant());
+        }
         r.rows = std::move(stored);
         r.affected = r.rows.size();
         return r;
@@ -956,9 +996,23 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
         if (const int code = assignments(table, st.assignments, &values))
             return SimResult::error(code);
         if (values.isEmpty()) {
+            // A directory row switched active (LdapActiveSet=1) or back
+            // (LdapActiveReSet=1); otherwise accepted without effect.
+            const bool set = control("LdapActiveSet").value_or(0) != 0;
+            const bool reset = control("LdapActiveReSet").value_or(0) != 0;
+            if ((set || reset) && activeColumn >= 0 && sourceColumn >= 0) {
+                QList<QVariantList> found;
+                if (const SimStore::Outcome o = m_store.select(table, {sourceColumn}, where, &found); o.code)
+                    return SimResult::error(o.code, o.syserr);
+                if (std::none_of(found.cbegin(), found.cend(),
+                                 [](const QVariantList &row) { return row.value(0).toLongLong() != 0; }))
+                    return SimResult::error(TinyDBErrIllegal);
+                return update(table, {{activeColumn, qint64(set ? 1 : 0), false}}, where,
+                              {table.columns.at(activeColumn).name});
+            }
             SimResult r;
             r.cmd = commandLetter(st.kind);
-            return r; // directory row set or reset: accepted without effect
+            return r;
         }
         QStringList setColumns;
         for (const SimStore::Assignment &a : std::as_const(values))

@@ -247,22 +247,13 @@ SimTable directoryTable()
     return t;
 }
 
-struct DirectoryEntry
-{
-    QString user;
-    QString password;
-    int plainPort = 0;
-    int securePort = 0;
-    QString kind;
-    QString base;
-    bool extensions = false;
-};
 
-// The bind entries of the directory on `host`.
-QList<DirectoryEntry> directoryEntries(SimEngine &engine, const QString &host)
+} // namespace
+
+QList<SimDirectoryBind> simDirectoryBinds(SimEngine &engine, const QString &host)
 {
     const SimResult all = engine.rows(directoryTableName);
-    QList<DirectoryEntry> out;
+    QList<SimDirectoryBind> out;
     if (!all.ok())
         return out;
     QMap<QString, int> at;
@@ -272,7 +263,7 @@ QList<DirectoryEntry> directoryEntries(SimEngine &engine, const QString &host)
         const auto cell = [&](const char *column) { return row.value(at.value(QLatin1StringView(column))); };
         if (cell("Host").toString().compare(host, Qt::CaseInsensitive) != 0)
             continue;
-        out << DirectoryEntry{cell("BindUser").toString(),   cell("BindSecret").toString(),
+        out << SimDirectoryBind{cell("BindUser").toString(),   cell("BindSecret").toString(),
                               cell("PlainPort").toInt(),     cell("SecurePort").toInt(),
                               cell("Kind").toString(),       cell("Base").toString(),
                               cell("Extensions").toInt() != 0};
@@ -280,18 +271,9 @@ QList<DirectoryEntry> directoryEntries(SimEngine &engine, const QString &host)
     return out;
 }
 
-// "ldaps://host:port" with the scheme and the port optional.
-struct DirectoryAddress
+SimDirectoryAddress simParseDirectoryAddress(const QString &text)
 {
-    QString host;
-    int port = 0; // 0: the scheme's default
-    bool secure = false;
-    bool valid = false;
-};
-
-DirectoryAddress parseAddress(const QString &text)
-{
-    DirectoryAddress a;
+    SimDirectoryAddress a;
     QString rest = text;
     if (rest.startsWith(QLatin1String("ldaps://"), Qt::CaseInsensitive)) {
         a.secure = true;
@@ -316,8 +298,7 @@ DirectoryAddress parseAddress(const QString &text)
     return a;
 }
 
-// A distinguished name: attribute=value parts separated by commas.
-bool isDistinguishedName(const QString &text)
+bool simIsDistinguishedName(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return false;
@@ -335,6 +316,8 @@ bool isDistinguishedName(const QString &text)
     }
     return true;
 }
+
+namespace {
 
 SimResult directoryAnswer(const QString &message, int result)
 {
@@ -372,15 +355,15 @@ SimResult testDirectory(SimEngine &engine, const QStringList &args, QString *hos
         if (storedDomain.isEmpty())
             return directoryAnswer(QStringLiteral("Domain is not mapped to any LDAP server."), 1);
     }
-    const DirectoryAddress address = parseAddress(args.at(1));
+    const SimDirectoryAddress address = simParseDirectoryAddress(args.at(1));
     if (address.valid)
         *host = address.host;
-    const QList<DirectoryEntry> entries = address.valid ? directoryEntries(engine, address.host)
-                                                        : QList<DirectoryEntry>();
+    const QList<SimDirectoryBind> entries = address.valid ? simDirectoryBinds(engine, address.host)
+                                                        : QList<SimDirectoryBind>();
     const QString cannotConnect = QStringLiteral("Can't connect to LDAP server");
     if (entries.isEmpty())
         return directoryAnswer(cannotConnect, 81);
-    const DirectoryEntry &directory = entries.first();
+    const SimDirectoryBind &directory = entries.first();
     if (address.secure) {
         if (directory.securePort == 0)
             return directoryAnswer(QStringLiteral("Cannot contact the LDAP server."), 81);
@@ -389,10 +372,10 @@ SimResult testDirectory(SimEngine &engine, const QStringList &args, QString *hos
     } else if (directory.plainPort == 0 || (address.port ? address.port : 389) != directory.plainPort) {
         return directoryAnswer(cannotConnect, 81);
     }
-    if (!isDistinguishedName(base) || (user.contains(u'=') && !isDistinguishedName(user)))
+    if (!simIsDistinguishedName(base) || (user.contains(u'=') && !simIsDistinguishedName(user)))
         return directoryAnswer(QStringLiteral("Invalid DN syntax"), 34);
 
-    const auto entry = std::find_if(entries.cbegin(), entries.cend(), [&user](const DirectoryEntry &e) {
+    const auto entry = std::find_if(entries.cbegin(), entries.cend(), [&user](const SimDirectoryBind &e) {
         return e.user.compare(user, Qt::CaseInsensitive) == 0;
     });
     const bool bound = entry != entries.cend()
