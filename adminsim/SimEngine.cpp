@@ -930,23 +930,27 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
                 columns.append(index);
             }
         }
-        // LDAPListInactive = 1: the directory rows not active yet.
-        const bool inactiveOnly = control("LDAPListInactive").value_or(0) != 0 && sourceColumn >= 0
-            && activeColumn >= 0;
+        // Directory rows not active yet: listed only with LDAPListInactive
+        // = 1, and then alone.
+        const bool directoryRows = sourceColumn >= 0 && activeColumn >= 0 && !direct;
+        const bool inactiveOnly = directoryRows && control("LDAPListInactive").value_or(0) != 0;
         if (inactiveOnly)
             where.append({activeColumn, qint64(0)});
         const qsizetype shown = columns.size();
-        if (inactiveOnly)
-            columns.append(sourceColumn);
+        if (directoryRows)
+            columns << sourceColumn << activeColumn;
         QList<QVariantList> stored;
         const SimStore::Outcome o = m_store.select(table, columns, where, &stored);
         if (o.code)
             return SimResult::error(o.code, o.syserr);
-        if (inactiveOnly) {
-            stored.removeIf([shown](const QVariantList &row) { return row.value(shown).toLongLong() == 0; });
+        if (directoryRows) {
+            stored.removeIf([shown, inactiveOnly](const QVariantList &row) {
+                const bool inactive = row.value(shown).toLongLong() != 0 && row.value(shown + 1).toLongLong() == 0;
+                return inactive != inactiveOnly;
+            });
             for (QVariantList &row : stored)
-                row.removeLast();
-            columns.removeLast();
+                row.resize(shown);
+            columns.resize(shown);
         }
         SimResult r;
         for (int index : std::as_const(columns)) {
@@ -1004,10 +1008,10 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
                 QList<QVariantList> found;
                 if (const SimStore::Outcome o = m_store.select(table, {sourceColumn}, where, &found); o.code)
                     return SimResult::error(o.code, o.syserr);
-                if (std::none_of(found.cbegin(), found.cend(),
-                                 [](const QVariantList &row) { return row.value(0).toLongLong() != 0; }))
-                    return SimResult::error(TinyDBErrIllegal);
-                return update(table, {{activeColumn, qint64(set ? 1 : 0), false}}, where,
+                // A local row has nothing to switch.
+                if (std::any_of(found.cbegin(), found.cend(),
+                                [](const QVariantList &row) { return row.value(0).toLongLong() != 0; }))
+                    return update(table, {{activeColumn, qint64(set ? 1 : 0), false}}, where,
                               {table.columns.at(activeColumn).name});
             }
             SimResult r;

@@ -7,6 +7,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 namespace {
 
 const QString entryTableName = QStringLiteral("LdapTestDirectoryEntry");
@@ -216,7 +218,8 @@ SimTable entryTable()
 {
     SimTable t;
     t.name = entryTableName;
-    t.columns = {simColumn("Host", TinyDBString, true), simColumn("UserName", TinyDBString, true),
+    // Entries may differ only in letter case: a number is the key.
+    t.columns = {simColumn("Seq", TinyDBInt, true), simColumn("Host", TinyDBString), simColumn("UserName", TinyDBString),
                  simColumn("FullName", TinyDBString), simColumn("Description", TinyDBString),
                  simColumn("Account_enabled", TinyDBInt)};
     t.serverOnly = true;
@@ -249,7 +252,13 @@ bool fillDirectories(SimEngine &engine, QString *error)
     ed.base = QStringLiteral("o=example");
     ed.users = {{QStringLiteral("cn=admin,o=example"), SimSamplePopulation::samplePassword(QStringLiteral("nds"))}};
     ed.extensions = false;
-    if (!addFakeDirectory(engine, nt, error) || !addFakeDirectory(engine, ed, error))
+    // Each fill starts them afresh.
+    for (const SimFakeDirectory *d : {&nt, &ed}) {
+        engine.removeRows(QStringLiteral("LdapTestDirectory"), {{QStringLiteral("Host"), d->host}});
+        if (!addFakeDirectory(engine, *d, error))
+            return false;
+    }
+    if (!engine.clearTable(entryTableName, error))
         return false;
     const QList<SimDirectoryEntry> entries = {
         {QStringLiteral("CORP"), QStringLiteral("tnguyen"), QStringLiteral("Tran Nguyen"), QStringLiteral("Accounting"), true},
@@ -286,6 +295,7 @@ bool fillInactiveAccounts(SimEngine &engine, QString *error)
         const QList<std::pair<QString, QString>> users = {{QStringLiteral("dpatel"), QStringLiteral("Dev Patel")},
                                                           {QStringLiteral("eclark"), QStringLiteral("Emma Clark")}};
         for (const auto &[name, fullName] : users) {
+            engine.removeRows(QStringLiteral("User"), {{QStringLiteral("Name"), name}, {QStringLiteral("Domain"), m.domain}});
             if (!engine.insertRow(QStringLiteral("User"),
                                   {{QStringLiteral("Name"), name},
                                    {QStringLiteral("Domain"), m.domain},
@@ -296,6 +306,8 @@ bool fillInactiveAccounts(SimEngine &engine, QString *error)
                                   error))
                 return false;
         }
+        engine.removeRows(QStringLiteral("Group"),
+                          {{QStringLiteral("Name"), QStringLiteral("Marketing")}, {QStringLiteral("Domain"), m.domain}});
         if (!engine.insertRow(QStringLiteral("Group"),
                               {{QStringLiteral("Name"), QStringLiteral("Marketing")},
                                {QStringLiteral("Domain"), m.domain},
@@ -317,8 +329,13 @@ QString simDefaultLdapFilter()
 
 bool addFakeDirectoryEntry(SimEngine &engine, const SimDirectoryEntry &entry, QString *error)
 {
+    const SimResult all = engine.rows(entryTableName);
+    qint64 seq = 0;
+    for (const QVariantList &row : all.rows)
+        seq = std::max(seq, row.value(0).toLongLong());
     return engine.insertRow(entryTableName,
-                            {{QStringLiteral("Host"), entry.host},
+                            {{QStringLiteral("Seq"), QString::number(seq + 1)},
+                             {QStringLiteral("Host"), entry.host},
                              {QStringLiteral("UserName"), entry.userName},
                              {QStringLiteral("FullName"), entry.fullName},
                              {QStringLiteral("Description"), entry.description},

@@ -5,6 +5,8 @@
 #include "tinydb_defs.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
 
 #include <algorithm>
@@ -194,11 +196,30 @@ SimProcedure logoDefault(SimEngine &engine)
 
 const QString directoryTableName = QStringLiteral("LdapTestDirectory");
 
-SimTable::Row directoryRow(const SimFakeDirectory &d, const QString &user, const QString &password)
+// The bind passwords of the directories added at run time, by engine:
+// kept in memory only, so that neither the database file nor a log ever
+// holds one.
+struct BindSecrets
+{
+    QMutex mutex;
+    QHash<const SimEngine *, QHash<QString, QString>> byEngine;
+};
+
+BindSecrets &bindSecrets()
+{
+    static BindSecrets secrets;
+    return secrets;
+}
+
+QString secretKey(const QString &host, const QString &user)
+{
+    return host.toLower() + u'\n' + user.toLower();
+}
+
+SimTable::Row directoryRow(const SimFakeDirectory &d, const QString &user)
 {
     return {{QStringLiteral("Host"), d.host},
             {QStringLiteral("BindUser"), user},
-            {QStringLiteral("BindSecret"), password},
             {QStringLiteral("PlainPort"), QString::number(d.plainPort)},
             {QStringLiteral("SecurePort"), QString::number(d.securePort)},
             {QStringLiteral("Kind"), d.kind},
@@ -236,13 +257,13 @@ SimTable directoryTable()
     SimTable t;
     t.name = directoryTableName;
     t.columns = {simColumn("Host", TinyDBString, true), simColumn("BindUser", TinyDBString, true),
-                 simColumn("BindSecret", TinyDBString),   simColumn("PlainPort", TinyDBInt),
+                 simColumn("PlainPort", TinyDBInt),
                  simColumn("SecurePort", TinyDBInt),      simColumn("Kind", TinyDBString),
                  simColumn("Base", TinyDBString),         simColumn("Extensions", TinyDBInt)};
     t.serverOnly = true;
     for (const SimFakeDirectory &d : sampleDirectories()) {
         for (const auto &[user, password] : d.users)
-            t.sampleRows << directoryRow(d, user, password);
+            t.sampleRows << directoryRow(d, user);
     }
     return t;
 }
@@ -263,7 +284,8 @@ QList<SimDirectoryBind> simDirectoryBinds(SimEngine &engine, const QString &host
         const auto cell = [&](const char *column) { return row.value(at.value(QLatin1StringView(column))); };
         if (cell("Host").toString().compare(host, Qt::CaseInsensitive) != 0)
             continue;
-        out << SimDirectoryBind{cell("BindUser").toString(),   cell("BindSecret").toString(),
+        const QString user = cell("BindUser").toString();
+        out << SimDirectoryBind{user,                          bindSecret(engine, cell("Host").toString(), user),
                               cell("PlainPort").toInt(),     cell("SecurePort").toInt(),
                               cell("Kind").toString(),       cell("Base").toString(),
                               cell("Extensions").toInt() != 0};
@@ -420,15 +442,46 @@ SimProcedure directoryTest(SimEngine &engine)
 bool addFakeDirectory(SimEngine &engine, const SimFakeDirectory &directory, QString *error)
 {
     for (const auto &[user, password] : directory.users) {
-        if (!engine.insertRow(directoryTableName, directoryRow(directory, user, password), error))
+        if (!engine.insertRow(directoryTableName, directoryRow(directory, user), error))
             return false;
+        BindSecrets &secrets = bindSecrets();
+        QMutexLocker lock(&secrets.mutex);
+        secrets.byEngine[&engine].insert(secretKey(directory.host, user), password);
     }
     return true;
 }
 
 bool clearFakeDirectories(SimEngine &engine, QString *error)
 {
+    {
+        BindSecrets &secrets = bindSecrets();
+        QMutexLocker lock(&secrets.mutex);
+        secrets.byEngine.remove(&engine);
+    }
     return engine.clearTable(directoryTableName, error);
+}
+
+QString bindSecret(SimEngine &engine, const QString &host, const QString &user)
+{
+    {
+        BindSecrets &secrets = bindSecrets();
+        QMutexLocker lock(&secrets.mutex);
+        const auto own = secrets.byEngine.constFind(&engine);
+        if (own != secrets.byEngine.cend()) {
+            const auto found = own->constFind(secretKey(host, user));
+            if (found != own->cend())
+                return *found;
+        }
+    }
+    // The sample directories' passwords are derived, never stored.
+    for (const SimFakeDirectory &d : sampleDirectories()) {
+        if (d.host.compare(host, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const auto &[name, password] : d.users)
+            if (name.compare(user, Qt::CaseInsensitive) == 0)
+                return password;
+    }
+    return QString();
 }
 
 void installDomains(SimEngine &engine)

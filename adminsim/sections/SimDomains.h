@@ -57,5 +57,9 @@ SimDirectoryAddress simParseDirectoryAddress(const QString &text);
 // A distinguished name: attribute=value parts separated by commas.
 bool simIsDistinguishedName(const QString &text);
 
+// The bind password of a fake directory's bind name (empty: none). The
+// passwords live in memory only, never in the database.
+QString bindSecret(SimEngine &engine, const QString &host, const QString &user);
+
 // Forgets every fake directory.
 bool clearFakeDirectories(SimEngine &engine, QString *error = nullptr);
