@@ -25,6 +25,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <functional>
@@ -275,6 +276,10 @@ protected:
         } else if (auto *a = dynamic_cast<directorytest::ActivationPicker *>(d)) {
             if (activationPicker && waitUntil([a] { return a->m_lvUsers->isEnabled(); }))
                 activationPicker(a);
+        } else if (auto *activate = d->findChild<QRadioButton *>(QStringLiteral("m_rbActivate"))) {
+            // A list's add in a mapped domain: activation chosen.
+            activate->setChecked(true);
+            d->accept();
         } else if (auto *e = dynamic_cast<UserExportDlg *>(d)) {
             if (publisher && loaded(e->m_btnExport))
                 publisher(e);

@@ -5,6 +5,8 @@
 
 #include "DirectoryConsole.h"
 #include "MailWindow.h"
+#include "UtKontainer.h"
+#include "domainlist_window.h"
 
 #include <QPushButton>
 
@@ -107,6 +109,28 @@ private slots:
         s.activationPicker = [&](directorytest::ActivationPicker *p) { again = DirectoryConsole::listed(p); };
         QVERIFY(!h->activate(groups));
         QVERIFY(!again.contains(chosen));
+    }
+
+    // A per-domain users list of the mapped domain adds by activation
+    // through the installed picker.
+    void domainListOpensTheInstalledPicker()
+    {
+        kont()->saveReg(QStringLiteral("Other/dfl/seldomain"), corp);
+        auto w = std::make_unique<TestDomainWnd>();
+        w->show();
+        w->initView(true, 0);
+        QVERIFY(waitUntil([&] { return w->domainLoaded(w->currentDomain()) && w->m_list->isEnabled(); }));
+        QCOMPARE(w->currentDomain(), corp);
+        QStringList offered;
+        s.activationPicker = [&](directorytest::ActivationPicker *p) {
+            offered = DirectoryConsole::listed(p);
+            DirectoryConsole::check(p, {"dpatel", "eclark"});
+            p->m_btnOK->click();
+        };
+        w->add();
+        QCOMPARE(offered, (QStringList{"dpatel", "eclark"}));
+        const QStringList shown = w->shownNames();
+        QVERIFY2(shown.contains("dpatel") && shown.contains("eclark"), qPrintable(shown.join(u',')));
     }
 
     // Before the window applied, an entry activated there is greyed.
