@@ -120,9 +120,10 @@ public:
     {
         if (m_existing.contains(directory::accountKey(m_domain, name)))
             return NameExists;
+        // GUI thread only: one validator serves every entry.
         static const QRegularExpression expression(
             QRegularExpression::anchoredPattern(QLatin1String(VpbUserLoginValidator::loginExpression)));
-        VpbUserLoginValidator validator(expression, nullptr);
+        static VpbUserLoginValidator validator(expression, nullptr);
         QString text = name;
         int pos = 0;
         return validator.validate(text, pos) == QValidator::Acceptable ? Eligible : InvalidName;
@@ -417,23 +418,35 @@ private:
             item->setOn(on);
     }
 
-    void toList()
+    // Which entries may be chosen is decided once, when the list is first
+    // filled: the caller's table does not change while the picker runs.
+    void prepareAll()
     {
+        if (m_prepared || !m_entries)
+            return;
+        m_prepared = true;
         m_existing.clear();
         if (this->m_table) {
+            m_existing.reserve(qsizetype(this->m_table->rows().size()));
             for (const auto &row : this->m_table->rows()) {
                 if (row.get() != this->row())
                     m_existing.insert(directory::accountKey(row->text("Domain"), row->text("Name")));
             }
         }
         m_eligible.clear();
+        for (const auto &row : m_entries->rows())
+            prepare(row.get());
+    }
+
+    void toList()
+    {
         m_checked = 0;
         if (!m_entries)
             return;
+        prepareAll();
         auto rows = std::make_shared<std::vector<DBRow *>>();
         for (const auto &row : m_entries->rows()) {
             DBRow *r = row.get();
-            prepare(r);
             if (m_mode == Activation && r->text("$RowActive").trimmed().toInt() != 0)
                 continue;
             if (m_eligible.contains(r) && isChecked(r))
@@ -517,4 +530,5 @@ private:
     QSet<QString> m_existing;
     QSet<const DBRow *> m_eligible;
     int m_checked = 0;
+    bool m_prepared = false;
 };
