@@ -1,6 +1,7 @@
 #include "SimDirectory.h"
 
 #include "SimDomains.h"
+#include "SimCatalogue.h"
 #include "SimEngine.h"
 #include "SimSamplePopulation.h"
 #include "tinydb_defs.h"
@@ -236,10 +237,21 @@ SimTable bookTable()
     return t;
 }
 
+// Whether the catalogue's table has every column named (a reduced
+// catalogue, as some tests build, gets no rows).
+bool hasColumns(SimEngine &engine, const QString &table, std::initializer_list<const char *> columns)
+{
+    const std::optional<SimTable> t = engine.catalogue().table(table);
+    return t && std::all_of(columns.begin(), columns.end(),
+                            [&t](const char *c) { return t->columnIndex(QLatin1String(c)) >= 0; });
+}
+
 // The NT domain and the eDirectory beside the mapped Active Directory, and
 // the accounts each of them offers.
 bool fillDirectories(SimEngine &engine, QString *error)
 {
+    if (!hasColumns(engine, QStringLiteral("LdapTestDirectory"), {"Host", "BindUser", "Kind"}))
+        return true;
     SimFakeDirectory nt;
     nt.host = QStringLiteral("CORP");
     nt.kind = QStringLiteral("nt");
@@ -291,6 +303,10 @@ bool fillDirectories(SimEngine &engine, QString *error)
 // mail server yet: two users and one group.
 bool fillInactiveAccounts(SimEngine &engine, QString *error)
 {
+    if (!hasColumns(engine, QStringLiteral("User"),
+                    {"Name", "Domain", "Fullname", "Password", "Account_enabled", "$RowSource", "$RowActive"})
+        || !hasColumns(engine, QStringLiteral("Group"), {"Name", "Domain", "Description", "$RowSource", "$RowActive"}))
+        return true;
     for (const SimSamplePopulation::Mapping &m : SimSamplePopulation::mappings()) {
         const QList<std::pair<QString, QString>> users = {{QStringLiteral("dpatel"), QStringLiteral("Dev Patel")},
                                                           {QStringLiteral("eclark"), QStringLiteral("Emma Clark")}};
@@ -300,6 +316,7 @@ bool fillInactiveAccounts(SimEngine &engine, QString *error)
                                   {{QStringLiteral("Name"), name},
                                    {QStringLiteral("Domain"), m.domain},
                                    {QStringLiteral("Fullname"), fullName},
+                                   {QStringLiteral("Password"), QLatin1String("NUL:") + SimSamplePopulation::samplePassword(name)},
                                    {QStringLiteral("Account_enabled"), QStringLiteral("0")},
                                    {QStringLiteral("$RowSource"), QStringLiteral("1")},
                                    {QStringLiteral("$RowActive"), QStringLiteral("0")}},

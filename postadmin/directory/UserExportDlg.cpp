@@ -14,6 +14,7 @@
 #include "VpbColorListViewItem.h"
 
 #include <QHeaderView>
+#include <QLayout>
 #include <QPixmap>
 
 namespace {
@@ -42,8 +43,8 @@ UserExportDlg::UserExportDlg(QWidget *parent, const QList<DBRow *> *rows, const 
     m_lvUsers->setSortingEnabled(false);
     m_lvUsers->setColumnCount(1);
     m_lvUsers->setHeaderLabels({tr("Name")});
-    m_call = (QStringLiteral("AddressBookList(\"") + dbEscape(domain) + QStringLiteral("\")")).toUtf8();
-    m_books = new DBTable(db(), QString::fromUtf8(m_call), bookCols, false, true);
+    m_books = new DBTable(db(), QStringLiteral("AddressBookList(\"") + dbEscape(domain) + QStringLiteral("\")"),
+                          bookCols, false, true);
     m_trans = new DBTransTab(db(), this);
     m_trans->setOwnsTables(true);
     m_trans->addTable(m_books, true);
@@ -103,9 +104,12 @@ bool UserExportDlg::toDialog()
 void UserExportDlg::slotExport()
 {
     if (m_lvUsers->columnCount() == 1) {
-        m_lvUsers->header()->resizeSection(0, m_lvUsers->header()->sectionSize(0) + 15);
+        // The name column (stretched over the list while alone) keeps its
+        // names' width plus a margin; the results take the rest.
         m_lvUsers->setColumnCount(2);
         m_lvUsers->headerItem()->setText(1, tr("Result"));
+        m_lvUsers->resizeColumnToContents(0);
+        m_lvUsers->header()->resizeSection(0, m_lvUsers->header()->sectionSize(0) + 15);
     }
     int ok = 0;
     int failed = 0;
@@ -136,6 +140,9 @@ void UserExportDlg::slotExport()
     }
     m_lblInfo->setText(infoText(ok, failed));
     m_btnExport->setEnabled(false);
+    // The summary is never cut: the dialog grows to it.
+    layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 void UserExportDlg::slotBookChanged()

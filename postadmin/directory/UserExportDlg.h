@@ -56,5 +56,4 @@ private:
     bool m_groups;
     DBTable *m_books = nullptr;
     DBTransTab *m_trans = nullptr;
-    QByteArray m_call;
 };

@@ -8,6 +8,7 @@
 // and the apply paths. Modal dialogs are answered through the seam.
 
 #include "AddressBookList.h"
+#include "accounts_server.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBRow.h"
@@ -34,15 +35,6 @@
 
 namespace directorytest {
 
-inline const DBCOL userCols[] = {
-    {TinyDBString, "Name", 1},                  {TinyDBString, "Domain", 1},         {TinyDBInt, "Account_enabled", 0},
-    {TinyDBInt, "Auth_type", 0},                {TinyDBPwd, "Password", 0},          {TinyDBPwd, "PIN", 0},
-    {TinyDBInt, "Rights", 0},                   {TinyDBIdList, "Groups", 0},         {TinyDBIdList, "MailAddress", 0},
-    {TinyDBInt, "ForwardMode", 0},              {TinyDBIdList, "ForwardAddress", 0}, {TinyDBString, "HomeServer", 0},
-    {TinyDBString, "MailboxLocation", 0},       {TinyDBInt64, "Qstorage", 0},        {TinyDBInt, "Qmessage", 0},
-    {TinyDBInt64, "MaxOutgoingMessageSize", 0}, {TinyDBInt, "DefSpamFilter", 0},     {TinyDBString, "Fullname", 0},
-    {TinyDBString, "Description", 0},           {TinyDBString, "Email", 0},          {TinyDBIdList, "Authorization", 0},
-    {TinyDBInt, "$RowSource", 0},               {0, nullptr, 0}};
 inline const DBCOL groupCols[] = {{TinyDBString, "Name", 1},      {TinyDBString, "Domain", 1},
                                   {TinyDBString, "Description", 0}, {TinyDBInt, "Rights", 0},
                                   {TinyDBIdList, "MailAddress", 0}, {TinyDBIdList, "Authorization", 0},
@@ -67,7 +59,7 @@ public:
     {
         DBConn *conn = utDB();
         m_where = (QStringLiteral("Domain=\"") + dbEscape(domain) + u'"').toUtf8();
-        users = std::make_unique<DBTable>(conn, QStringLiteral("User"), userCols, true, true, m_where.constData(),
+        users = std::make_unique<DBTable>(conn, QStringLiteral("User"), accountUserCols, true, true, m_where.constData(),
                                           nullptr, true);
         groups = std::make_unique<DBTable>(conn, QStringLiteral("Group"), groupCols, true, true, m_where.constData(),
                                            nullptr, true);
@@ -240,6 +232,23 @@ public:
                 return dynamic_cast<VCheckListItem *>(it);
         }
         return nullptr;
+    }
+
+    // One column of the row named `name` of a server table's rows;
+    // "<none>" without such a row.
+    static QString cell(const SimResult &r, const QString &name, const QString &column)
+    {
+        int nameAt = -1, at = -1;
+        for (int i = 0; i < r.columns.size(); ++i) {
+            if (r.columns.at(i).name == QLatin1String("Name"))
+                nameAt = i;
+            if (r.columns.at(i).name.compare(column, Qt::CaseInsensitive) == 0)
+                at = i;
+        }
+        for (const QVariantList &row : r.rows)
+            if (row.value(nameAt).toString() == name)
+                return row.value(at).toString();
+        return QStringLiteral("<none>");
     }
 
     // The form's search box.

@@ -16,20 +16,6 @@ namespace {
 
 const QString corp = QStringLiteral("corp.example.net");
 
-QString cell(const SimResult &r, const QString &name, const QString &column)
-{
-    int nameAt = -1, at = -1;
-    for (int i = 0; i < r.columns.size(); ++i) {
-        if (r.columns.at(i).name == QLatin1String("Name"))
-            nameAt = i;
-        if (r.columns.at(i).name.compare(column, Qt::CaseInsensitive) == 0)
-            at = i;
-    }
-    for (const QVariantList &row : r.rows)
-        if (row.value(nameAt).toString() == name)
-            return row.value(at).toString();
-    return QStringLiteral("<none>");
-}
 
 } // namespace
 
@@ -103,7 +89,7 @@ private slots:
         QCOMPARE(s.changes(), QStringList{QStringLiteral("update %1 where Name='%2' and Domain='corp.example.net' "
                                                          "controls LdapActiveSet=1")
                                               .arg(table, chosen)});
-        QCOMPARE(cell(s.sim->rows(table), chosen, "$RowActive"), QStringLiteral("1"));
+        QCOMPARE(DirectoryConsole::cell(s.sim->rows(table), chosen, "$RowActive"), QStringLiteral("1"));
         // Opened again, the picker no longer lists it.
         QStringList again;
         s.activationPicker = [&](directorytest::ActivationPicker *p) { again = DirectoryConsole::listed(p); };

@@ -306,13 +306,9 @@ private slots:
         auto d = dialog(h.get());
         QVERIFY(d);
         d->show();
-        d->m_cboFrom->setCurrentIndex(d->adsPosition());
-        d->m_cboBaseDn->setEditText(corp);
-        d->m_cboServer->setEditText(QStringLiteral("dc1.corp.example.net"));
-        d->m_edUser->setText(QStringLiteral("mailadmin"));
-        d->m_edPass->setText(QStringLiteral("sample-bind"));
-        d->m_btnOK->click();
-        QVERIFY(waitUntil([&] { return !d->isVisible(); }));
+        DirectoryConsole::fill(d.get(), d->adsPosition(), corp, QStringLiteral("dc1.corp.example.net"),
+                               QStringLiteral("mailadmin"), QStringLiteral("sample-bind"));
+        QVERIFY(!d->isVisible());
         QCOMPARE(d->result(), int(QDialog::Accepted));
         QCOMPARE(d->m_authType, int(UserImportLoginDlg::AuthActiveDirectory));
         QVERIFY(d->m_importTable);
@@ -350,15 +346,10 @@ private slots:
         auto d = dialog(h.get());
         QVERIFY(d);
         d->show();
-        d->m_cboFrom->setCurrentIndex(d->adsPosition());
-        d->m_cboBaseDn->setEditText(domain);
-        d->m_cboServer->setEditText(server);
         // The bind name carries its own domain, so that only the base
         // differs for the bad DN.
-        d->m_edUser->setText(QStringLiteral("mailadmin@corp.example.net"));
-        d->m_edPass->setText(password);
-        d->m_btnOK->click();
-        QVERIFY(waitUntil([&] { return s.boxes() > 0; }));
+        DirectoryConsole::fill(d.get(), d->adsPosition(), domain, server, QStringLiteral("mailadmin@corp.example.net"),
+                               password);
         QCOMPARE(s.boxTexts(), QStringList{box});
         QVERIFY(d->isVisible());
         QVERIFY(d->m_btnOK->isEnabled());
@@ -378,13 +369,9 @@ private slots:
         auto d = dialog(h.get());
         QVERIFY(d);
         d->show();
-        d->m_cboFrom->setCurrentIndex(d->adsPosition());
-        d->m_cboBaseDn->setEditText(corp);
-        d->m_cboServer->setEditText(QStringLiteral("dc1.corp.example.net"));
-        d->m_edUser->setText(QStringLiteral("mailadmin"));
-        d->m_edPass->setText(QStringLiteral("sample-bind"));
-        d->m_btnOK->click();
-        QVERIFY(waitUntil([&] { return !d->isVisible(); }));
+        DirectoryConsole::fill(d.get(), d->adsPosition(), corp, QStringLiteral("dc1.corp.example.net"),
+                               QStringLiteral("mailadmin"), QStringLiteral("sample-bind"));
+        QVERIFY(!d->isVisible());
         QCOMPARE(s.boxes(), 0);
         QCOMPARE(d->m_importTable->rows().size(), size_t(3));
         for (const auto &row : d->m_importTable->rows())

@@ -23,20 +23,6 @@ void addEntry(SimEngine &engine, const QString &name, const QString &fullName = 
 }
 
 // The column of the first row of "User" whose Name is `name`.
-QString cell(const SimResult &r, const QString &name, const QString &column)
-{
-    int nameAt = -1, at = -1;
-    for (int i = 0; i < r.columns.size(); ++i) {
-        if (r.columns.at(i).name == QLatin1String("Name"))
-            nameAt = i;
-        if (r.columns.at(i).name.compare(column, Qt::CaseInsensitive) == 0)
-            at = i;
-    }
-    for (const QVariantList &row : r.rows)
-        if (row.value(nameAt).toString() == name)
-            return row.value(at).isNull() ? QStringLiteral("<null>") : row.value(at).toString();
-    return QStringLiteral("<none>");
-}
 
 } // namespace
 
@@ -96,15 +82,15 @@ private slots:
             QVERIFY2(st.endsWith(QLatin1String(" controls ProviderID=0")), qPrintable(st));
         }
         const SimResult r = s.sim->rows(QStringLiteral("User"));
-        QCOMPARE(cell(r, "ahall", "Fullname"), QStringLiteral("Alice Hall"));
-        QCOMPARE(cell(r, "ahall", "Description"), QStringLiteral("Research"));
-        QCOMPARE(cell(r, "ahall", "Domain"), corp);
-        QCOMPARE(cell(r, "ahall", "Auth_type"), QStringLiteral("3"));
-        QCOMPARE(cell(r, "ahall", "Account_enabled"), QStringLiteral("1"));
-        QCOMPARE(cell(r, "ahall", "DefSpamFilter"), QStringLiteral("1"));
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "Fullname"), QStringLiteral("Alice Hall"));
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "Description"), QStringLiteral("Research"));
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "Domain"), corp);
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "Auth_type"), QStringLiteral("3"));
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "Account_enabled"), QStringLiteral("1"));
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "DefSpamFilter"), QStringLiteral("1"));
         for (const char *size : {"Qstorage", "Qmessage", "MaxOutgoingMessageSize", "Rights"})
-            QCOMPARE(cell(r, "bking", size), QStringLiteral("0"));
-        QCOMPARE(cell(r, "bking", "Password"), QString());
+            QCOMPARE(DirectoryConsole::cell(r, "bking", size), QStringLiteral("0"));
+        QCOMPARE(DirectoryConsole::cell(r, "bking", "Password"), QString());
     }
 
     // A template's columns without "pwd.sha"; the empty password stored
@@ -139,13 +125,13 @@ private slots:
         QCOMPARE(row->text("Password"), QStringLiteral("NUL.SHA:"));
         QVERIFY(h->apply(h->users.get()));
         const SimResult r = s.sim->rows(QStringLiteral("User"));
-        QCOMPARE(cell(r, "ahall", "Auth_type"), QStringLiteral("0"));
-        QCOMPARE(cell(r, "ahall", "Rights"), QStringLiteral("1"));
-        QCOMPARE(cell(r, "ahall", "Qstorage"), QStringLiteral("1048576"));
-        QCOMPARE(cell(r, "ahall", "MaxOutgoingMessageSize"), QStringLiteral("2048"));
-        QCOMPARE(cell(r, "ahall", "ForwardAddress"), QStringLiteral("archive@example.org"));
-        QCOMPARE(cell(r, "ahall", "Authorization"), QStringLiteral("vpb.webadmin"));
-        const QString stored = cell(r, "ahall", "Password");
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "Auth_type"), QStringLiteral("0"));
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "Rights"), QStringLiteral("1"));
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "Qstorage"), QStringLiteral("1048576"));
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "MaxOutgoingMessageSize"), QStringLiteral("2048"));
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "ForwardAddress"), QStringLiteral("archive@example.org"));
+        QCOMPARE(DirectoryConsole::cell(r, "ahall", "Authorization"), QStringLiteral("vpb.webadmin"));
+        const QString stored = DirectoryConsole::cell(r, "ahall", "Password");
         QVERIFY2(!stored.isEmpty() && stored != QLatin1String("NUL.SHA:"), qPrintable(stored));
     }
 
