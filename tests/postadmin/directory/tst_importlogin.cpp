@@ -378,6 +378,25 @@ private slots:
             QVERIFY(!row->text("UserName").isEmpty());
     }
 
+    // Two rows, both without a login name: the first one's text in a
+    // warning, no accounts.
+    void reportRowsAloneAreAnError()
+    {
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("LdapTestDirectoryEntry")));
+        for (const char *text : {"Invalid DN syntax", "Cannot contact the LDAP server."})
+            QVERIFY(addFakeDirectoryEntry(s.sim->engine(), {QStringLiteral("dc1.corp.example.net"), QString(),
+                                                            QString(), QLatin1String(text), true}));
+        auto h = s.open(corp);
+        QVERIFY(h);
+        auto d = dialog(h.get());
+        QVERIFY(d);
+        d->show();
+        DirectoryConsole::fill(d.get(), d->adsPosition(), corp, QStringLiteral("dc1.corp.example.net"),
+                               QStringLiteral("mailadmin"), QStringLiteral("sample-bind"));
+        QVERIFY(d->isVisible());
+        QCOMPARE(s.boxTexts(), QStringList{"<nobr>Cannot bind to LDAP server (invalid DN syntax).</nobr>"});
+    }
+
     // ---- The bind password ----
 
     void bindPasswordNeverLeaks()
