@@ -136,6 +136,7 @@ public:
         DBRow *target = targetRow(notFirst);
         if (!target)
             return;
+        const Plan &plan = planFor(entry, target);
         const DBRow *tpl = currentTemplate();
         if (tpl) {
             copy(tpl, target, {"Auth_type", "Rights", "Groups", "Qstorage", "Qmessage", "DefSpamFilter",
@@ -146,16 +147,12 @@ public:
             target->set("Password", vpbUtSetPasswordEx(QLatin1String(""), sha));
             copy(tpl, target, {"MailAddress", "ForwardMode", "ForwardAddress"});
         } else {
-            UserWiz::setDefaultValues(target);
-            target->set("Auth_type", qint64(m_authType));
+            // The defaults of a new user, made once per OK.
+            copyPairs(plan.defaults.get(), target, plan.defaultPairs);
         }
-        target->set("Name", entry->text("UserName"));
-        target->set("Fullname", entry->text("FullName"));
-        target->set("Description", entry->text("Description"));
-        target->set("Account_enabled", qint64(1));
-        target->set("Domain", m_domain);
-        target->set("PIN", QString());
-        target->set("HomeServer", QString());
+        copyPairs(entry, target, plan.entryPairs);
+        for (const auto &[index, value] : plan.fixed)
+            target->set(index, value);
     }
 
     void activateADUser(DBRow *entry, bool notFirst)
@@ -163,14 +160,7 @@ public:
         DBRow *target = targetRow(notFirst);
         if (!target)
             return;
-        if (m_groups)
-            copy(entry, target, {"Name", "Domain", "Description", "Rights", "MailAddress", "Authorization"});
-        else
-            copy(entry, target,
-                 {"Name", "Domain", "Account_enabled", "Auth_type", "Rights", "Groups", "MailAddress", "ForwardMode",
-                  "ForwardAddress", "PIN", "HomeServer", "MailboxLocation", "Qstorage", "Qmessage",
-                  "MaxOutgoingMessageSize", "DefSpamFilter", "Fullname", "Description", "Email", "Authorization"});
-        copy(entry, target, {"$RowSource"});
+        copyPairs(entry, target, planFor(entry, target).entryPairs);
     }
 
     // ---- The form's slots ----
@@ -328,6 +318,7 @@ protected:
     void fromDialog() override
     {
         m_result.clear();
+        m_plan = Plan();
         bool notFirst = false;
         for (DBRow *row : checkedRows()) {
             if (m_mode == Import)
@@ -348,15 +339,16 @@ protected:
         QSet<const DBRow *> written(m_result.cbegin(), m_result.cend());
         written.insert(own);
         QSet<QString> keys;
+        keys.reserve(qsizetype(this->m_table->rows().size() + m_result.size() + 1));
         for (const auto &row : this->m_table->rows()) {
             if (!written.contains(row.get()))
-                keys.insert(directory::accountKey(row->text("Domain"), row->text("Name")));
+                keys.insert(keyOf(row.get()));
         }
         bool clash = false;
         std::vector<DBRow *> mine{own};
         mine.insert(mine.end(), m_result.cbegin(), m_result.cend());
         for (DBRow *row : mine) {
-            const QString key = directory::accountKey(row->text("Domain"), row->text("Name"));
+            const QString key = keyOf(row);
             if (keys.contains(key)) {
                 clash = true;
                 break;
@@ -372,6 +364,95 @@ protected:
     }
 
 private:
+    // What one OK writes, with the column positions looked up once: value
+    // pairs (entry column, target column), the defaults of a new user and
+    // the fixed values.
+    struct Plan
+    {
+        bool made = false;
+        std::vector<std::pair<int, int>> entryPairs;
+        std::unique_ptr<DBRow> defaults;
+        std::vector<std::pair<int, int>> defaultPairs;
+        std::vector<std::pair<int, QString>> fixed;
+    };
+
+    static std::vector<std::pair<int, int>> pairs(const DBRow *from, const DBRow *to,
+                                                  std::initializer_list<std::pair<const char *, const char *>> columns)
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const auto &[source, target] : columns) {
+            const int at = to->kols() ? to->kols()->indexOf(QLatin1String(target)) : -1;
+            if (at < 0)
+                continue; // the target table lacks it
+            const int from_ = from->kols() ? from->kols()->indexOf(QLatin1String(source)) : -1;
+            out.emplace_back(from_, at);
+        }
+        return out;
+    }
+
+    static void copyPairs(const DBRow *from, DBRow *to, const std::vector<std::pair<int, int>> &columns)
+    {
+        for (const auto &[source, target] : columns)
+            to->set(target, source >= 0 ? from->text(source) : QString());
+    }
+
+    const Plan &planFor(const DBRow *entry, const DBRow *target)
+    {
+        if (m_plan.made)
+            return m_plan;
+        m_plan.made = true;
+        if (m_mode == Import) {
+            m_plan.entryPairs = pairs(entry, target, {{"UserName", "Name"}, {"FullName", "Fullname"},
+                                                      {"Description", "Description"}});
+            m_plan.defaults = std::make_unique<DBRow>(target->kols(), false);
+            UserWiz::setDefaultValues(m_plan.defaults.get());
+            m_plan.defaults->set("Auth_type", qint64(m_authType));
+            m_plan.defaultPairs = pairs(m_plan.defaults.get(), target,
+                                        {{"Description", "Description"}, {"Groups", "Groups"},
+                                         {"MailAddress", "MailAddress"}, {"ForwardAddress", "ForwardAddress"},
+                                         {"Authorization", "Authorization"}, {"Auth_type", "Auth_type"},
+                                         {"Rights", "Rights"}, {"Qstorage", "Qstorage"}, {"Qmessage", "Qmessage"},
+                                         {"MaxOutgoingMessageSize", "MaxOutgoingMessageSize"},
+                                         {"ForwardMode", "ForwardMode"}, {"DefSpamFilter", "DefSpamFilter"}});
+            const std::pair<const char *, QString> fixed[] = {{"Account_enabled", QStringLiteral("1")},
+                                                              {"Domain", m_domain},
+                                                              {"PIN", QString()},
+                                                              {"HomeServer", QString()}};
+            for (const auto &[column, value] : fixed) {
+                const int at = target->kols() ? target->kols()->indexOf(QLatin1String(column)) : -1;
+                if (at >= 0)
+                    m_plan.fixed.emplace_back(at, value);
+            }
+        } else if (m_groups) {
+            m_plan.entryPairs = pairs(entry, target,
+                                      {{"Name", "Name"}, {"Domain", "Domain"}, {"Description", "Description"},
+                                       {"Rights", "Rights"}, {"MailAddress", "MailAddress"},
+                                       {"Authorization", "Authorization"}, {"$RowSource", "$RowSource"}});
+        } else {
+            m_plan.entryPairs = pairs(
+                entry, target,
+                {{"Name", "Name"}, {"Domain", "Domain"}, {"Account_enabled", "Account_enabled"},
+                 {"Auth_type", "Auth_type"}, {"Rights", "Rights"}, {"Groups", "Groups"},
+                 {"MailAddress", "MailAddress"}, {"ForwardMode", "ForwardMode"},
+                 {"ForwardAddress", "ForwardAddress"}, {"PIN", "PIN"}, {"HomeServer", "HomeServer"},
+                 {"MailboxLocation", "MailboxLocation"}, {"Qstorage", "Qstorage"}, {"Qmessage", "Qmessage"},
+                 {"MaxOutgoingMessageSize", "MaxOutgoingMessageSize"}, {"DefSpamFilter", "DefSpamFilter"},
+                 {"Fullname", "Fullname"}, {"Description", "Description"}, {"Email", "Email"},
+                 {"Authorization", "Authorization"}, {"$RowSource", "$RowSource"}});
+        }
+        return m_plan;
+    }
+
+    // The lower-cased key of a row of the caller's table.
+    QString keyOf(const DBRow *row) const
+    {
+        if (m_keyDomain < 0 && row->kols()) {
+            m_keyDomain = row->kols()->indexOf(QStringLiteral("Domain"));
+            m_keyName = row->kols()->indexOf(QStringLiteral("Name"));
+        }
+        return directory::accountKey(row->text(m_keyDomain), row->text(m_keyName));
+    }
+
     static bool isChecked(const DBRow *row)
     {
         return row->text(DirectoryCheckItem<VCheckListItem>::checkColumn()).trimmed().toInt() != 0;
@@ -430,7 +511,7 @@ private:
             m_existing.reserve(qsizetype(this->m_table->rows().size()));
             for (const auto &row : this->m_table->rows()) {
                 if (row.get() != this->row())
-                    m_existing.insert(directory::accountKey(row->text("Domain"), row->text("Name")));
+                    m_existing.insert(keyOf(row.get()));
             }
         }
         m_eligible.clear();
@@ -531,4 +612,7 @@ private:
     QSet<const DBRow *> m_eligible;
     int m_checked = 0;
     bool m_prepared = false;
+    Plan m_plan;
+    mutable int m_keyDomain = -1;
+    mutable int m_keyName = -1;
 };
