@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QSet>
 
+#include <optional>
+
 #include <cstdio>
 
 namespace {
@@ -876,6 +878,20 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
     QList<SimStore::Term> where;
     if (const int code = conditions(table, st.conditions, &where))
         return SimResult::error(code);
+    // The directory controls: ProviderID=n addresses the rows of that
+    // provider (0: the local ones).
+    const int sourceColumn = table.columnIndex(QStringLiteral("$RowSource"));
+    const int activeColumn = table.columnIndex(QStringLiteral("$RowActive"));
+    const auto control = [&st](const char *name) -> std::optional<qint64> {
+        for (const SimStatement::Pair &opt : st.controls) {
+            if (opt.name.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0)
+                return opt.value.text.trimmed().toLongLong();
+        }
+        return std::nullopt;
+    };
+    const std::optional<qint64> provider = control("ProviderID");
+    if (provider && sourceColumn >= 0 && st.kind != SimStatement::Kind::Insert)
+        where.append({sourceColumn, *provider});
 
     // Nor does it read or set a server-only column (not even through a
     // condition, whose count of changed rows would tell its value) or set a
@@ -901,6 +917,7 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
     switch (st.kind) {
     case SimStatement::Kind::Select: {
         QList<int> columns;
+        QList<int> marks; // positions of the client mark in the answer
         if (st.allColumns) {
             for (int i = 0; i < table.columns.size(); ++i) {
                 if (direct || !table.columns.at(i).serverOnly)
@@ -908,6 +925,10 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
             }
         } else {
             for (const QString &name : st.columns) {
+                if (name == SimStatement::clientMark()) {
+                    marks.append(columns.size() + marks.size());
+                    continue;
+                }
                 const int index = table.columnIndex(name);
                 if (index < 0)
                     return SimResult::error(TinyDBErrColumnNotFound);
@@ -916,6 +937,12 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
                 columns.append(index);
             }
         }
+        // Directory rows not active yet: listed only with LDAPListInactive
+        // = 1, and then alone.
+        const bool directoryRows = sourceColumn >= 0 && activeColumn >= 0 && !direct;
+        const bool inactiveOnly = directoryRows && control("LDAPListInactive").value_or(0) != 0;
+        if (inactiveOnly)
+            where.append({activeColumn, qint64(0)});
         SimResult r;
         for (int index : std::as_const(columns)) {
             const SimColumnDef &c = table.columns.at(index);
@@ -929,7 +956,8 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
         const bool plain = std::none_of(columns.cbegin(), columns.cend(), [&](int index) {
             return overrides.contains(index) || table.columns.at(index).liveValue;
         });
-        if (wire && plain) {
+        // Rows the reply leaves out, and the client mark, take the long way.
+        if (wire && plain && !directoryRows && marks.isEmpty()) {
             // Stored values only: each becomes its wire cell as it is read.
             QList<int> types;
             for (int index : std::as_const(columns))
@@ -949,10 +977,22 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
             *wire = std::move(reply);
             return r;
         }
+        const qsizetype shown = columns.size();
+        if (directoryRows)
+            columns << sourceColumn << activeColumn;
         QList<QVariantList> stored;
         const SimStore::Outcome o = m_store.select(table, columns, where, &stored);
         if (o.code)
             return SimResult::error(o.code, o.syserr);
+        if (directoryRows) {
+            stored.removeIf([shown, inactiveOnly](const QVariantList &row) {
+                const bool inactive = row.value(shown).toLongLong() != 0 && row.value(shown + 1).toLongLong() == 0;
+                return inactive != inactiveOnly;
+            });
+            for (QVariantList &row : stored)
+                row.resize(shown);
+            columns.resize(shown);
+        }
         // The stored rows become the cells in place: a large table is held
         // once, not twice.
         for (QVariantList &row : stored) {
@@ -964,6 +1004,11 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
                                                  : c.liveValue               ? c.liveValue()
                                                                              : std::move(cell));
             }
+        }
+        for (int at : std::as_const(marks)) {
+            r.columns.insert(at, {SimStatement::clientMark(), TinyDBInt, 0u});
+            for (QVariantList &row : stored)
+                row.insert(at, QVariant());
         }
         r.rows = std::move(stored);
         r.affected = r.rows.size();
@@ -986,9 +1031,23 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
         if (const int code = assignments(table, st.assignments, &values))
             return SimResult::error(code);
         if (values.isEmpty()) {
+            // A directory row switched active (LdapActiveSet=1) or back
+            // (LdapActiveReSet=1); otherwise accepted without effect.
+            const bool set = control("LdapActiveSet").value_or(0) != 0;
+            const bool reset = control("LdapActiveReSet").value_or(0) != 0;
+            if ((set || reset) && activeColumn >= 0 && sourceColumn >= 0) {
+                QList<QVariantList> found;
+                if (const SimStore::Outcome o = m_store.select(table, {sourceColumn}, where, &found); o.code)
+                    return SimResult::error(o.code, o.syserr);
+                // A local row has nothing to switch.
+                if (std::any_of(found.cbegin(), found.cend(),
+                                [](const QVariantList &row) { return row.value(0).toLongLong() != 0; }))
+                    return update(table, {{activeColumn, qint64(set ? 1 : 0), false}}, where,
+                              {table.columns.at(activeColumn).name});
+            }
             SimResult r;
             r.cmd = commandLetter(st.kind);
-            return r; // directory row set or reset: accepted without effect
+            return r;
         }
         QStringList setColumns;
         for (const SimStore::Assignment &a : std::as_const(values))

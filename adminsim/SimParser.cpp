@@ -86,6 +86,18 @@ bool SimParser::identifier(QString *out)
     return true;
 }
 
+bool SimParser::selectColumn(QString *out)
+{
+    skipSpace();
+    const QLatin1StringView mark = SimStatement::clientMark();
+    if (QStringView(m_text).mid(m_pos).startsWith(mark)) {
+        m_pos += mark.size();
+        *out = mark;
+        return true;
+    }
+    return identifier(out);
+}
+
 bool SimParser::peekKeyword(const char *word) const
 {
     qsizetype p = m_pos;
@@ -154,9 +166,9 @@ bool SimParser::select(SimStatement *st)
         st->allColumns = true;
     } else {
         QString first;
-        if (!identifier(&first))
+        if (!selectColumn(&first))
             return false;
-        if (punct(u'(')) {
+        if (first != SimStatement::clientMark() && punct(u'(')) {
             if (first.compare(QLatin1StringView("count"), Qt::CaseInsensitive) == 0
                 && punct(u')')) {
                 if (peekKeyword("from")) {
@@ -188,7 +200,7 @@ bool SimParser::select(SimStatement *st)
             st->columns.append(first);
             while (punct(u',')) {
                 QString col;
-                if (!identifier(&col))
+                if (!selectColumn(&col))
                     return false;
                 st->columns.append(col);
             }

@@ -41,6 +41,8 @@ private:
     bool argument(SimStatement::Literal *out);
 
     bool identifier(QString *out);
+    // A name of a select list: an identifier or the client mark.
+    bool selectColumn(QString *out);
     bool keyword(const char *word); // consumes the word when it is next
     bool expectKeyword(const char *word);
     bool peekKeyword(const char *word) const;

@@ -44,4 +44,7 @@ struct SimStatement
     }
     // The words adminsim's own log uses for the statement kind.
     QString kindName() const;
+    // A client's own mark in a select list: an empty integer column of the
+    // answer, never stored, and no name anywhere else.
+    static QLatin1StringView clientMark() { return QLatin1StringView("***IsChecked***"); }
 };

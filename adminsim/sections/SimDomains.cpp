@@ -5,6 +5,8 @@
 #include "tinydb_defs.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
 
 #include <algorithm>
@@ -194,11 +196,30 @@ SimProcedure logoDefault(SimEngine &engine)
 
 const QString directoryTableName = QStringLiteral("LdapTestDirectory");
 
-SimTable::Row directoryRow(const SimFakeDirectory &d, const QString &user, const QString &password)
+// The bind passwords of the directories added at run time, by engine:
+// kept in memory only, so that neither the database file nor a log ever
+// holds one.
+struct BindSecrets
+{
+    QMutex mutex;
+    QHash<const SimEngine *, QHash<QString, QString>> byEngine;
+};
+
+BindSecrets &bindSecrets()
+{
+    static BindSecrets secrets;
+    return secrets;
+}
+
+QString secretKey(const QString &host, const QString &user)
+{
+    return host.toLower() + u'\n' + user.toLower();
+}
+
+SimTable::Row directoryRow(const SimFakeDirectory &d, const QString &user)
 {
     return {{QStringLiteral("Host"), d.host},
             {QStringLiteral("BindUser"), user},
-            {QStringLiteral("BindSecret"), password},
             {QStringLiteral("PlainPort"), QString::number(d.plainPort)},
             {QStringLiteral("SecurePort"), QString::number(d.securePort)},
             {QStringLiteral("Kind"), d.kind},
@@ -236,33 +257,24 @@ SimTable directoryTable()
     SimTable t;
     t.name = directoryTableName;
     t.columns = {simColumn("Host", TinyDBString, true), simColumn("BindUser", TinyDBString, true),
-                 simColumn("BindSecret", TinyDBString),   simColumn("PlainPort", TinyDBInt),
+                 simColumn("PlainPort", TinyDBInt),
                  simColumn("SecurePort", TinyDBInt),      simColumn("Kind", TinyDBString),
                  simColumn("Base", TinyDBString),         simColumn("Extensions", TinyDBInt)};
     t.serverOnly = true;
     for (const SimFakeDirectory &d : sampleDirectories()) {
         for (const auto &[user, password] : d.users)
-            t.sampleRows << directoryRow(d, user, password);
+            t.sampleRows << directoryRow(d, user);
     }
     return t;
 }
 
-struct DirectoryEntry
-{
-    QString user;
-    QString password;
-    int plainPort = 0;
-    int securePort = 0;
-    QString kind;
-    QString base;
-    bool extensions = false;
-};
 
-// The bind entries of the directory on `host`.
-QList<DirectoryEntry> directoryEntries(SimEngine &engine, const QString &host)
+} // namespace
+
+QList<SimDirectoryBind> simDirectoryBinds(SimEngine &engine, const QString &host)
 {
     const SimResult all = engine.rows(directoryTableName);
-    QList<DirectoryEntry> out;
+    QList<SimDirectoryBind> out;
     if (!all.ok())
         return out;
     QMap<QString, int> at;
@@ -272,7 +284,8 @@ QList<DirectoryEntry> directoryEntries(SimEngine &engine, const QString &host)
         const auto cell = [&](const char *column) { return row.value(at.value(QLatin1StringView(column))); };
         if (cell("Host").toString().compare(host, Qt::CaseInsensitive) != 0)
             continue;
-        out << DirectoryEntry{cell("BindUser").toString(),   cell("BindSecret").toString(),
+        const QString user = cell("BindUser").toString();
+        out << SimDirectoryBind{user,                          bindSecret(engine, cell("Host").toString(), user),
                               cell("PlainPort").toInt(),     cell("SecurePort").toInt(),
                               cell("Kind").toString(),       cell("Base").toString(),
                               cell("Extensions").toInt() != 0};
@@ -280,18 +293,9 @@ QList<DirectoryEntry> directoryEntries(SimEngine &engine, const QString &host)
     return out;
 }
 
-// "ldaps://host:port" with the scheme and the port optional.
-struct DirectoryAddress
+SimDirectoryAddress simParseDirectoryAddress(const QString &text)
 {
-    QString host;
-    int port = 0; // 0: the scheme's default
-    bool secure = false;
-    bool valid = false;
-};
-
-DirectoryAddress parseAddress(const QString &text)
-{
-    DirectoryAddress a;
+    SimDirectoryAddress a;
     QString rest = text;
     if (rest.startsWith(QLatin1String("ldaps://"), Qt::CaseInsensitive)) {
         a.secure = true;
@@ -316,8 +320,7 @@ DirectoryAddress parseAddress(const QString &text)
     return a;
 }
 
-// A distinguished name: attribute=value parts separated by commas.
-bool isDistinguishedName(const QString &text)
+bool simIsDistinguishedName(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return false;
@@ -335,6 +338,8 @@ bool isDistinguishedName(const QString &text)
     }
     return true;
 }
+
+namespace {
 
 SimResult directoryAnswer(const QString &message, int result)
 {
@@ -372,15 +377,15 @@ SimResult testDirectory(SimEngine &engine, const QStringList &args, QString *hos
         if (storedDomain.isEmpty())
             return directoryAnswer(QStringLiteral("Domain is not mapped to any LDAP server."), 1);
     }
-    const DirectoryAddress address = parseAddress(args.at(1));
+    const SimDirectoryAddress address = simParseDirectoryAddress(args.at(1));
     if (address.valid)
         *host = address.host;
-    const QList<DirectoryEntry> entries = address.valid ? directoryEntries(engine, address.host)
-                                                        : QList<DirectoryEntry>();
+    const QList<SimDirectoryBind> entries = address.valid ? simDirectoryBinds(engine, address.host)
+                                                        : QList<SimDirectoryBind>();
     const QString cannotConnect = QStringLiteral("Can't connect to LDAP server");
     if (entries.isEmpty())
         return directoryAnswer(cannotConnect, 81);
-    const DirectoryEntry &directory = entries.first();
+    const SimDirectoryBind &directory = entries.first();
     if (address.secure) {
         if (directory.securePort == 0)
             return directoryAnswer(QStringLiteral("Cannot contact the LDAP server."), 81);
@@ -389,10 +394,10 @@ SimResult testDirectory(SimEngine &engine, const QStringList &args, QString *hos
     } else if (directory.plainPort == 0 || (address.port ? address.port : 389) != directory.plainPort) {
         return directoryAnswer(cannotConnect, 81);
     }
-    if (!isDistinguishedName(base) || (user.contains(u'=') && !isDistinguishedName(user)))
+    if (!simIsDistinguishedName(base) || (user.contains(u'=') && !simIsDistinguishedName(user)))
         return directoryAnswer(QStringLiteral("Invalid DN syntax"), 34);
 
-    const auto entry = std::find_if(entries.cbegin(), entries.cend(), [&user](const DirectoryEntry &e) {
+    const auto entry = std::find_if(entries.cbegin(), entries.cend(), [&user](const SimDirectoryBind &e) {
         return e.user.compare(user, Qt::CaseInsensitive) == 0;
     });
     const bool bound = entry != entries.cend()
@@ -437,15 +442,46 @@ SimProcedure directoryTest(SimEngine &engine)
 bool addFakeDirectory(SimEngine &engine, const SimFakeDirectory &directory, QString *error)
 {
     for (const auto &[user, password] : directory.users) {
-        if (!engine.insertRow(directoryTableName, directoryRow(directory, user, password), error))
+        if (!engine.insertRow(directoryTableName, directoryRow(directory, user), error))
             return false;
+        BindSecrets &secrets = bindSecrets();
+        QMutexLocker lock(&secrets.mutex);
+        secrets.byEngine[&engine].insert(secretKey(directory.host, user), password);
     }
     return true;
 }
 
 bool clearFakeDirectories(SimEngine &engine, QString *error)
 {
+    {
+        BindSecrets &secrets = bindSecrets();
+        QMutexLocker lock(&secrets.mutex);
+        secrets.byEngine.remove(&engine);
+    }
     return engine.clearTable(directoryTableName, error);
+}
+
+QString bindSecret(SimEngine &engine, const QString &host, const QString &user)
+{
+    {
+        BindSecrets &secrets = bindSecrets();
+        QMutexLocker lock(&secrets.mutex);
+        const auto own = secrets.byEngine.constFind(&engine);
+        if (own != secrets.byEngine.cend()) {
+            const auto found = own->constFind(secretKey(host, user));
+            if (found != own->cend())
+                return *found;
+        }
+    }
+    // The sample directories' passwords are derived, never stored.
+    for (const SimFakeDirectory &d : sampleDirectories()) {
+        if (d.host.compare(host, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const auto &[name, password] : d.users)
+            if (name.compare(user, Qt::CaseInsensitive) == 0)
+                return password;
+    }
+    return QString();
 }
 
 void installDomains(SimEngine &engine)

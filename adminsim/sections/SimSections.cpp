@@ -4,6 +4,7 @@
 #include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
 #include "SimDefinitions.h"
+#include "SimDirectory.h"
 #include "SimDomains.h"
 #include "SimEngine.h"
 #include "SimEtrn.h"
@@ -38,6 +39,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Services"), installServices},
         {QStringLiteral("Aliases"), installAliases},
         {QStringLiteral("Templates"), installTemplates},
+        {QStringLiteral("Directory"), installDirectory},
         {QStringLiteral("Smtp"), installSmtp},
         {QStringLiteral("SpamFilter"), installSpamFilter},
         {QStringLiteral("Antivirus"), installAntivirus},

@@ -255,7 +255,7 @@ public:
         if (!(m_flags & FlagLdap))
             return false;
         std::unique_ptr<UserActivatePicker> picker = UserActivatePicker::create(
-            this, row, nullptr, currentDomain(), (m_flags & FlagGroups) != 0);
+            this, this->table(), row, nullptr, currentDomain(), (m_flags & FlagGroups) != 0);
         if (!picker) {
             UtDebugObject::s_instance->warning("DomainFormList::activateLdap(): no activation picker");
             return false;

@@ -24,12 +24,12 @@ bool UserActivatePicker::hasFactory()
     return bool(factoryHolder());
 }
 
-std::unique_ptr<UserActivatePicker> UserActivatePicker::create(QWidget *parent, DBRow *row,
+std::unique_ptr<UserActivatePicker> UserActivatePicker::create(QWidget *parent, DBTable *table, DBRow *row,
                                                                DBTable *templates,
                                                                const QString &domain, bool groups)
 {
     const Factory &factory = factoryHolder();
     if (!factory)
         return nullptr;
-    return factory(parent, row, templates, domain, groups);
+    return factory(parent, table, row, templates, domain, groups);
 }

@@ -21,7 +21,7 @@ class UserActivatePicker
 {
 public:
     using Factory = std::function<std::unique_ptr<UserActivatePicker>(
-        QWidget *parent, DBRow *row, DBTable *templates, const QString &domain, bool groups)>;
+        QWidget *parent, DBTable *table, DBRow *row, DBTable *templates, const QString &domain, bool groups)>;
 
     virtual ~UserActivatePicker();
 
@@ -34,7 +34,8 @@ public:
     static Factory setFactory(Factory factory);
     static bool hasFactory();
     // Null without a factory.
-    static std::unique_ptr<UserActivatePicker> create(QWidget *parent, DBRow *row,
+    // `table` holds `row`.
+    static std::unique_ptr<UserActivatePicker> create(QWidget *parent, DBTable *table, DBRow *row,
                                                       DBTable *templates, const QString &domain,
                                                       bool groups);
 };

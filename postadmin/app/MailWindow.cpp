@@ -2,6 +2,7 @@
 
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
+#include "DirectoryPickers.h"
 #include "DomainWnd.h"
 #include "UserWnd.h"
 #include "EtrnServersWnd.h"
@@ -184,6 +185,9 @@ const SectionWindow sectionWindows[] = {
 MailWindow::MailWindow(QWidget *parent)
     : FWindow(parent)
 {
+    // The per-domain lists create the directory activation picker through
+    // this factory.
+    registerActivationPicker();
     DBConn *conn = utDB();
     m_startUp = new DBTransTab(conn, this);
     m_startUp->setOwnsTables(true);

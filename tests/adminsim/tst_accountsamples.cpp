@@ -162,7 +162,9 @@ private slots:
                                        SimSamplePopulation::samplePassword(name)));
         QVERIFY(!engine->verifyPassword(QStringLiteral("User"), keys, QStringLiteral("Password"),
                                         QStringLiteral("sample-")));
-        QCOMPARE(engine->rows(QStringLiteral("User")).rows.size(), 11);
+        // The population's eleven and the mapped domain's two inactive
+        // directory users.
+        QCOMPARE(engine->rows(QStringLiteral("User")).rows.size(), 13);
     }
 
     void groups_data()
@@ -189,7 +191,8 @@ private slots:
         for (const QString &pair : values)
             expected.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
         compareRow(QStringLiteral("Group"), {{"Name", name}, {"Domain", domain}}, expected);
-        QCOMPARE(engine->rows(QStringLiteral("Group")).rows.size(), 4);
+        // The population's four and one inactive directory group.
+        QCOMPARE(engine->rows(QStringLiteral("Group")).rows.size(), 5);
     }
 
     // No stored record holds a sample password in the clear.

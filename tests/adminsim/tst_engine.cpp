@@ -793,7 +793,7 @@ void TestEngine::serverOnlyTablesServeProceduresAndFixture()
     QVERIFY(exec("select WebmailLogoGet(\"example.org\")").rows.value(0).value(1).toByteArray().isEmpty());
     // The fixture's direct writes and reads reach every server-only table.
     QVERIFY(m_engine->insertRow(QStringLiteral("LdapTestDirectory"),
-                                {{"Host", "ldap.example.net"}, {"BindUser", "reader"}, {"BindSecret", "s"}}));
+                                {{"Host", "ldap.example.net"}, {"BindUser", "reader"}, {"Kind", "ads"}}));
     QVERIFY(m_engine->updateRows(QStringLiteral("FolderAcl"), {{"Acl", "l"}}));
     qint64 removed = 0;
     QVERIFY(m_engine->removeRows(QStringLiteral("WebmailLogoStore"), {{"Domain", ""}}, &removed));

@@ -307,7 +307,7 @@ private slots:
         bool pickerGroups = true;
         UtDialogs::Hook none;
         const auto previous = UserActivatePicker::setFactory(
-            [&](QWidget *, DBRow *row, DBTable *templates, const QString &domain, bool groups)
+            [&](QWidget *, DBTable *, DBRow *row, DBTable *templates, const QString &domain, bool groups)
                 -> std::unique_ptr<UserActivatePicker> {
                 if (templates)
                     return nullptr;

@@ -58,6 +58,10 @@
 #include "TSpamFilterRatingWnd.h"
 #include "TSpamFilterSpamwareWnd.h"
 #include "TSpamFilterSPFWnd.h"
+#include "TUserDirServiceDlg.h"
+#include "TUserExportDlg.h"
+#include "TUserImportDlg.h"
+#include "TUserImportLoginDlg.h"
 #include "TUserLdapDlg.h"
 #include "TVDlgColumns.h"
 
@@ -151,6 +155,10 @@ const FormCheck::FormList forms = {
     {"TSpamFilterRatingWnd", &FormCheck::build<Built<TSpamFilterRatingWnd>>},
     {"TSpamFilterSPFWnd", &FormCheck::build<Built<TSpamFilterSPFWnd>>},
     {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
+    {"TUserDirServiceDlg", &FormCheck::build<TUserDirServiceDlg>},
+    {"TUserExportDlg", &FormCheck::build<TUserExportDlg>},
+    {"TUserImportDlg", &FormCheck::build<TUserImportDlg>},
+    {"TUserImportLoginDlg", &FormCheck::build<TUserImportLoginDlg>},
     {"TUserLdapDlg", &FormCheck::build<TUserLdapDlg>},
     {"TVDlgColumns", &FormCheck::build<TVDlgColumns>},
 };
