@@ -956,15 +956,28 @@ SimResult SimEngine::run(const SimSession &session, const SimStatement &st, bool
         const bool plain = std::none_of(columns.cbegin(), columns.cend(), [&](int index) {
             return overrides.contains(index) || table.columns.at(index).liveValue;
         });
-        // Rows the reply leaves out, and the client mark, take the long way.
-        if (wire && plain && !directoryRows && marks.isEmpty()) {
+        // The client mark takes the long way.
+        if (wire && plain && marks.isEmpty()) {
             // Stored values only: each becomes its wire cell as it is read.
             QList<int> types;
             for (int index : std::as_const(columns))
                 types.append(table.columns.at(index).type);
             SimWireRows out(types);
+            // The directory columns follow the answer's, read for the choice
+            // of rows alone.
+            QList<int> read = columns;
+            const int shown = int(columns.size());
+            if (directoryRows)
+                read << sourceColumn << activeColumn;
             const SimStore::Outcome o =
-                m_store.scan(table, columns, where, [&out](const SimStore::StoredRow &row) { out.append(row); });
+                m_store.scan(table, read, where, [&](const SimStore::StoredRow &row) {
+                    if (directoryRows) {
+                        const bool inactive = row.integer(shown) != 0 && row.integer(shown + 1) == 0;
+                        if (inactive != inactiveOnly)
+                            return;
+                    }
+                    out.append(row);
+                });
             if (o.code)
                 return SimResult::error(o.code, o.syserr);
             r.affected = out.count();
