@@ -58,6 +58,10 @@
 #include "TSpamFilterRatingWnd.h"
 #include "TSpamFilterSpamwareWnd.h"
 #include "TSpamFilterSPFWnd.h"
+#include "TSslCertificatesNewDlg.h"
+#include "TSslCertificatesShowDlg.h"
+#include "TSslCertificatesViewDlg.h"
+#include "TSslCertificatesWnd.h"
 #include "TUserLdapDlg.h"
 #include "TVDlgColumns.h"
 
@@ -150,6 +154,10 @@ const FormCheck::FormList forms = {
     {"TSpamFilterRatingRemoveDlg", &FormCheck::build<TSpamFilterRatingRemoveDlg>},
     {"TSpamFilterRatingWnd", &FormCheck::build<Built<TSpamFilterRatingWnd>>},
     {"TSpamFilterSPFWnd", &FormCheck::build<Built<TSpamFilterSPFWnd>>},
+    {"TSslCertificatesNewDlg", &FormCheck::build<TSslCertificatesNewDlg>},
+    {"TSslCertificatesShowDlg", &FormCheck::build<TSslCertificatesShowDlg>},
+    {"TSslCertificatesViewDlg", &FormCheck::build<TSslCertificatesViewDlg>},
+    {"TSslCertificatesWnd", &FormCheck::build<Built<TSslCertificatesWnd>>},
     {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
     {"TUserLdapDlg", &FormCheck::build<TUserLdapDlg>},
     {"TVDlgColumns", &FormCheck::build<TVDlgColumns>},
