@@ -308,6 +308,9 @@ bool SslCertificatesNewDlg::toDialog()
     }
     m_cboCountry->setMinimumWidth(std::max(m_cboCountry->minimumWidth(), gComboWidth(m_cboCountry)));
     m_cboCountry->setCurrentIndex(us);
+    // The dialog grows with the widened combo: its layout sets the minimum
+    // when it is shown (the one fixed while the form was built is too small).
+    setMinimumSize(0, 0);
     return true;
 }
 

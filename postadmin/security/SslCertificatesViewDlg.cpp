@@ -8,6 +8,8 @@
 #include "VDialogFlags.h"
 #include "tinydb_defs.h"
 
+#include <QFontDatabase>
+
 namespace {
 
 const DBCOL exportCertificateCols[] = {{TinyDBInt, "Result", 0}, {TinyDBString, "Message", 0},
@@ -21,6 +23,8 @@ SslCertificatesViewDlg::SslCertificatesViewDlg(QWidget *parent, const QString &n
 {
     if (request)
         setWindowTitle(tr("Show Request"));
+    // PEM lines line up in a fixed-width font.
+    m_edtView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_table = new DBTable(db(), SslCertificatesWnd::functionCall(QStringLiteral("ExportReqCert"), {name}),
                           exportCertificateCols);
 }

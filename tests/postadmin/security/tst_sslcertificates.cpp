@@ -522,6 +522,11 @@ private slots:
         QCOMPARE(dialog.m_cboCountry->itemText(0), QStringLiteral("Afghanistan"));
         QCOMPARE(dialog.m_cboCountry->itemText(241), QStringLiteral("Zimbabwe"));
         QCOMPARE(dialog.m_cboCountry->currentText(), QStringLiteral("United States"));
+        // The widened combo fits into its group.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.m_cboCountry->width() >= dialog.m_cboCountry->minimumWidth());
+        QVERIFY(dialog.m_cboCountry->geometry().right() < dialog.GroupBox1->width());
         for (QLineEdit *edit : {static_cast<QLineEdit *>(dialog.m_edHostname), static_cast<QLineEdit *>(dialog.m_edOrgName),
                                 static_cast<QLineEdit *>(dialog.m_edOrgUnit), static_cast<QLineEdit *>(dialog.m_edCity),
                                 static_cast<QLineEdit *>(dialog.m_edState)}) {
@@ -1061,11 +1066,12 @@ private slots:
             wnd->slotSetActive();
         else
             wnd->slotCommand(command);
-        QCOMPARE(s.sent().size() >= 1, true);
+        QVERIFY(!s.sent().isEmpty());
+        // The server refuses the call (300); the box names the operation and
+        // the data layer's text.
         QCOMPARE(s.boxes(), 1);
-        QVERIFY2(s.boxTexts().first().startsWith(prefix + QStringLiteral("You have no rights")) ||
-                     (s.boxTexts().first().startsWith(prefix) && s.boxTexts().first().size() > prefix.size()),
-                 qPrintable(s.boxTexts().first()));
+        const QString text = s.boxTexts().first();
+        QVERIFY2(text.startsWith(prefix) && text.contains(QStringLiteral("function call access denied")), qPrintable(text));
         QVERIFY(utDB()->isConnected());
     }
 
