@@ -9,24 +9,15 @@
 #include "BenchConnection.h"
 #include "BenchHome.h"
 #include "BenchRun.h"
-#include "DBCOL.h"
 #include "DBTable.h"
 #include "SimEngine.h"
 #include "SslCertificatesWnd.h"
-#include "tinydb_defs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-const DBCOL certificateCols[] = {{TinyDBInt, "Result", 0}, {TinyDBString, "Message", 0},
-                                 {TinyDBString, "Filename", 0}, {0, nullptr, 0}};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -51,7 +42,7 @@ int main(int argc, char **argv)
             QStringLiteral("CreateCertificate"),
             {QStringLiteral("bench%1.example").arg(i), QStringLiteral("Unit"), QStringLiteral("Org"),
              QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("CZ")});
-        DBTable table(&link.conn(), call, certificateCols, false, true);
+        DBTable table(&link.conn(), call, SslCertificatesWnd::certificateColumns(), false, true);
         QElapsedTimer t;
         t.start();
         const int result = wnd.runFunction(&table, QString());

@@ -1,12 +1,10 @@
 #include "SslCertificatesNewDlg.h"
 
-#include "DBCOL.h"
 #include "DBTable.h"
 #include "DBUtil.h"
 #include "SslCertificatesWnd.h"
 #include "VComboHelpers.h"
 #include "VDialogFlags.h"
-#include "tinydb_defs.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -266,9 +264,6 @@ const Country UT_COUNTRIES[] = {
     {nullptr, nullptr},
 };
 
-const DBCOL certificateCols[] = {{TinyDBInt, "Result", 0}, {TinyDBString, "Message", 0},
-                                 {TinyDBString, "Filename", 0}, {0, nullptr, 0}};
-
 } // namespace
 
 SslCertificatesNewDlg::SslCertificatesNewDlg(SslCertificatesWnd *wnd, bool request)
@@ -328,7 +323,7 @@ bool SslCertificatesNewDlg::preAccept()
         warningMessage(tr("Fill the required fields, please"));
         return false;
     }
-    DBTable call(db(), callText(), certificateCols, false, true);
+    DBTable call(db(), callText(), SslCertificatesWnd::certificateColumns(), false, true);
     const QString prefix = m_request ? tr("<nobr>Certificate request generation failed:<br></nobr>")
                                      : tr("<nobr>Certificate generation failed:<br></nobr>");
     return m_certWnd->runFunction(&call, prefix) != 0;

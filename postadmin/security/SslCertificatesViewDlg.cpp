@@ -1,21 +1,12 @@
 #include "SslCertificatesViewDlg.h"
 
-#include "DBCOL.h"
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBUtil.h"
 #include "SslCertificatesWnd.h"
 #include "VDialogFlags.h"
-#include "tinydb_defs.h"
 
 #include <QFontDatabase>
-
-namespace {
-
-const DBCOL exportCertificateCols[] = {{TinyDBInt, "Result", 0}, {TinyDBString, "Message", 0},
-                                       {TinyDBString, "Data", 0}, {0, nullptr, 0}};
-
-} // namespace
 
 SslCertificatesViewDlg::SslCertificatesViewDlg(QWidget *parent, const QString &name, bool request)
     : VDialog<TSslCertificatesViewDlg>(parent, nullptr, true, vDialogFlags)
@@ -26,7 +17,7 @@ SslCertificatesViewDlg::SslCertificatesViewDlg(QWidget *parent, const QString &n
     // PEM lines line up in a fixed-width font.
     m_edtView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_table = new DBTable(db(), SslCertificatesWnd::functionCall(QStringLiteral("ExportReqCert"), {name}),
-                          exportCertificateCols);
+                          SslCertificatesWnd::exportColumns());
 }
 
 SslCertificatesViewDlg::~SslCertificatesViewDlg()

@@ -335,6 +335,16 @@ void SslCertificatesWnd::slotSetActive()
     infoMessage(tr("<nobr>New default certificate is set.<br>You should restart Vardo Postbay now.</nobr>"));
 }
 
+const DBCOL *SslCertificatesWnd::certificateColumns()
+{
+    return certificateCols;
+}
+
+const DBCOL *SslCertificatesWnd::exportColumns()
+{
+    return exportCertificateCols;
+}
+
 QString SslCertificatesWnd::functionCall(const QString &name, const QStringList &arguments)
 {
     return dbFunctionCall(name, arguments, QStringLiteral(","));

@@ -8,6 +8,7 @@
 #include <QString>
 
 class DBTable;
+struct DBCOL;
 class DBTransTab;
 class QAction;
 class QMenu;
@@ -59,6 +60,11 @@ public:
     bool importCertificate(DBRow *row);
     bool importNewCertificate();
     bool exportCertificate(DBRow *row, int kind);
+
+    // The answer of a changing procedure (Result, Message, Filename) and of
+    // an export (Result, Message, Data).
+    static const DBCOL *certificateColumns();
+    static const DBCOL *exportColumns();
 
     // A procedure call: every argument escaped and quoted, joined by ",".
     static QString functionCall(const QString &name, const QStringList &arguments);
