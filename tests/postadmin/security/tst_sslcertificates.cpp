@@ -906,7 +906,13 @@ private slots:
         QFETCH(bool, imported);
         QFETCH(int, prompts);
         QFETCH(QStringList, procedures);
+        // Every debug message, statements included, as the debug pane and the
+        // log files get them.
         WarningLog warnings;
+        QStringList debugLines;
+        const QMetaObject::Connection everything = QObject::connect(
+            UtDebugObject::s_instance, &UtDebugObject::signalDebugMessage,
+            [&debugLines](int, UtDebugObject::MessageType, const QString &text, const QDateTime &) { debugLines << text; });
         SslCertificatesWnd *wnd = s.openList();
         QVERIFY(wnd);
         Key key(EVP_RSA_gen(2048));
@@ -943,7 +949,9 @@ private slots:
                 secrets << QString::fromLatin1(line);
         if (!keyPassword.isEmpty())
             secrets << QString::fromLatin1(keyPassword);
-        QStringList logs = warnings.lines + s.sim->serverLog();
+        QObject::disconnect(everything);
+        QVERIFY(!debugLines.filter(QStringLiteral("ImportNewCertificate")).isEmpty());
+        QStringList logs = debugLines + s.sim->serverLog();
         for (const QString &st : s.sent())
             logs << DBStatementMasker::mask(st);
         const QDir dir(utDebugLogDir());
@@ -972,6 +980,92 @@ private slots:
         QVERIFY(!wnd->importNewCertificate());
         QCOMPARE(s.seam->count(UtDialogRequest::Text), 1);
         QCOMPARE(s.boxes(), 0);
+    }
+
+    // ---- The server's store ----
+
+    // Names, duplicates, sizes and the 32-bit expiry, as the server answers
+    // them to the procedures.
+    void storeRules()
+    {
+        Key key(EVP_RSA_gen(2048));
+        X509_NAME *name = nameOf("far.example");
+        Cert cert = issue(name, key.get(), nullptr, key.get());
+        X509_NAME_free(name);
+        X509_time_adj_ex(X509_getm_notAfter(cert.get()), 365 * 30, 0, nullptr);
+        X509_sign(cert.get(), key.get(), EVP_sha256());
+        const QString keyText = QString::fromLatin1(keyPem(key.get()));
+        const QString certText = QString::fromLatin1(certPem(cert.get()));
+        auto import = [this](const QString &k, const QString &c) {
+            const SimResult r = call(SslCertificatesWnd::functionCall(QStringLiteral("select ImportNewCertificate"), {k, c}));
+            return std::pair{r.rows.value(0).value(0).toInt(), r.rows.value(0).value(1).toString()};
+        };
+        QCOMPARE(import(keyText, certText), (std::pair{1, QStringLiteral("Certificate imported successfully")}));
+        // A later expiry than the 32-bit column holds is clamped.
+        QCOMPARE(entries().value(QStringLiteral("far.example")).value(4).toLongLong(), qint64(2147483647));
+        QCOMPARE(import(keyText, certText), (std::pair{0, QStringLiteral("Certificate already exists")}));
+        QCOMPARE(import(keyText, QString(65 * 1024, u'x')), (std::pair{0, QStringLiteral("Certificate file too large")}));
+        QCOMPARE(import(QString(65 * 1024, u'x'), certText), (std::pair{0, QStringLiteral("Key file too large")}));
+        QCOMPARE(import(QStringLiteral("junk"), certText), (std::pair{0, QStringLiteral("Invalid private key")}));
+        QCOMPARE(import(keyText, QStringLiteral("junk")), (std::pair{0, QStringLiteral("Invalid certificate")}));
+        // Created entries are named after their host, made unique without
+        // regard to case.
+        QVERIFY(call(QStringLiteral("select CreateCertificate(\"FAR.example\",\"\",\"\",\"\",\"\",\"CZ\")")).ok());
+        QVERIFY(entries().contains(QStringLiteral("FAR.example-2")));
+        QCOMPARE(call(QStringLiteral("select SelectCertificate(\"webmail.example.com\")")).rows.value(0).value(1).toString(),
+                 QStringLiteral("Invalid certificate"));
+        QCOMPARE(call(QStringLiteral("select DelCertificate(\"nothing\")")).rows.value(0).value(1).toString(),
+                 QStringLiteral("Cannot find certificate"));
+        // The store is no catalogue table: no statement reaches it.
+        QVERIFY(!call(QStringLiteral("select * from SslCertificateStore")).ok());
+    }
+
+    // Keys rest encrypted: neither the database file nor anything but the
+    // owner-only key-encryption key file holds them in the clear.
+    void keysAreEncryptedAtRest()
+    {
+        const QString key = exported(QStringLiteral("ExportKey"), QStringLiteral("localhost"));
+        QVERIFY(key.startsWith(QStringLiteral("-----BEGIN PRIVATE KEY-----")));
+        const QString dir = QFileInfo(s.sim->engine().databasePath()).absolutePath();
+        QStringList lines = key.split(u'\n');
+        lines.removeIf([](const QString &l) { return l.startsWith(u'-') || l.size() < 16; });
+        QVERIFY(!lines.isEmpty());
+        const QStringList database = QDir(dir).entryList({QStringLiteral("adminsim.sqlite*")}, QDir::Files);
+        QVERIFY(!database.isEmpty());
+        for (const QString &f : database) {
+            QFile file(QDir(dir).filePath(f));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QVERIFY2(!bytes.contains("BEGIN PRIVATE KEY") && !bytes.contains("BEGIN RSA PRIVATE KEY"), qPrintable(f));
+            for (const QString &l : std::as_const(lines))
+                QVERIFY2(!bytes.contains(l.toLatin1()), qPrintable(f));
+        }
+        QFileInfo kek(QDir(dir).filePath(QStringLiteral("certificate-store.kek")));
+        QVERIFY(kek.exists());
+        QCOMPARE(kek.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                      QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+
+    // An entry name with a double quote and a backslash reaches the server
+    // escaped, in the view dialog's call too.
+    void oddNamesAreEscaped()
+    {
+        QVERIFY(call(QStringLiteral("select CreateCertificate(\"we\\\"ird\\\\name\",\"\",\"\",\"\",\"\",\"CZ\")")).ok());
+        const QString odd = QStringLiteral("we\"ird\\name");
+        QVERIFY(entries().contains(odd));
+        SslCertificatesWnd *wnd = s.openList();
+        QVERIFY(wnd);
+        QVERIFY(select(wnd, {odd}));
+        s.sim->clearStatements();
+        QString text;
+        s.viewDialog = [&](SslCertificatesViewDlg *d) {
+            QVERIFY(waitUntil([d] { return d->m_edtView->isEnabled(); }));
+            text = d->m_edtView->toPlainText();
+        };
+        wnd->slotCommand(53);
+        QCOMPARE(s.sent(), QStringList{QStringLiteral("select ExportReqCert(\"we\\\"ird\\\\name\")")});
+        QVERIFY(text.startsWith(QStringLiteral("-----BEGIN CERTIFICATE-----")));
     }
 
     // ---- Set as active and delete ----
