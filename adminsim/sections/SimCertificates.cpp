@@ -21,6 +21,8 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
