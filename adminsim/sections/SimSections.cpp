@@ -3,6 +3,7 @@
 #include "SimAliases.h"
 #include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
+#include "SimCertificates.h"
 #include "SimDefinitions.h"
 #include "SimDirectory.h"
 #include "SimDomains.h"
@@ -48,6 +49,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Fax"), installFax},
         {QStringLiteral("Pop3"), installPop3},
         {QStringLiteral("Etrn"), installEtrn},
+        {QStringLiteral("Certificates"), installCertificates},
     };
 }
 

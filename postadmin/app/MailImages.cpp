@@ -11,6 +11,7 @@ static void registerConsoleImages()
     Q_INIT_RESOURCE(antivirusimages);
     Q_INIT_RESOURCE(infoimages);
     Q_INIT_RESOURCE(pop3images);
+    Q_INIT_RESOURCE(securityimages);
     Q_INIT_RESOURCE(servicesimages);
     Q_INIT_RESOURCE(spamfilterimages);
     Q_INIT_RESOURCE(kitimages);

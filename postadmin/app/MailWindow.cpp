@@ -31,6 +31,7 @@
 #include "ServiceWnd.h"
 #include "SmtpServerWnd.h"
 #include "SpamFilterWnd.h"
+#include "SslCertificatesWnd.h"
 #include "TemplateWnd.h"
 #include "UtDebugObject.h"
 #include "UtGlobals.h"
@@ -166,7 +167,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
     {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
-    {SectionId::SslCertificates, "SslCertificatesWnd"},           // SslCertificatesWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
     {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
@@ -383,6 +383,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new InternetConnWnd(parent);
     } else if (id == int(SectionId::Scheduling)) {
         window = new SchedulingWnd(parent);
+    } else if (id == int(SectionId::SslCertificates)) {
+        window = new SslCertificatesWnd(parent);
     } else if (id == int(SectionId::UserTemplates)) {
         window = new TemplateWnd(parent, false);
     } else {

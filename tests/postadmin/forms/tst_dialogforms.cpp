@@ -58,6 +58,10 @@
 #include "TSpamFilterRatingWnd.h"
 #include "TSpamFilterSpamwareWnd.h"
 #include "TSpamFilterSPFWnd.h"
+#include "TSslCertificatesNewDlg.h"
+#include "TSslCertificatesShowDlg.h"
+#include "TSslCertificatesViewDlg.h"
+#include "TSslCertificatesWnd.h"
 #include "TUserDirServiceDlg.h"
 #include "TUserExportDlg.h"
 #include "TUserImportDlg.h"
@@ -154,6 +158,10 @@ const FormCheck::FormList forms = {
     {"TSpamFilterRatingRemoveDlg", &FormCheck::build<TSpamFilterRatingRemoveDlg>},
     {"TSpamFilterRatingWnd", &FormCheck::build<Built<TSpamFilterRatingWnd>>},
     {"TSpamFilterSPFWnd", &FormCheck::build<Built<TSpamFilterSPFWnd>>},
+    {"TSslCertificatesNewDlg", &FormCheck::build<TSslCertificatesNewDlg>},
+    {"TSslCertificatesShowDlg", &FormCheck::build<TSslCertificatesShowDlg>},
+    {"TSslCertificatesViewDlg", &FormCheck::build<TSslCertificatesViewDlg>},
+    {"TSslCertificatesWnd", &FormCheck::build<Built<TSslCertificatesWnd>>},
     {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
     {"TUserDirServiceDlg", &FormCheck::build<TUserDirServiceDlg>},
     {"TUserExportDlg", &FormCheck::build<TUserExportDlg>},
