@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DBCOL.h"
+
 #include <QString>
 
 // Special entries of the rights list of templates and users. Server literals, never translated.
@@ -10,4 +12,7 @@ public:
 
     // The password is kept in the server's SHA form.
     static const QString nameAuthorizationSHA;
+    // The columns of the server's "Template" table, as every window that
+    // reads it loads them.
+    static const DBCOL columns[];
 };

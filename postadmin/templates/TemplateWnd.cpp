@@ -14,21 +14,6 @@
 
 namespace {
 
-const DBCOL templateCols[] = {{TinyDBString, "Tempname", 1},
-                              {TinyDBString, "Domain", 0},
-                              {TinyDBString, "Description", 0},
-                              {TinyDBInt, "Auth_type", 0},
-                              {TinyDBInt, "Rights", 0},
-                              {TinyDBIdList, "Groups", 0},
-                              {TinyDBIdList, "MailAddress", 0},
-                              {TinyDBInt, "ForwardMode", 0},
-                              {TinyDBIdList, "ForwardAddress", 0},
-                              {TinyDBInt64, "Qstorage", 0},
-                              {TinyDBInt, "Qmessage", 0},
-                              {TinyDBInt64, "MaxOutgoingMessageSize", 0},
-                              {TinyDBInt, "DefSpamFilter", 0},
-                              {TinyDBIdList, "Authorization", 0},
-                              {0, nullptr, 0}};
 
 const DBCOL authTypeCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
 
@@ -52,7 +37,7 @@ TemplateWnd::TemplateWnd(QWidget *parent, bool flag) : VFormList<TVFormList>(par
 {
     (void)flag;
     // Template names are unique without regard to case.
-    m_tableTemplate = new DBTable(db(), QStringLiteral("Template"), templateCols, true, true);
+    m_tableTemplate = new DBTable(db(), QStringLiteral("Template"), Template::columns, true, true);
     m_tableAuthTypes = new DBTable(db(), QStringLiteral("get_auth_types()"), authTypeCols, false, true);
     m_tableGroup = new DBTable(db(), QStringLiteral("Group"), groupCols, false, true);
     m_tableDomain = new DBTable(db(), QStringLiteral("Domain"), domainCols, false, true);

@@ -12,6 +12,7 @@
 #include "UserStatisticDlg.h"
 #include "VListView.h"
 #include "VListViewItem.h"
+#include "Template.h"
 #include "VpbRegCols.h"
 #include "VpbUserTable.h"
 #include "tinydb_defs.h"
@@ -25,21 +26,6 @@ namespace {
 
 const DBCOL ldapCols[] = {{TinyDBString, "Domain", 1}, {TinyDBString, "ServerName", 1}, {0, nullptr, 0}};
 const DBCOL authTypeCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
-const DBCOL templateCols[] = {{TinyDBString, "Tempname", 1},
-                              {TinyDBString, "Domain", 0},
-                              {TinyDBString, "Description", 0},
-                              {TinyDBInt, "Auth_type", 0},
-                              {TinyDBInt, "Rights", 0},
-                              {TinyDBIdList, "Groups", 0},
-                              {TinyDBIdList, "MailAddress", 0},
-                              {TinyDBInt, "ForwardMode", 0},
-                              {TinyDBIdList, "ForwardAddress", 0},
-                              {TinyDBInt64, "Qstorage", 0},
-                              {TinyDBInt, "Qmessage", 0},
-                              {TinyDBInt64, "MaxOutgoingMessageSize", 0},
-                              {TinyDBInt, "DefSpamFilter", 0},
-                              {TinyDBIdList, "Authorization", 0},
-                              {0, nullptr, 0}};
 const DBCOL infoCols[] = {{TinyDBInt, "OsCode", 0}, {0, nullptr, 0}};
 const DBCOL backendServerCols[] = {{TinyDBString, "Name", 1}, {0, nullptr, 0}};
 const DBCOL miscCols[] = {{TinyDBString, "PublicAdmin", 0}, {TinyDBInt, "PublicFoldersPerDomain", 0}, {0, nullptr, 0}};
@@ -142,7 +128,7 @@ UserWnd::UserWnd(QWidget *parent)
     };
     m_tabLdap = windowTable(QStringLiteral("Ldap"), ldapCols);
     m_tabAuthTypes = windowTable(QStringLiteral("get_auth_types()"), authTypeCols);
-    m_tabTemplate = windowTable(QStringLiteral("Template"), templateCols);
+    m_tabTemplate = windowTable(QStringLiteral("Template"), Template::columns);
     m_tabInfo = windowTable(QStringLiteral("Info"), infoCols);
     m_tabBackendServer = windowTable(QStringLiteral("BackendServer"), backendServerCols);
     m_tabMisc = windowTable(QStringLiteral("Misc"), miscCols);

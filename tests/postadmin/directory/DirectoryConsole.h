@@ -16,6 +16,7 @@
 #include "MailWindow.h"
 #include "SectionConsole.h"
 #include "TUserDirServiceDlg.h"
+#include "Template.h"
 #include "TUserImportDlg.h"
 #include "UserActivateDlgTemp.h"
 #include "UserExportDlg.h"
@@ -40,12 +41,6 @@ inline const DBCOL groupCols[] = {{TinyDBString, "Name", 1},      {TinyDBString,
                                   {TinyDBIdList, "MailAddress", 0}, {TinyDBIdList, "Authorization", 0},
                                   {TinyDBInt, "$RowSource", 0},     {0, nullptr, 0}};
 inline const DBCOL infoCols[] = {{TinyDBInt, "OsCode", 0}, {0, nullptr, 0}};
-inline const DBCOL templateCols[] = {
-    {TinyDBString, "Tempname", 1},   {TinyDBString, "Domain", 0},        {TinyDBString, "Description", 0},
-    {TinyDBInt, "Auth_type", 0},     {TinyDBInt, "Rights", 0},           {TinyDBIdList, "Groups", 0},
-    {TinyDBIdList, "MailAddress", 0}, {TinyDBInt, "ForwardMode", 0},     {TinyDBIdList, "ForwardAddress", 0},
-    {TinyDBInt64, "Qstorage", 0},    {TinyDBInt, "Qmessage", 0},         {TinyDBInt64, "MaxOutgoingMessageSize", 0},
-    {TinyDBInt, "DefSpamFilter", 0}, {TinyDBIdList, "Authorization", 0}, {0, nullptr, 0}};
 
 using ImportPicker = UserActivateDlgTemp<TUserImportDlg>;
 using ActivationPicker = UserActivateDlgTemp<TUserDirServiceDlg>;
@@ -64,7 +59,7 @@ public:
         groups = std::make_unique<DBTable>(conn, QStringLiteral("Group"), groupCols, true, true, m_where.constData(),
                                            nullptr, true);
         info = std::make_unique<DBTable>(conn, QStringLiteral("Info"), infoCols);
-        templates = std::make_unique<DBTable>(conn, QStringLiteral("Template"), templateCols);
+        templates = std::make_unique<DBTable>(conn, QStringLiteral("Template"), Template::columns);
     }
 
     bool load()
