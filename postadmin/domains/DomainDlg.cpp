@@ -22,6 +22,7 @@
 #include "VpbUtMessage.h"
 #include "VComboHelpers.h"
 #include "tinydb_defs.h"
+#include "VpbHelperCols.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -32,7 +33,6 @@
 
 namespace {
 
-const DBCOL authTypeCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
 const DBCOL maxSizeCols[] = {{TinyDBInt, "MaxMessageSize", 0}, {0, nullptr, 0}};
 const DBCOL logoCols[] = {{TinyDBInt, "Result", 0}, {TinyDBBinary, "Logo", 0}, {0, nullptr, 0}};
 const DBCOL userCountCols[] = {{TinyDBInt, "count()", 0}, {0, nullptr, 0}};
@@ -129,7 +129,7 @@ DomainDlg::DomainDlg(QWidget *parent, DBTable *domains, DBRow *row, DomainState 
 
     m_tableSet = new DBTransTab(db(), this);
     m_tableSet->setOwnsTables(true);
-    m_authTypes = new DBTable(db(), QStringLiteral("get_auth_types()"), authTypeCols);
+    m_authTypes = new DBTable(db(), QStringLiteral("get_auth_types()"), VpbHelperCols::authTypes);
     m_smtpTable = new DBTable(db(), QStringLiteral("Smtp"), maxSizeCols);
     m_tableSet->addTable(m_authTypes, true);
     m_tableSet->addTable(m_smtpTable, true);

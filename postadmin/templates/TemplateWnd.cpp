@@ -9,27 +9,17 @@
 #include "TemplateItem.h"
 #include "VpbRegCols.h"
 #include "tinydb_defs.h"
+#include "VpbHelperCols.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-
-const DBCOL authTypeCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
-
-const DBCOL groupCols[] = {{TinyDBString, "Name", 1},
-                           {TinyDBString, "Domain", 1},
-                           {TinyDBString, "Description", 0},
-                           {TinyDBInt, "$RowSource", 0},
-                           {0, nullptr, 0}};
 
 // "Alias" is a name list on the server; nothing here reads it.
 const DBCOL domainCols[] = {{TinyDBString, "Domain", 1},
                             {TinyDBInt, "Type", 0},
                             {TinyDBString, "Alias", 0},
                             {0, nullptr, 0}};
-
-const DBCOL smtpCols[] = {{TinyDBInt, "MaxMessageSize", 0}, {0, nullptr, 0}};
 
 } // namespace
 
@@ -38,10 +28,10 @@ TemplateWnd::TemplateWnd(QWidget *parent, bool flag) : VFormList<TVFormList>(par
     (void)flag;
     // Template names are unique without regard to case.
     m_tableTemplate = new DBTable(db(), QStringLiteral("Template"), Template::columns, true, true);
-    m_tableAuthTypes = new DBTable(db(), QStringLiteral("get_auth_types()"), authTypeCols, false, true);
-    m_tableGroup = new DBTable(db(), QStringLiteral("Group"), groupCols, false, true);
+    m_tableAuthTypes = new DBTable(db(), QStringLiteral("get_auth_types()"), VpbHelperCols::authTypes, false, true);
+    m_tableGroup = new DBTable(db(), QStringLiteral("Group"), VpbHelperCols::groups, false, true);
     m_tableDomain = new DBTable(db(), QStringLiteral("Domain"), domainCols, false, true);
-    m_tableSmtp = new DBTable(db(), QStringLiteral("Smtp"), smtpCols, false, true);
+    m_tableSmtp = new DBTable(db(), QStringLiteral("Smtp"), VpbHelperCols::smtpLimit, false, true);
     m_transTab = new DBTransTab(db(), this);
     m_transTab->setOwnsTables(true);
     m_transTab->addTable(m_tableTemplate);

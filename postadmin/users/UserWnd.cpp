@@ -16,6 +16,7 @@
 #include "VpbRegCols.h"
 #include "VpbUserTable.h"
 #include "tinydb_defs.h"
+#include "VpbHelperCols.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,18 +26,11 @@
 namespace {
 
 const DBCOL ldapCols[] = {{TinyDBString, "Domain", 1}, {TinyDBString, "ServerName", 1}, {0, nullptr, 0}};
-const DBCOL authTypeCols[] = {{TinyDBInt, "ID", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
 const DBCOL infoCols[] = {{TinyDBInt, "OsCode", 0}, {0, nullptr, 0}};
 const DBCOL backendServerCols[] = {{TinyDBString, "Name", 1}, {0, nullptr, 0}};
 const DBCOL miscCols[] = {{TinyDBString, "PublicAdmin", 0}, {TinyDBInt, "PublicFoldersPerDomain", 0}, {0, nullptr, 0}};
-const DBCOL smtpCols[] = {{TinyDBInt, "MaxMessageSize", 0}, {0, nullptr, 0}};
 const DBCOL primaryDomainCols[] = {{TinyDBString, "Domain", 1}, {0, nullptr, 0}};
 
-const DBCOL groupCols[] = {{TinyDBString, "Name", 1},
-                           {TinyDBString, "Domain", 1},
-                           {TinyDBString, "Description", 0},
-                           {TinyDBInt, "$RowSource", 0},
-                           {0, nullptr, 0}};
 const DBCOL restoreCols[] = {{TinyDBString, "Name", 0}, {TinyDBInt, "Result", 0}, {TinyDBString, "ErrMsg", 0},
                              {0, nullptr, 0}};
 
@@ -127,12 +121,12 @@ UserWnd::UserWnd(QWidget *parent)
         return new DBTable(db(), name, cols, false, true, where, nullptr, false, false);
     };
     m_tabLdap = windowTable(QStringLiteral("Ldap"), ldapCols);
-    m_tabAuthTypes = windowTable(QStringLiteral("get_auth_types()"), authTypeCols);
+    m_tabAuthTypes = windowTable(QStringLiteral("get_auth_types()"), VpbHelperCols::authTypes);
     m_tabTemplate = windowTable(QStringLiteral("Template"), Template::columns);
     m_tabInfo = windowTable(QStringLiteral("Info"), infoCols);
     m_tabBackendServer = windowTable(QStringLiteral("BackendServer"), backendServerCols);
     m_tabMisc = windowTable(QStringLiteral("Misc"), miscCols);
-    m_tabSmtp = windowTable(QStringLiteral("Smtp"), smtpCols);
+    m_tabSmtp = windowTable(QStringLiteral("Smtp"), VpbHelperCols::smtpLimit);
     m_tabDomain = windowTable(QStringLiteral("Domain"), primaryDomainCols, "Type=0");
     m_trans = new DBTransTab(db(), this);
     m_trans->setOwnsTables(true);
@@ -164,7 +158,7 @@ void UserWnd::loadDataDomain(const QString &domain, bool dropQueued)
         const QByteArray where = domainCondition(domain);
         rec->users = new VpbUserTable(db(), QStringLiteral("User"), userColumns, true, true, where.constData(),
                                       nullptr, true, false);
-        rec->groups = new DBTable(db(), QStringLiteral("Group"), groupCols, true, true, where.constData(),
+        rec->groups = new DBTable(db(), QStringLiteral("Group"), VpbHelperCols::groups, true, true, where.constData(),
                                   nullptr, true, false);
         m_domains.insert(domain, rec);
         m_trans->addTable(rec->users);
