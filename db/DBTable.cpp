@@ -709,7 +709,7 @@ namespace {
 // text equalling a null one; ignoring case each UTF-16 unit folded as
 // QString's comparison folds it, every surrogate taken as one and the same
 // unit (so that pairs that fold alike stay alike). Never 0.
-quint64 keyDigestOf(const DBRow *row, const QList<int> &keys, bool folded)
+quint32 keyDigestOf(const DBRow *row, const QList<int> &keys, bool folded)
 {
     quint64 h = 14695981039346656037ull;
     const auto add = [&h](quint64 v) {
@@ -730,7 +730,8 @@ quint64 keyDigestOf(const DBRow *row, const QList<int> &keys, bool folded)
         // Ends each column, so that joined texts differ.
         add(0x110000);
     }
-    return h ? h : 1;
+    const auto d = quint32(h ^ (h >> 32));
+    return d ? d : 1;
 }
 
 } // namespace
@@ -742,7 +743,7 @@ void DBTable::dropKeyDigests() const
     m_keyDigestsWritten.clear();
 }
 
-quint64 DBTable::keyDigestSlot(const DBRow *row, const QList<int> &keys) const
+quint32 DBTable::keyDigestSlot(const DBRow *row, const QList<int> &keys) const
 {
     // Values handed out change without a word: such a row is compared in full.
     if (row->m_handedOut || row->m_owner != this)
@@ -807,28 +808,39 @@ bool DBTable::checkPrimaryKey(DBRow *row, int *clash) const
     if (keys.isEmpty())
         return true;
     refreshKeyDigests(keys);
-    const quint64 wanted = keyDigestOf(row, keys, m_ignoreCase);
-    const quint64 *digests = m_keyDigests.data();
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        // A different digest rules the row out; an equal one (or 0) is
-        // looked at in full.
-        if (digests[i] != wanted && digests[i] != 0)
+    const quint32 wanted = keyDigestOf(row, keys, m_ignoreCase);
+    const quint32 *digests = m_keyDigests.data();
+    const size_t n = m_rows.size();
+    // A different digest rules the row out; an equal one (or 0) is looked
+    // at in full. The digests are read a block at a time, without a branch
+    // per row.
+    constexpr size_t block = 32;
+    for (size_t start = 0; start < n; start += block) {
+        const size_t end = std::min(n, start + block);
+        bool any = false;
+        for (size_t i = start; i < end; ++i)
+            any |= (digests[i] == wanted) | (digests[i] == 0);
+        if (!any)
             continue;
-        const DBRow *other = m_rows[i].get();
-        if (other == row)
-            continue;
-        // The stored values are compared, not their texts.
-        bool same = true;
-        for (const int c : keys) {
-            if (!(m_ignoreCase ? other->sameTextIgnoringCase(c, *row) : other->sameText(c, *row))) {
-                same = false;
-                break;
+        for (size_t i = start; i < end; ++i) {
+            if (digests[i] != wanted && digests[i] != 0)
+                continue;
+            const DBRow *other = m_rows[i].get();
+            if (other == row)
+                continue;
+            // The stored values are compared, not their texts.
+            bool same = true;
+            for (const int c : keys) {
+                if (!(m_ignoreCase ? other->sameTextIgnoringCase(c, *row) : other->sameText(c, *row))) {
+                    same = false;
+                    break;
+                }
             }
-        }
-        if (same) {
-            if (clash)
-                *clash = int(i);
-            return false;
+            if (same) {
+                if (clash)
+                    *clash = int(i);
+                return false;
+            }
         }
     }
     return true;

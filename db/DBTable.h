@@ -201,7 +201,7 @@ protected:
     void refreshKeyDigests(const QList<int> &keys) const;
     // The digest slot of a current row: 0 ("compare in full") for a row
     // that handed a value out or does not report to this table.
-    quint64 keyDigestSlot(const DBRow *row, const QList<int> &keys) const;
+    quint32 keyDigestSlot(const DBRow *row, const QList<int> &keys) const;
     void rebuildIndex(const DBRowList &list, QHash<int, int> &index) const;
 
     std::unique_ptr<DBUserInfo> m_userInfo;
@@ -249,7 +249,7 @@ protected:
     // Built at the first check, kept in step with appends, dropped by every
     // other change of the row list; rows written since are listed
     // (DBRow::m_keyDigestListed) and looked at again at the next check.
-    mutable std::vector<quint64> m_keyDigests;
+    mutable std::vector<quint32> m_keyDigests;
     mutable std::vector<const DBRow *> m_keyDigestsWritten;
     mutable QList<int> m_keyDigestKeys;
     mutable bool m_keyDigestsValid = false;
