@@ -119,4 +119,6 @@ private:
     bool m_directory = false;
     // Reported to the owner since its last statement computation.
     mutable bool m_reported = false;
+    // Listed with the owner's key digests as written since they were made.
+    mutable bool m_keyDigestListed = false;
 };

@@ -12,6 +12,7 @@
 #include <QtEndian>
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -68,6 +69,7 @@ DBTable &DBTable::operator=(const DBTable &other)
         m_kols.reset();
     copyRows(other);
     adoptRows();
+    dropKeyDigests();
     m_tracked = false;
     return *this;
 }
@@ -249,16 +251,19 @@ void DBTable::emitSignalSaveIsError(const QString &text)
 
 void DBTable::readKols(const DBCOL *cols)
 {
+    dropKeyDigests();
     m_kols = std::make_shared<DBKols>(cols);
 }
 
 void DBTable::readKols(const DBKols *kols)
 {
+    dropKeyDigests();
     m_kols = kols ? std::make_shared<DBKols>(*kols) : nullptr;
 }
 
 void DBTable::readKols(DBReq *request)
 {
+    dropKeyDigests();
     auto kols = std::make_shared<DBKols>();
     const quint32 n = request->cols();
     for (quint32 i = 0; i < n; ++i) {
@@ -458,6 +463,7 @@ void readCell(DBReq *request, quint32 r, const tinydb_cell &cell, const CellSour
 void DBTable::loadData(DBReq *request)
 {
     m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
+    dropKeyDigests();
     if (!m_keepRowsOnLoad) {
         m_rows.clear();
         m_tempRows.clear();
@@ -528,12 +534,24 @@ DBRow *DBTable::append()
             m_tracked = false;
         rowWritten(row.get(), false);
     }
+    if (m_keyDigestsValid) {
+        // Kept in step: the new row's digest is made at the next check.
+        if (!m_rows.empty() && row->id() <= m_rows.back()->id())
+            m_keyDigestsById = false;
+        m_keyDigests.push_back(0);
+        row->m_keyDigestListed = true;
+        m_keyDigestsWritten.push_back(row.get());
+    }
     m_rows.push_back(std::move(row));
     return m_rows.back().get();
 }
 
 void DBTable::rowWritten(const DBRow *row, bool handedOut)
 {
+    if (m_keyDigestsValid && !row->m_keyDigestListed) {
+        row->m_keyDigestListed = true;
+        m_keyDigestsWritten.push_back(row);
+    }
     if (!m_tracked)
         return;
     if (handedOut)
@@ -621,6 +639,7 @@ int DBTable::remove(const std::vector<DBRow *> &rows)
         for (const DBRow *row : rows)
             m_removedIds.push_back(row->id());
     }
+    dropKeyDigests();
     const QSet<const DBRow *> gone(rows.begin(), rows.end());
     const size_t before = m_rows.size();
     std::erase_if(m_rows, [&gone](const std::unique_ptr<DBRow> &row) { return gone.contains(row.get()); });
@@ -634,6 +653,11 @@ bool DBTable::remove(DBRow *row)
         if (it->get() == row) {
             if (m_tracked)
                 m_removedIds.push_back(row->id());
+            if (m_keyDigestsValid) {
+                // Kept in step: the digests after it move up by one.
+                m_keyDigests.erase(m_keyDigests.begin() + (it - m_rows.begin()));
+                std::erase(m_keyDigestsWritten, row);
+            }
             m_rows.erase(it);
             return true;
         }
@@ -644,6 +668,7 @@ bool DBTable::remove(DBRow *row)
 void DBTable::clearAll()
 {
     m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
+    dropKeyDigests();
     m_rows.clear();
     m_tempRows.clear();
     m_origRows.clear();
@@ -677,6 +702,98 @@ DBRow *DBTable::findRow(const QString &column, const QString &value) const
     return nullptr;
 }
 
+namespace {
+
+// A digest of the key columns' texts. Texts equal as the key check compares
+// them have equal digests: case-sensitively the texts themselves, an empty
+// text equalling a null one; ignoring case each UTF-16 unit folded as
+// QString's comparison folds it, every surrogate taken as one and the same
+// unit (so that pairs that fold alike stay alike). Never 0.
+quint32 keyDigestOf(const DBRow *row, const QList<int> &keys, bool folded)
+{
+    quint64 h = 14695981039346656037ull;
+    const auto add = [&h](quint64 v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    for (const int c : keys) {
+        const QString t = row->text(c);
+        for (const QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (!folded)
+                add(u);
+            else if (QChar::isSurrogate(u))
+                add(0xd800);
+            else
+                add(QChar::toCaseFolded(char32_t(u)));
+        }
+        // Ends each column, so that joined texts differ.
+        add(0x110000);
+    }
+    const auto d = quint32(h ^ (h >> 32));
+    return d ? d : 1;
+}
+
+} // namespace
+
+void DBTable::dropKeyDigests() const
+{
+    m_keyDigestsValid = false;
+    m_keyDigests.clear();
+    m_keyDigestsWritten.clear();
+}
+
+quint32 DBTable::keyDigestSlot(const DBRow *row, const QList<int> &keys) const
+{
+    // Values handed out change without a word: such a row is compared in full.
+    if (row->m_handedOut || row->m_owner != this)
+        return 0;
+    return keyDigestOf(row, keys, m_ignoreCase);
+}
+
+void DBTable::refreshKeyDigests(const QList<int> &keys) const
+{
+    // A few rows written since are looked at again; many make a new start.
+    constexpr size_t fewWritten = 256;
+    if (m_keyDigestsValid && (m_keyDigestKeys != keys || m_keyDigestsFolded != m_ignoreCase
+                              || m_keyDigestsWritten.size() > fewWritten))
+        dropKeyDigests();
+    if (m_keyDigestsValid) {
+        for (const DBRow *written : m_keyDigestsWritten) {
+            written->m_keyDigestListed = false;
+            qsizetype i = -1;
+            if (m_keyDigestsById) {
+                const qsizetype at = positionOf(m_rows, written->id());
+                if (at >= 0 && m_rows[size_t(at)].get() == written)
+                    i = at;
+            } else {
+                const auto it = std::find_if(m_rows.begin(), m_rows.end(),
+                                             [written](const auto &r) { return r.get() == written; });
+                if (it != m_rows.end())
+                    i = it - m_rows.begin();
+            }
+            if (i < 0) {
+                dropKeyDigests();
+                break;
+            }
+            m_keyDigests[size_t(i)] = keyDigestSlot(written, keys);
+        }
+        m_keyDigestsWritten.clear();
+    }
+    if (m_keyDigestsValid)
+        return;
+    m_keyDigests.resize(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const DBRow *r = m_rows[i].get();
+        r->m_keyDigestListed = false;
+        m_keyDigests[i] = keyDigestSlot(r, keys);
+    }
+    m_keyDigestKeys = keys;
+    m_keyDigestsFolded = m_ignoreCase;
+    m_keyDigestsById = ascendingIds(m_rows);
+    m_keyDigestsValid = true;
+}
+
 bool DBTable::checkPrimaryKey(DBRow *row, int *clash) const
 {
     if (clash)
@@ -690,22 +807,40 @@ bool DBTable::checkPrimaryKey(DBRow *row, int *clash) const
     }
     if (keys.isEmpty())
         return true;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const DBRow *other = m_rows[i].get();
-        if (other == row)
+    refreshKeyDigests(keys);
+    const quint32 wanted = keyDigestOf(row, keys, m_ignoreCase);
+    const quint32 *digests = m_keyDigests.data();
+    const size_t n = m_rows.size();
+    // A different digest rules the row out; an equal one (or 0) is looked
+    // at in full. The digests are read a block at a time, without a branch
+    // per row.
+    constexpr size_t block = 32;
+    for (size_t start = 0; start < n; start += block) {
+        const size_t end = std::min(n, start + block);
+        bool any = false;
+        for (size_t i = start; i < end; ++i)
+            any |= (digests[i] == wanted) | (digests[i] == 0);
+        if (!any)
             continue;
-        // The stored values are compared, not their texts.
-        bool same = true;
-        for (const int c : keys) {
-            if (!(m_ignoreCase ? other->sameTextIgnoringCase(c, *row) : other->sameText(c, *row))) {
-                same = false;
-                break;
+        for (size_t i = start; i < end; ++i) {
+            if (digests[i] != wanted && digests[i] != 0)
+                continue;
+            const DBRow *other = m_rows[i].get();
+            if (other == row)
+                continue;
+            // The stored values are compared, not their texts.
+            bool same = true;
+            for (const int c : keys) {
+                if (!(m_ignoreCase ? other->sameTextIgnoringCase(c, *row) : other->sameText(c, *row))) {
+                    same = false;
+                    break;
+                }
             }
-        }
-        if (same) {
-            if (clash)
-                *clash = int(i);
-            return false;
+            if (same) {
+                if (clash)
+                    *clash = int(i);
+                return false;
+            }
         }
     }
     return true;
@@ -1044,6 +1179,7 @@ void DBTable::reset()
 {
     m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     m_restartIncremental = false;
+    dropKeyDigests();
     copyList(m_rows, m_origRows);
     copyList(m_tempRows, m_origRows);
     m_statements.clear();

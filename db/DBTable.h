@@ -193,6 +193,15 @@ protected:
     bool appendRowCondition(QString &statement, DBRow *row) const;
     void copyRows(const DBTable &other);
     static void copyList(DBRowList &to, const DBRowList &from);
+
+    // The key digests no longer describe the current rows.
+    void dropKeyDigests() const;
+    // Builds the key digests afresh, or brings those of the rows written
+    // since up to date.
+    void refreshKeyDigests(const QList<int> &keys) const;
+    // The digest slot of a current row: 0 ("compare in full") for a row
+    // that handed a value out or does not report to this table.
+    quint32 keyDigestSlot(const DBRow *row, const QList<int> &keys) const;
     void rebuildIndex(const DBRowList &list, QHash<int, int> &index) const;
 
     std::unique_ptr<DBUserInfo> m_userInfo;
@@ -232,4 +241,19 @@ protected:
     std::set<int> m_handedOutIds;   // current rows that handed a value out: looked at every time
     std::set<int> m_differing;      // current rows whose loaded-baseline statements are not empty
     std::set<int> m_origGone;       // loaded-baseline rows no longer among the current rows
+
+    // For the key check: one digest of the key columns' values per current
+    // row, in the rows' order, so that the check reads this array instead
+    // of every row. Equal keys always have equal digests; a row whose digest
+    // equals the candidate's (or whose slot is 0) is compared in full.
+    // Built at the first check, kept in step with appends, dropped by every
+    // other change of the row list; rows written since are listed
+    // (DBRow::m_keyDigestListed) and looked at again at the next check.
+    mutable std::vector<quint32> m_keyDigests;
+    mutable std::vector<const DBRow *> m_keyDigestsWritten;
+    mutable QList<int> m_keyDigestKeys;
+    mutable bool m_keyDigestsValid = false;
+    mutable bool m_keyDigestsFolded = false;
+    // The current rows' ids ascend: a listed row is found by its id.
+    mutable bool m_keyDigestsById = false;
 };

@@ -117,6 +117,10 @@ private slots:
     void acceptStatements();
     void checkPrimaryKey_data();
     void checkPrimaryKey();
+    void checkPrimaryKeyAfterChanges_data();
+    void checkPrimaryKeyAfterChanges();
+    void checkPrimaryKeyEqualsValueComparison_data();
+    void checkPrimaryKeyEqualsValueComparison();
     void findRow();
     void copyKeepsRowIdsAndUserData();
 };
@@ -456,6 +460,204 @@ void TestStatements::checkPrimaryKey()
     QCOMPARE(found, clash);
     if (rows.size() == 1) // a current row never clashes with itself
         QVERIFY(table.checkPrimaryKey(table.rows().front().get()));
+}
+
+void TestStatements::checkPrimaryKeyAfterChanges_data()
+{
+    // Rows, then `before` steps, a first check of the candidate (which
+    // builds what the check keeps), the `after` steps and the second check.
+    // Steps: set:<row>:<col>:<text>  handout:<row>:<col> (value kept)
+    //   silent:<row>:<col>:<text> (through the kept value)  through:<row>:<col>:<text>
+    //   append:<v0>|<v1>  remove:<row>  removeTwo:<row>:<row>  assign:<to>:<from>
+    //   apply  reset  clearAll
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("candidate");
+    QTest::addColumn<int>("clash");
+
+    const QStringList abc{"a|d", "b|d", "c|d"};
+    QTest::newRow("key written") << true << abc << QStringList{} << QStringList{"set:1:0:x"}
+                                 << "x|d" << 1;
+    QTest::newRow("key written away") << true << QStringList{"a|d", "x|d"} << QStringList{}
+                                      << QStringList{"set:1:0:y"} << "x|d" << -1;
+    QTest::newRow("second key column written")
+        << true << abc << QStringList{} << QStringList{"set:2:1:e"} << "c|e" << 2;
+    QTest::newRow("written twice") << true << abc << QStringList{}
+                                   << QStringList{"set:0:0:y", "set:0:0:x"} << "x|d" << 0;
+    QTest::newRow("handed out after the check, written through it")
+        << true << abc << QStringList{} << QStringList{"through:1:0:x"} << "x|d" << 1;
+    QTest::newRow("handed out before the check, written silently")
+        << true << abc << QStringList{"handout:1:0"} << QStringList{"silent:1:0:x"} << "x|d" << 1;
+    QTest::newRow("handed out before, written away silently")
+        << false << QStringList{"a|d", "x|d"} << QStringList{"handout:1:0"}
+        << QStringList{"silent:1:0:y"} << "x|d" << -1;
+    QTest::newRow("row assigned from another") << true << abc << QStringList{"handout:2:0"}
+                                               << QStringList{"assign:2:0", "set:0:0:z"} << "a|d"
+                                               << 2;
+    QTest::newRow("row appended") << true << abc << QStringList{} << QStringList{"append:x|d"}
+                                  << "x|d" << 3;
+    QTest::newRow("row appended, then written")
+        << true << abc << QStringList{} << QStringList{"append:y|d", "set:3:0:x"} << "x|d" << 3;
+    QTest::newRow("row before the clash removed")
+        << true << QStringList{"a|d", "b|d", "x|d"} << QStringList{} << QStringList{"remove:0"}
+        << "x|d" << 1;
+    QTest::newRow("clashing row removed")
+        << true << QStringList{"a|d", "x|d", "c|d"} << QStringList{} << QStringList{"remove:1"}
+        << "x|d" << -1;
+    QTest::newRow("written row removed, later one written")
+        << true << abc << QStringList{} << QStringList{"set:0:0:y", "remove:0", "set:1:0:x"}
+        << "x|d" << 1;
+    QTest::newRow("two rows removed at once")
+        << true << QStringList{"a|d", "b|d", "x|d"} << QStringList{}
+        << QStringList{"removeTwo:0:1"} << "x|d" << 0;
+    QTest::newRow("reset brings the loaded key back")
+        << true << abc << QStringList{"apply"} << QStringList{"set:1:0:y", "reset"} << "b|d" << 1;
+    QTest::newRow("written after apply") << true << abc << QStringList{"apply"}
+                                         << QStringList{"apply", "set:2:0:x"} << "x|d" << 2;
+    QTest::newRow("cleared and filled again")
+        << true << abc << QStringList{} << QStringList{"clearAll", "append:q|d", "append:x|d"}
+        << "x|d" << 1;
+    QTest::newRow("the first of two clashes")
+        << true << abc << QStringList{} << QStringList{"set:2:0:x", "set:1:0:x"} << "x|d" << 1;
+    QTest::newRow("case ignored, umlaut written")
+        << true << QStringList{"a|d", QString::fromUtf8("b|d")} << QStringList{}
+        << QStringList{QString::fromUtf8("set:1:0:\xc3\x84rger")} << QString::fromUtf8("\xc3\xa4RGER|d")
+        << 1;
+    QTest::newRow("case kept, umlaut written")
+        << false << abc << QStringList{} << QStringList{QString::fromUtf8("set:1:0:\xc3\x84rger")}
+        << QString::fromUtf8("\xc3\xa4rger|d") << -1;
+    QTest::newRow("case ignored, Kelvin sign written silently")
+        << true << abc << QStringList{"handout:0:0"}
+        << QStringList{QString::fromUtf8("silent:0:0:\xe2\x84\xaa" "elvin")} << "KELVIN|d" << 0;
+    QTest::newRow("case ignored, sharp s against capital sharp s")
+        << true << abc << QStringList{} << QStringList{QString::fromUtf8("set:2:0:stra\xc3\x9f" "e")}
+        << QString::fromUtf8("STRA\xe1\xba\x9e" "E|d") << 2;
+}
+
+void TestStatements::checkPrimaryKeyAfterChanges()
+{
+    QFETCH(bool, ignoreCase);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QString, candidate);
+    QFETCH(int, clash);
+    DBTable table(nullptr, QStringLiteral("Alias"), aliasCols, false, ignoreCase);
+    const auto fill = [](DBRow *row, const QString &values) {
+        const QStringList v = values.split(QLatin1Char('|'));
+        for (int c = 0; c < v.size(); ++c)
+            row->set(c, v.at(c));
+    };
+    for (const QString &r : rows)
+        fill(table.append(), r);
+    QHash<QString, DBValBase *> kept;
+    const auto step = [&](const QString &op) {
+        const QStringList p = op.split(QLatin1Char(':'));
+        const auto row = [&](int i) { return table.rows().at(size_t(p.at(i).toInt())).get(); };
+        const QString &what = p.first();
+        if (what == QLatin1String("set"))
+            row(1)->set(p.at(2).toInt(), p.at(3));
+        else if (what == QLatin1String("handout"))
+            kept.insert(p.at(1) + QLatin1Char(':') + p.at(2), row(1)->value(p.at(2).toInt()));
+        else if (what == QLatin1String("silent"))
+            kept.value(p.at(1) + QLatin1Char(':') + p.at(2))->set(p.at(3));
+        else if (what == QLatin1String("through"))
+            row(1)->value(p.at(2).toInt())->set(p.at(3));
+        else if (what == QLatin1String("append"))
+            fill(table.append(), p.at(1));
+        else if (what == QLatin1String("remove"))
+            table.remove(row(1));
+        else if (what == QLatin1String("removeTwo"))
+            table.remove(std::vector<DBRow *>{row(1), row(2)});
+        else if (what == QLatin1String("assign"))
+            *row(1) = *row(2);
+        else if (what == QLatin1String("apply"))
+            table.apply();
+        else if (what == QLatin1String("reset"))
+            table.reset();
+        else if (what == QLatin1String("clearAll"))
+            table.clearAll();
+        else
+            QFAIL(qPrintable(op));
+    };
+    DBRow edited(&table);
+    fill(&edited, candidate);
+    for (const QString &op : before)
+        step(op);
+    int found = -2;
+    table.checkPrimaryKey(&edited, &found);
+    for (const QString &op : after)
+        step(op);
+    found = -2;
+    QCOMPARE(table.checkPrimaryKey(&edited, &found), clash < 0);
+    QCOMPARE(found, clash);
+    // A current row with that key passes only against the others.
+    if (clash >= 0) {
+        const DBRow *same = table.rows().at(size_t(clash)).get();
+        int second = -2;
+        const bool unique = table.checkPrimaryKey(const_cast<DBRow *>(same), &second);
+        QCOMPARE(unique, second < 0);
+        QVERIFY(second != clash);
+    }
+}
+
+void TestStatements::checkPrimaryKeyEqualsValueComparison_data()
+{
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<bool>("handedOut");
+    for (const bool ignoreCase : {true, false}) {
+        for (const bool handedOut : {false, true}) {
+            QTest::addRow("%s, candidate %s", ignoreCase ? "case ignored" : "case kept",
+                          handedOut ? "handed out" : "stored")
+                << ignoreCase << handedOut;
+        }
+    }
+}
+
+// Every pair of texts with letters that fold in odd ways: the check finds
+// a clash exactly when the rows' values compare equal.
+void TestStatements::checkPrimaryKeyEqualsValueComparison()
+{
+    QFETCH(bool, ignoreCase);
+    QFETCH(bool, handedOut);
+    const QStringList texts{
+        QString(), "a", "A", "k", "K", QString::fromUtf8("\xe2\x84\xaa"), // Kelvin sign
+        "ss", "SS", QString::fromUtf8("\xc3\x9f"), QString::fromUtf8("\xe1\xba\x9e"), // sharp s
+        QString::fromUtf8("\xce\xa3"), QString::fromUtf8("\xcf\x83"), QString::fromUtf8("\xcf\x82"), // sigmas
+        "i", "I", QString::fromUtf8("\xc4\xb0"), QString::fromUtf8("\xc4\xb1"), // dotted and dotless i
+        QString::fromUtf8("\xc7\x84"), QString::fromUtf8("\xc7\x85"), QString::fromUtf8("\xc7\x86"), // dz
+        QString::fromUtf8("\xc2\xb5"), QString::fromUtf8("\xce\xbc"), QString::fromUtf8("\xce\x9c"), // micro, mu
+        QString::fromUtf8("\xc3\x85"), QString::fromUtf8("\xe2\x84\xab"), QString::fromUtf8("\xc3\xa5"), // A ring, Angstrom
+        QString::fromUtf8("\xef\xac\x80"), "ff", // ligature ff
+        QString::fromUtf8("\xf0\x90\x90\x80"), QString::fromUtf8("\xf0\x90\x90\xa8"), // Deseret capital, small
+        QString(QChar(0xd801)), QString(QChar(0xdc00)), // lone surrogates
+        QString::fromUtf8("\xc3\x84rger"), QString::fromUtf8("\xc3\xa4RGER"), "Admin", "admin", "admin "};
+    for (const QString &stored : texts) {
+        for (const QString &wanted : texts) {
+            DBTable table(nullptr, QStringLiteral("Alias"), aliasCols, false, ignoreCase);
+            DBRow *other = table.append();
+            other->set(0, QStringLiteral("filler"));
+            other->set(1, QStringLiteral("d"));
+            DBRow *row = table.append();
+            row->set(0, stored);
+            row->set(1, QStringLiteral("d"));
+            DBRow edited(&table);
+            edited.set(1, QStringLiteral("d"));
+            if (handedOut)
+                edited.value(0)->set(wanted);
+            else
+                edited.set(0, wanted);
+            const bool same =
+                ignoreCase ? row->sameTextIgnoringCase(0, edited) : row->sameText(0, edited);
+            int clash = -2;
+            const bool unique = table.checkPrimaryKey(&edited, &clash);
+            if (unique == same || clash != (same ? 1 : -1))
+                QFAIL(qPrintable(QStringLiteral("stored \"%1\", candidate \"%2\": clash %3")
+                                     .arg(stored, wanted).arg(clash)));
+        }
+    }
 }
 
 void TestStatements::findRow()
