@@ -134,6 +134,13 @@ QString DBRow::text(int index) const
     return m_data.text(index);
 }
 
+bool DBRow::integer(int index, qint64 *value) const
+{
+    if (index < 0 || index >= count() || handedOut(index))
+        return false;
+    return m_data.integer(index, value);
+}
+
 QString DBRow::text(const char *name, bool) const
 {
     return text(indexOf(QString::fromUtf8(name)));

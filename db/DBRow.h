@@ -55,6 +55,10 @@ public:
 
     // Empty for an index outside the values or an unknown name.
     QString text(int index) const;
+    // The value of a whole-number column without making its text (0 when
+    // null): for loops over many rows. False where the column holds
+    // another kind or its value object was handed out: read text() then.
+    bool integer(int index, qint64 *value) const;
     // The second argument is accepted for the callers that pass it; it
     // changes nothing.
     QString text(const char *name, bool = true) const;

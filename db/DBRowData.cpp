@@ -247,6 +247,30 @@ bool DBRowData::isNull(int column) const
     return mark(0, column);
 }
 
+bool DBRowData::integer(int column, qint64 *value) const
+{
+    const DBRowLayout::Slot &s = m_blob->layout->slot(column);
+    const unsigned char *fixed = m_blob->bytes() + m_blob->layout->fixedStart() + s.pos;
+    switch (s.kind) {
+    case DBRowLayout::Int32: {
+        std::int32_t v = 0;
+        if (!isNull(column))
+            std::memcpy(&v, fixed, 4);
+        *value = v;
+        return true;
+    }
+    case DBRowLayout::Int64: {
+        long long v = 0;
+        if (!isNull(column))
+            std::memcpy(&v, fixed, 8);
+        *value = v;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 QString DBRowData::text(int column) const
 {
     const DBRowLayout::Slot &s = m_blob->layout->slot(column);

@@ -41,6 +41,9 @@ public:
     // Column indexes must lie inside the layout.
     bool isNull(int column) const;
     QString text(int column) const;
+    // A whole-number column's value (0 when null) without making its text;
+    // false for the other kinds, whose value is read through text().
+    bool integer(int column, qint64 *value) const;
     QStringList texts(int column) const;
     // The value's literal for a statement.
     QString sqltext(int column) const;

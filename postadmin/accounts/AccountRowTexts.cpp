@@ -42,7 +42,13 @@ int AccountRowTexts::Column::of(const DBRow *row)
 qint64 AccountRowTexts::Column::number(const DBRow *row)
 {
     const int index = of(row);
-    return index < 0 ? 0 : AccountRowTexts::number(row->text(index));
+    if (index < 0)
+        return 0;
+    // Whole-number columns without a text made for them.
+    qint64 value = 0;
+    if (row->integer(index, &value))
+        return value;
+    return AccountRowTexts::number(row->text(index));
 }
 
 QString AccountRowTexts::Column::text(const DBRow *row)
@@ -70,7 +76,7 @@ QStringList AccountRowTexts::sections(const QString &list)
 qint64 AccountRowTexts::number(const QString &text)
 {
     bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
+    const qint64 n = QStringView(text).trimmed().toLongLong(&ok);
     return ok ? n : 0;
 }
 
@@ -181,5 +187,10 @@ QString AccountRowTexts::authenticationText(const QString &id, DBTable *authType
 
 QString AccountRowTexts::rowSourceText(const QString &source)
 {
-    return User::textRowSource(unsigned(User::getRowSource(int(number(source)))));
+    return rowSourceText(number(source));
+}
+
+QString AccountRowTexts::rowSourceText(qint64 source)
+{
+    return User::textRowSource(unsigned(User::getRowSource(int(source))));
 }

@@ -80,4 +80,5 @@ public:
     static QString authenticationText(const QString &id, DBTable *authTypes);
     // "Internal" or "LDAP".
     static QString rowSourceText(const QString &source);
+    static QString rowSourceText(qint64 source);
 };

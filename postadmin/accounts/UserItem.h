@@ -97,71 +97,66 @@ public:
 
     bool showCol(const VCol &col) override
     {
-        const QString &name = col.m_name;
         const int section = col.m_section;
-        // Read only where a cell needs it.
-        QString value;
-        if (name != QLatin1String("Name") && name != QLatin1String("UserName"))
-            value = this->rowText(col);
-        if (name == QLatin1String("Name") || name == QLatin1String("UserName")) {
+        // The row's value is read only where a cell shows more than it.
+        switch (cellOf(col)) {
+        case Cell::Name:
             this->setIcon(section, AccountRowTexts::icon(iconKind()));
             return false;
-        }
-        if (name == QLatin1String("Account_enabled")) {
-            this->setText(section, vpbUtYesNo(value));
+        case Cell::Plain:
+            return false;
+        case Cell::Enabled:
+            this->setText(section, vpbUtYesNo(this->rowText(col)));
             return true;
-        }
-        if (name == QLatin1String("Auth_type")) {
-            this->setText(section, showAuthentication(value));
+        case Cell::Authentication:
+            this->setText(section, showAuthentication(this->rowText(col)));
             return true;
-        }
-        if (name == QLatin1String("Rights")) {
-            this->setText(section, vpbUtRights(value));
+        case Cell::Rights:
+            this->setText(section, vpbUtRights(this->rowText(col)));
             return true;
-        }
-        if (const Numeric kind = numericKind(&col); kind != NotNumeric)
-            m_numericSections[size_t(kind)] = qint8(section);
-        if (name == QLatin1String("Qstorage")) {
-            switch (col.m_resultIndex) {
-            case StorageQuota:
-                this->setText(section, AccountRowTexts::number(value) == 0 ? unlimited()
-                                                                          : vpbUtQuotaStorage(value));
-                break;
-            case StorageUsage:
-                this->setText(section, StatisticTextBrowser::formatBytes(
-                                           m_rowStats ? m_rowStats->text(QStringLiteral("QuotaStorage"))
-                                                      : QStringLiteral("0")));
-                break;
-            default:
-                this->setText(section, value);
-                break;
-            }
+        case Cell::StorageQuota:
+            m_numericSections[size_t(StorageQuotaColumn)] = qint8(section);
+            // m_quota is the column's value as a number, read by show().
+            if (m_quota == 0)
+                this->setText(section, unlimited());
+            else if (qint64 bytes = 0; cellInteger(col, &bytes))
+                this->setText(section, vpbUtQuotaStorage(bytes, true, nullptr));
+            else
+                this->setText(section, vpbUtQuotaStorage(this->rowText(col)));
             return true;
-        }
-        if (name == QLatin1String("Qmessage")) {
-            switch (col.m_resultIndex) {
-            case ItemCountQuota:
-                this->setText(section, vpbUtNullTest(value, unlimited()));
-                break;
-            case ItemCount:
-                this->setText(section, m_rowStats ? m_rowStats->text(QStringLiteral("QuotaMessage"))
-                                                  : QStringLiteral("0"));
-                break;
-            case LastLogin:
-                this->setText(section, showLastLogin());
-                break;
-            default:
-                this->setText(section, QString());
-                break;
-            }
+        case Cell::StorageUsage:
+            m_numericSections[size_t(StorageUsageColumn)] = qint8(section);
+            this->setText(section, StatisticTextBrowser::formatBytes(
+                                       m_rowStats ? m_rowStats->text(QStringLiteral("QuotaStorage"))
+                                                  : QStringLiteral("0")));
             return true;
-        }
-        if (name == QLatin1String("$RowSource")) {
-            this->setText(section, showRowSource(value));
+        case Cell::ItemCountQuota:
+            m_numericSections[size_t(ItemCountQuotaColumn)] = qint8(section);
+            this->setText(section, vpbUtNullTest(this->rowText(col), unlimited()));
             return true;
-        }
-        if (name == QLatin1String("ForwardMode")) {
-            this->setText(section, showForwardMode(value));
+        case Cell::ItemCount:
+            m_numericSections[size_t(ItemCountColumn)] = qint8(section);
+            this->setText(section, m_rowStats ? m_rowStats->text(QStringLiteral("QuotaMessage"))
+                                              : QStringLiteral("0"));
+            return true;
+        case Cell::LastLogin:
+            m_numericSections[size_t(LastLoginColumn)] = qint8(section);
+            this->setText(section, showLastLogin());
+            return true;
+        case Cell::StorageOther:
+            this->setText(section, this->rowText(col));
+            return true;
+        case Cell::MessagesOther:
+            this->setText(section, QString());
+            return true;
+        case Cell::RowSource:
+            if (qint64 source = 0; cellInteger(col, &source))
+                this->setText(section, AccountRowTexts::rowSourceText(source));
+            else
+                this->setText(section, showRowSource(this->rowText(col)));
+            return true;
+        case Cell::Forward:
+            this->setText(section, showForwardMode(this->rowText(col)));
             return true;
         }
         return false;
@@ -246,6 +241,55 @@ private:
         LastLoginColumn,
         NumericColumns
     };
+    // What a column's cell shows.
+    enum class Cell {
+        Name,
+        Plain,
+        Enabled,
+        Authentication,
+        Rights,
+        StorageQuota,
+        StorageUsage,
+        ItemCountQuota,
+        ItemCount,
+        LastLogin,
+        StorageOther,
+        MessagesOther,
+        RowSource,
+        Forward
+    };
+    static Cell cellOf(const VCol &col)
+    {
+        const QString &name = col.m_name;
+        if (name == QLatin1String("Name") || name == QLatin1String("UserName"))
+            return Cell::Name;
+        if (name == QLatin1String("Account_enabled"))
+            return Cell::Enabled;
+        if (name == QLatin1String("Auth_type"))
+            return Cell::Authentication;
+        if (name == QLatin1String("Rights"))
+            return Cell::Rights;
+        if (name == QLatin1String("Qstorage")) {
+            switch (col.m_resultIndex) {
+            case StorageQuota: return Cell::StorageQuota;
+            case StorageUsage: return Cell::StorageUsage;
+            default: return Cell::StorageOther;
+            }
+        }
+        if (name == QLatin1String("Qmessage")) {
+            switch (col.m_resultIndex) {
+            case ItemCountQuota: return Cell::ItemCountQuota;
+            case ItemCount: return Cell::ItemCount;
+            case LastLogin: return Cell::LastLogin;
+            default: return Cell::MessagesOther;
+            }
+        }
+        if (name == QLatin1String("$RowSource"))
+            return Cell::RowSource;
+        if (name == QLatin1String("ForwardMode"))
+            return Cell::Forward;
+        return Cell::Plain;
+    }
     static Numeric numericKind(const VCol *col)
     {
         if (!col)
@@ -318,6 +362,14 @@ private:
         default:
             return false;
         }
+    }
+
+    // The cell's whole-number value without its text; false where the
+    // column holds text (read rowText() then).
+    bool cellInteger(const VCol &col, qint64 *value) const
+    {
+        const DBRow *row = this->m_row;
+        return row && row->integer(col.indexIn(row->kols()), value);
     }
 
     AccountRowTexts::Icon iconKind() const

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -99,13 +100,17 @@ QString vpbUtQuotaStorage(const QString &bytes)
 
 QString vpbUtQuotaStorage(const QString &bytes, bool withUnit, int *unit)
 {
+    return vpbUtQuotaStorage(utAtoI64(bytes.toUtf8().constData()), withUnit, unit);
+}
+
+QString vpbUtQuotaStorage(qint64 value, bool withUnit, int *unit)
+{
     static constexpr std::array<QLatin1StringView, 3> names = {
         QLatin1StringView("kB"), QLatin1StringView("MB"), QLatin1StringView("GB")};
     constexpr qint64 kB = 1024;
     constexpr qint64 MB = kB * 1024;
     constexpr qint64 GB = MB * 1024;
 
-    const qint64 value = utAtoI64(bytes.toUtf8().constData());
     if (value < kB)
         return withUnit ? QStringLiteral("0 kB") : QStringLiteral("0");
 
@@ -123,9 +128,17 @@ QString vpbUtQuotaStorage(const QString &bytes, bool withUnit, int *unit)
     }
     if (unit)
         *unit = index;
-    QString text = QString::number(count);
-    if (withUnit)
-        text += u' ' + names[std::size_t(index)];
+    if (!withUnit)
+        return QString::number(count);
+    // One text made in place: this runs for every row of a long list.
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "%lld ", static_cast<long long>(count));
+    QString text(qsizetype(n) + names[std::size_t(index)].size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (int i = 0; i < n; ++i)
+        *out++ = QLatin1Char(digits[i]);
+    for (const char c : names[std::size_t(index)])
+        *out++ = QLatin1Char(c);
     return text;
 }
 

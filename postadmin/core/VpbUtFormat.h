@@ -26,6 +26,8 @@ QString vpbUtQuotaStorage(const QString &bytes);
 // `unit` is left as it was (callers preset it). The kB figure is truncated:
 // this is a display text, never to be written back unedited.
 QString vpbUtQuotaStorage(const QString &bytes, bool withUnit, int *unit);
+// The same for a byte count given as a number.
+QString vpbUtQuotaStorage(qint64 bytes, bool withUnit, int *unit);
 
 // The storage form of a password: "NUL.SHA:" or "NUL.DE3:" and the password
 // when it is not null (an empty password is a new, empty one); the bare

@@ -137,6 +137,13 @@ void TestRowStorage::valuesAsTheirClass()
     QCOMPARE(row.text(0), expected->text());
     QCOMPARE(row.sqltext(0), expected->sqltext());
     QCOMPARE(row.isNull(0), expected->isNull());
+    // Whole numbers read without their text agree with it; the other kinds
+    // are left to the text.
+    qint64 number = -99;
+    const bool whole = type == DBKol::Int || type == DBKol::Int64;
+    QCOMPARE(row.integer(0, &number), whole);
+    if (whole)
+        QCOMPARE(number, row.text(0).isEmpty() ? 0 : row.text(0).toLongLong());
     QCOMPARE(row.value(0)->texts(), expected->texts());
 
     // Null marks as the class sets them.
@@ -148,6 +155,8 @@ void TestRowStorage::valuesAsTheirClass()
     const DBRow after(nulled);
     QCOMPARE(after.isNull(0), true);
     QCOMPARE(after.text(0), expected->text());
+    if (after.integer(0, &number))
+        QCOMPARE(number, after.text(0).toLongLong());
     QCOMPARE(copy.text(0), row.text(0));
 }
 
@@ -225,6 +234,11 @@ void TestRowStorage::handedOutValueHoldsTheColumn()
     const DBRow copy(row);
     QCOMPARE(copy.text("Count"), QStringLiteral("7"));
     QCOMPARE(copy.text("Name"), QStringLiteral("n"));
+    // A handed-out value is read through its object only.
+    qint64 number = 0;
+    QVERIFY(!row.integer(2, &number));
+    QVERIFY(copy.integer(2, &number));
+    QCOMPARE(number, 7);
     QVERIFY(copy.sameText(2, row));
     static_cast<DBVal<int> *>(count)->setValue(8);
     QCOMPARE(copy.text("Count"), QStringLiteral("7"));

@@ -170,6 +170,8 @@ private slots:
         QTest::newRow("quota 1,500 bytes") << "ann" << kb1500 << "Storage quota" << "1 kB";
         QTest::newRow("quota 2 GiB") << "ann" << "Qstorage=2147483648" << "Storage quota" << "2 GB";
         QTest::newRow("quota 100 MiB") << "ann" << "" << "Storage quota" << "100 MB";
+        QTest::newRow("quota 1 GiB + 1 kB") << "ann" << "Qstorage=1073742848" << "Storage quota" << "1048577 kB";
+        QTest::newRow("quota below 1 kB") << "ann" << "Qstorage=1023" << "Storage quota" << "0 kB";
         QTest::newRow("usage without statistics") << "hkoch" << "" << "Storage usage"
                                                   << StatisticTextBrowser::formatBytes("0");
         QTest::newRow("usage") << "john" << "" << "Storage usage"
@@ -192,6 +194,7 @@ private slots:
                                        << "mailbox";
         QTest::newRow("source 5") << "ann" << "$RowSource=5" << "Data Source" << "LDAP";
         QTest::newRow("source 0") << "ann" << "" << "Data Source" << "Internal";
+        QTest::newRow("source -1") << "ann" << "$RowSource=-1" << "Data Source" << "Internal";
         QTest::newRow("enabled") << "admin" << "" << "Account Enabled" << "Yes";
         QTest::newRow("disabled") << "old.account" << "" << "Account Enabled" << "No";
         QTest::newRow("rights 3") << "admin" << "" << "Rights" << "Read/write access";

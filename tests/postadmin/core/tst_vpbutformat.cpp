@@ -146,6 +146,7 @@ private slots:
         QTest::newRow("2^30") << "1073741824" << "1 GB" << "1" << 2;
         QTest::newRow("2^30 + 2^20") << "1074790400" << "1025 MB" << "1025" << 1;
         QTest::newRow("2^62") << "4611686018427387904" << "4294967296 GB" << "4294967296" << 2;
+        QTest::newRow("2^63 - 1") << "9223372036854775807" << "9007199254740991 kB" << "9007199254740991" << 0;
     }
 
     void quotaStorage()
@@ -163,6 +164,16 @@ private slots:
         QCOMPARE(vpbUtQuotaStorage(bytes, false, &written), withoutUnit);
         QCOMPARE(written, unit);
         QCOMPARE(vpbUtQuotaStorage(bytes, false, nullptr), withoutUnit);
+
+        // The number form gives the same texts for the number the text holds.
+        bool isNumber = false;
+        const qint64 value = bytes.toLongLong(&isNumber);
+        if (isNumber) {
+            written = -1;
+            QCOMPARE(vpbUtQuotaStorage(value, true, &written), withUnit);
+            QCOMPARE(written, unit);
+            QCOMPARE(vpbUtQuotaStorage(value, false, nullptr), withoutUnit);
+        }
     }
 
     void passwordForms_data()
