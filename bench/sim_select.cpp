@@ -16,6 +16,7 @@
 
 #include "AdminSimFixture.h"
 #include "BenchHome.h"
+#include "BenchDatabase.h"
 #include "BenchRun.h"
 
 #include <QCoreApplication>
@@ -69,13 +70,12 @@ QList<Column> tableColumns()
 
 bool fill(const QString &path, int rows, const QList<Column> &columns)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "fill: %s\n", sqlite3_errmsg(db));
-        sqlite3_close(db);
+    QString error;
+    sqlite3 *db = BenchDatabase::open(path, &error);
+    if (!db) {
+        std::fprintf(stderr, "fill: %s\n", qPrintable(error));
         return false;
     }
-    sqlite3_busy_timeout(db, 10000);
     QByteArray names, values;
     for (const Column &c : columns) {
         names += (names.isEmpty() ? "\"" : ", \"") + c.name + "\"";

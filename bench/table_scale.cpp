@@ -25,6 +25,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchDatabase.h"
 #include "BenchRun.h"
 #include "DBCOL.h"
 #include "DBConn.h"
@@ -90,13 +91,9 @@ std::string word(std::mt19937 &random, int minLength, int maxLength)
 // Fills the stand-in's table through its database file: one transaction.
 bool fillTable(const QString &path, int rows, QString *error)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
+    sqlite3 *db = BenchDatabase::open(path, error);
+    if (!db)
         return false;
-    }
-    sqlite3_busy_timeout(db, 10000);
     sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "DELETE FROM \"ScaleUser\"", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

@@ -17,6 +17,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchDatabase.h"
 #include "BenchRun.h"
 #include "DBConn.h"
 #include "DBTable.h"
@@ -72,13 +73,9 @@ bool exec(sqlite3 *db, const char *sql, QString *error)
 // each, in one transaction.
 bool seed(const QString &path, int users, QString *error)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
+    sqlite3 *db = BenchDatabase::open(path, error);
+    if (!db)
         return false;
-    }
-    sqlite3_busy_timeout(db, 10000);
     bool ok = exec(db, "PRAGMA synchronous=OFF", error) && exec(db, "BEGIN", error);
     sqlite3_stmt *user = nullptr, *folder = nullptr, *login = nullptr;
     ok = ok
