@@ -168,14 +168,6 @@ SimTable scaleTable()
     return t;
 }
 
-// Bytes in use on the heap, all threads' arenas together.
-double heapBytes()
-{
-    malloc_trim(0);
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd);
-}
-
 long residentKb()
 {
     malloc_trim(0);
@@ -355,7 +347,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
             return false;
     }
     pumpFor(50);
-    const double heapBefore = heapBytes();
+    const double heapBefore = BenchRun::heapBytes();
     const long before = residentKb();
     auto table = std::make_unique<DBTable>(&conn, QStringLiteral("ScaleUser"), scaleCols, true);
     {
@@ -374,7 +366,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
     }
     pumpFor(50);
     const long loaded = residentKb();
-    const double heapLoaded = heapBytes();
+    const double heapLoaded = BenchRun::heapBytes();
     run.loadKb = double(loaded - before);
     run.heapLoad = heapLoaded - heapBefore;
     // The data layer's own count: each buffer once (shared ones split
@@ -390,7 +382,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
         table->rows()[size_t(i)]->set(description, QStringLiteral("edited description %1").arg(i));
     table->diff();
     run.editKb = double(residentKb() - loaded);
-    run.heapEdit = heapBytes() - heapLoaded;
+    run.heapEdit = BenchRun::heapBytes() - heapLoaded;
     table->reset();
 
     if (rows <= listLimit) {

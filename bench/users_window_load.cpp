@@ -33,7 +33,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -132,13 +131,6 @@ bool seed(const QString &path, int users, QString *error)
     ok = ok && exec(db, "COMMIT", error);
     sqlite3_close(db);
     return ok;
-}
-
-double heapBytes()
-{
-    malloc_trim(0);
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd);
 }
 
 double msSince(const QElapsedTimer &t)
@@ -255,7 +247,7 @@ struct Run
 bool oneRun(AdminSimFixture &sim, int users, Run &run)
 {
     kont()->saveReg(QStringLiteral("Other/dfl/seldomain"), QStringLiteral("example.com"));
-    const double heapBefore = heapBytes();
+    const double heapBefore = BenchRun::heapBytes();
     auto wnd = std::make_unique<UserWnd>();
     wnd->resize(1000, 700);
     wnd->show();
@@ -285,7 +277,7 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
         std::fprintf(stderr, "listed %d of %d users\n", wnd->m_list->topLevelItemCount(), users);
         return false;
     }
-    run.heapBytes = heapBytes() - heapBefore;
+    run.heapBytes = BenchRun::heapBytes() - heapBefore;
 
     // A search refill, then back to all.
     wnd->searchEdit()->setText(QStringLiteral("abc"));

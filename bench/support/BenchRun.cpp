@@ -1,5 +1,7 @@
 #include "BenchRun.h"
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -51,4 +53,11 @@ std::size_t BenchRun::readEveryCell(const tinydb_query_result &result)
     if (sum == 42)
         std::printf(" "); // keeps the reads
     return std::size_t(end - result._result_data);
+}
+
+double BenchRun::heapBytes()
+{
+    malloc_trim(0);
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
 }

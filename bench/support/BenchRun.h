@@ -16,6 +16,9 @@ public:
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 120000);
     // The median of the figures (the upper one of an even count); 0 for none.
     static double median(std::vector<double> figures);
+    // Bytes in use on the heap, all threads' arenas together (after the
+    // free memory went back to the system).
+    static double heapBytes();
     // Reads every cell of a decoded table, as a window's rows would take
     // them; the bytes of the body the cells end in.
     static std::size_t readEveryCell(const tinydb_query_result &result);
