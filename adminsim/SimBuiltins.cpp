@@ -2,10 +2,15 @@
 
 #include "tinydb_defs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QSysInfo>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +57,28 @@ qint64 memoryMegabytes()
     if (pages <= 0 || pageSize <= 0)
         return 0;
     return qint64(pages) * pageSize / (1024 * 1024);
+}
+
+// The volume that holds the database: total and occupied bytes, and the
+// occupied share in whole per cent (0 when the volume cannot be read).
+struct StorageFigures
+{
+    qint64 total = 0;
+    qint64 occupied = 0;
+    qint64 percent = 0;
+};
+
+StorageFigures storageOf(const QString &databasePath)
+{
+    StorageFigures f;
+    const QString folder = databasePath.isEmpty() ? QDir::currentPath() : QFileInfo(databasePath).absolutePath();
+    const QStorageInfo storage(folder);
+    if (!storage.isValid() || storage.bytesTotal() <= 0)
+        return f;
+    f.total = storage.bytesTotal();
+    f.occupied = std::max<qint64>(f.total - storage.bytesFree(), 0);
+    f.percent = f.occupied * 100 / f.total;
+    return f;
 }
 
 } // namespace
@@ -121,6 +148,12 @@ void SimBuiltins::install(SimEngine &engine)
         column("CurrentTime", TinyDBInt, [&engine] { return QVariant(engine.now()); }),
         column("dummy", TinyDBInt),
         column("RASinstalled", TinyDBInt),
+        column("StorageTotal", TinyDBInt64,
+               [&engine] { return QVariant(storageOf(engine.databasePath()).total); }),
+        column("StorageOccupied", TinyDBInt64,
+               [&engine] { return QVariant(storageOf(engine.databasePath()).occupied); }),
+        column("StoragePercent", TinyDBInt,
+               [&engine] { return QVariant(storageOf(engine.databasePath()).percent); }),
     };
     info.initialRows = {{
         {QStringLiteral("ProductName"), QStringLiteral("Vardo Postbay")},

@@ -32,6 +32,7 @@
 #include "SmtpServerWnd.h"
 #include "SpamFilterWnd.h"
 #include "SslCertificatesWnd.h"
+#include "StatisticWnd.h"
 #include "TemplateWnd.h"
 #include "UtDebugObject.h"
 #include "UtGlobals.h"
@@ -175,7 +176,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
     {SectionId::ActiveConnections, "ActiveConnectionsWnd"},       // ActiveConnectionsWnd(parent)
     {SectionId::TrafficCharts, "GWndTimeGraph"},                  // GWndTimeGraph(parent)
-    {SectionId::Statistics, "StatisticWnd"},                      // StatisticWnd(parent)
     {SectionId::FaxPluginCalls, "FaxServerCallsWnd"},             // FaxServerCallsWnd(parent)
     {SectionId::XsanCluster, "XsanStatusWnd"},                    // XsanStatusWnd(parent)
 };
@@ -387,6 +387,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new SslCertificatesWnd(parent);
     } else if (id == int(SectionId::UserTemplates)) {
         window = new TemplateWnd(parent, false);
+    } else if (id == int(SectionId::Statistics)) {
+        window = new StatisticWnd(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

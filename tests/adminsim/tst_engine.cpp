@@ -339,8 +339,9 @@ void TestEngine::builtins()
         QCOMPARE(c.flags, 0u);
     }
     QCOMPARE(names, (QStringList{"ProductName", "Version", "Copyright", "ProductHomepage", "OsCode",
-                                 "OsDescription", "Memory", "StartTime", "CurrentTime", "dummy", "RASinstalled"}));
-    QCOMPARE(types, (QList<int>{1, 1, 1, 1, 2, 1, 2, 2, 2, 2, 2}));
+                                 "OsDescription", "Memory", "StartTime", "CurrentTime", "dummy", "RASinstalled",
+                                 "StorageTotal", "StorageOccupied", "StoragePercent"}));
+    QCOMPARE(types, (QList<int>{1, 1, 1, 1, 2, 1, 2, 2, 2, 2, 2, 3, 3, 2}));
     QCOMPARE(info.rows.size(), 1);
     const QVariantList row = info.rows.first();
     QCOMPARE(row.at(0).toString(), QStringLiteral("Vardo Postbay"));
@@ -352,6 +353,12 @@ void TestEngine::builtins()
     QCOMPARE(row.at(7).toLongLong(), m_engine->startTime().toSecsSinceEpoch());
     QVERIFY(qAbs(row.at(8).toLongLong() - now) <= 2);
     QVERIFY(row.at(7).toLongLong() <= row.at(8).toLongLong());
+    // The volume of the database: occupied within total, the share agrees.
+    const qint64 total = row.at(11).toLongLong();
+    const qint64 occupied = row.at(12).toLongLong();
+    QVERIFY(total > 0);
+    QVERIFY(occupied >= 0 && occupied <= total);
+    QVERIFY(qAbs(row.at(13).toLongLong() - occupied * 100 / total) <= 1);
 
     SimResult logs = exec("select LogList()");
     QCOMPARE(logs.code, 0);
