@@ -36,6 +36,17 @@ class TestStatistics : public QObject
     {
         return wnd->m_txbStat->loadResource(QTextDocument::HtmlResource, QUrl(QStringLiteral("stat"))).toString();
     }
+    static bool plainFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    }
+    // Opens the report's context menu; the console answers it.
+    static void popup(StatisticTextBrowser *b)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(b->viewport(), &event);
+    }
     static void arrows(StatisticWnd *wnd, bool up, bool down)
     {
         QCOMPARE(wnd->m_btnUp->isEnabled(), up);
@@ -226,8 +237,7 @@ private slots:
     {
         StatisticWnd *wnd = s.openLoaded();
         QVERIFY(wnd);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), wnd->m_txbStat->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(wnd->m_txbStat->viewport(), &event);
+        popup(wnd->m_txbStat);
         QCOMPARE(s.popupEntries, (QStringList{"&Refresh", "Switch to &Advanced Mode"}));
     }
 
@@ -239,18 +249,17 @@ private slots:
         QTest::mouseClick(wnd->m_btnMode, Qt::LeftButton);
         QVERIFY(StatisticsConsole::clickTitle(b, 12));
         QSignalSpy changed(b, &StatisticTextBrowser::signalStatisticSelectionChanged);
-        auto popup = [&](int section) {
+        auto hide = [&](int section) {
             s.popupChoice = [section](QMenu *menu) { return StatisticsConsole::sectionEntry(menu, section); };
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
-            QCoreApplication::sendEvent(b->viewport(), &event);
+            popup(b);
         };
         // Hiding another section emits nothing.
-        popup(3);
+        hide(3);
         QCOMPARE(changed.size(), 0);
         QCOMPARE(s.popupEntries.mid(0, 3), (QStringList{"&Refresh", "Switch to &Basic Mode", QString()}));
         QVERIFY(!StatisticsConsole::shownTitles(b).contains(3));
         // Hiding the selected one clears the selection and tells the window.
-        popup(12);
+        hide(12);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(b->selectedStatistic(), -1);
         arrows(wnd, false, false);
@@ -268,8 +277,7 @@ private slots:
             QAction *entry = StatisticsConsole::sectionEntry(menu, 3);
             return entry && !entry->isChecked() ? entry : nullptr;
         };
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(b->viewport(), &event);
+        popup(b);
         QVERIFY(StatisticsConsole::shownTitles(b).contains(3));
     }
 
@@ -281,8 +289,7 @@ private slots:
         QTest::mouseClick(wnd->m_btnMode, Qt::LeftButton);
         for (int section = 0; section < 21; ++section) {
             s.popupChoice = [section](QMenu *menu) { return StatisticsConsole::sectionEntry(menu, section); };
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
-            QCoreApplication::sendEvent(b->viewport(), &event);
+            popup(b);
         }
         QCOMPARE(StatisticsConsole::stored("disp").toString(), QStringLiteral("0000"));
         QCOMPARE(b->toPlainText().trimmed(), QString());
@@ -301,9 +308,7 @@ private slots:
         StatisticWnd *wnd = s.openLoaded();
         QVERIFY(wnd);
         s.popupChoice = [](QMenu *menu) { return menu->actions().value(0); };
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                wnd->m_txbStat->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(wnd->m_txbStat->viewport(), &event);
+        popup(wnd->m_txbStat);
         QVERIFY(waitUntil([this] { return s.sent().size() == 6; }));
         QCOMPARE(s.sent().mid(3), loadSelects());
     }
@@ -421,9 +426,7 @@ private slots:
         QVERIFY(wnd);
         QTemporaryDir dir;
         // A folder below a plain file can be neither made nor written.
-        QFile blocker(dir.filePath(QStringLiteral("file")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QVERIFY(plainFile(dir.filePath(QStringLiteral("file"))));
         const QString folder = dir.filePath(QStringLiteral("file/sub"));
         s.saveName = folder + QStringLiteral("/report");
         wnd->m_txbStat->slotSaveAs();
@@ -438,9 +441,7 @@ private slots:
         QVERIFY(wnd);
         QTemporaryDir dir;
         // A plain file where the pictures' folder would go.
-        QFile blocker(dir.filePath(QStringLiteral("stats_graphs")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QVERIFY(plainFile(dir.filePath(QStringLiteral("stats_graphs"))));
         s.saveName = dir.filePath(QStringLiteral("stats.htm"));
         wnd->m_txbStat->slotSaveAs();
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("stats.htm"))));
