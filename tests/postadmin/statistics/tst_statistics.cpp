@@ -109,6 +109,21 @@ private slots:
         QCOMPARE(wnd->m_txbStat->toPlainText(), QString());
     }
 
+    void refusedLoadIsShownAndChangesNothing()
+    {
+        s.sim->failOn(QStringLiteral("StoragePercent from Info$"), 201);
+        StatisticWnd *wnd = s.openSection();
+        QVERIFY(wnd);
+        QVERIFY(waitUntil([this] { return s.boxes() == 1; }));
+        QTest::qWait(100);
+        QCOMPARE(s.boxes(), 1);
+        // The spam filter's select never went out; nothing was shown.
+        QCOMPARE(s.sent(), (QStringList{statsSelect(), infoSelect}));
+        QVERIFY(!wnd->isEnabled());
+        QCOMPARE(wnd->m_lbl->text(), QString());
+        QCOMPARE(wnd->m_txbStat->toPlainText(), QString());
+    }
+
     void runningTime_data()
     {
         QTest::addColumn<QString>("start");
