@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr QRgb chartPalette[CGraph1::paletteSize] = {
+constexpr QRgb pieChartPalette[CGraph1::paletteSize] = {
     qRgb(255, 0, 0),   qRgb(255, 153, 0), qRgb(255, 255, 0), qRgb(51, 255, 0), qRgb(0, 255, 102),
     qRgb(0, 255, 255), qRgb(0, 120, 255), qRgb(50, 0, 255),  qRgb(204, 0, 255), qRgb(255, 0, 152),
 };
@@ -81,7 +81,7 @@ void CGraph1::hideItems()
 QColor CGraph1::paletteColor(int index)
 {
     const int slot = ((index % paletteSize) + paletteSize) % paletteSize;
-    return QColor(chartPalette[slot]);
+    return QColor(pieChartPalette[slot]);
 }
 
 QColor CGraph1::darker(const QColor &color, double factor)

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int quarter = CPieGraph::fullCircle / 4; // 12 o'clock
-constexpr int half = CPieGraph::fullCircle / 2;    // 9 o'clock
-constexpr double sideFactor = 0.707106;
-const QColor placeholderColor(221, 221, 221);
-const QColor shadowColor(100, 100, 100);
+constexpr int pieQuarter = CPieGraph::fullCircle / 4; // 12 o'clock
+constexpr int pieHalf = CPieGraph::fullCircle / 2;    // 9 o'clock
+constexpr double pieSideFactor = 0.707106;
+const QColor piePlaceholderColor(221, 221, 221);
+const QColor pieShadowColor(100, 100, 100);
 
 QRegion pieRegion(const QPolygon &polygon, int dx, int dy)
 {
@@ -72,7 +72,7 @@ bool CPieGraph::addPlaceholder()
             positive += i->m_value;
     if (positive != 0)
         return false;
-    addItem(100, placeholderColor, QString());
+    addItem(100, piePlaceholderColor, QString());
     m_placeholder = m_items.back().get();
     return true;
 }
@@ -127,7 +127,7 @@ void CPieGraph::computeArcs()
 
 void CPieGraph::computeAngles()
 {
-    int running = half;
+    int running = pieHalf;
     for (const auto &i : m_items) {
         auto *p = static_cast<CPieGraphItem *>(i.get());
         if (p->m_hidden)
@@ -176,7 +176,7 @@ QPolygon CPieGraph::arcPoints(const QRect &ellipse, int begin, int length)
     const int direction = length < 0 ? -1 : 1;
     points.reserve(steps + 1);
     for (int s = 0; s <= steps; ++s) {
-        const double a = (begin + direction * s) * M_PI / double(half);
+        const double a = (begin + direction * s) * M_PI / double(pieHalf);
         const QPoint p(int(cx + rx * std::cos(a)), int(cy - ry * std::sin(a)));
         if (points.isEmpty() || points.last() != p)
             points.append(p);
@@ -197,9 +197,9 @@ void CPieGraph::createPies(const QRect &ellipse)
         if (a.isEmpty())
             continue;
         const bool full = p->m_arc == fullCircle;
-        if (!full && (p->m_begin >= quarter || p->m_begin <= -quarter))
+        if (!full && (p->m_begin >= pieQuarter || p->m_begin <= -pieQuarter))
             p->m_beginSide = pieRegion(QPolygon({a.first(), c, c + down, a.first() + down}), p->m_shiftX, p->m_shiftY);
-        if (!full && p->m_end >= -quarter && p->m_end <= quarter)
+        if (!full && p->m_end >= -pieQuarter && p->m_end <= pieQuarter)
             p->m_endSide = pieRegion(QPolygon({a.last(), c, c + down, a.last() + down}), p->m_shiftX, p->m_shiftY);
         if (p->m_end < 0) {
             const int b = std::min(p->m_begin, 0);
@@ -225,7 +225,7 @@ std::vector<int> CPieGraph::drawOrder() const
     int back = 0;
     for (int k = 0; k < n; ++k) {
         const CPieGraphItem *p = pieItem(k);
-        if (!p->m_hidden && p->m_begin >= quarter && quarter >= p->m_end) {
+        if (!p->m_hidden && p->m_begin >= pieQuarter && pieQuarter >= p->m_end) {
             back = k;
             break;
         }
@@ -235,8 +235,8 @@ std::vector<int> CPieGraph::drawOrder() const
     const CPieGraphItem *b = pieItem(back);
     int forward = back;
     int backward = back;
-    long long forwardDistance = std::llabs(quarter - b->m_end) + (back + 1 < n ? arcOf(back + 1) : 0);
-    long long backwardDistance = std::llabs(b->m_begin - quarter) + arcOf(previous(back));
+    long long forwardDistance = std::llabs(pieQuarter - b->m_end) + (back + 1 < n ? arcOf(back + 1) : 0);
+    long long backwardDistance = std::llabs(b->m_begin - pieQuarter) + arcOf(previous(back));
     order.push_back(back);
     for (int step = 0; step < n - 1; ++step) {
         const bool forwardOpen = forward + 1 < n;
@@ -277,7 +277,7 @@ void CPieGraph::drawShadow(QPainter &painter, const QSize &finalSize, int qualit
         for (const auto &i : m_items) {
             const auto *item = static_cast<const CPieGraphItem *>(i.get());
             if (!item->m_hidden)
-                fillRegion(p, item->m_top, shadowColor);
+                fillRegion(p, item->m_top, pieShadowColor);
         }
     }
     QImage blurred;
@@ -292,7 +292,7 @@ void CPieGraph::drawZOrder(QPainter &painter, const QRect &ellipse)
         const CPieGraphItem *p = pieItem(k);
         if (p->m_hidden)
             continue;
-        const QColor dark = darker(p->m_color, sideFactor);
+        const QColor dark = darker(p->m_color, pieSideFactor);
         fillRegion(painter, p->m_beginSide, dark);
         fillRegion(painter, p->m_endSide, dark);
         fillRegion(painter, p->m_front, dark);
@@ -302,9 +302,9 @@ void CPieGraph::drawZOrder(QPainter &painter, const QRect &ellipse)
         return;
     // A back slice reaching past 6 o'clock comes to the front again.
     const CPieGraphItem *back = pieItem(order.front());
-    if (back->m_hidden || back->m_end >= -quarter)
+    if (back->m_hidden || back->m_end >= -pieQuarter)
         return;
-    fillRegion(painter, back->m_front, darker(back->m_color, sideFactor));
+    fillRegion(painter, back->m_front, darker(back->m_color, pieSideFactor));
     const QPoint c(ellipse.left() + ellipse.width() / 2, ellipse.top() + ellipse.height() / 2);
     QPolygon front;
     if (back->m_arc == fullCircle) {

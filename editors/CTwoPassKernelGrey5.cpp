@@ -2,7 +2,7 @@
 
 namespace {
 
-int redAt(const QImage &image, int x, int y)
+int pieRedAt(const QImage &image, int x, int y)
 {
     return qRed(reinterpret_cast<const QRgb *>(image.constScanLine(y))[x]);
 }
@@ -35,7 +35,7 @@ void CTwoPassKernelGrey5::setRowBorderValue(const QImage &src, QImage &dst, int 
     int total = 0;
     for (int i = 0; i < taps; ++i) {
         const int sx = x - 2 + i;
-        total += m_weights[i] * (sx < 0 || sx >= src.width() ? border.red() : redAt(src, sx, y));
+        total += m_weights[i] * (sx < 0 || sx >= src.width() ? border.red() : pieRedAt(src, sx, y));
     }
     write(dst, x, y, total);
 }
@@ -44,7 +44,7 @@ void CTwoPassKernelGrey5::setColInnerValue(const QImage &src, QImage &dst, int x
 {
     int total = 0;
     for (int i = 0; i < taps; ++i)
-        total += m_weights[i] * redAt(src, x, y - 2 + i);
+        total += m_weights[i] * pieRedAt(src, x, y - 2 + i);
     write(dst, x, y, total);
 }
 
@@ -53,7 +53,7 @@ void CTwoPassKernelGrey5::setColBorderValue(const QImage &src, QImage &dst, int 
     int total = 0;
     for (int i = 0; i < taps; ++i) {
         const int sy = y - 2 + i;
-        total += m_weights[i] * (sy < 0 || sy >= src.height() ? border.red() : redAt(src, x, sy));
+        total += m_weights[i] * (sy < 0 || sy >= src.height() ? border.red() : pieRedAt(src, x, sy));
     }
     write(dst, x, y, total);
 }

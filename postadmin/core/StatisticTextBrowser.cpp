@@ -138,6 +138,8 @@ const std::vector<StatisticsSection> &statisticsSections()
     return sections;
 }
 
+#undef STAT_TR
+
 // The context menu's section names (translated in the context "QObject").
 const char *const statisticsMenuTexts[StatisticTextBrowser::sectionCount] = {
     QT_TRANSLATE_NOOP("QObject", "Storage Occupied"),
