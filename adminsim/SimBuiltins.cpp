@@ -2,6 +2,7 @@
 
 #include "tinydb_defs.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSysInfo>
 
@@ -52,6 +53,17 @@ qint64 memoryMegabytes()
     if (pages <= 0 || pageSize <= 0)
         return 0;
     return qint64(pages) * pageSize / (1024 * 1024);
+}
+
+// The host's offset from UTC at that moment, as "+hhmm" or "-hhmm".
+QString timeZoneText(const QDateTime &at)
+{
+    const int offset = at.toLocalTime().offsetFromUtc();
+    const int minutes = qAbs(offset) / 60;
+    return QStringLiteral("%1%2%3")
+        .arg(offset < 0 ? u'-' : u'+')
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -119,6 +131,7 @@ void SimBuiltins::install(SimEngine &engine)
         column("Memory", TinyDBInt, [] { return QVariant(memoryMegabytes()); }),
         column("StartTime", TinyDBInt, [started] { return QVariant(started); }),
         column("CurrentTime", TinyDBInt, [&engine] { return QVariant(engine.now()); }),
+        column("TimeZone", TinyDBString, [&engine] { return QVariant(timeZoneText(engine.currentTime())); }),
         column("dummy", TinyDBInt),
         column("RASinstalled", TinyDBInt),
     };

@@ -4,6 +4,7 @@
 #include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
 #include "SimCertificates.h"
+#include "SimCharts.h"
 #include "SimDefinitions.h"
 #include "SimDirectory.h"
 #include "SimDomains.h"
@@ -50,6 +51,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Pop3"), installPop3},
         {QStringLiteral("Etrn"), installEtrn},
         {QStringLiteral("Certificates"), installCertificates},
+        {QStringLiteral("Charts"), installCharts},
     };
 }
 

@@ -20,6 +20,7 @@
 #include "FWndLog.h"
 #include "GWndIPGroup.h"
 #include "GWndTimeInt.h"
+#include "GWndTimeGraph.h"
 #include "InternetConnWnd.h"
 #include "LogDebugWnd.h"
 #include "MailImages.h"
@@ -174,7 +175,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
     {SectionId::ActiveConnections, "ActiveConnectionsWnd"},       // ActiveConnectionsWnd(parent)
-    {SectionId::TrafficCharts, "GWndTimeGraph"},                  // GWndTimeGraph(parent)
     {SectionId::Statistics, "StatisticWnd"},                      // StatisticWnd(parent)
     {SectionId::FaxPluginCalls, "FaxServerCallsWnd"},             // FaxServerCallsWnd(parent)
     {SectionId::XsanCluster, "XsanStatusWnd"},                    // XsanStatusWnd(parent)
@@ -387,6 +387,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new SslCertificatesWnd(parent);
     } else if (id == int(SectionId::UserTemplates)) {
         window = new TemplateWnd(parent, false);
+    } else if (id == int(SectionId::TrafficCharts)) {
+        window = new GWndTimeGraph(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {
