@@ -61,7 +61,7 @@ QString timeZoneText(const QDateTime &at)
     const int offset = at.toLocalTime().offsetFromUtc();
     const int minutes = qAbs(offset) / 60;
     return QStringLiteral("%1%2%3")
-        .arg(offset < 0 ? u'-' : u'+')
+        .arg(QLatin1Char(offset < 0 ? '-' : '+'))
         .arg(minutes / 60, 2, 10, QLatin1Char('0'))
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }

@@ -356,7 +356,7 @@ void TestEngine::builtins()
     // The host's offset from UTC, "+hhmm" or "-hhmm".
     const int offset = QDateTime::currentDateTime().offsetFromUtc();
     QCOMPARE(row.at(9).toString(), QStringLiteral("%1%2%3")
-                                       .arg(offset < 0 ? u'-' : u'+')
+                                       .arg(QLatin1Char(offset < 0 ? '-' : '+'))
                                        .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
                                        .arg(qAbs(offset) / 60 % 60, 2, 10, QLatin1Char('0')));
 
