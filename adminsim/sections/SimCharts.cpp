@@ -108,8 +108,12 @@ qint64 chartValue(qint64 time, int series, qint64 samplePeriod, bool traffic)
 {
     const double day = double(time % 86400) / 86400.0;
     const double wave = 1.6 + std::sin(2.0 * std::numbers::pi * (day - 0.3));
-    const quint64 mixed = (quint64(time / qMax<qint64>(samplePeriod, 1)) * 2654435761ULL + quint64(series) * 40503ULL) % 97ULL;
-    const double perMinute = (12.0 / (1 + series)) * wave * (0.85 + double(mixed) / 320.0);
+    // The sample's number and the series, well mixed (splitmix64's finish).
+    quint64 mixed = quint64(time / qMax<qint64>(samplePeriod, 1)) * 0x9e3779b97f4a7c15ULL + quint64(series);
+    mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebULL;
+    mixed = (mixed ^ (mixed >> 31)) % 97ULL;
+    const double perMinute = (40.0 / (1 + series)) * wave * (0.85 + double(mixed) / 320.0);
     // Messages per sample period; traffic in bytes per sample period.
     const double perPeriod = perMinute * double(samplePeriod) / 60.0;
     return qint64(traffic ? perPeriod * 24000.0 : perPeriod);

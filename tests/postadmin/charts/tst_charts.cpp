@@ -2,6 +2,7 @@
 
 #include "ChartsConsole.h"
 #include "MailWindow.h"
+#include "tinydb_defs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -279,6 +280,28 @@ private slots:
         QCOMPARE(s.seam->requests.first().icon, QMessageBox::Warning);
         QVERIFY(wnd->m_graph->series().empty());
         QVERIFY(wnd->m_graph->legends().isEmpty());
+    }
+
+    // Each series reads its own column, also behind a "$" column.
+    void seriesReadTheirOwnColumns()
+    {
+        s.sim->answerProcedure(QStringLiteral("ChartData"),
+                               {{QStringLiteral("Time"), TinyDBInt64, 0},
+                                {QStringLiteral("$Flags"), TinyDBInt64, 0},
+                                {QStringLiteral("received"), TinyDBInt64, 0},
+                                {QStringLiteral("Total"), TinyDBInt64, 0}},
+                               {{qint64(1000), qint64(7), qint64(11), qint64(12)},
+                                {qint64(1060), qint64(7), qint64(21), qint64(22)}});
+        GWndTimeGraph *wnd = s.open();
+        QVERIFY(wnd);
+        GWndTimeGraphInner *graph = wnd->m_graph;
+        QCOMPARE(graph->legends(), (QStringList{"Received (in 1 minute)", "Total (in 1 minute)"}));
+        QCOMPARE(graph->series().size(), size_t(2));
+        QCOMPARE(graph->series()[0].at(0).value, 11LL);
+        QCOMPARE(graph->series()[0].at(1).value, 21LL);
+        QCOMPARE(graph->series()[1].at(1).value, 22LL);
+        QCOMPARE(graph->series()[1].at(1).time, 1060LL);
+        QCOMPARE(graph->windowEnd(), 1060LL);
     }
 
     // A name with a quote goes out escaped and arrives as one argument.
