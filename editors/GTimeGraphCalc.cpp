@@ -5,13 +5,6 @@
 
 namespace {
 
-// Rounds down to a multiple of `step` (> 0), also below zero.
-qint64 floorToStep(qint64 value, qint64 step)
-{
-    const qint64 rest = value % step;
-    return rest < 0 ? value - rest - step : value - rest;
-}
-
 // value * factor, held at the largest number instead of overflowing.
 qint64 times(qint64 value, qint64 factor)
 {
@@ -34,7 +27,7 @@ GTimeGraphCalc::ValueRange GTimeGraphCalc::valueRange(qint64 min, qint64 max, bo
             step *= 10;
     }
     if (step != 0) {
-        r.lower = floorToStep(min, step);
+        r.lower = floorToMultiple(min, step);
         // Room above the maximum, unless that would leave the number range.
         r.upper = autoY && max <= std::numeric_limits<qint64>::max() - step ? max - max % step + step : max;
     } else {
@@ -156,6 +149,12 @@ bool GTimeGraphCalc::isLabelledTime(qint64 time, qint64 gridStep, qint64 labelSt
 qint64 GTimeGraphCalc::serverLabelTime(qint64 time, int consoleOffset, int timeZoneOffset)
 {
     return time - consoleOffset / 60 * 60 + timeZoneOffset;
+}
+
+qint64 GTimeGraphCalc::floorToMultiple(qint64 value, qint64 step)
+{
+    const qint64 rest = value % step;
+    return rest < 0 ? value - rest - step : value - rest;
 }
 
 bool GTimeGraphCalc::isGap(qint64 dt, qint64 previousDt, int sampleInterval)

@@ -64,6 +64,8 @@ public:
     // The curve breaks between two points more than about two sample
     // periods apart (times relative to the window start).
     static bool isGap(qint64 dt, qint64 previousDt, int sampleInterval);
+    // The largest multiple of `step` (> 0) not above `value`, also below zero.
+    static qint64 floorToMultiple(qint64 value, qint64 step);
 
     // Where the chart lies in a contents rectangle of `size`: never taller
     // than a third of its width; too small under 450 x 150.

@@ -96,11 +96,16 @@ void GWndTimeGraph::loadData(bool clearQueue)
         m_info = new DBTable(conn, QStringLiteral("info"), dbcol_infotimezone, false, true);
         m_transTab->addTable(m_info);
     }
+    m_loaded = false;
+    m_currentRow = nullptr;
     asynSelect(m_transTab, clearQueue);
 }
 
 bool GWndTimeGraph::toForm()
 {
+    // A refill asked for before the tables arrived waits for them.
+    if (!m_loaded)
+        return true;
     const DBRowList &info = m_info->rows();
     m_graph->m_timeZoneOffset = timeZoneOffset(info.empty() ? QString() : info.front()->text("TimeZone"));
     m_currentRow = nullptr;

@@ -73,6 +73,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void postDataLoaded() override { m_loaded = true; }
 
 private:
     void fillGraphTable();
@@ -80,4 +81,7 @@ private:
     void fillComboScale();
     // mytr(Class) + " / " + mytr(Name).
     static QString chartText(const DBRow *row);
+
+    // The tables hold a finished load (none runs on the worker).
+    bool m_loaded = false;
 };

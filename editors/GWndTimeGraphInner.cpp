@@ -27,13 +27,6 @@ GWndTimeGraphInner::Clock &canvasClock()
     return clock;
 }
 
-// The latest multiple of `step` (> 0) not after `time`.
-qint64 floorToMultiple(qint64 time, qint64 step)
-{
-    const qint64 rest = time % step;
-    return rest < 0 ? time - rest - step : time - rest;
-}
-
 // The size of a text laid out left and top aligned in a 500 x 20 box.
 QSize textBox(const QFontMetrics &metrics, const QString &text)
 {
@@ -250,7 +243,7 @@ void GWndTimeGraphInner::drawXAxisInside(QPainter *p, Frame &f) const
     f.timeLabel = GTimeGraphCalc::timeLabelStep(axis, f.pixelsPerSecond, spacing);
     f.timeGrid = GTimeGraphCalc::timeGridStep(axis, f.pixelsPerSecond);
     const int top = 40;
-    for (qint64 t = floorToMultiple(f.end, f.timeGrid); t > f.start; t -= f.timeGrid) {
+    for (qint64 t = GTimeGraphCalc::floorToMultiple(f.end, f.timeGrid); t > f.start; t -= f.timeGrid) {
         const int x = int(double(t - f.start) * f.pixelsPerSecond + f.layout.originX);
         const bool labelled =
             GTimeGraphCalc::isLabelledTime(t, f.timeGrid, f.timeLabel, m_serverTime, m_timeZoneOffset);
@@ -282,7 +275,7 @@ void GWndTimeGraphInner::drawXAxisOutside(QPainter *p, const Frame &f) const
     const GTimeGraphCalc::Layout &l = f.layout;
     p->setPen(g_clrAxis);
     const int consoleOffset = QDateTime::currentDateTime().offsetFromUtc();
-    for (qint64 t = floorToMultiple(f.end, f.timeGrid); t > f.start; t -= f.timeGrid) {
+    for (qint64 t = GTimeGraphCalc::floorToMultiple(f.end, f.timeGrid); t > f.start; t -= f.timeGrid) {
         if (t >= f.end
             || !GTimeGraphCalc::isLabelledTime(t, f.timeGrid, f.timeLabel, m_serverTime, m_timeZoneOffset))
             continue;

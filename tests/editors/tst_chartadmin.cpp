@@ -217,6 +217,22 @@ private slots:
         QCOMPARE(frame > 0, current);
     }
 
+    // Without a connection the window loads nothing and stays disabled; a
+    // refill or the settings still do no harm.
+    void windowWithoutAConnection()
+    {
+        SeamRecorder seam;
+        GWndTimeGraph window;
+        window.initView(true, 30);
+        QVERIFY(!window.isEnabled());
+        window.slotUpdateViewExec();
+        window.slotRefresh();
+        QCOMPARE(window.m_comboClass->count(), 0);
+        QVERIFY(!window.showWidgetBottom());
+        window.slotAdministration();
+        QCOMPARE(seam.count(UtDialogRequest::Modal), 1);
+    }
+
     void swatchItem()
     {
         const GListBoxItemGraph item(QColor(1, 2, 3));
