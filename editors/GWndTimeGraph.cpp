@@ -12,6 +12,7 @@
 #include "UtKontainer.h"
 #include "UtUtils.h"
 #include "VComboHelpers.h"
+#include "VFieldNames.h"
 #include "tinydb_defs.h"
 
 #include <QBoxLayout>
@@ -80,6 +81,7 @@ GWndTimeGraph::GWndTimeGraph(QWidget *parent) : VForm(parent, "GWndTimeGraph")
     bottom->addWidget(m_btnSettings);
     bottom->addStretch(1);
     layout->addLayout(bottom);
+    VFieldNames::nameFields(this);
     setEnabled(false);
 }
 
