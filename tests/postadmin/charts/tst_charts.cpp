@@ -70,12 +70,12 @@ class TestCharts : public QObject
                                            &error),
                  qPrintable(error));
     }
-    void setServerYMax(const QString &name, const QString &value)
+    // The server's upper limit of every chart and scale.
+    void setServerYMax(const QString &value)
     {
         QString error;
         QVERIFY2(s.sim->engine().updateRows(QStringLiteral("ChartScale"), {{QStringLiteral("YMax"), value}}, &error),
                  qPrintable(error));
-        Q_UNUSED(name);
     }
 
     // A settings run that types the range and presses OK.
@@ -440,7 +440,7 @@ private slots:
     // window takes YMin 0 and the server's YMax again.
     void automaticRangeAndTheServersMaximum()
     {
-        setServerYMax(QStringLiteral("Messages"), QStringLiteral("900"));
+        setServerYMax(QStringLiteral("900"));
         GWndTimeGraph *wnd = s.open();
         QVERIFY(wnd);
         QVERIFY(!wnd->m_graph->m_autoY);
@@ -467,7 +467,7 @@ private slots:
         QVERIFY(wnd);
         s.chartDialog = typesRange(QStringLiteral("10"), QStringLiteral("500"));
         wnd->m_btnSettings->click();
-        setServerYMax(QStringLiteral("Messages"), QStringLiteral("700"));
+        setServerYMax(QStringLiteral("700"));
         wnd = s.reopen();
         QVERIFY(wnd);
         QCOMPARE(wnd->m_graph->m_minY, 10LL);
