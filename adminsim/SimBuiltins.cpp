@@ -3,6 +3,7 @@
 #include "tinydb_defs.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -81,6 +82,17 @@ StorageFigures storageOf(const QString &databasePath)
     return f;
 }
 
+// The host's offset from UTC at that moment, as "+hhmm" or "-hhmm".
+QString timeZoneText(const QDateTime &at)
+{
+    const int offset = at.toLocalTime().offsetFromUtc();
+    const int minutes = qAbs(offset) / 60;
+    return QStringLiteral("%1%2%3")
+        .arg(QLatin1Char(offset < 0 ? '-' : '+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 QString SimBuiltins::osDescription()
@@ -146,6 +158,7 @@ void SimBuiltins::install(SimEngine &engine)
         column("Memory", TinyDBInt, [] { return QVariant(memoryMegabytes()); }),
         column("StartTime", TinyDBInt, [started] { return QVariant(started); }),
         column("CurrentTime", TinyDBInt, [&engine] { return QVariant(engine.now()); }),
+        column("TimeZone", TinyDBString, [&engine] { return QVariant(timeZoneText(engine.currentTime())); }),
         column("dummy", TinyDBInt),
         column("RASinstalled", TinyDBInt),
         column("StorageTotal", TinyDBInt64,

@@ -4,6 +4,7 @@
 #include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
 #include "SimCertificates.h"
+#include "SimCharts.h"
 #include "SimDefinitions.h"
 #include "SimDirectory.h"
 #include "SimDomains.h"
@@ -52,6 +53,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Etrn"), installEtrn},
         {QStringLiteral("Certificates"), installCertificates},
         {QStringLiteral("Statistics"), installStatistics},
+        {QStringLiteral("Charts"), installCharts},
     };
 }
 

@@ -20,6 +20,7 @@
 #include "FWndLog.h"
 #include "GWndIPGroup.h"
 #include "GWndTimeInt.h"
+#include "GWndTimeGraph.h"
 #include "InternetConnWnd.h"
 #include "LogDebugWnd.h"
 #include "MailImages.h"
@@ -175,7 +176,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
     {SectionId::ActiveConnections, "ActiveConnectionsWnd"},       // ActiveConnectionsWnd(parent)
-    {SectionId::TrafficCharts, "GWndTimeGraph"},                  // GWndTimeGraph(parent)
     {SectionId::FaxPluginCalls, "FaxServerCallsWnd"},             // FaxServerCallsWnd(parent)
     {SectionId::XsanCluster, "XsanStatusWnd"},                    // XsanStatusWnd(parent)
 };
@@ -389,6 +389,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new TemplateWnd(parent, false);
     } else if (id == int(SectionId::Statistics)) {
         window = new StatisticWnd(parent);
+    } else if (id == int(SectionId::TrafficCharts)) {
+        window = new GWndTimeGraph(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

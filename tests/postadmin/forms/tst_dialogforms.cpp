@@ -32,6 +32,7 @@
 #include "TFDlgLogSettings.h"
 #include "TFDlgLogView.h"
 #include "TFindUserDlg.h"
+#include "TGDlgChartAdmin.h"
 #include "TGDlgIPs.h"
 #include "TGDlgTimeInt.h"
 #include "TInternetConnGeneralWnd.h"
@@ -133,6 +134,7 @@ const FormCheck::FormList forms = {
     {"TFDlgLogSettings", &FormCheck::build<TFDlgLogSettings>},
     {"TFDlgLogView", &FormCheck::build<TFDlgLogView>},
     {"TFindUserDlg", &FormCheck::build<TFindUserDlg>},
+    {"TGDlgChartAdmin", &FormCheck::build<TGDlgChartAdmin>},
     {"TGDlgIPs", &FormCheck::build<TGDlgIPs>},
     {"TGDlgTimeInt", &FormCheck::build<TGDlgTimeInt>},
     {"TInternetConnGeneralWnd", &FormCheck::build<Built<TInternetConnGeneralWnd>>},
