@@ -19,6 +19,7 @@
 #include "SimServices.h"
 #include "SimSmtp.h"
 #include "SimSpamFilter.h"
+#include "SimStatus.h"
 #include "SimTemplates.h"
 #include "SimUsers.h"
 
@@ -50,6 +51,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Pop3"), installPop3},
         {QStringLiteral("Etrn"), installEtrn},
         {QStringLiteral("Certificates"), installCertificates},
+        {QStringLiteral("Status"), installStatus},
     };
 }
 
