@@ -291,7 +291,8 @@ private slots:
     void timeAndExpiresSortByTheirNumbers()
     {
         QVERIFY(s.sim->engine().clearTable(QStringLiteral("StatusConnection")));
-        for (qint64 seconds : {10, 9, 100})
+        // 100 hours come after 99 hours, though the text sorts before.
+        for (qint64 seconds : {360000, 10, 9, 356400})
             QVERIFY(s.sim->engine().insertRow(QStringLiteral("StatusConnection"),
                                               connectionRow(QStringLiteral("10.0.0.1"), seconds)));
         QVERIFY(s.sim->engine().clearTable(QStringLiteral("StatusWebSession")));
@@ -306,7 +307,7 @@ private slots:
         VListView *list = wnd->connectionsPage()->m_list;
         const int time = ListLookup::column(list, QStringLiteral("Time"));
         list->sortByColumn(time, Qt::AscendingOrder);
-        QCOMPARE(columnTexts(list, time), (QStringList{"00:00:09", "00:00:10", "00:01:40"}));
+        QCOMPARE(columnTexts(list, time), (QStringList{"00:00:09", "00:00:10", "99:00:00", "100:00:00"}));
         QVERIFY(StatusConsole::showSessions(wnd));
         VListView *sessions = wnd->sessionsPage()->m_list;
         const int expires = ListLookup::column(sessions, QStringLiteral("Expires"));
