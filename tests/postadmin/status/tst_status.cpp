@@ -5,6 +5,8 @@
 #include "ListLookup.h"
 #include "StatusConsole.h"
 #include "UtDialogs.h"
+#include "UtGlobals.h"
+#include "UtKontainer.h"
 #include "VListView.h"
 #include "tinydb_defs.h"
 
@@ -642,6 +644,28 @@ private slots:
         QVERIFY(clickRefresh(wnd));
         QCOMPARE(s.boxes(), 0);
         QVERIFY(wnd->m_btnRefresh->isEnabled());
+    }
+
+    // Without a connection object a tick or Refresh starts nothing and the
+    // list stays usable.
+    void withoutAConnectionObjectNothingStarts()
+    {
+        auto *wnd = s.open<FaxServerCallsWnd>(StatusConsole::faxCallsId);
+        QVERIFY(wnd);
+        wnd->statusAction(Page::PopupEvery5s)->trigger();
+        DBConn *conn = utDB();
+        QVERIFY(conn);
+        kont()->remove(QLatin1String(utKontDBConn));
+        wnd->autoRefreshTick();
+        QTest::mouseClick(wnd->m_btnRefresh, Qt::LeftButton);
+        kont()->saveObject<DBConn>(QLatin1String(utKontDBConn), conn);
+        QVERIFY(!wnd->isRefreshing());
+        QVERIFY(wnd->m_btnRefresh->isEnabled());
+        QVERIFY(wnd->refreshTimer()->isActive());
+        QCOMPARE(wnd->m_list->topLevelItemCount(), 3);
+        QCOMPARE(s.sent(), QStringList{faxCallsSelect});
+        QVERIFY(clickRefresh(wnd));
+        QCOMPARE(s.sent(), (QStringList{faxCallsSelect, faxCallsSelect}));
     }
 
     // ---- Lifetime ----
