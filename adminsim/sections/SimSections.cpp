@@ -21,6 +21,7 @@
 #include "SimSmtp.h"
 #include "SimSpamFilter.h"
 #include "SimStatistics.h"
+#include "SimStatus.h"
 #include "SimTemplates.h"
 #include "SimUsers.h"
 
@@ -54,6 +55,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Certificates"), installCertificates},
         {QStringLiteral("Statistics"), installStatistics},
         {QStringLiteral("Charts"), installCharts},
+        {QStringLiteral("Status"), installStatus},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "MailWindow.h"
 
+#include "ActiveConnectionsWnd.h"
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
 #include "DirectoryPickers.h"
@@ -7,6 +8,7 @@
 #include "UserWnd.h"
 #include "EtrnServersWnd.h"
 #include "EtrnWnd.h"
+#include "FaxServerCallsWnd.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBKol.h"
@@ -40,6 +42,7 @@
 #include "UtKontainer.h"
 #include "VObjectSlot.h"
 #include "VpbUtServer.h"
+#include "XsanStatusWnd.h"
 
 #include <QHash>
 
@@ -175,9 +178,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
     {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
-    {SectionId::ActiveConnections, "ActiveConnectionsWnd"},       // ActiveConnectionsWnd(parent)
-    {SectionId::FaxPluginCalls, "FaxServerCallsWnd"},             // FaxServerCallsWnd(parent)
-    {SectionId::XsanCluster, "XsanStatusWnd"},                    // XsanStatusWnd(parent)
 };
 
 } // namespace
@@ -391,6 +391,12 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new StatisticWnd(parent);
     } else if (id == int(SectionId::TrafficCharts)) {
         window = new GWndTimeGraph(parent);
+    } else if (id == int(SectionId::ActiveConnections)) {
+        window = new ActiveConnectionsWnd(parent);
+    } else if (id == int(SectionId::FaxPluginCalls)) {
+        window = new FaxServerCallsWnd(parent);
+    } else if (id == int(SectionId::XsanCluster)) {
+        window = new XsanStatusWnd(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

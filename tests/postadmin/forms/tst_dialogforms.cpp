@@ -43,6 +43,7 @@
 #include "TPop3RulesDlg.h"
 #include "TSchedulingDlg.h"
 #include "TSectionPlaceholderWnd.h"
+#include "TStatusFormList.h"
 #include "TSelectGroupDlg.h"
 #include "TServiceDlg.h"
 #include "TServicePortDlg.h"
@@ -164,6 +165,7 @@ const FormCheck::FormList forms = {
     {"TSslCertificatesShowDlg", &FormCheck::build<TSslCertificatesShowDlg>},
     {"TSslCertificatesViewDlg", &FormCheck::build<TSslCertificatesViewDlg>},
     {"TSslCertificatesWnd", &FormCheck::build<Built<TSslCertificatesWnd>>},
+    {"TStatusFormList", &FormCheck::build<Built<TStatusFormList>>},
     {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
     {"TUserDirServiceDlg", &FormCheck::build<TUserDirServiceDlg>},
     {"TUserExportDlg", &FormCheck::build<TUserExportDlg>},
