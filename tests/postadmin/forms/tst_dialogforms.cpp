@@ -34,6 +34,9 @@
 #include "TFindUserDlg.h"
 #include "TGDlgIPs.h"
 #include "TGDlgTimeInt.h"
+#include "TGroupDlg.h"
+#include "TGroupWiz.h"
+#include "TGroupWnd.h"
 #include "TInternetConnGeneralWnd.h"
 #include "TInternetConnPriorityWnd.h"
 #include "TMailAddressDlg.h"
@@ -135,6 +138,9 @@ const FormCheck::FormList forms = {
     {"TFindUserDlg", &FormCheck::build<TFindUserDlg>},
     {"TGDlgIPs", &FormCheck::build<TGDlgIPs>},
     {"TGDlgTimeInt", &FormCheck::build<TGDlgTimeInt>},
+    {"TGroupDlg", &FormCheck::build<TGroupDlg>},
+    {"TGroupWiz", &FormCheck::build<TGroupWiz>},
+    {"TGroupWnd", &FormCheck::build<Built<TGroupWnd>>},
     {"TInternetConnGeneralWnd", &FormCheck::build<Built<TInternetConnGeneralWnd>>},
     {"TInternetConnPriorityWnd", &FormCheck::build<Built<TInternetConnPriorityWnd>>},
     {"TMailAddressDlg", &FormCheck::build<TMailAddressDlg>},
