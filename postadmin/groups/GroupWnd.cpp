@@ -114,7 +114,7 @@ DBTable *GroupWnd::table() const
 
 void GroupWnd::setCols(bool *sorting)
 {
-    Q_UNUSED(sorting);
+    *sorting = true;
     m_cols.set(VpbRegCols::Groups.key, VpbRegCols::Groups.version);
     m_cols.add(tr("Name"), QStringLiteral("Name"), VCol::AlwaysShown);
     m_cols.add(tr("Description"), QStringLiteral("Description"), VCol::Shown);

@@ -138,6 +138,20 @@ private slots:
         QCOMPARE(s.boxes(), 0);
     }
 
+    // A domain whose name holds a quote reaches the server as one literal.
+    void domainWithQuote()
+    {
+        QVERIFY(s.sim->engine().insertRow(QStringLiteral("Domain"), {{"Domain", "o'neil.example"}, {"Type", "1"}}));
+        QVERIFY(s.sim->engine().insertRow(QStringLiteral("Group"), {{"Name", "Crew"}, {"Domain", "o'neil.example"}}));
+        GroupWnd *wnd = s.open();
+        QVERIFY(wnd);
+        s.sim->clearStatements();
+        QVERIFY(GroupsConsole::choose(wnd, "o'neil.example"));
+        QCOMPARE(s.sent(), (QStringList{groupSelect("o\\'neil.example"), userSelect("o\\'neil.example")}));
+        QCOMPARE(GroupsConsole::names(wnd->m_list), QStringList{"Crew"});
+        QCOMPARE(s.boxes(), 0);
+    }
+
     void searchFiltersOnName()
     {
         GroupWnd *wnd = s.open();
@@ -792,11 +806,11 @@ private slots:
     void userSelectFailureIsShown()
     {
         QVERIFY(s.console->open());
-        s.sim->failOn(QStringLiteral("^select .* from User"), 302);
+        s.sim->failOn(QStringLiteral("^select .* from User"), 401);
         QVERIFY(qobject_cast<GroupWnd *>(s.console->openSection(24)));
         QVERIFY(waitUntil([this] { return s.boxes() == 1; }));
         pumpFor(200);
-        QCOMPARE(s.boxes(), 1);
+        QCOMPARE(s.boxTexts(), QStringList{UtDialogs::escape(QStringLiteral("Error: SQL query illegal"))});
     }
 
     // A refused update: one warning with the server's text; the statements
@@ -818,9 +832,9 @@ private slots:
         });
         const QStringList batch = s.ctrl()->statements();
         QCOMPARE(batch.size(), 3);
-        s.sim->failOn(QRegularExpression::escape(batch.at(2)), 302, 0, 1);
+        s.sim->failOn(QRegularExpression::escape(batch.at(2)), 401, 0, 1);
         s.apply();
-        QCOMPARE(s.boxes(), 1);
+        QCOMPARE(s.boxTexts(), QStringList{UtDialogs::escape(QStringLiteral("Error: SQL query illegal"))});
         QCOMPARE(wnd->toPublish().size(), 1);
         QCOMPARE(s.sent().filter("AddressBookAdd"), QStringList());
         s.sim->clearStatements();
@@ -835,7 +849,7 @@ private slots:
     {
         GroupWnd *wnd = s.open();
         QVERIFY(wnd);
-        s.sim->failOn(QStringLiteral("AddressBookAdd"), 302);
+        s.sim->failOn(QStringLiteral("AddressBookAdd"), 401);
         s.addresses = {"late"};
         addThroughWizard(wnd, [](GroupWiz *w) {
             typeName(w, QStringLiteral("<Late>"));
@@ -846,9 +860,33 @@ private slots:
         s.apply();
         QCOMPARE(s.boxes(), 1);
         const QString text = s.boxTexts().value(0);
-        QVERIFY2(text.contains("&lt;Late&gt;"), qPrintable(text));
+        QVERIFY2(text.contains("&lt;Late&gt;: Error: SQL query illegal"), qPrintable(text));
         QCOMPARE(s.cell("Group", "<Late>", "Name"), QStringLiteral("<Late>"));
         QVERIFY(wnd->toPublish().isEmpty());
+    }
+
+    // A queued group that lost its addresses before Apply is reported.
+    void publishingWithoutAddressIsReported()
+    {
+        GroupWnd *wnd = s.open();
+        QVERIFY(wnd);
+        s.addresses = {"bare"};
+        addThroughWizard(wnd, [](GroupWiz *w) {
+            typeName(w, QStringLiteral("Bare"));
+            w->next();
+            w->m_btnAddAddress->click();
+            w->button(QWizard::FinishButton)->click();
+        });
+        s.edit(wnd, "Bare", [](GroupDlg *d) {
+            d->m_lstAddress->item(0)->setSelected(true);
+            d->m_btnRemoveAddresses->click();
+            d->m_btnOK->click();
+        });
+        s.apply();
+        QCOMPARE(s.sent().filter("AddressBookAdd"), QStringList());
+        QCOMPARE(s.boxes(), 1);
+        QVERIFY2(s.boxTexts().value(0).contains("Bare: the group has no mail address."), qPrintable(s.boxTexts().value(0)));
+        QCOMPARE(s.cell("Group", "Bare", "Name"), QStringLiteral("Bare"));
     }
 
     // The connection drops after the second user update of an Apply; a
