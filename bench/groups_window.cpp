@@ -18,6 +18,7 @@
 #include "BenchDatabase.h"
 #include "BenchHome.h"
 #include "BenchRun.h"
+#include "BenchStallWatch.h"
 #include "DBConn.h"
 #include "DBCtrl.h"
 #include "DBTable.h"
@@ -31,7 +32,6 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -145,40 +145,6 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The largest gap between the ticks of a 10 ms timer, less its interval.
-class StallWatch : public QObject
-{
-public:
-    StallWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_maxGap = std::max(m_maxGap, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_maxGap = 0;
-        m_timer.start(10);
-    }
-    double stop()
-    {
-        m_timer.stop();
-        const qint64 now = m_clock.nsecsElapsed();
-        return double(std::max(m_maxGap, now - m_last)) / 1e6 - 10;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_maxGap = 0;
-};
-
 void pump(const std::function<bool()> &done)
 {
     while (!done())
@@ -233,7 +199,7 @@ bool oneRun(int groups, Run &run)
     if (!BenchRun::waitFor([&] { return listed(wnd.get()); }))
         return false;
 
-    StallWatch watch;
+    BenchStallWatch watch;
     watch.start();
     QElapsedTimer clock;
     clock.start();
@@ -264,6 +230,10 @@ bool oneRun(int groups, Run &run)
     header->setSortIndicator(1, Qt::AscendingOrder);
     pump([&] { return listed(wnd.get()); });
     run.sortMs = msSince(clock);
+    const QString first = wnd->m_list->topLevelItem(0)->text(1);
+    const QString second = wnd->m_list->topLevelItem(1)->text(1);
+    if (!wnd->m_list->isSortingEnabled() || QString::localeAwareCompare(first, second) > 0)
+        std::fprintf(stderr, "not sorted by Description (%s, %s)\n", qPrintable(first), qPrintable(second));
 
     DBRow *big = rec->groups->findRow(QStringLiteral("Name"), bigGroup);
     if (!big)

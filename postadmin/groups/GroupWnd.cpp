@@ -129,13 +129,7 @@ VBaseListItem *GroupWnd::createItem(DBRow *row)
 
 bool GroupWnd::toForm()
 {
-    setFlag(FlagLdap, false);
-    const QString domain = currentDomain();
-    for (const auto &row : m_tabLdap->rows())
-        if (row->text(QStringLiteral("Domain")) == domain) {
-            setFlag(FlagLdap, true);
-            break;
-        }
+    setLdapFlag(m_tabLdap);
     return DomainFormList<TGroupWnd>::toForm();
 }
 

@@ -1,5 +1,6 @@
 #include "TGroupDlg.h"
 
+#include "GroupFormSetup.h"
 #include "UtDebugObject.h"
 #include "VFieldNames.h"
 
@@ -7,27 +8,14 @@ TGroupDlg::TGroupDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
-    m_grpRights = new QButtonGroup(ButtonGroup1);
-    m_grpRights->addButton(m_rbNoAccess);
-    m_grpRights->addButton(m_rbReadOnlyAccess);
-    m_grpRights->addButton(m_rbFullAccess);
+    groupFormSetup(this);
     VFieldNames::nameFields(this);
     resize(size().expandedTo(minimumSizeHint()));
 
-    connect(m_btnAddUser, &QAbstractButton::clicked, this, &TGroupDlg::slotAddUser);
-    connect(m_btnRemoveUsers, &QAbstractButton::clicked, this, &TGroupDlg::slotRemoveUsers);
+    groupFormConnectMembers(this);
     connect(m_btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_btnOK, &QAbstractButton::clicked, this, &QDialog::accept);
-    connect(m_btnAddAddress, &QAbstractButton::clicked, this, &TGroupDlg::slotAddAddress);
-    connect(m_btnEditAddress, &QAbstractButton::clicked, this, &TGroupDlg::slotEditAddress);
-    connect(m_btnRemoveAddresses, &QAbstractButton::clicked, this, &TGroupDlg::slotRemoveAddresses);
-    connect(m_lstAddress, &QListWidget::itemDoubleClicked, this, &TGroupDlg::slotEditAddress);
-    connect(m_lstAddress, &QListWidget::itemSelectionChanged, this, &TGroupDlg::slotAddressSelectionChanged);
-    connect(m_lvUsers, &QTreeWidget::itemSelectionChanged, this, &TGroupDlg::slotUserSelectionChanged);
-    connect(m_lvUsers, &VListView::signalVListUpdateNeeded, this, &TGroupDlg::slotUpdateList);
-    connect(m_rbFullAccess, &QAbstractButton::toggled, this, &TGroupDlg::slotFullAccessChanged);
-    connect(m_chkWebadminRights, &QAbstractButton::clicked, this, &TGroupDlg::slotWebadminRightsChanged);
-    connect(m_lvUsers, &VListView::signalCommand, this, &TGroupDlg::slotCommand);
+    groupFormConnectRest(this);
 }
 
 void TGroupDlg::slotAddUser()

@@ -1,5 +1,6 @@
 #include "TGroupWiz.h"
 
+#include "GroupFormSetup.h"
 #include "UtDebugObject.h"
 #include "VFieldNames.h"
 
@@ -9,25 +10,12 @@ TGroupWiz::TGroupWiz(QWidget *parent, Qt::WindowFlags flags)
     setupUi(this);
     setOption(QWizard::IndependentPages, true);
     setOption(QWizard::HaveHelpButton, false);
-    m_grpRights = new QButtonGroup(ButtonGroup1);
-    m_grpRights->addButton(m_rbNoAccess);
-    m_grpRights->addButton(m_rbReadOnlyAccess);
-    m_grpRights->addButton(m_rbFullAccess);
+    groupFormSetup(this);
     VFieldNames::nameFields(this);
     resize(size().expandedTo(minimumSizeHint()));
 
-    connect(m_btnAddUser, &QAbstractButton::clicked, this, &TGroupWiz::slotAddUser);
-    connect(m_btnRemoveUsers, &QAbstractButton::clicked, this, &TGroupWiz::slotRemoveUsers);
-    connect(m_btnAddAddress, &QAbstractButton::clicked, this, &TGroupWiz::slotAddAddress);
-    connect(m_btnEditAddress, &QAbstractButton::clicked, this, &TGroupWiz::slotEditAddress);
-    connect(m_btnRemoveAddresses, &QAbstractButton::clicked, this, &TGroupWiz::slotRemoveAddresses);
-    connect(m_lstAddress, &QListWidget::itemDoubleClicked, this, &TGroupWiz::slotEditAddress);
-    connect(m_lstAddress, &QListWidget::itemSelectionChanged, this, &TGroupWiz::slotAddressSelectionChanged);
-    connect(m_lvUsers, &QTreeWidget::itemSelectionChanged, this, &TGroupWiz::slotUserSelectionChanged);
-    connect(m_lvUsers, &VListView::signalVListUpdateNeeded, this, &TGroupWiz::slotUpdateList);
-    connect(m_rbFullAccess, &QAbstractButton::toggled, this, &TGroupWiz::slotFullAccessChanged);
-    connect(m_chkWebadminRights, &QAbstractButton::clicked, this, &TGroupWiz::slotWebadminRightsChanged);
-    connect(m_lvUsers, &VListView::signalCommand, this, &TGroupWiz::slotCommand);
+    groupFormConnectMembers(this);
+    groupFormConnectRest(this);
     connect(m_edName, &QLineEdit::textChanged, this, &TGroupWiz::slotNameChanged);
     connect(this, &QWizard::currentIdChanged, this, &TGroupWiz::slotPageChanged);
     connect(m_chkExport, &QAbstractButton::clicked, this, &TGroupWiz::slotExportChanged);
