@@ -890,8 +890,9 @@ private slots:
     }
 
     // The connection drops after the second user update of an Apply; a
-    // further edit follows before the reconnection. Each statement reaches
-    // the server once; the one whose reply was lost is asked again.
+    // further edit follows before the reconnection. Each statement runs
+    // once; the one whose reply was lost is asked again after the
+    // reconnection (an update: the same row again).
     void droppedDuringApply()
     {
         GroupWnd *wnd = s.open();
@@ -921,9 +922,8 @@ private slots:
         s.apply();
         QVERIFY(s.ctrl()->isEmpty());
         const QStringList changes = s.changes();
-        for (const QString &st : batch.mid(0, 2))
-            QCOMPARE(changes.count(st), 1);
-        QVERIFY(changes.contains(later.last()));
+        // Only the update whose reply the drop swallowed (it ran) is asked again.
+        QCOMPARE(changes, (QStringList{batch.at(0), batch.at(1), batch.at(2), batch.at(2), later.at(0)}));
         QCOMPARE(s.cell("User", "ann", "Groups"), QStringLiteral("Sales,Night"));
         QCOMPARE(s.cell("User", "john", "Groups"), QStringLiteral("Support,Night"));
         QCOMPARE(s.cell("Group", "Support", "Description"), QStringLiteral("After the drop"));
