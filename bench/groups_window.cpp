@@ -226,13 +226,18 @@ bool oneRun(int groups, Run &run)
     pump([&] { return listed(wnd.get()); });
 
     QHeaderView *header = wnd->m_list->header();
+    // The other order when the remembered layout already sorts by it.
+    const Qt::SortOrder order = header->sortIndicatorSection() == 1 && header->sortIndicatorOrder() == Qt::AscendingOrder
+        ? Qt::DescendingOrder
+        : Qt::AscendingOrder;
     clock.restart();
-    header->setSortIndicator(1, Qt::AscendingOrder);
+    header->setSortIndicator(1, order);
     pump([&] { return listed(wnd.get()); });
     run.sortMs = msSince(clock);
     const QString first = wnd->m_list->topLevelItem(0)->text(1);
     const QString second = wnd->m_list->topLevelItem(1)->text(1);
-    if (!wnd->m_list->isSortingEnabled() || QString::localeAwareCompare(first, second) > 0)
+    const int sign = order == Qt::AscendingOrder ? 1 : -1;
+    if (!wnd->m_list->isSortingEnabled() || sign * QString::localeAwareCompare(first, second) > 0)
         std::fprintf(stderr, "not sorted by Description (%s, %s)\n", qPrintable(first), qPrintable(second));
 
     DBRow *big = rec->groups->findRow(QStringLiteral("Name"), bigGroup);

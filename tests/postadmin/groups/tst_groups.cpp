@@ -9,6 +9,7 @@
 #include "DBCtrl.h"
 #include "DBReq.h"
 #include "GroupsConsole.h"
+#include "SimDirectory.h"
 #include "UtKontainer.h"
 #include "VCols.h"
 #include "WarningLog.h"
@@ -100,6 +101,7 @@ private slots:
     void init()
     {
         s.prepare();
+        s.store(QStringLiteral("Misc"), QStringLiteral("PublicFoldersPerDomain"), QStringLiteral("0"));
         kont()->saveReg(QStringLiteral("Other/dfl/seldomain"), QStringLiteral("example.com"));
         kont()->save(QStringLiteral("faxplugininstalled"), true);
         for (const char *layout : {"groups", "groupuser"})
@@ -542,8 +544,10 @@ private slots:
 
     // ---- The wizard ----
 
+    // Published into the server-wide book, also with public folders per domain.
     void wizardAddsPublishedGroup()
     {
+        s.store(QStringLiteral("Misc"), QStringLiteral("PublicFoldersPerDomain"), QStringLiteral("1"));
         GroupWnd *wnd = s.open();
         QVERIFY(wnd);
         s.addresses = {"team"};
@@ -584,6 +588,12 @@ private slots:
         QCOMPARE(s.cell("User", "john", "Groups"), QStringLiteral("Support,Team"));
         QVERIFY(wnd->toPublish().isEmpty());
         QCOMPARE(s.boxes(), 0);
+        bool published = false;
+        for (const SimAddressBookEntry &e : simAddressBook(s.sim->engine()))
+            published = published
+                || (e.folder == QLatin1String("#public/Contacts") && e.displayName == QLatin1String("Team")
+                    && e.addresses == QStringList{"team@example.com"});
+        QVERIFY(published);
     }
 
     // Members added, then back to the first page and a new name: the
