@@ -47,26 +47,6 @@ namespace {
 const QString bigDomain = QStringLiteral("big.example");
 const QString bigGroup = QStringLiteral("g00000");
 
-std::string word(std::mt19937 &random, int minLength, int maxLength)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz";
-    std::string out;
-    const int length = minLength + int(random() % unsigned(maxLength - minLength + 1));
-    for (int i = 0; i < length; ++i)
-        out.push_back(letters[random() % (sizeof letters - 1)]);
-    return out;
-}
-
-bool exec(sqlite3 *db, const char *sql, QString *error)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    *error = QString::fromUtf8(message ? message : "sqlite");
-    sqlite3_free(message);
-    return false;
-}
-
 std::string groupName(int i)
 {
     char name[16];
@@ -81,7 +61,7 @@ bool seed(const QString &path, int users, int groups, QString *error)
     sqlite3 *db = BenchDatabase::open(path, error);
     if (!db)
         return false;
-    bool ok = exec(db, "PRAGMA synchronous=OFF", error) && exec(db, "BEGIN", error);
+    bool ok = BenchDatabase::exec(db, "PRAGMA synchronous=OFF", error) && BenchDatabase::exec(db, "BEGIN", error);
     sqlite3_stmt *user = nullptr, *group = nullptr;
     ok = ok
         && sqlite3_prepare_v2(db,
@@ -99,7 +79,7 @@ bool seed(const QString &path, int users, int groups, QString *error)
     std::mt19937 random(20261218);
     for (int i = 0; ok && i < groups; ++i) {
         const std::string name = groupName(i);
-        const std::string description = word(random, 4, 24);
+        const std::string description = BenchDatabase::word(random, 4, 24);
         const std::string addresses = "[\"" + name + "\"]";
         sqlite3_bind_text(group, 1, name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(group, 2, domain.constData(), -1, SQLITE_STATIC);
@@ -121,8 +101,8 @@ bool seed(const QString &path, int users, int groups, QString *error)
         for (size_t g = 0; g < names.size(); ++g)
             list += (g ? ",\"" : "\"") + names[g] + "\"";
         list += "]";
-        const std::string full = word(random, 3, 9) + " " + word(random, 4, 10);
-        const std::string description = word(random, 0, 24);
+        const std::string full = BenchDatabase::word(random, 3, 9) + " " + BenchDatabase::word(random, 4, 10);
+        const std::string description = BenchDatabase::word(random, 0, 24);
         sqlite3_bind_text(user, 1, name, -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(user, 2, domain.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_text(user, 3, list.c_str(), -1, SQLITE_TRANSIENT);
@@ -135,7 +115,7 @@ bool seed(const QString &path, int users, int groups, QString *error)
     }
     sqlite3_finalize(user);
     sqlite3_finalize(group);
-    ok = ok && exec(db, "COMMIT", error);
+    ok = ok && BenchDatabase::exec(db, "COMMIT", error);
     sqlite3_close(db);
     return ok;
 }
