@@ -939,6 +939,53 @@ private slots:
         QCOMPARE(s.cell("Group", "Support", "Description"), QStringLiteral("After the drop"));
     }
 
+    // A read-only login: the edit is refused before anything is sent.
+    void readOnlyLoginFilesNothing()
+    {
+        GroupWnd *wnd = s.open(true);
+        QVERIFY(wnd);
+        s.edit(wnd, "Support", [](GroupDlg *d) {
+            d->m_edDescription->setText(QStringLiteral("Nope"));
+            d->m_btnOK->click();
+        });
+        QCOMPARE(s.boxTexts(), QStringList{"You have no rights to modify this data!"});
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+        QCOMPARE(s.cell("Group", "Support", "Description"), QString());
+    }
+
+    // A member list above the slice threshold (filled in slices where a
+    // slice's time is up): every member listed, OK while nothing changed
+    // files nothing, and a removal reaches only that user.
+    void longMemberList()
+    {
+        const int members = int(VListView::sliceThreshold) + 200;
+        QVERIFY(addOrgGroup("crowd"));
+        for (int i = 0; i < members; ++i)
+            QVERIFY(addOrgUser(QStringLiteral("m%1").arg(i, 5, 10, QLatin1Char('0')), "staff,crowd"));
+        GroupWnd *wnd = openOrg();
+        QVERIFY(wnd);
+        int listed = 0;
+        s.edit(wnd, "crowd", [&](GroupDlg *d) {
+            waitUntil([d] { return !d->m_lvUsers->isFilling() && !d->m_lvUsers->isUpdating(); });
+            listed = d->m_lvUsers->topLevelItemCount();
+            d->m_btnOK->click();
+        });
+        QCOMPARE(listed, members);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+        s.edit(wnd, "crowd", [&](GroupDlg *d) {
+            waitUntil([d] { return !d->m_lvUsers->isFilling() && !d->m_lvUsers->isUpdating(); });
+            d->m_lvUsers->clearSelection();
+            ListLookup::item(d->m_lvUsers, "m00007")->setSelected(true);
+            d->m_btnRemoveUsers->click();
+            d->m_btnOK->click();
+        });
+        s.apply();
+        QCOMPARE(s.changes().size(), 1);
+        QCOMPARE(s.cell("User", "m00007", "Groups", "example.org"), QStringLiteral("staff"));
+    }
+
     // ---- The stand-in server ----
 
     void serverRefusesSeparatorsInGroupNames()
