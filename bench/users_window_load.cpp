@@ -19,6 +19,7 @@
 #include "BenchHome.h"
 #include "BenchDatabase.h"
 #include "BenchRun.h"
+#include "BenchStallWatch.h"
 #include "DBConn.h"
 #include "DBTable.h"
 #include "UserWnd.h"
@@ -48,26 +49,6 @@ const QString bigDomain = QStringLiteral("big.example");
 const char *const protocols[] = {"POP3", "POP3S", "IMAP", "IMAPS", "HTTP",
                                  "HTTPS", "LDAP", "LDAPS", "NNTP", "NNTPS"};
 
-std::string word(std::mt19937 &random, int minLength, int maxLength)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz";
-    std::string out;
-    const int length = minLength + int(random() % unsigned(maxLength - minLength + 1));
-    for (int i = 0; i < length; ++i)
-        out.push_back(letters[random() % (sizeof letters - 1)]);
-    return out;
-}
-
-bool exec(sqlite3 *db, const char *sql, QString *error)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    *error = QString::fromUtf8(message ? message : "sqlite");
-    sqlite3_free(message);
-    return false;
-}
-
 // The big domain's users, one mailbox folder and one or two login records
 // each, in one transaction.
 bool seed(const QString &path, int users, QString *error)
@@ -75,7 +56,7 @@ bool seed(const QString &path, int users, QString *error)
     sqlite3 *db = BenchDatabase::open(path, error);
     if (!db)
         return false;
-    bool ok = exec(db, "PRAGMA synchronous=OFF", error) && exec(db, "BEGIN", error);
+    bool ok = BenchDatabase::exec(db, "PRAGMA synchronous=OFF", error) && BenchDatabase::exec(db, "BEGIN", error);
     sqlite3_stmt *user = nullptr, *folder = nullptr, *login = nullptr;
     ok = ok
         && sqlite3_prepare_v2(db,
@@ -99,8 +80,8 @@ bool seed(const QString &path, int users, QString *error)
         char name[32];
         std::snprintf(name, sizeof name, "u%06d", i);
         const std::string address = std::string(name) + "@" + domain.constData();
-        const std::string full = word(random, 3, 9) + " " + word(random, 4, 10);
-        const std::string description = word(random, 0, 24);
+        const std::string full = BenchDatabase::word(random, 3, 9) + " " + BenchDatabase::word(random, 4, 10);
+        const std::string description = BenchDatabase::word(random, 0, 24);
         sqlite3_bind_text(user, 1, name, -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(user, 2, domain.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_int64(user, 3, sqlite3_int64(random() % 4) * 1048576 * 100); // 0: unlimited
@@ -128,7 +109,7 @@ bool seed(const QString &path, int users, QString *error)
     sqlite3_finalize(user);
     sqlite3_finalize(folder);
     sqlite3_finalize(login);
-    ok = ok && exec(db, "COMMIT", error);
+    ok = ok && BenchDatabase::exec(db, "COMMIT", error);
     sqlite3_close(db);
     return ok;
 }
@@ -137,40 +118,6 @@ double msSince(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
 }
-
-// The largest gap between the ticks of a 10 ms timer, less its interval.
-class StallWatch : public QObject
-{
-public:
-    StallWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_maxGap = std::max(m_maxGap, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_maxGap = 0;
-        m_timer.start(10);
-    }
-    double stop()
-    {
-        m_timer.stop();
-        const qint64 now = m_clock.nsecsElapsed();
-        return double(std::max(m_maxGap, now - m_last)) / 1e6 - 10;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_maxGap = 0;
-};
 
 void pump(const std::function<bool()> &done)
 {
@@ -259,7 +206,7 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     wnd->updateView();
 
     const quint64 bytesBefore = replyBytes(sim);
-    StallWatch watch;
+    BenchStallWatch watch;
     watch.start();
     QElapsedTimer clock;
     clock.start();

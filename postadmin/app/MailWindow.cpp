@@ -6,6 +6,7 @@
 #include "DirectoryPickers.h"
 #include "DomainWnd.h"
 #include "UserWnd.h"
+#include "GroupWnd.h"
 #include "EtrnServersWnd.h"
 #include "EtrnWnd.h"
 #include "FaxServerCallsWnd.h"
@@ -174,7 +175,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
-    {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
     {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
@@ -375,6 +375,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new DomainWnd(parent);
     } else if (id == int(SectionId::Users)) {
         window = new UserWnd(parent);
+    } else if (id == int(SectionId::Groups)) {
+        window = new GroupWnd(parent);
     } else if (id == int(SectionId::SmtpServer)) {
         window = new SmtpServerWnd(parent);
     } else if (id == int(SectionId::SpamFilter)) {

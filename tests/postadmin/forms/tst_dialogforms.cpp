@@ -35,6 +35,9 @@
 #include "TGDlgChartAdmin.h"
 #include "TGDlgIPs.h"
 #include "TGDlgTimeInt.h"
+#include "TGroupDlg.h"
+#include "TGroupWiz.h"
+#include "TGroupWnd.h"
 #include "TInternetConnGeneralWnd.h"
 #include "TInternetConnPriorityWnd.h"
 #include "TMailAddressDlg.h"
@@ -138,6 +141,9 @@ const FormCheck::FormList forms = {
     {"TGDlgChartAdmin", &FormCheck::build<TGDlgChartAdmin>},
     {"TGDlgIPs", &FormCheck::build<TGDlgIPs>},
     {"TGDlgTimeInt", &FormCheck::build<TGDlgTimeInt>},
+    {"TGroupDlg", &FormCheck::build<TGroupDlg>},
+    {"TGroupWiz", &FormCheck::build<TGroupWiz>},
+    {"TGroupWnd", &FormCheck::build<Built<TGroupWnd>>},
     {"TInternetConnGeneralWnd", &FormCheck::build<Built<TInternetConnGeneralWnd>>},
     {"TInternetConnPriorityWnd", &FormCheck::build<Built<TInternetConnPriorityWnd>>},
     {"TMailAddressDlg", &FormCheck::build<TMailAddressDlg>},
