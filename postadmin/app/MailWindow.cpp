@@ -27,6 +27,7 @@
 #include "ProductInfoWnd.h"
 #include "SchedulingWnd.h"
 #include "SectionId.h"
+#include "FaxWnd.h"
 #include "SectionPlaceholderWnd.h"
 #include "ServiceWnd.h"
 #include "SmtpServerWnd.h"
@@ -168,7 +169,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
     {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
-    {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
     {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
     {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
@@ -385,6 +385,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new SchedulingWnd(parent);
     } else if (id == int(SectionId::SslCertificates)) {
         window = new SslCertificatesWnd(parent);
+    } else if (id == int(SectionId::FaxPlugin)) {
+        window = new FaxWnd(parent);
     } else if (id == int(SectionId::UserTemplates)) {
         window = new TemplateWnd(parent, false);
     } else {
