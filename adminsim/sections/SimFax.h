@@ -2,6 +2,8 @@
 
 class SimEngine;
 
-// The fax component: its devices ("FAX:FaxDevices"; device type 2 is an
-// analog modem), with one analog sample device.
+// The fax component: the sending policy ("ProgramOptions"), the devices
+// ("FAX:FaxDevices", device type 1 an ISDN controller, 2 an analog modem),
+// the analog modems' settings ("FAX:FaxModems"), the ISDN controllers the
+// server sees ("FAX:GetIsdnDevices()") and the modem reset command.
 void installFax(SimEngine &engine);

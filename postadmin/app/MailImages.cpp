@@ -10,6 +10,7 @@ static void registerConsoleImages()
     Q_INIT_RESOURCE(accountsimages);
     Q_INIT_RESOURCE(antivirusimages);
     Q_INIT_RESOURCE(infoimages);
+    Q_INIT_RESOURCE(faximages);
     Q_INIT_RESOURCE(pop3images);
     Q_INIT_RESOURCE(securityimages);
     Q_INIT_RESOURCE(servicesimages);

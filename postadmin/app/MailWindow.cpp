@@ -31,6 +31,7 @@
 #include "ProductInfoWnd.h"
 #include "SchedulingWnd.h"
 #include "SectionId.h"
+#include "FaxWnd.h"
 #include "SectionPlaceholderWnd.h"
 #include "ServiceWnd.h"
 #include "SmtpServerWnd.h"
@@ -174,7 +175,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
     {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
-    {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
     {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
@@ -387,6 +387,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new SchedulingWnd(parent);
     } else if (id == int(SectionId::SslCertificates)) {
         window = new SslCertificatesWnd(parent);
+    } else if (id == int(SectionId::FaxPlugin)) {
+        window = new FaxWnd(parent);
     } else if (id == int(SectionId::UserTemplates)) {
         window = new TemplateWnd(parent, false);
     } else if (id == int(SectionId::Statistics)) {

@@ -41,6 +41,10 @@
 #include "TInternetConnGeneralWnd.h"
 #include "TInternetConnPriorityWnd.h"
 #include "TMailAddressDlg.h"
+#include "TFaxAuthorizationWnd.h"
+#include "TFaxDevicesDlg.h"
+#include "TFaxDevicesWiz.h"
+#include "TFaxDevicesWnd.h"
 #include "TPop3AccountsDlg.h"
 #include "TPop3AccountsWnd.h"
 #include "TPop3RulesDlg.h"
@@ -129,6 +133,10 @@ const FormCheck::FormList forms = {
     {"TDlgProperties", &FormCheck::build<TDlgProperties>},
     {"TDlgSave", &FormCheck::build<TDlgSave>},
     {"TDlgSettings", &FormCheck::build<TDlgSettings>},
+    {"TFaxAuthorizationWnd", &FormCheck::build<Built<TFaxAuthorizationWnd>>},
+    {"TFaxDevicesDlg", &FormCheck::build<TFaxDevicesDlg>},
+    {"TFaxDevicesWiz", &FormCheck::build<TFaxDevicesWiz>},
+    {"TFaxDevicesWnd", &FormCheck::build<Built<TFaxDevicesWnd>>},
     {"TFDlgAbout", &FormCheck::build<TFDlgAbout>},
     {"TFDlgConnect", &FormCheck::build<TFDlgConnect>},
     {"TFDlgLogEvent", &FormCheck::build<TFDlgLogEvent>},

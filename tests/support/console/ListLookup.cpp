@@ -7,10 +7,10 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
-QTreeWidgetItem *ListLookup::item(const QTreeWidget *list, const QString &text)
+QTreeWidgetItem *ListLookup::item(const QTreeWidget *list, const QString &text, int column)
 {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == text)
+        if (list->topLevelItem(i)->text(column) == text)
             return list->topLevelItem(i);
     return nullptr;
 }

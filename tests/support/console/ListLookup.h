@@ -15,8 +15,9 @@ class ListLookup
 public:
     ListLookup() = delete;
 
-    // The first top-level row whose first column reads `text`, or null.
-    static QTreeWidgetItem *item(const QTreeWidget *list, const QString &text);
+    // The first top-level row whose column (the first by default) reads
+    // `text`, or null.
+    static QTreeWidgetItem *item(const QTreeWidget *list, const QString &text, int column = 0);
     // Makes `item` the only selected row and the current one.
     static void selectOnly(QTreeWidget *list, QTreeWidgetItem *item);
     // The header section with this title, or -1; with `shownOnly` a hidden

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWizardPage>
+
+#include <functional>
+
+// A wizard page whose completeness (whether the wizard offers Next or
+// Finish on it) the wizard's behaviour class decides. Generated wizard
+// forms use it in place of QWizardPage.
+class VWizardPage : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit VWizardPage(QWidget *parent = nullptr);
+
+    // Without a test the page is complete as QWizardPage decides.
+    void setCompletion(std::function<bool()> complete);
+    // Asks the wizard to look at the completeness again.
+    void recheck();
+
+    bool isComplete() const override;
+
+private:
+    std::function<bool()> m_complete;
+};
