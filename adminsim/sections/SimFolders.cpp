@@ -5,6 +5,7 @@
 #include "tinydb_defs.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -24,6 +25,37 @@ SimTable folderAclTable()
                                       {"User", QStringLiteral("admin@example.com")},
                                       {"Acl", QStringLiteral("lrswicda")},
                                       {"Flag", QStringLiteral("0")}};
+    return t;
+}
+
+const QString publicFolderTable = QStringLiteral("PublicFolder");
+
+// The sample public folders, under the domain's own tree and the global
+// one; names in modified UTF-7 ("Z&APw-rich office" is "Zürich office").
+SimTable publicFolderDeclaration()
+{
+    SimTable t;
+    t.name = publicFolderTable;
+    t.columns = {simColumn("Name", TinyDBString, true), simColumn("Type", TinyDBInt),
+                 simColumn("Listable", TinyDBInt)};
+    t.serverOnly = true; // the folder list procedure reads it
+    const struct
+    {
+        const char *name;
+        int type;
+        int listable;
+    } folders[] = {
+        {"#public@example.com/Sales", 0, 1},
+        {"#public@example.com/Z&APw-rich office", 0, 1},
+        {"#public@example.com/Archive", 0, 0},
+        {"#public@example.com/Calendar", 1, 1},
+        {"#public/Contacts", 0, 1},
+        {"#public/&ANw-bersicht", 0, 1},
+    };
+    for (const auto &f : folders)
+        t.sampleRows << SimTable::Row{{"Name", QString::fromUtf8(f.name)},
+                                      {"Type", QString::number(f.type)},
+                                      {"Listable", QString::number(f.listable)}};
     return t;
 }
 
@@ -181,6 +213,27 @@ SimFolders::Restore SimFolders::restoreDeleted(SimEngine &engine, const QString 
     return Restore::Restored;
 }
 
+QList<SimFolders::PublicFolder> SimFolders::publicFolders(SimEngine &engine, const QString &pattern)
+{
+    QStringList parts = pattern.split(u'*');
+    for (QString &part : parts)
+        part = QRegularExpression::escape(part);
+    const QRegularExpression match(QRegularExpression::anchoredPattern(parts.join(QLatin1String(".*"))),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    QList<PublicFolder> out;
+    const SimResult all = engine.rows(publicFolderTable);
+    const QList<int> c = columnsOf(all, {"Name", "Type", "Listable"});
+    if (!all.ok() || c.contains(-1))
+        return out;
+    for (const QVariantList &row : all.rows) {
+        const QString name = row.at(c[0]).toString();
+        if (match.match(name).hasMatch())
+            out.append({name, int(row.at(c[1]).toLongLong()), int(row.at(c[2]).toLongLong())});
+    }
+    std::sort(out.begin(), out.end(), [](const PublicFolder &x, const PublicFolder &y) { return x.name < y.name; });
+    return out;
+}
+
 QList<SimFolders::Entry> SimFolders::acl(SimEngine &engine, const QString &folder)
 {
     QList<Entry> out;
@@ -223,6 +276,7 @@ bool SimFolders::setAcl(SimEngine &engine, const QString &folder, const QString 
 void installFolders(SimEngine &engine)
 {
     engine.declareTable(folderAclTable());
+    engine.declareTable(publicFolderDeclaration());
     engine.declareTable(mailStoreFolderTable());
     engine.declareTable(mailStoreLoginTable());
 

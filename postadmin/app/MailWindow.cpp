@@ -1,5 +1,6 @@
 #include "MailWindow.h"
 
+#include "AliasWnd.h"
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
 #include "DirectoryPickers.h"
@@ -170,7 +171,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
     {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
-    {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
     {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
     {SectionId::ActiveConnections, "ActiveConnectionsWnd"},       // ActiveConnectionsWnd(parent)
@@ -375,6 +375,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new DomainWnd(parent);
     } else if (id == int(SectionId::Users)) {
         window = new UserWnd(parent);
+    } else if (id == int(SectionId::Aliases)) {
+        window = new AliasWnd(parent);
     } else if (id == int(SectionId::SmtpServer)) {
         window = new SmtpServerWnd(parent);
     } else if (id == int(SectionId::SpamFilter)) {
