@@ -8,6 +8,7 @@
 #include "AliasDlg.h"
 #include "AliasWnd.h"
 #include "DBTable.h"
+#include "FindUserDlg.h"
 #include "ListLookup.h"
 #include "MailWindow.h"
 #include "SectionConsole.h"
@@ -32,6 +33,7 @@ public:
     // How the modal dialogs are answered (each may drive its dialog).
     std::function<void(AliasDlg *)> aliasDialog;
     std::function<void(AliasCheckAddressDlg *)> checkDialog;
+    std::function<void(FindUserDlg *)> pickerDialog;
     int aliasDialogs = 0;
     int checkDialogs = 0;
 
@@ -151,6 +153,7 @@ protected:
     {
         aliasDialog = nullptr;
         checkDialog = nullptr;
+        pickerDialog = nullptr;
         aliasDialogs = checkDialogs = 0;
     }
 
@@ -160,6 +163,9 @@ protected:
             ++aliasDialogs;
             if (aliasDialog)
                 aliasDialog(d);
+        } else if (auto *d = dynamic_cast<FindUserDlg *>(dialog)) {
+            if (pickerDialog)
+                pickerDialog(d);
         } else if (auto *d = qobject_cast<AliasCheckAddressDlg *>(dialog)) {
             ++checkDialogs;
             if (checkDialog)

@@ -9,7 +9,9 @@
 #include "AliasesConsole.h"
 #include "DBConn.h"
 #include "DBCtrl.h"
+#include "DBRow.h"
 #include "SectionPlaceholderWnd.h"
+#include "UtDialogs.h"
 #include "UtKontainer.h"
 #include "tinydb_defs.h"
 
@@ -398,6 +400,52 @@ private slots:
         QCOMPARE(s.serverAliases().contains(QStringLiteral("q|") + address + QStringLiteral("|example.com|")), saved);
     }
 
+    // The picker writes a group without address as its bracketed name, with
+    // the domain inside when the group belongs to another domain.
+    void groupFromPicker_data()
+    {
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("own domain") << "example.com" << "[Support]" << "[Support]" << 1;
+        QTest::newRow("other domain") << "example.org" << "[Office]" << "[Office@example.org]" << 0;
+    }
+    void groupFromPicker()
+    {
+        QFETCH(QString, domain);
+        QFETCH(QString, group);
+        QFETCH(QString, written);
+        QFETCH(int, questions);
+        AliasWnd *wnd = openListed();
+        QVERIFY(wnd);
+        s.boxAnswers = {QMessageBox::No};
+        s.pickerDialog = [&](FindUserDlg *p) {
+            QVERIFY(waitUntil([p] { return p->m_lvUser->isEnabled(); }));
+            if (domain != QLatin1String("example.com")) {
+                p->m_cboDomain->setCurrentIndex(p->m_cboDomain->findText(domain));
+                emit p->m_cboDomain->textActivated(domain);
+                QVERIFY(waitUntil([p] { return p->m_lvUser->isEnabled(); }));
+            }
+            QTreeWidgetItem *it = ListLookup::item(p->m_lvUser, group);
+            QVERIFY(it);
+            ListLookup::selectOnly(p->m_lvUser, it);
+            QVERIFY(waitUntil([p] { return p->m_btnOK->isEnabled(); }));
+            p->m_btnOK->click();
+        };
+        QString address;
+        addWith(wnd, s, [&](AliasDlg *d) {
+            d->m_edAlias->setText(QStringLiteral("team"));
+            d->m_btnSelect->click();
+            address = d->m_edAddress->text();
+            return true;
+        });
+        QCOMPARE(address, written);
+        QCOMPARE(s.boxes(), questions);
+        s.apply();
+        QVERIFY(s.serverAliases().contains(QStringLiteral("team|") + written + QStringLiteral("|example.com|")));
+    }
+
     // A stored target the validator refuses leaves the edit without a
     // validator: OK asks nothing.
     void refusedStoredTargetAsksNothing()
@@ -723,6 +771,7 @@ private slots:
         AliasWnd *wnd = openListed();
         QVERIFY(wnd);
         QStringList before, after;
+        QString errorText;
         bool listOff = false, checkOff = false;
         s.checkDialog = [&](AliasCheckAddressDlg *d) {
             d->m_edInput->setText(QStringLiteral("loop-a@example.com"));
@@ -734,6 +783,7 @@ private slots:
             d->m_btnCheck->click();
             QVERIFY(waitUntil([this] { return s.boxes() == 1; }));
             after = AliasesConsole::lines(d->m_lstTarget);
+            errorText = d->resultTable()->errorText();
             listOff = !d->m_lstTarget->isEnabled();
             checkOff = !d->m_btnCheck->isEnabled();
         };
@@ -743,6 +793,8 @@ private slots:
         QVERIFY(listOff);
         QVERIFY(checkOff);
         QCOMPARE(s.boxes(), 1);
+        QVERIFY(!errorText.isEmpty());
+        QCOMPARE(s.boxTexts().first(), UtDialogs::escape(errorText));
     }
 
     // A second check while the first is held back: the newest answer is
@@ -780,6 +832,32 @@ private slots:
         QVERIFY(utDB()->isConnected());
     }
 
+    // ---- Long lists ----
+
+    // A domain switch while a long list still fills in slices: the new
+    // domain's rows alone are listed.
+    void switchDuringSlicedFill()
+    {
+        AliasWnd *wnd = openListed();
+        QVERIFY(wnd);
+        QVERIFY(AliasesConsole::choose(wnd, QStringLiteral("example.org")));
+        // Rows enough for several slices, added in the window only.
+        const int count = int(VListView::sliceThreshold) * 8;
+        for (int i = 0; i < count; ++i) {
+            DBRow *row = wnd->table()->append();
+            row->set("Lhs", QStringLiteral("bulk%1").arg(i));
+            row->set("Rhs", QStringLiteral("t@example.org"));
+            row->set("Domain", QStringLiteral("example.org"));
+        }
+        wnd->updateView();
+        QVERIFY(wnd->m_list->isFilling());
+        QVERIFY(wnd->m_list->topLevelItemCount() < count);
+        QVERIFY(AliasesConsole::choose(wnd, QStringLiteral("example.com")));
+        pumpFor(100);
+        QCOMPARE(AliasesConsole::cells(wnd), sampleCells);
+        QCOMPARE(s.sent(), QStringList());
+    }
+
     // ---- Failures ----
 
     void loadFailureWarnsOnce()
@@ -793,6 +871,8 @@ private slots:
         auto *aliases = qobject_cast<AliasWnd *>(wnd);
         QVERIFY(aliases);
         QCOMPARE(aliases->m_list->topLevelItemCount(), 0);
+        QVERIFY(!aliases->table()->errorText().isEmpty());
+        QCOMPARE(s.boxTexts().first(), UtDialogs::escape(aliases->table()->errorText()));
     }
 
     void folderListFailureKeepsOnlyCancel()
@@ -801,15 +881,19 @@ private slots:
         QVERIFY(wnd);
         s.sim->failOn(QStringLiteral("FolderList"), TinyDBErrFunctionParams);
         QList<bool> states;
+        QString errorText;
         s.aliasDialog = [&](AliasDlg *d) {
             QVERIFY(waitUntil([this] { return s.boxes() == 1; }));
             pumpFor(50);
             states << d->m_btnCancel->isEnabled() << d->m_btnOK->isEnabled() << d->m_edAlias->isEnabled()
                    << d->m_cboDeliverTo->isEnabled() << d->m_edAddress->isEnabled();
+            errorText = d->folderListTable()->errorText();
         };
         wnd->add();
         QCOMPARE(states, (QList<bool>{true, false, false, false, false}));
         QCOMPARE(s.boxes(), 1);
+        QVERIFY(!errorText.isEmpty());
+        QCOMPARE(s.boxTexts().first(), UtDialogs::escape(errorText));
         QCOMPARE(AliasesConsole::cells(wnd), sampleCells);
     }
 
@@ -825,6 +909,8 @@ private slots:
         s.sim->failOn(QStringLiteral("insert Alias"), TinyDBErrFunctionParams);
         s.apply();
         QCOMPARE(s.boxes(), 1);
+        QVERIFY(!s.ctrl()->errorText().isEmpty());
+        QCOMPARE(s.boxTexts().first(), UtDialogs::escape(s.ctrl()->errorText()));
         QVERIFY(!s.serverAliases().contains(QStringLiteral("fails|f@example.com|example.com|")));
     }
 
