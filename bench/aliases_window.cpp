@@ -19,6 +19,7 @@
 #include "BenchRun.h"
 #include "DBConn.h"
 #include "DBTable.h"
+#include "UtKontainer.h"
 #include "VListView.h"
 
 #include <QApplication>
@@ -183,6 +184,9 @@ int main(int argc, char **argv)
     int shown = 0;
     for (int run = 0; run < runs; ++run) {
         raw.push_back(rawAliasSelect(sim));
+        // Every run starts from the default column layout (no sort).
+        for (const char *entry : {"ver", "count", "cols", "sort"})
+            kont()->removeReg(QStringLiteral("/Columns/aliases/%1").arg(QLatin1String(entry)));
 
         AliasWnd wnd;
         wnd.resize(800, 600);
@@ -219,8 +223,12 @@ int main(int argc, char **argv)
             return 1;
         back.push_back(msSince(t));
 
+        const Qt::SortOrder order =
+            wnd.m_list->header()->sortIndicatorSection() == 1 && wnd.m_list->header()->sortIndicatorOrder() == Qt::AscendingOrder
+            ? Qt::DescendingOrder
+            : Qt::AscendingOrder;
         t.restart();
-        wnd.m_list->header()->setSortIndicator(1, Qt::AscendingOrder);
+        wnd.m_list->header()->setSortIndicator(1, order);
         BenchRun::waitFor([&] { return !wnd.m_list->isFilling(); });
         sort.push_back(msSince(t));
         stall.push_back(probe.stop());
