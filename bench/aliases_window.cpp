@@ -17,6 +17,7 @@
 #include "BenchConnection.h"
 #include "BenchHome.h"
 #include "BenchRun.h"
+#include "BenchStallProbe.h"
 #include "DBConn.h"
 #include "DBTable.h"
 #include "UtKontainer.h"
@@ -26,7 +27,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,39 +46,6 @@ QString benchDomain(int i)
 {
     return QStringLiteral("bench%1.example").arg(i, 2, 10, QLatin1Char('0'));
 }
-
-// The largest gap between the ticks of a 10 ms timer while it runs.
-class AliasStallProbe
-{
-public:
-    AliasStallProbe()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start(10);
-    }
-    double stop()
-    {
-        m_timer.stop();
-        m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
-        return m_longest / 1e6;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 bool seedAliases(SimEngine &engine, QString *error)
 {
@@ -191,7 +158,7 @@ int main(int argc, char **argv)
         AliasWnd wnd;
         wnd.resize(800, 600);
         wnd.show();
-        AliasStallProbe probe;
+        BenchStallProbe probe;
         probe.start();
         t.restart();
         wnd.initView(true, 25);

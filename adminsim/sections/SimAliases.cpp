@@ -3,9 +3,9 @@
 #include "SimEngine.h"
 #include "SimFolders.h"
 #include "SimSamplePopulation.h"
+#include "SimValues.h"
 #include "tinydb_defs.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -47,20 +47,6 @@ SimTable aliasTableDeclaration()
     return t;
 }
 
-// The positions of the named columns in a result (-1 when missing).
-QList<int> aliasColumnsOf(const SimResult &r, const QStringList &names)
-{
-    QList<int> out;
-    for (const QString &name : names) {
-        int at = -1;
-        for (int i = 0; i < r.columns.size(); ++i)
-            if (r.columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-                at = i;
-        out << at;
-    }
-    return out;
-}
-
 // Whether a list cell (its entries, or one comma-separated text) holds the
 // entry (letter case ignored).
 bool aliasListHolds(const QVariant &cell, const QString &entry)
@@ -70,19 +56,6 @@ bool aliasListHolds(const QVariant &cell, const QString &entry)
         entries << part.split(u',');
     return std::any_of(entries.begin(), entries.end(),
                        [&entry](const QString &e) { return e.trimmed().compare(entry, Qt::CaseInsensitive) == 0; });
-}
-
-// An alias name with "*" wildcards against a local part, letter case
-// ignored.
-bool aliasNameMatches(const QString &lhs, const QString &local)
-{
-    QStringList parts = lhs.split(u'*');
-    for (QString &part : parts)
-        part = QRegularExpression::escape(part);
-    const QRegularExpression match(QRegularExpression::anchoredPattern(parts.join(QLatin1String(".*"))),
-                                   QRegularExpression::CaseInsensitiveOption
-                                       | QRegularExpression::DotMatchesEverythingOption);
-    return match.match(local).hasMatch();
 }
 
 // Resolves an address the way delivery does: the aliases of its domain
@@ -104,9 +77,9 @@ public:
         : m_aliases(engine.rows(aliasTable)), m_users(engine.rows(QStringLiteral("User"))),
           m_groups(engine.rows(QStringLiteral("Group")))
     {
-        m_a = aliasColumnsOf(m_aliases, {"Lhs", "Rhs", "Domain"});
-        m_u = aliasColumnsOf(m_users, {"Name", "Domain", "Groups", "MailAddress"});
-        m_g = aliasColumnsOf(m_groups, {"Name", "Domain", "MailAddress"});
+        m_a = m_aliases.columnPositions({"Lhs", "Rhs", "Domain"});
+        m_u = m_users.columnPositions({"Name", "Domain", "Groups", "MailAddress"});
+        m_g = m_groups.columnPositions({"Name", "Domain", "MailAddress"});
     }
 
     QList<Recipient> resolve(const QString &address)
@@ -206,7 +179,7 @@ private:
             if (row.at(m_a[2]).toString().compare(domain, Qt::CaseInsensitive) != 0)
                 continue;
             const QString lhs = row.at(m_a[0]).toString();
-            const bool matches = wildcards ? lhs.contains(u'*') && aliasNameMatches(lhs, local)
+            const bool matches = wildcards ? lhs.contains(u'*') && SimValues::starPattern(lhs, true).match(local).hasMatch()
                                            : lhs.compare(local, Qt::CaseInsensitive) == 0;
             if (matches)
                 found.append({lhs.toLower(), row.at(m_a[1]).toString()});

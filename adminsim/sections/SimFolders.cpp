@@ -2,10 +2,10 @@
 
 #include "SimEngine.h"
 #include "SimSamplePopulation.h"
+#include "SimValues.h"
 #include "tinydb_defs.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -96,20 +96,6 @@ SimTable mailStoreLoginTable()
     return t;
 }
 
-// The positions of the named columns in a result (-1 when missing).
-QList<int> columnsOf(const SimResult &r, const QStringList &names)
-{
-    QList<int> out;
-    for (const QString &name : names) {
-        int at = -1;
-        for (int i = 0; i < r.columns.size(); ++i)
-            if (r.columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-                at = i;
-        out << at;
-    }
-    return out;
-}
-
 // Whether the address belongs to the domain or is the address asked for.
 bool matches(const QString &user, const QString &domainOrAddress)
 {
@@ -148,7 +134,7 @@ QList<SimFolders::Usage> SimFolders::usage(SimEngine &engine, const QString &dom
         return u;
     };
     const SimResult folders = engine.rows(storeFolderTable);
-    const QList<int> f = columnsOf(folders, {"User", "Size", "Items"});
+    const QList<int> f = folders.columnPositions({"User", "Size", "Items"});
     if (folders.ok() && !f.contains(-1))
         for (const QVariantList &row : folders.rows) {
             const QString user = row.at(f[0]).toString();
@@ -159,7 +145,7 @@ QList<SimFolders::Usage> SimFolders::usage(SimEngine &engine, const QString &dom
             u.items += row.at(f[2]).toLongLong();
         }
     const SimResult logins = engine.rows(storeLoginTable);
-    const QList<int> l = columnsOf(logins, {"User", "Protocol", "Time", "Count"});
+    const QList<int> l = logins.columnPositions({"User", "Protocol", "Time", "Count"});
     if (logins.ok() && !l.contains(-1))
         for (const QVariantList &row : logins.rows) {
             const QString user = row.at(l[0]).toString();
@@ -176,7 +162,7 @@ QList<SimFolders::Usage> SimFolders::usage(SimEngine &engine, const QString &dom
 SimFolders::Restore SimFolders::restoreDeleted(SimEngine &engine, const QString &address)
 {
     const SimResult folders = engine.rows(storeFolderTable);
-    const QList<int> f = columnsOf(folders, {"User", "Path", "Size", "Items", "Kept"});
+    const QList<int> f = folders.columnPositions({"User", "Path", "Size", "Items", "Kept"});
     if (!folders.ok() || f.contains(-1))
         return Restore::NoDeletedItems;
     qint64 kept = 0;
@@ -215,14 +201,10 @@ SimFolders::Restore SimFolders::restoreDeleted(SimEngine &engine, const QString 
 
 QList<SimFolders::PublicFolder> SimFolders::publicFolders(SimEngine &engine, const QString &pattern)
 {
-    QStringList parts = pattern.split(u'*');
-    for (QString &part : parts)
-        part = QRegularExpression::escape(part);
-    const QRegularExpression match(QRegularExpression::anchoredPattern(parts.join(QLatin1String(".*"))),
-                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression match = SimValues::starPattern(pattern, false);
     QList<PublicFolder> out;
     const SimResult all = engine.rows(publicFolderTable);
-    const QList<int> c = columnsOf(all, {"Name", "Type", "Listable"});
+    const QList<int> c = all.columnPositions({"Name", "Type", "Listable"});
     if (!all.ok() || c.contains(-1))
         return out;
     for (const QVariantList &row : all.rows) {
