@@ -147,7 +147,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<double> raw, load, fill, away, back, sort, stall;
+    std::vector<double> raw, load, fill, away, back, sort, stall, stallOpen, stallSwitch, stallSort;
     int shown = 0;
     for (int run = 0; run < runs; ++run) {
         raw.push_back(rawAliasSelect(sim));
@@ -174,6 +174,8 @@ int main(int argc, char **argv)
         }
         fill.push_back(msSince(t));
         shown = wnd.m_list->topLevelItemCount();
+        stallOpen.push_back(probe.stop());
+        probe.start();
 
         const auto choose = [&wnd](int domain) {
             const QString name = benchDomain(domain);
@@ -190,6 +192,8 @@ int main(int argc, char **argv)
             return 1;
         back.push_back(msSince(t));
 
+        stallSwitch.push_back(probe.stop());
+        probe.start();
         const Qt::SortOrder order =
             wnd.m_list->header()->sortIndicatorSection() == 1 && wnd.m_list->header()->sortIndicatorOrder() == Qt::AscendingOrder
             ? Qt::DescendingOrder
@@ -198,7 +202,8 @@ int main(int argc, char **argv)
         wnd.m_list->header()->setSortIndicator(1, order);
         BenchRun::waitFor([&] { return !wnd.m_list->isFilling(); });
         sort.push_back(msSince(t));
-        stall.push_back(probe.stop());
+        stallSort.push_back(probe.stop());
+        stall.push_back(std::max({stallOpen.back(), stallSwitch.back(), stallSort.back()}));
     }
     std::printf("list of the first domain: %d rows\n", shown);
     const double rawMs = BenchRun::median(raw);
@@ -211,6 +216,8 @@ int main(int argc, char **argv)
     std::printf("  switch back (20,000 rows from memory)   %9.1f ms   aim < 500 ms\n", BenchRun::median(back));
     std::printf("  header sort by \"Deliver To\"             %9.1f ms   aim < 500 ms\n", BenchRun::median(sort));
     std::printf("  longest GUI stall                       %9.1f ms   aim < 250 ms\n", BenchRun::median(stall));
+    std::printf("    while opening %.1f ms, switching %.1f ms, sorting %.1f ms\n", BenchRun::median(stallOpen),
+                BenchRun::median(stallSwitch), BenchRun::median(stallSort));
     std::printf("medians of %d runs\n", runs);
     link.conn().stop();
     return 0;
