@@ -97,6 +97,63 @@ private slots:
     }
     void cleanup() { s.cleanup(); }
 
+    // ---- The stand-in server ----
+
+    // Alias writes need the write right; the procedures read with any login
+    // and refuse wrong arguments.
+    void standInRightsAndArguments_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("code");
+        QTest::newRow("read-only insert")
+            << true << "insert Alias set Lhs='x', Rhs='y@example.com', Domain='example.com', Description=''" << 200;
+        QTest::newRow("read-only delete") << true << "delete from Alias where Lhs='info'" << 200;
+        QTest::newRow("read-only select") << true << "select Lhs, Rhs, Domain, Description from Alias" << 0;
+        QTest::newRow("read-only check") << true << "select check_alias(\"info@example.com\")" << 0;
+        QTest::newRow("admin insert")
+            << false << "insert Alias set Lhs='x', Rhs='y@example.com', Domain='example.com', Description=''" << 0;
+        QTest::newRow("plugins with an argument") << false << "select ProgramList(\"x\")" << int(TinyDBErrFunctionParams);
+        QTest::newRow("folders without flag") << false << "select FolderList(\"#public/*\")" << int(TinyDBErrFunctionParams);
+        QTest::newRow("folders, other flag") << false << "select FolderList(\"#public/*\", \"1\")"
+                                             << int(TinyDBErrFunctionParams);
+        QTest::newRow("check without address") << false << "select check_alias()" << int(TinyDBErrFunctionParams);
+    }
+    void standInRightsAndArguments()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, statement);
+        QFETCH(int, code);
+        tinydb_h session = readOnly ? s.sim->connectReadOnly() : s.sim->connectAdmin();
+        QVERIFY(session);
+        const AdminSimFixture::Table t = AdminSimFixture::query(session, statement);
+        tinydb_close(session);
+        QCOMPARE(t.code, code);
+    }
+
+    // The folder list: "*" matches any run of characters, everything else
+    // itself; every matching folder with its type and listable flag.
+    void standInFolderList()
+    {
+        tinydb_h session = s.sim->connectAdmin();
+        QVERIFY(session);
+        const AdminSimFixture::Table all =
+            AdminSimFixture::query(session, QStringLiteral("select FolderList(\"#public@example.com/*\", \"0\")"));
+        const AdminSimFixture::Table one =
+            AdminSimFixture::query(session, QStringLiteral("select FolderList(\"#public/C*s\", \"0\")"));
+        const AdminSimFixture::Table literal =
+            AdminSimFixture::query(session, QStringLiteral("select FolderList(\"#public/.*\", \"0\")"));
+        tinydb_close(session);
+        QCOMPARE(all.code, 0);
+        QCOMPARE(all.names, (QStringList{"Name", "Type", "Listable"}));
+        QCOMPARE(all.rows, (QList<QStringList>{{"#public@example.com/Archive", "0", "0"},
+                                               {"#public@example.com/Calendar", "1", "1"},
+                                               {"#public@example.com/Sales", "0", "1"},
+                                               {"#public@example.com/Z&APw-rich office", "0", "1"}}));
+        QCOMPARE(one.rows, (QList<QStringList>{{"#public/Contacts", "0", "1"}}));
+        QCOMPARE(literal.rows, QList<QStringList>());
+    }
+
     // ---- Loading and the list ----
 
     void sectionOpensItsWindow()
