@@ -114,6 +114,14 @@ double msSince(const QElapsedTimer &t)
     return t.nsecsElapsed() / 1e6;
 }
 
+// Lets the events run for a while, as between two clicks of a user.
+void aliasesPause()
+{
+    QElapsedTimer pause;
+    pause.start();
+    BenchRun::waitFor([&pause] { return pause.elapsed() >= 50; });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -183,14 +191,17 @@ int main(int argc, char **argv)
             emit wnd.m_cboDomain->textActivated(name);
             return BenchRun::waitFor([&] { return listedAliases(wnd); });
         };
+        aliasesPause();
         t.restart();
         if (!choose(7))
             return 1;
         away.push_back(msSince(t));
+        aliasesPause();
         t.restart();
         if (!choose(0))
             return 1;
         back.push_back(msSince(t));
+        aliasesPause();
 
         stallSwitch.push_back(probe.stop());
         probe.start();
