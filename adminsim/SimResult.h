@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // What the statement engine answers for one statement: an error code with
@@ -28,6 +29,21 @@ struct SimResult
     QString text; // why a write was refused, for adminsim's log (never sent)
 
     bool ok() const { return code == 0; }
+
+    // The positions of the named columns (letter case ignored), -1 for a
+    // name the result lacks.
+    QList<int> columnPositions(const QStringList &names) const
+    {
+        QList<int> out;
+        for (const QString &name : names) {
+            int at = -1;
+            for (int i = 0; i < columns.size(); ++i)
+                if (columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+                    at = i;
+            out << at;
+        }
+        return out;
+    }
 
     // One row of one whole-number column, as a command function answers.
     static SimResult number(const QString &column, qint64 value)

@@ -152,3 +152,14 @@ QVariant SimValues::toCell(int type, const QVariant &stored)
         return QVariant();
     }
 }
+
+QRegularExpression SimValues::starPattern(const QString &pattern, bool ignoreCase)
+{
+    QStringList parts = pattern.split(u'*');
+    for (QString &part : parts)
+        part = QRegularExpression::escape(part);
+    QRegularExpression::PatternOptions options = QRegularExpression::DotMatchesEverythingOption;
+    if (ignoreCase)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(QRegularExpression::anchoredPattern(parts.join(QLatin1String(".*"))), options);
+}

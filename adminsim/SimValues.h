@@ -2,6 +2,7 @@
 
 #include "SimStatement.h"
 
+#include <QRegularExpression>
 #include <QVariant>
 
 // Conversions of a column's values between the literals of a statement,
@@ -24,6 +25,10 @@ public:
     static QVariant toCell(int type, const QVariant &stored);
 
     static bool isNumeric(int type);
+
+    // A whole-text match for a pattern in which "*" stands for any run of
+    // characters and every other character for itself.
+    static QRegularExpression starPattern(const QString &pattern, bool ignoreCase);
 
 private:
     static bool parseDecimal(const QString &text, qint64 min, qint64 max, qint64 *out);

@@ -10,6 +10,7 @@
 #include "BenchConnection.h"
 #include "BenchHome.h"
 #include "BenchRun.h"
+#include "BenchStallProbe.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBRow.h"
@@ -52,39 +53,6 @@ const DBCOL importCols[] = {{TinyDBString, "UserName", 0},   {TinyDBString, "Ful
                             {TinyDBInt, "***IsChecked***", 0}, {0, nullptr, 0}};
 
 using Picker = UserActivateDlgTemp<TUserImportDlg>;
-
-// The largest gap between the ticks of a 10 ms timer while it runs.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start(10);
-    }
-    double stop()
-    {
-        m_timer.stop();
-        m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
-        return m_longest / 1e6;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 bool seed(SimEngine &engine, int users, QString *error)
 {
@@ -146,7 +114,7 @@ int main(int argc, char **argv)
             row->set("Account_enabled", qint64(1));
         }
         DBRow *own = table.append();
-        StallProbe probe;
+        BenchStallProbe probe;
         double longest = 0;
         {
             Picker picker(nullptr, &table, own, nullptr, domain, &directory, 3, 0, false);

@@ -2,6 +2,7 @@
 
 #include "SimEngine.h"
 #include "SimSamplePopulation.h"
+#include "SimValues.h"
 #include "tinydb_defs.h"
 
 #include <QHash>
@@ -24,6 +25,37 @@ SimTable folderAclTable()
                                       {"User", QStringLiteral("admin@example.com")},
                                       {"Acl", QStringLiteral("lrswicda")},
                                       {"Flag", QStringLiteral("0")}};
+    return t;
+}
+
+const QString publicFolderTable = QStringLiteral("PublicFolder");
+
+// The sample public folders, under the domain's own tree and the global
+// one; names in modified UTF-7 ("Z&APw-rich office" is "Zürich office").
+SimTable publicFolderDeclaration()
+{
+    SimTable t;
+    t.name = publicFolderTable;
+    t.columns = {simColumn("Name", TinyDBString, true), simColumn("Type", TinyDBInt),
+                 simColumn("Listable", TinyDBInt)};
+    t.serverOnly = true; // the folder list procedure reads it
+    const struct
+    {
+        const char *name;
+        int type;
+        int listable;
+    } folders[] = {
+        {"#public@example.com/Sales", 0, 1},
+        {"#public@example.com/Z&APw-rich office", 0, 1},
+        {"#public@example.com/Archive", 0, 0},
+        {"#public@example.com/Calendar", 1, 1},
+        {"#public/Contacts", 0, 1},
+        {"#public/&ANw-bersicht", 0, 1},
+    };
+    for (const auto &f : folders)
+        t.sampleRows << SimTable::Row{{"Name", QString::fromUtf8(f.name)},
+                                      {"Type", QString::number(f.type)},
+                                      {"Listable", QString::number(f.listable)}};
     return t;
 }
 
@@ -64,20 +96,6 @@ SimTable mailStoreLoginTable()
     return t;
 }
 
-// The positions of the named columns in a result (-1 when missing).
-QList<int> columnsOf(const SimResult &r, const QStringList &names)
-{
-    QList<int> out;
-    for (const QString &name : names) {
-        int at = -1;
-        for (int i = 0; i < r.columns.size(); ++i)
-            if (r.columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-                at = i;
-        out << at;
-    }
-    return out;
-}
-
 // Whether the address belongs to the domain or is the address asked for.
 bool matches(const QString &user, const QString &domainOrAddress)
 {
@@ -116,7 +134,7 @@ QList<SimFolders::Usage> SimFolders::usage(SimEngine &engine, const QString &dom
         return u;
     };
     const SimResult folders = engine.rows(storeFolderTable);
-    const QList<int> f = columnsOf(folders, {"User", "Size", "Items"});
+    const QList<int> f = folders.columnPositions({"User", "Size", "Items"});
     if (folders.ok() && !f.contains(-1))
         for (const QVariantList &row : folders.rows) {
             const QString user = row.at(f[0]).toString();
@@ -127,7 +145,7 @@ QList<SimFolders::Usage> SimFolders::usage(SimEngine &engine, const QString &dom
             u.items += row.at(f[2]).toLongLong();
         }
     const SimResult logins = engine.rows(storeLoginTable);
-    const QList<int> l = columnsOf(logins, {"User", "Protocol", "Time", "Count"});
+    const QList<int> l = logins.columnPositions({"User", "Protocol", "Time", "Count"});
     if (logins.ok() && !l.contains(-1))
         for (const QVariantList &row : logins.rows) {
             const QString user = row.at(l[0]).toString();
@@ -144,7 +162,7 @@ QList<SimFolders::Usage> SimFolders::usage(SimEngine &engine, const QString &dom
 SimFolders::Restore SimFolders::restoreDeleted(SimEngine &engine, const QString &address)
 {
     const SimResult folders = engine.rows(storeFolderTable);
-    const QList<int> f = columnsOf(folders, {"User", "Path", "Size", "Items", "Kept"});
+    const QList<int> f = folders.columnPositions({"User", "Path", "Size", "Items", "Kept"});
     if (!folders.ok() || f.contains(-1))
         return Restore::NoDeletedItems;
     qint64 kept = 0;
@@ -179,6 +197,23 @@ SimFolders::Restore SimFolders::restoreDeleted(SimEngine &engine, const QString 
             rewrite(row, row.at(f[3]).toLongLong(), 0);
     rewrite(target, target.at(f[3]).toLongLong() + kept, 0);
     return Restore::Restored;
+}
+
+QList<SimFolders::PublicFolder> SimFolders::publicFolders(SimEngine &engine, const QString &pattern)
+{
+    const QRegularExpression match = SimValues::starPattern(pattern, false);
+    QList<PublicFolder> out;
+    const SimResult all = engine.rows(publicFolderTable);
+    const QList<int> c = all.columnPositions({"Name", "Type", "Listable"});
+    if (!all.ok() || c.contains(-1))
+        return out;
+    for (const QVariantList &row : all.rows) {
+        const QString name = row.at(c[0]).toString();
+        if (match.match(name).hasMatch())
+            out.append({name, int(row.at(c[1]).toLongLong()), int(row.at(c[2]).toLongLong())});
+    }
+    std::sort(out.begin(), out.end(), [](const PublicFolder &x, const PublicFolder &y) { return x.name < y.name; });
+    return out;
 }
 
 QList<SimFolders::Entry> SimFolders::acl(SimEngine &engine, const QString &folder)
@@ -223,6 +258,7 @@ bool SimFolders::setAcl(SimEngine &engine, const QString &folder, const QString 
 void installFolders(SimEngine &engine)
 {
     engine.declareTable(folderAclTable());
+    engine.declareTable(publicFolderDeclaration());
     engine.declareTable(mailStoreFolderTable());
     engine.declareTable(mailStoreLoginTable());
 

@@ -14,7 +14,9 @@ class SimEngine;
 // in tables the console cannot read: "FolderAcl" (Folder, User, Acl, Flag;
 // users in lower case), "MailStoreFolder" (User, Path, Size, Items, Kept)
 // and "MailStoreLogin" (User, Protocol, Time, Count); a mail store's user
-// is the address as the server spells it.
+// is the address as the server spells it. The public folders themselves
+// are "PublicFolder" (Name in modified UTF-7, Type: 0 mail folder, other
+// kinds above; Listable: 0 hidden from folder lists).
 class SimFolders
 {
 public:
@@ -48,6 +50,18 @@ public:
     // "Deleted Items" folder.
     enum class Restore { Restored, NothingKept, NoDeletedItems };
     static Restore restoreDeleted(SimEngine &engine, const QString &address);
+
+    // One public folder as the folder list reports it.
+    struct PublicFolder
+    {
+        QString name;
+        int type = 0;
+        int listable = 1;
+    };
+    // The public folders whose whole name matches `pattern`, where "*"
+    // stands for any run of characters (also "/") and everything else for
+    // itself; in name order.
+    static QList<PublicFolder> publicFolders(SimEngine &engine, const QString &pattern);
 
     // The entries of a folder, in user order.
     static QList<Entry> acl(SimEngine &engine, const QString &folder);

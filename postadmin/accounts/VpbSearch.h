@@ -25,9 +25,12 @@ public:
     {
         m_searchTimer.setSingleShot(true);
         m_edSearch = owner->template findChild<QLineEdit *>(QStringLiteral("m_edSearch"));
-        if (m_edSearch)
-            QObject::connect(&m_searchTimer, &QTimer::timeout, owner,
-                             [owner] { owner->slotSearchExecute(); });
+        // A form without a search box need not declare the search slots.
+        if constexpr (requires(T *o) { o->slotSearchExecute(); }) {
+            if (m_edSearch)
+                QObject::connect(&m_searchTimer, &QTimer::timeout, owner,
+                                 [owner] { owner->slotSearchExecute(); });
+        }
     }
     virtual ~VpbSearch() = default;
 

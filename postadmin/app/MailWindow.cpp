@@ -1,6 +1,7 @@
 #include "MailWindow.h"
 
 #include "ActiveConnectionsWnd.h"
+#include "AliasWnd.h"
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
 #include "DirectoryPickers.h"
@@ -175,7 +176,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
     {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
-    {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
     {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
 };
@@ -377,6 +377,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new UserWnd(parent);
     } else if (id == int(SectionId::Groups)) {
         window = new GroupWnd(parent);
+    } else if (id == int(SectionId::Aliases)) {
+        window = new AliasWnd(parent);
     } else if (id == int(SectionId::SmtpServer)) {
         window = new SmtpServerWnd(parent);
     } else if (id == int(SectionId::SpamFilter)) {

@@ -10,4 +10,6 @@ public:
 
     // All folders below a domain's public folder; %1 is the domain.
     static const QString publicFoldersWCard;
+    // All global public folders (a server without folders per domain).
+    static const QString globalPublicFoldersWCard;
 };

@@ -1,6 +1,9 @@
 #include "TestMain.h"
 
 #include "FormCheck.h"
+#include "TAliasCheckAddressDlg.h"
+#include "TAliasDlg.h"
+#include "TAliasWnd.h"
 #include "TAntivirDlg.h"
 #include "TAntivirEditValueDlg.h"
 #include "TAntivirUpdateInfoDlg.h"
@@ -111,6 +114,9 @@ public:
 // Every generated form of the sections and the foundation, and the
 // foundation's and the launcher's hand-written dialogs, built on their own.
 const FormCheck::FormList forms = {
+    {"TAliasCheckAddressDlg", &FormCheck::build<TAliasCheckAddressDlg>},
+    {"TAliasDlg", &FormCheck::build<TAliasDlg>},
+    {"TAliasWnd", &FormCheck::build<Built<TAliasWnd>>},
     {"TAntivirDlg", &FormCheck::build<TAntivirDlg>},
     {"TAntivirEditValueDlg", &FormCheck::build<TAntivirEditValueDlg>},
     {"TAntivirUpdateInfoDlg", &FormCheck::build<TAntivirUpdateInfoDlg>},
