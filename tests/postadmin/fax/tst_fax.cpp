@@ -618,6 +618,7 @@ private slots:
         FaxWnd *wnd = s.open();
         QVERIFY(wnd);
         const size_t modems = wnd->devicesPage()->modems()->rows().size();
+        const size_t aliases = wnd->devicesPage()->aliases()->rows().size();
         s.wizard = [page](FaxDevicesWiz *w) {
             QVERIFY(FaxConsole::loaded(w));
             w->m_edNumber->setText(QStringLiteral("123"));
@@ -632,7 +633,7 @@ private slots:
         QCOMPARE(s.wizards, 1);
         QCOMPARE(wnd->devicesPage()->m_list->topLevelItemCount(), 2);
         QCOMPARE(wnd->devicesPage()->modems()->rows().size(), modems);
-        QVERIFY(wnd->devicesPage()->aliases()->rows().empty());
+        QCOMPARE(wnd->devicesPage()->aliases()->rows().size(), aliases);
         QVERIFY(s.ctrl()->isEmpty());
         s.apply();
         QCOMPARE(s.changes(), QStringList());
