@@ -14,6 +14,7 @@
 #include "SimGroups.h"
 #include "SimInternetConnection.h"
 #include "SimLogs.h"
+#include "SimMailingLists.h"
 #include "SimScheduling.h"
 #include "SimPop3.h"
 #include "SimServices.h"
@@ -50,6 +51,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Pop3"), installPop3},
         {QStringLiteral("Etrn"), installEtrn},
         {QStringLiteral("Certificates"), installCertificates},
+        {QStringLiteral("MailingLists"), installMailingLists},
     };
 }
 

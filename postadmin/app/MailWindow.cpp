@@ -5,6 +5,7 @@
 #include "DirectoryPickers.h"
 #include "DomainWnd.h"
 #include "UserWnd.h"
+#include "MailingListWnd.h"
 #include "EtrnServersWnd.h"
 #include "EtrnWnd.h"
 #include "DBCOL.h"
@@ -171,7 +172,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
     {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
-    {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
     {SectionId::ActiveConnections, "ActiveConnectionsWnd"},       // ActiveConnectionsWnd(parent)
     {SectionId::TrafficCharts, "GWndTimeGraph"},                  // GWndTimeGraph(parent)
@@ -375,6 +375,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new DomainWnd(parent);
     } else if (id == int(SectionId::Users)) {
         window = new UserWnd(parent);
+    } else if (id == int(SectionId::MailingLists)) {
+        window = new MailingListWnd(parent);
     } else if (id == int(SectionId::SmtpServer)) {
         window = new SmtpServerWnd(parent);
     } else if (id == int(SectionId::SpamFilter)) {
