@@ -37,6 +37,9 @@
 #include "TInternetConnGeneralWnd.h"
 #include "TInternetConnPriorityWnd.h"
 #include "TMailAddressDlg.h"
+#include "TMailingListDlg.h"
+#include "TMailingListWiz.h"
+#include "TMailingListWnd.h"
 #include "TPop3AccountsDlg.h"
 #include "TPop3AccountsWnd.h"
 #include "TPop3RulesDlg.h"
@@ -138,6 +141,9 @@ const FormCheck::FormList forms = {
     {"TInternetConnGeneralWnd", &FormCheck::build<Built<TInternetConnGeneralWnd>>},
     {"TInternetConnPriorityWnd", &FormCheck::build<Built<TInternetConnPriorityWnd>>},
     {"TMailAddressDlg", &FormCheck::build<TMailAddressDlg>},
+    {"TMailingListDlg", &FormCheck::build<TMailingListDlg>},
+    {"TMailingListWiz", &FormCheck::build<TMailingListWiz>},
+    {"TMailingListWnd", &FormCheck::build<Built<TMailingListWnd>>},
     {"TPop3AccountsDlg", [] { return static_cast<QWidget *>(new TPop3AccountsDlg); }},
     {"TPop3AccountsWnd", [] { return static_cast<QWidget *>(new Built<TPop3AccountsWnd>); }},
     {"TPop3RulesDlg", [] { return static_cast<QWidget *>(new TPop3RulesDlg); }},

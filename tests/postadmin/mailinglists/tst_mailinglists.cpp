@@ -8,6 +8,7 @@
 #include "DBCtrl.h"
 #include "MailingListsConsole.h"
 #include "VpbFolderAclTable.h"
+#include "VpbMListTable.h"
 #include "WarningLog.h"
 #include "tinydb_defs.h"
 
@@ -104,6 +105,23 @@ private slots:
         QVERIFY(wnd);
         QVERIFY(MailingListsConsole::choose(wnd, QStringLiteral("example.org")));
         QCOMPARE(MailingListsConsole::names(wnd), (QStringList{"Upper", "customers"}));
+    }
+
+    // Each list's tables are its own: names and domains that run together
+    // the same way do not share them.
+    void perListKeys()
+    {
+        MailingListWnd *wnd = c.open();
+        QVERIFY(wnd);
+        VpbMListTable *a = wnd->getMListTable(QStringLiteral("a"), QStringLiteral("bc.example"),
+                                              QStringLiteral("members"), true);
+        VpbMListTable *ab = wnd->getMListTable(QStringLiteral("ab"), QStringLiteral("c.example"),
+                                               QStringLiteral("members"), true);
+        QVERIFY(a != ab);
+        QCOMPARE(wnd->getMListTable(QStringLiteral("a"), QStringLiteral("bc.example"), QStringLiteral("members"), false),
+                 a);
+        QVERIFY(wnd->getFolderAclTable(QStringLiteral("a"), QStringLiteral("bc.example"), true)
+                != wnd->getFolderAclTable(QStringLiteral("ab"), QStringLiteral("c.example"), true));
     }
 
     // The list's texts of the stored modes; values outside the texts show empty.
