@@ -79,6 +79,7 @@ private slots:
 
     void firstLoadAndDomainSwitch()
     {
+        // The section opens as its own window (open() casts it).
         MailingListWnd *wnd = c.open();
         QVERIFY(wnd);
         const QStringList sent = c.sent();
