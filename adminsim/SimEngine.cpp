@@ -1108,6 +1108,20 @@ SimResult SimEngine::rows(const QString &tableName)
     return run(internal, st, true);
 }
 
+SimResult SimEngine::rows(const QString &tableName, const SimTable::Row &equal)
+{
+    SimSession internal;
+    internal.user = QStringLiteral("(fixture)");
+    internal.rights = 1; // read only
+    SimStatement st;
+    st.kind = SimStatement::Kind::Select;
+    st.allColumns = true;
+    st.target = tableName;
+    for (auto it = equal.cbegin(); it != equal.cend(); ++it)
+        st.conditions.append({it.key(), {SimStatement::Literal::Form::Quoted, it.value(), {}}});
+    return run(internal, st, true);
+}
+
 bool SimEngine::verifyPassword(const QString &tableName, const QMap<QString, QString> &keys,
                                const QString &column, const QString &plain)
 {

@@ -121,15 +121,9 @@ bool archiveFolderExists(SimEngine &engine, const QString &folder)
     if (parts.size() != 4 || parts.at(0) != QLatin1String("#lists") || parts.at(3) != QLatin1String("archive")
         || parts.at(1).isEmpty() || parts.at(2).isEmpty())
         return false;
-    const SimResult lists = engine.rows(QStringLiteral("MailingList"));
-    const QList<int> c = columnsOf(lists, {"Name", "Domain"});
-    if (!lists.ok() || c.contains(-1))
-        return false;
-    for (const QVariantList &row : lists.rows)
-        if (row.at(c[0]).toString().compare(parts.at(2), Qt::CaseInsensitive) == 0
-            && row.at(c[1]).toString().compare(parts.at(1), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    const SimResult lists = engine.rows(QStringLiteral("MailingList"),
+                                        {{QStringLiteral("Name"), parts.at(2)}, {QStringLiteral("Domain"), parts.at(1)}});
+    return lists.ok() && !lists.rows.isEmpty();
 }
 
 bool folderExists(SimEngine &engine, const QString &folder)

@@ -150,29 +150,10 @@ MemberColumns memberColumns(const SimResult &r)
     return c;
 }
 
-bool sameText(const QVariant &v, const QString &text)
-{
-    return v.toString().compare(text, Qt::CaseInsensitive) == 0;
-}
-
 bool listExists(SimEngine &engine, const QString &name, const QString &domain)
 {
-    const SimResult all = engine.rows(listTable);
-    if (!all.ok())
-        return false;
-    int n = -1, d = -1;
-    for (int i = 0; i < all.columns.size(); ++i) {
-        if (all.columns.at(i).name == QLatin1String("Name"))
-            n = i;
-        else if (all.columns.at(i).name == QLatin1String("Domain"))
-            d = i;
-    }
-    if (n < 0 || d < 0)
-        return false;
-    for (const QVariantList &row : all.rows)
-        if (sameText(row.at(n), name) && sameText(row.at(d), domain))
-            return true;
-    return false;
+    const SimResult found = engine.rows(listTable, {{QStringLiteral("Name"), name}, {QStringLiteral("Domain"), domain}});
+    return found.ok() && !found.rows.isEmpty();
 }
 
 bool validKind(const QString &kind)
@@ -185,13 +166,14 @@ QList<QPair<QString, QString>> members(SimEngine &engine, const QString &list, c
                                        const QString &kind)
 {
     QList<QPair<QString, QString>> out;
-    const SimResult all = engine.rows(memberTable);
+    const SimResult all = engine.rows(memberTable, {{QStringLiteral("List"), list},
+                                                    {QStringLiteral("Domain"), domain},
+                                                    {QStringLiteral("Kind"), kind}});
     const MemberColumns c = memberColumns(all);
     if (!all.ok() || c.fullName < 0)
         return out;
     for (const QVariantList &row : all.rows)
-        if (sameText(row.at(c.list), list) && sameText(row.at(c.domain), domain) && sameText(row.at(c.kind), kind))
-            out.append({row.at(c.email).toString(), row.at(c.fullName).toString()});
+        out.append({row.at(c.email).toString(), row.at(c.fullName).toString()});
     return out;
 }
 
