@@ -1098,14 +1098,7 @@ SimResult SimEngine::call(const SimSession &session, const SimStatement &st)
 
 SimResult SimEngine::rows(const QString &tableName)
 {
-    SimSession internal;
-    internal.user = QStringLiteral("(fixture)");
-    internal.rights = 1; // read only
-    SimStatement st;
-    st.kind = SimStatement::Kind::Select;
-    st.allColumns = true;
-    st.target = tableName;
-    return run(internal, st, true);
+    return rows(tableName, {});
 }
 
 SimResult SimEngine::rows(const QString &tableName, const SimTable::Row &equal)

@@ -11,7 +11,9 @@
 #include "BenchConnection.h"
 #include "BenchDatabase.h"
 #include "BenchHome.h"
+#include "BenchRawSelect.h"
 #include "BenchRun.h"
+#include "BenchStallWatch.h"
 #include "DBConn.h"
 #include "DBRow.h"
 #include "DBTable.h"
@@ -137,41 +139,6 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The longest gap between the ticks of a 10 ms timer, less the 10 ms.
-class MailingListsStallWatch : public QObject
-{
-public:
-    MailingListsStallWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_maxGap = std::max(m_maxGap, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_maxGap = 0;
-        m_timer.start(10);
-    }
-    double stop()
-    {
-        m_timer.stop();
-        const qint64 now = m_clock.nsecsElapsed();
-        return double(std::max(m_maxGap, now - m_last)) / 1e6 - 10;
-    }
-    double peek() const { return double(m_maxGap) / 1e6 - 10; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_maxGap = 0;
-};
-
 void pump(const std::function<bool()> &done)
 {
     while (!done())
@@ -190,42 +157,6 @@ void choose(MailingListWnd *wnd, const QString &domain)
     emit wnd->m_cboDomain->textActivated(domain);
 }
 
-quint64 replyBytes(AdminSimFixture &sim)
-{
-    quint64 n = 0;
-    for (quint32 s : sim.statementSessions())
-        n += sim.replyBytes(s);
-    return n;
-}
-
-double rawSelect(AdminSimFixture &sim, const QByteArray &statement, double *bytes)
-{
-    tinydb_h session = sim.connectAdmin();
-    if (!session)
-        return -1;
-    const quint64 before = replyBytes(sim);
-    tinydb_query_result r{};
-    QElapsedTimer t;
-    t.start();
-    if (tinydb_send_query(session, statement.constData(), &r) != 0) {
-        tinydb_close(session);
-        return -1;
-    }
-    std::vector<tinydb_cell> cells(r.cols);
-    std::uint64_t sum = 0;
-    for (std::uint32_t row = 0; row < r.rows; ++row) {
-        tinydb_row_cells(&r, row, cells.data(), r.cols);
-        for (const tinydb_cell &cell : cells)
-            sum += cell.length;
-    }
-    const double ms = msSince(t);
-    tinydb_free_result(&r);
-    tinydb_close(session);
-    *bytes = double(replyBytes(sim) - before);
-    if (sum == 42)
-        std::printf(" ");
-    return ms;
-}
 
 struct Run
 {
@@ -239,7 +170,7 @@ bool oneRun(int lists, Run &run)
     auto wnd = std::make_unique<MailingListWnd>();
     wnd->resize(1000, 700);
     wnd->show();
-    MailingListsStallWatch watch;
+    BenchStallWatch watch;
     watch.start();
     QElapsedTimer clock;
     clock.start();
@@ -266,8 +197,13 @@ bool oneRun(int lists, Run &run)
 
     QHeaderView *header = wnd->m_list->header();
     const int section = wnd->cols().colDb(1)->m_section;
+    // The other order than the remembered one, so that it sorts.
+    const Qt::SortOrder order = header->sortIndicatorSection() == section
+                                        && header->sortIndicatorOrder() == Qt::DescendingOrder
+                                    ? Qt::AscendingOrder
+                                    : Qt::DescendingOrder;
     clock.restart();
-    header->setSortIndicator(section, Qt::DescendingOrder);
+    header->setSortIndicator(section, order);
     pump([&] { return listed(wnd.get()); });
     run.sortMs = msSince(clock);
 
@@ -345,7 +281,7 @@ int main(int argc, char **argv)
     double bytes = 0;
     std::vector<double> raw;
     for (int r = 0; r < runs; ++r)
-        raw.push_back(rawSelect(sim,
+        raw.push_back(BenchRawSelect::run(sim,
                                 "select Name, Domain, Description, Comment, Footer, SubjectPrefix, IsPublic, ModeLogin, "
                                 "ModeMemberPost, ModeNonmemPost, ModeModeratorPost, ModeratorPostRequestNotify, "
                                 "ModeratorSubscribeRequestNotify, SubscribeNotify, SenderHide, ErrorsToModerator, "

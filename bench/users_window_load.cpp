@@ -18,7 +18,9 @@
 #include "BenchConnection.h"
 #include "BenchHome.h"
 #include "BenchDatabase.h"
+#include "BenchRawSelect.h"
 #include "BenchRun.h"
+#include "BenchStallWatch.h"
 #include "DBConn.h"
 #include "DBTable.h"
 #include "UserWnd.h"
@@ -138,40 +140,6 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The largest gap between the ticks of a 10 ms timer, less its interval.
-class StallWatch : public QObject
-{
-public:
-    StallWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_maxGap = std::max(m_maxGap, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_maxGap = 0;
-        m_timer.start(10);
-    }
-    double stop()
-    {
-        m_timer.stop();
-        const qint64 now = m_clock.nsecsElapsed();
-        return double(std::max(m_maxGap, now - m_last)) / 1e6 - 10;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_maxGap = 0;
-};
-
 void pump(const std::function<bool()> &done)
 {
     while (!done())
@@ -198,44 +166,6 @@ int statementCount(AdminSimFixture &sim)
     return n;
 }
 
-quint64 replyBytes(AdminSimFixture &sim)
-{
-    quint64 n = 0;
-    for (quint32 s : sim.statementSessions())
-        n += sim.replyBytes(s);
-    return n;
-}
-
-// The select through the protocol client alone: time; reply bytes by the
-// server's count.
-double rawSelect(AdminSimFixture &sim, const QByteArray &statement, double *bytes)
-{
-    tinydb_h session = sim.connectAdmin();
-    if (!session)
-        return -1;
-    const quint64 before = replyBytes(sim);
-    tinydb_query_result r{};
-    QElapsedTimer t;
-    t.start();
-    if (tinydb_send_query(session, statement.constData(), &r) != 0) {
-        tinydb_close(session);
-        return -1;
-    }
-    std::vector<tinydb_cell> cells(r.cols);
-    std::uint64_t sum = 0;
-    for (std::uint32_t row = 0; row < r.rows; ++row) {
-        tinydb_row_cells(&r, row, cells.data(), r.cols);
-        for (const tinydb_cell &cell : cells)
-            sum += cell.length;
-    }
-    const double ms = msSince(t);
-    tinydb_free_result(&r);
-    tinydb_close(session);
-    *bytes = double(replyBytes(sim) - before);
-    if (sum == 42)
-        std::printf(" ");
-    return ms;
-}
 
 struct Run
 {
@@ -258,8 +188,8 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     wnd->cols().colDb(7)->setVisible(true);
     wnd->updateView();
 
-    const quint64 bytesBefore = replyBytes(sim);
-    StallWatch watch;
+    const quint64 bytesBefore = BenchRawSelect::replyBytes(sim);
+    BenchStallWatch watch;
     watch.start();
     QElapsedTimer clock;
     clock.start();
@@ -272,7 +202,7 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     pump([&] { return listed(wnd.get()); });
     run.filledMs = msSince(clock);
     run.stallMs = watch.stop();
-    run.loadReplyBytes = double(replyBytes(sim) - bytesBefore);
+    run.loadReplyBytes = double(BenchRawSelect::replyBytes(sim) - bytesBefore);
     if (wnd->m_list->topLevelItemCount() != users) {
         std::fprintf(stderr, "listed %d of %d users\n", wnd->m_list->topLevelItemCount(), users);
         return false;
@@ -366,7 +296,7 @@ int main(int argc, char **argv)
     double userBytes = 0, statsBytes = 0;
     std::vector<double> rawUsers, rawStats;
     for (int r = 0; r < runs; ++r) {
-        rawUsers.push_back(rawSelect(sim,
+        rawUsers.push_back(BenchRawSelect::run(sim,
                                      ("select Name, Domain, Account_enabled, Auth_type, Password, PIN, Rights, "
                                       "Groups, MailAddress, ForwardMode, ForwardAddress, HomeServer, "
                                       "MailboxLocation, Qstorage, Qmessage, MaxOutgoingMessageSize, DefSpamFilter, "
@@ -375,7 +305,7 @@ int main(int argc, char **argv)
                                       + literal)
                                          .toUtf8(),
                                      &userBytes));
-        rawStats.push_back(rawSelect(sim, ("select ShowUserStats(\"" + bigDomain + "\")").toUtf8(), &statsBytes));
+        rawStats.push_back(BenchRawSelect::run(sim, ("select ShowUserStats(\"" + bigDomain + "\")").toUtf8(), &statsBytes));
     }
     sim.clearStatements();
 
