@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "BuiltWindowForm.h"
 #include "FormCheck.h"
 #include "TAntivirDlg.h"
 #include "TAntivirEditValueDlg.h"
@@ -78,29 +79,8 @@ namespace tst_dialogforms {
 
 namespace {
 
-// A generated window form with the behaviour its window class adds left
-// out: the form alone.
 template <class T>
-class Built : public T
-{
-public:
-    Built() : T(nullptr, nullptr) {}
-    void loadData(bool) override {}
-    bool applyChanges() override { return true; }
-    void resetChanges() override {}
-    void setChanges() override {}
-    bool toForm() override { return true; }
-    void dataLoaded() override {}
-    void dataError(const QString &) override {}
-    bool slotApplyExec(bool *ok) override
-    {
-        if (ok)
-            *ok = true;
-        return true;
-    }
-    void slotResetExec() override {}
-    void slotUpdateViewExec() override {}
-};
+using Built = BuiltWindowForm<T>;
 
 // Every generated form of the sections and the foundation, and the
 // foundation's and the launcher's hand-written dialogs, built on their own.

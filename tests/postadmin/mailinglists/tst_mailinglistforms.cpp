@@ -3,6 +3,7 @@
 
 #include "TestMain.h"
 
+#include "BuiltWindowForm.h"
 #include "TMailingListDlg.h"
 #include "TMailingListWiz.h"
 #include "TMailingListWnd.h"
@@ -75,26 +76,6 @@ const QStringList pageTabOrder = {
     "m_btnEditModerator", "m_btnRemoveModerator", "m_lvMembers", "m_btnAddMember", "m_btnEditMember",
     "m_btnRemoveMember", "m_chkArchive", "m_chkAllowAnyone", "m_lvUsers", "m_btnAddUser", "m_btnRemoveUser"};
 
-// The window's form with the view protocol left out.
-class WindowForm : public TMailingListWnd
-{
-public:
-    void loadData(bool) override {}
-    bool applyChanges() override { return true; }
-    void resetChanges() override {}
-    void setChanges() override {}
-    bool toForm() override { return true; }
-    void dataLoaded() override {}
-    void dataError(const QString &) override {}
-    bool slotApplyExec(bool *ok) override
-    {
-        if (ok)
-            *ok = true;
-        return true;
-    }
-    void slotResetExec() override {}
-    void slotUpdateViewExec() override {}
-};
 
 } // namespace
 
@@ -323,7 +304,7 @@ private slots:
     // nothing reaches them; the domain combo reaches its slot.
     void windowForm()
     {
-        WindowForm f;
+        BuiltWindowForm<TMailingListWnd> f;
         QCOMPARE(f.objectName(), QStringLiteral("TMailingListWnd"));
         QCOMPARE(f.windowTitle(), QStringLiteral("TMailingListWnd"));
         QVERIFY(!f.findChild<QLineEdit *>(QStringLiteral("m_edSearch")));

@@ -70,6 +70,19 @@ class TestMailingLists : public QObject
 
     MailingListsConsole c;
 
+    // One change of each kind in the team list's dialog, then OK: a member
+    // removal, the list row, a member addition, the rights of "anyone".
+    static void oneOfEachKind(MailingListDlg *d)
+    {
+        QVERIFY(MailingListsConsole::loaded(d));
+        MailingListsConsole::selectEntry(d->m_lvMembers, QStringLiteral("ann@example.com"));
+        d->slotRemoveMember();
+        d->slotAddMember();
+        d->m_edDescription->setText(QStringLiteral("changed"));
+        d->m_chkAllowAnyone->setChecked(false);
+        d->m_btnOK->click();
+    }
+
 private slots:
     void initTestCase() { QVERIFY(c.start()); }
     void init() { c.prepare(); }
@@ -705,15 +718,7 @@ private slots:
         MailingListWnd *wnd = c.open();
         QVERIFY(wnd);
         c.addresses = {{"new@example.net", "New"}};
-        c.dialog = [](MailingListDlg *d) {
-            QVERIFY(MailingListsConsole::loaded(d));
-            MailingListsConsole::selectEntry(d->m_lvMembers, QStringLiteral("ann@example.com"));
-            d->slotRemoveMember();
-            d->slotAddMember();
-            d->m_edDescription->setText(QStringLiteral("changed"));
-            d->m_chkAllowAnyone->setChecked(false);
-            d->m_btnOK->click();
-        };
+        c.dialog = &TestMailingLists::oneOfEachKind;
         MailingListsConsole::edit(wnd, QStringLiteral("team"));
         c.sim->failOn(QStringLiteral("FolderSetAcl"), TinyDBErrFunctionParams, 0, 1);
         c.sim->clearStatements();
@@ -735,15 +740,7 @@ private slots:
         MailingListWnd *wnd = c.open();
         QVERIFY(wnd);
         c.addresses = {{"new@example.net", "New"}, {"later@example.net", "Later"}};
-        c.dialog = [](MailingListDlg *d) {
-            QVERIFY(MailingListsConsole::loaded(d));
-            MailingListsConsole::selectEntry(d->m_lvMembers, QStringLiteral("ann@example.com"));
-            d->slotRemoveMember();
-            d->slotAddMember();
-            d->m_edDescription->setText(QStringLiteral("changed"));
-            d->m_chkAllowAnyone->setChecked(false);
-            d->m_btnOK->click();
-        };
+        c.dialog = &TestMailingLists::oneOfEachKind;
         MailingListsConsole::edit(wnd, QStringLiteral("team"));
         // Removal, list row, addition, access right: the list row fails.
         c.sim->failOn(QStringLiteral("^update MailingList"), TinyDBErrIllegal, 0, 1);
