@@ -139,12 +139,6 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-void pump(const std::function<bool()> &done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
-}
-
 bool listed(MailingListWnd *wnd)
 {
     return wnd->domainLoaded(wnd->currentDomain()) && wnd->tablesReady() && wnd->isEnabled()
@@ -175,9 +169,9 @@ bool oneRun(int lists, Run &run)
     QElapsedTimer clock;
     clock.start();
     wnd->initView(true, 26);
-    pump([&] { return wnd->domainLoaded(QString()); });
+    BenchRun::waitFor([&] { return wnd->domainLoaded(QString()); });
     run.rowsMs = msSince(clock);
-    pump([&] { return listed(wnd.get()) && wnd->currentDomain() == domainName(0); });
+    BenchRun::waitFor([&] { return listed(wnd.get()) && wnd->currentDomain() == domainName(0); });
     run.filledMs = msSince(clock);
     run.loadMs = run.filledMs;
     run.stallMs = watch.stop();
@@ -188,11 +182,11 @@ bool oneRun(int lists, Run &run)
 
     clock.restart();
     choose(wnd.get(), domainName(7));
-    pump([&] { return listed(wnd.get()); });
+    BenchRun::waitFor([&] { return listed(wnd.get()); });
     run.switchMs = msSince(clock);
     clock.restart();
     choose(wnd.get(), domainName(0));
-    pump([&] { return listed(wnd.get()); });
+    BenchRun::waitFor([&] { return listed(wnd.get()); });
     run.backMs = msSince(clock);
 
     QHeaderView *header = wnd->m_list->header();
@@ -204,7 +198,7 @@ bool oneRun(int lists, Run &run)
                                     : Qt::DescendingOrder;
     clock.restart();
     header->setSortIndicator(section, order);
-    pump([&] { return listed(wnd.get()); });
+    BenchRun::waitFor([&] { return listed(wnd.get()); });
     run.sortMs = msSince(clock);
 
     // The big list's dialog, from Edit until every page is filled.
@@ -218,7 +212,7 @@ bool oneRun(int lists, Run &run)
         UtDialogHookScope scope([&](const UtDialogRequest &r) {
             UtDialogAnswer a;
             if (auto *d = dynamic_cast<MailingListDlg *>(r.dialog)) {
-                pump([d] { return d->m_btnOK->isEnabled(); });
+                BenchRun::waitFor([d] { return d->m_btnOK->isEnabled(); });
                 run.dialogMs = msSince(clock);
                 filled = d->m_lvMembers->topLevelItemCount() > 0;
                 run.dialogStallMs = watch.peek();
