@@ -2,10 +2,16 @@
 
 #include "tinydb_defs.h"
 
+#include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QSysInfo>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +58,39 @@ qint64 memoryMegabytes()
     if (pages <= 0 || pageSize <= 0)
         return 0;
     return qint64(pages) * pageSize / (1024 * 1024);
+}
+
+// The volume that holds the database: total and occupied bytes, and the
+// occupied share in whole per cent (0 when the volume cannot be read).
+struct StorageFigures
+{
+    qint64 total = 0;
+    qint64 occupied = 0;
+    qint64 percent = 0;
+};
+
+StorageFigures storageOf(const QString &databasePath)
+{
+    StorageFigures f;
+    const QString folder = databasePath.isEmpty() ? QDir::currentPath() : QFileInfo(databasePath).absolutePath();
+    const QStorageInfo storage(folder);
+    if (!storage.isValid() || storage.bytesTotal() <= 0)
+        return f;
+    f.total = storage.bytesTotal();
+    f.occupied = std::max<qint64>(f.total - storage.bytesFree(), 0);
+    f.percent = f.occupied * 100 / f.total;
+    return f;
+}
+
+// The host's offset from UTC at that moment, as "+hhmm" or "-hhmm".
+QString timeZoneText(const QDateTime &at)
+{
+    const int offset = at.toLocalTime().offsetFromUtc();
+    const int minutes = qAbs(offset) / 60;
+    return QStringLiteral("%1%2%3")
+        .arg(QLatin1Char(offset < 0 ? '-' : '+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -119,8 +158,15 @@ void SimBuiltins::install(SimEngine &engine)
         column("Memory", TinyDBInt, [] { return QVariant(memoryMegabytes()); }),
         column("StartTime", TinyDBInt, [started] { return QVariant(started); }),
         column("CurrentTime", TinyDBInt, [&engine] { return QVariant(engine.now()); }),
+        column("TimeZone", TinyDBString, [&engine] { return QVariant(timeZoneText(engine.currentTime())); }),
         column("dummy", TinyDBInt),
         column("RASinstalled", TinyDBInt),
+        column("StorageTotal", TinyDBInt64,
+               [&engine] { return QVariant(storageOf(engine.databasePath()).total); }),
+        column("StorageOccupied", TinyDBInt64,
+               [&engine] { return QVariant(storageOf(engine.databasePath()).occupied); }),
+        column("StoragePercent", TinyDBInt,
+               [&engine] { return QVariant(storageOf(engine.databasePath()).percent); }),
     };
     info.initialRows = {{
         {QStringLiteral("ProductName"), QStringLiteral("Vardo Postbay")},

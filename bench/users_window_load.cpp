@@ -18,7 +18,6 @@
 #include "BenchConnection.h"
 #include "BenchHome.h"
 #include "BenchDatabase.h"
-#include "BenchRawSelect.h"
 #include "BenchRun.h"
 #include "BenchStallWatch.h"
 #include "DBConn.h"
@@ -50,26 +49,6 @@ const QString bigDomain = QStringLiteral("big.example");
 const char *const protocols[] = {"POP3", "POP3S", "IMAP", "IMAPS", "HTTP",
                                  "HTTPS", "LDAP", "LDAPS", "NNTP", "NNTPS"};
 
-std::string word(std::mt19937 &random, int minLength, int maxLength)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz";
-    std::string out;
-    const int length = minLength + int(random() % unsigned(maxLength - minLength + 1));
-    for (int i = 0; i < length; ++i)
-        out.push_back(letters[random() % (sizeof letters - 1)]);
-    return out;
-}
-
-bool exec(sqlite3 *db, const char *sql, QString *error)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    *error = QString::fromUtf8(message ? message : "sqlite");
-    sqlite3_free(message);
-    return false;
-}
-
 // The big domain's users, one mailbox folder and one or two login records
 // each, in one transaction.
 bool seed(const QString &path, int users, QString *error)
@@ -77,7 +56,7 @@ bool seed(const QString &path, int users, QString *error)
     sqlite3 *db = BenchDatabase::open(path, error);
     if (!db)
         return false;
-    bool ok = exec(db, "PRAGMA synchronous=OFF", error) && exec(db, "BEGIN", error);
+    bool ok = BenchDatabase::exec(db, "PRAGMA synchronous=OFF", error) && BenchDatabase::exec(db, "BEGIN", error);
     sqlite3_stmt *user = nullptr, *folder = nullptr, *login = nullptr;
     ok = ok
         && sqlite3_prepare_v2(db,
@@ -101,8 +80,8 @@ bool seed(const QString &path, int users, QString *error)
         char name[32];
         std::snprintf(name, sizeof name, "u%06d", i);
         const std::string address = std::string(name) + "@" + domain.constData();
-        const std::string full = word(random, 3, 9) + " " + word(random, 4, 10);
-        const std::string description = word(random, 0, 24);
+        const std::string full = BenchDatabase::word(random, 3, 9) + " " + BenchDatabase::word(random, 4, 10);
+        const std::string description = BenchDatabase::word(random, 0, 24);
         sqlite3_bind_text(user, 1, name, -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(user, 2, domain.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_int64(user, 3, sqlite3_int64(random() % 4) * 1048576 * 100); // 0: unlimited
@@ -130,7 +109,7 @@ bool seed(const QString &path, int users, QString *error)
     sqlite3_finalize(user);
     sqlite3_finalize(folder);
     sqlite3_finalize(login);
-    ok = ok && exec(db, "COMMIT", error);
+    ok = ok && BenchDatabase::exec(db, "COMMIT", error);
     sqlite3_close(db);
     return ok;
 }
@@ -166,6 +145,44 @@ int statementCount(AdminSimFixture &sim)
     return n;
 }
 
+quint64 replyBytes(AdminSimFixture &sim)
+{
+    quint64 n = 0;
+    for (quint32 s : sim.statementSessions())
+        n += sim.replyBytes(s);
+    return n;
+}
+
+// The select through the protocol client alone: time; reply bytes by the
+// server's count.
+double rawSelect(AdminSimFixture &sim, const QByteArray &statement, double *bytes)
+{
+    tinydb_h session = sim.connectAdmin();
+    if (!session)
+        return -1;
+    const quint64 before = replyBytes(sim);
+    tinydb_query_result r{};
+    QElapsedTimer t;
+    t.start();
+    if (tinydb_send_query(session, statement.constData(), &r) != 0) {
+        tinydb_close(session);
+        return -1;
+    }
+    std::vector<tinydb_cell> cells(r.cols);
+    std::uint64_t sum = 0;
+    for (std::uint32_t row = 0; row < r.rows; ++row) {
+        tinydb_row_cells(&r, row, cells.data(), r.cols);
+        for (const tinydb_cell &cell : cells)
+            sum += cell.length;
+    }
+    const double ms = msSince(t);
+    tinydb_free_result(&r);
+    tinydb_close(session);
+    *bytes = double(replyBytes(sim) - before);
+    if (sum == 42)
+        std::printf(" ");
+    return ms;
+}
 
 struct Run
 {
@@ -188,7 +205,7 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     wnd->cols().colDb(7)->setVisible(true);
     wnd->updateView();
 
-    const quint64 bytesBefore = BenchRawSelect::replyBytes(sim);
+    const quint64 bytesBefore = replyBytes(sim);
     BenchStallWatch watch;
     watch.start();
     QElapsedTimer clock;
@@ -202,7 +219,7 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     pump([&] { return listed(wnd.get()); });
     run.filledMs = msSince(clock);
     run.stallMs = watch.stop();
-    run.loadReplyBytes = double(BenchRawSelect::replyBytes(sim) - bytesBefore);
+    run.loadReplyBytes = double(replyBytes(sim) - bytesBefore);
     if (wnd->m_list->topLevelItemCount() != users) {
         std::fprintf(stderr, "listed %d of %d users\n", wnd->m_list->topLevelItemCount(), users);
         return false;
@@ -296,7 +313,7 @@ int main(int argc, char **argv)
     double userBytes = 0, statsBytes = 0;
     std::vector<double> rawUsers, rawStats;
     for (int r = 0; r < runs; ++r) {
-        rawUsers.push_back(BenchRawSelect::run(sim,
+        rawUsers.push_back(rawSelect(sim,
                                      ("select Name, Domain, Account_enabled, Auth_type, Password, PIN, Rights, "
                                       "Groups, MailAddress, ForwardMode, ForwardAddress, HomeServer, "
                                       "MailboxLocation, Qstorage, Qmessage, MaxOutgoingMessageSize, DefSpamFilter, "
@@ -305,7 +322,7 @@ int main(int argc, char **argv)
                                       + literal)
                                          .toUtf8(),
                                      &userBytes));
-        rawStats.push_back(BenchRawSelect::run(sim, ("select ShowUserStats(\"" + bigDomain + "\")").toUtf8(), &statsBytes));
+        rawStats.push_back(rawSelect(sim, ("select ShowUserStats(\"" + bigDomain + "\")").toUtf8(), &statsBytes));
     }
     sim.clearStatements();
 

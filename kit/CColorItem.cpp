@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
@@ -30,9 +31,14 @@ void CColorItem::paint(QPainter *painter, const QRect &rect, bool inList, bool s
         QStyleOptionFocusRect focus;
         focus.rect = item;
         focus.palette = palette;
-        focus.state = QStyle::State_None;
+        // Styles that draw the frame only after a keyboard focus change
+        // (Fusion) draw it for the current swatch always.
+        focus.state = QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
         focus.backgroundColor = palette.color(selected ? QPalette::Highlight : QPalette::Base);
         QStyle *style = widget ? widget->style() : QApplication::style();
+        // The frame keeps to the item's edge: styles that tint the whole
+        // focus rectangle leave the bar and the highlight as they are.
+        painter->setClipRegion(QRegion(item).subtracted(QRegion(item.adjusted(2, 2, -2, -2))));
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
     painter->restore();

@@ -25,6 +25,18 @@ SimTable groupTable()
                                       {"$RowActive", QString::number(g.rowActive)},
                                       {"Fullname", g.fullName}};
     }
+    // A comma, "@" or a bracket in a name would break every Groups list
+    // that holds it.
+    t.valueChecks.append([](const SimTable::Change &change) -> SimTable::Verdict {
+        const QString column = QStringLiteral("Name");
+        if (!change.columns.contains(column))
+            return {};
+        const QString name = change.newRow.value(column).toString();
+        for (const QChar c : {u',', u'@', u'[', u']'})
+            if (name.contains(c))
+                return {TinyDBErrIllegal, QStringLiteral("a group name holds a list separator")};
+        return {};
+    });
     return t;
 }
 

@@ -4,6 +4,7 @@
 #include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
 #include "SimCertificates.h"
+#include "SimCharts.h"
 #include "SimDefinitions.h"
 #include "SimDirectory.h"
 #include "SimDomains.h"
@@ -20,6 +21,8 @@
 #include "SimServices.h"
 #include "SimSmtp.h"
 #include "SimSpamFilter.h"
+#include "SimStatistics.h"
+#include "SimStatus.h"
 #include "SimTemplates.h"
 #include "SimUsers.h"
 
@@ -51,6 +54,9 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Pop3"), installPop3},
         {QStringLiteral("Etrn"), installEtrn},
         {QStringLiteral("Certificates"), installCertificates},
+        {QStringLiteral("Statistics"), installStatistics},
+        {QStringLiteral("Charts"), installCharts},
+        {QStringLiteral("Status"), installStatus},
         {QStringLiteral("MailingLists"), installMailingLists},
     };
 }

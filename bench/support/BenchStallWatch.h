@@ -4,18 +4,40 @@
 #include <QObject>
 #include <QTimer>
 
-// The longest gap between the ticks of a 10 ms timer while it runs, less
-// the timer's interval: how long the GUI thread stood still at most.
+#include <algorithm>
+
+// The longest GUI-thread stall while it runs: the largest gap between the
+// ticks of a 10 ms timer, less its interval, in milliseconds.
 class BenchStallWatch : public QObject
 {
 public:
-    BenchStallWatch();
-
-    void start();
-    // The longest gap so far, in milliseconds; the timer stops.
-    double stop();
-    // The longest gap so far, the timer running on.
-    double peek() const;
+    BenchStallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_maxGap = std::max(m_maxGap, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_maxGap = 0;
+        m_timer.start(10);
+    }
+    double stop()
+    {
+        m_timer.stop();
+        return peek();
+    }
+    // The longest stall so far, the timer running on.
+    double peek() const
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        return double(std::max(m_maxGap, now - m_last)) / 1e6 - 10;
+    }
 
 private:
     QTimer m_timer;

@@ -100,6 +100,20 @@ public:
     unsigned flags() const { return m_flags; }
 
     QString currentDomain() const { return this->m_cboDomain->currentText(); }
+
+    // Flag 1 exactly when a row of `ldap` ("Ldap") names the chosen domain
+    // in the same letters.
+    void setLdapFlag(const DBTable *ldap)
+    {
+        const QString domain = currentDomain();
+        bool mapped = false;
+        for (const auto &row : ldap->rows())
+            if (row->text(QStringLiteral("Domain")) == domain) {
+                mapped = true;
+                break;
+            }
+        setFlag(FlagLdap, mapped);
+    }
     QLineEdit *searchEdit() const { return m_edSearch; }
     DBTable *domainTable() const { return m_domainTable; }
 

@@ -1,13 +1,16 @@
 #include "MailWindow.h"
 
+#include "ActiveConnectionsWnd.h"
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
 #include "DirectoryPickers.h"
 #include "DomainWnd.h"
 #include "UserWnd.h"
+#include "GroupWnd.h"
 #include "MailingListWnd.h"
 #include "EtrnServersWnd.h"
 #include "EtrnWnd.h"
+#include "FaxServerCallsWnd.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBKol.h"
@@ -21,6 +24,7 @@
 #include "FWndLog.h"
 #include "GWndIPGroup.h"
 #include "GWndTimeInt.h"
+#include "GWndTimeGraph.h"
 #include "InternetConnWnd.h"
 #include "LogDebugWnd.h"
 #include "MailImages.h"
@@ -33,12 +37,14 @@
 #include "SmtpServerWnd.h"
 #include "SpamFilterWnd.h"
 #include "SslCertificatesWnd.h"
+#include "StatisticWnd.h"
 #include "TemplateWnd.h"
 #include "UtDebugObject.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
 #include "VObjectSlot.h"
 #include "VpbUtServer.h"
+#include "XsanStatusWnd.h"
 
 #include <QHash>
 
@@ -170,14 +176,8 @@ const SectionWindow sectionWindows[] = {
     {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
-    {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
-    {SectionId::ActiveConnections, "ActiveConnectionsWnd"},       // ActiveConnectionsWnd(parent)
-    {SectionId::TrafficCharts, "GWndTimeGraph"},                  // GWndTimeGraph(parent)
-    {SectionId::Statistics, "StatisticWnd"},                      // StatisticWnd(parent)
-    {SectionId::FaxPluginCalls, "FaxServerCallsWnd"},             // FaxServerCallsWnd(parent)
-    {SectionId::XsanCluster, "XsanStatusWnd"},                    // XsanStatusWnd(parent)
 };
 
 } // namespace
@@ -375,6 +375,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new DomainWnd(parent);
     } else if (id == int(SectionId::Users)) {
         window = new UserWnd(parent);
+    } else if (id == int(SectionId::Groups)) {
+        window = new GroupWnd(parent);
     } else if (id == int(SectionId::MailingLists)) {
         window = new MailingListWnd(parent);
     } else if (id == int(SectionId::SmtpServer)) {
@@ -389,6 +391,16 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new SslCertificatesWnd(parent);
     } else if (id == int(SectionId::UserTemplates)) {
         window = new TemplateWnd(parent, false);
+    } else if (id == int(SectionId::Statistics)) {
+        window = new StatisticWnd(parent);
+    } else if (id == int(SectionId::TrafficCharts)) {
+        window = new GWndTimeGraph(parent);
+    } else if (id == int(SectionId::ActiveConnections)) {
+        window = new ActiveConnectionsWnd(parent);
+    } else if (id == int(SectionId::FaxPluginCalls)) {
+        window = new FaxServerCallsWnd(parent);
+    } else if (id == int(SectionId::XsanCluster)) {
+        window = new XsanStatusWnd(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

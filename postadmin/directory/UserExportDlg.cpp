@@ -21,13 +21,16 @@ namespace {
 
 const DBCOL bookCols[] = {{TinyDBString, "FolderName", 0}, {0, nullptr, 0}};
 
-bool run(const QString &call)
+bool run(const QString &call, QString *error = nullptr)
 {
     DBConn *conn = DBConn::getInstance();
     if (!conn)
         return false;
     DBReq request(QStringLiteral("select ") + call, false);
-    return conn->synExec(&request);
+    const bool ok = conn->synExec(&request);
+    if (!ok && error)
+        *error = request.errorText();
+    return ok;
 }
 
 } // namespace
@@ -212,6 +215,11 @@ bool UserExportDlg::exportUser(DBRow *user, const QString &folder, bool *noName)
 
 bool UserExportDlg::exportGroup(DBRow *group, const QString &folder, bool *noName)
 {
+    return exportGroup(group, folder, noName, nullptr);
+}
+
+bool UserExportDlg::exportGroup(DBRow *group, const QString &folder, bool *noName, QString *error)
+{
     if (noName)
         *noName = false;
     const QString suffix = u'@' + group->text("Domain");
@@ -221,5 +229,5 @@ bool UserExportDlg::exportGroup(DBRow *group, const QString &folder, bool *noNam
             *noName = true;
         return false;
     }
-    return run(addCall(folder, group->text("Name"), list));
+    return run(addCall(folder, group->text("Name"), list), error);
 }

@@ -7,6 +7,8 @@
 //   g_timegroup.png         a time range (a calendar sheet with a clock)
 //   g_timegroup14.png       the same at 14 px
 //   g_timeint.png           one period (a clock face)
+//   g_chartsettingsinfo.png an information sign (a blue disc with an "i"),
+//                           32 px, beside the chart settings' range note
 //
 //   draw_editor_pictures OUTPUT_FOLDER QRC_FILE
 //
@@ -118,6 +120,17 @@ void period(QPainter &p)
     clockFace(p, QPointF(16, 16), 13, blue);
 }
 
+void information(QPainter &p)
+{
+    p.setPen(pen(ink, 1.4));
+    p.setBrush(blue);
+    p.drawEllipse(QPointF(16, 16), 14, 14);
+    p.setPen(Qt::NoPen);
+    p.setBrush(paper);
+    p.drawEllipse(QPointF(16, 9.5), 2.4, 2.4);
+    p.drawRoundedRect(QRectF(13.8, 13.5, 4.4, 12), 1.2, 1.2);
+}
+
 QImage draw(const Drawing &drawing, int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -150,6 +163,7 @@ int main(int argc, char **argv)
         {"g_ipaddresshost.png", host, 16},    {"g_ipaddressrange.png", range, 16},
         {"g_timegroup.png", timeGroup, 16},   {"g_timegroup14.png", timeGroup, 14},
         {"g_timeint.png", period, 16},
+        {"g_chartsettingsinfo.png", information, 32},
     };
     QFile out(qrc);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

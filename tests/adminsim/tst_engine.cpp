@@ -339,8 +339,9 @@ void TestEngine::builtins()
         QCOMPARE(c.flags, 0u);
     }
     QCOMPARE(names, (QStringList{"ProductName", "Version", "Copyright", "ProductHomepage", "OsCode",
-                                 "OsDescription", "Memory", "StartTime", "CurrentTime", "dummy", "RASinstalled"}));
-    QCOMPARE(types, (QList<int>{1, 1, 1, 1, 2, 1, 2, 2, 2, 2, 2}));
+                                 "OsDescription", "Memory", "StartTime", "CurrentTime", "TimeZone", "dummy",
+                                 "RASinstalled", "StorageTotal", "StorageOccupied", "StoragePercent"}));
+    QCOMPARE(types, (QList<int>{1, 1, 1, 1, 2, 1, 2, 2, 2, 1, 2, 2, 3, 3, 2}));
     QCOMPARE(info.rows.size(), 1);
     const QVariantList row = info.rows.first();
     QCOMPARE(row.at(0).toString(), QStringLiteral("Vardo Postbay"));
@@ -352,6 +353,18 @@ void TestEngine::builtins()
     QCOMPARE(row.at(7).toLongLong(), m_engine->startTime().toSecsSinceEpoch());
     QVERIFY(qAbs(row.at(8).toLongLong() - now) <= 2);
     QVERIFY(row.at(7).toLongLong() <= row.at(8).toLongLong());
+    // The host's offset from UTC, "+hhmm" or "-hhmm".
+    const int offset = QDateTime::currentDateTime().offsetFromUtc();
+    QCOMPARE(row.at(9).toString(), QStringLiteral("%1%2%3")
+                                       .arg(QLatin1Char(offset < 0 ? '-' : '+'))
+                                       .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
+                                       .arg(qAbs(offset) / 60 % 60, 2, 10, QLatin1Char('0')));
+    // The volume of the database: occupied within total, the share agrees.
+    const qint64 total = row.at(12).toLongLong();
+    const qint64 occupied = row.at(13).toLongLong();
+    QVERIFY(total > 0);
+    QVERIFY(occupied >= 0 && occupied <= total);
+    QVERIFY(qAbs(row.at(14).toLongLong() - occupied * 100 / total) <= 1);
 
     SimResult logs = exec("select LogList()");
     QCOMPARE(logs.code, 0);

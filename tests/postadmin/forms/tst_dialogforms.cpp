@@ -33,8 +33,12 @@
 #include "TFDlgLogSettings.h"
 #include "TFDlgLogView.h"
 #include "TFindUserDlg.h"
+#include "TGDlgChartAdmin.h"
 #include "TGDlgIPs.h"
 #include "TGDlgTimeInt.h"
+#include "TGroupDlg.h"
+#include "TGroupWiz.h"
+#include "TGroupWnd.h"
 #include "TInternetConnGeneralWnd.h"
 #include "TInternetConnPriorityWnd.h"
 #include "TMailAddressDlg.h"
@@ -46,6 +50,7 @@
 #include "TPop3RulesDlg.h"
 #include "TSchedulingDlg.h"
 #include "TSectionPlaceholderWnd.h"
+#include "TStatusFormList.h"
 #include "TSelectGroupDlg.h"
 #include "TServiceDlg.h"
 #include "TServicePortDlg.h"
@@ -116,8 +121,12 @@ const FormCheck::FormList forms = {
     {"TFDlgLogSettings", &FormCheck::build<TFDlgLogSettings>},
     {"TFDlgLogView", &FormCheck::build<TFDlgLogView>},
     {"TFindUserDlg", &FormCheck::build<TFindUserDlg>},
+    {"TGDlgChartAdmin", &FormCheck::build<TGDlgChartAdmin>},
     {"TGDlgIPs", &FormCheck::build<TGDlgIPs>},
     {"TGDlgTimeInt", &FormCheck::build<TGDlgTimeInt>},
+    {"TGroupDlg", &FormCheck::build<TGroupDlg>},
+    {"TGroupWiz", &FormCheck::build<TGroupWiz>},
+    {"TGroupWnd", &FormCheck::build<Built<TGroupWnd>>},
     {"TInternetConnGeneralWnd", &FormCheck::build<Built<TInternetConnGeneralWnd>>},
     {"TInternetConnPriorityWnd", &FormCheck::build<Built<TInternetConnPriorityWnd>>},
     {"TMailAddressDlg", &FormCheck::build<TMailAddressDlg>},
@@ -148,6 +157,7 @@ const FormCheck::FormList forms = {
     {"TSslCertificatesShowDlg", &FormCheck::build<TSslCertificatesShowDlg>},
     {"TSslCertificatesViewDlg", &FormCheck::build<TSslCertificatesViewDlg>},
     {"TSslCertificatesWnd", &FormCheck::build<Built<TSslCertificatesWnd>>},
+    {"TStatusFormList", &FormCheck::build<Built<TStatusFormList>>},
     {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
     {"TUserDirServiceDlg", &FormCheck::build<TUserDirServiceDlg>},
     {"TUserExportDlg", &FormCheck::build<TUserExportDlg>},

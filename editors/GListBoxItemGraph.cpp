@@ -1,0 +1,5 @@
+#include "GListBoxItemGraph.h"
+
+GListBoxItemGraph::GListBoxItemGraph(const QColor &color) : CColorItem(color, Width, Height)
+{
+}

@@ -1,0 +1,128 @@
+#include "GroupWiz.h"
+
+#include <QAbstractButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+GroupWiz::GroupWiz(QWidget *parent, DBRow *row, DBTable *groups, DBTable *users)
+    : GroupDlgTemp<TGroupWiz>(parent, row, groups, users)
+{
+    setOption(QWizard::HaveFinishButtonOnEarlyPages, true);
+    setOption(QWizard::HaveNextButtonOnLastPage, true);
+    for (int id : pageIds())
+        page(id)->setFinalPage(true);
+    m_chkExport->setEnabled(false);
+    m_exportSwitchedOff = false;
+    m_edName->setFocus();
+    resizeMinFrame(m_fra);
+    // A comma, "@" or a bracket would break every Groups list naming it.
+    m_edName->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,@\\]\\[]{0,255}")), m_edName));
+    m_lblExportPx->setPixmap(MailImages::pixmap(QStringLiteral("circlestatus.png")));
+}
+
+bool GroupWiz::exported() const
+{
+    return m_chkExport->checkState() != Qt::Unchecked;
+}
+
+void GroupWiz::actualizeExport()
+{
+    if (m_lstAddress->count() > 0) {
+        if (m_chkExport->isEnabled())
+            return;
+        m_lblExportPx->hide();
+        m_lblExportInfo->hide();
+        m_chkExport->setEnabled(true);
+        if (!m_exportSwitchedOff)
+            m_chkExport->setChecked(true);
+    } else {
+        m_lblExportPx->show();
+        m_lblExportInfo->show();
+        m_chkExport->setEnabled(false);
+        m_chkExport->setChecked(false);
+    }
+}
+
+void GroupWiz::setCurrentPage(int index)
+{
+    const QList<int> ids = pageIds();
+    if (index < 0 || index >= ids.size())
+        return;
+    while (currentId() > ids.at(index))
+        back();
+    while (currentId() < ids.at(index) && currentId() != -1) {
+        const int before = currentId();
+        QWizard::next();
+        if (currentId() == before)
+            break;
+    }
+}
+
+// Next from the first page: the name must be unique in the domain.
+bool GroupWiz::validateCurrentPage()
+{
+    if (currentPage() != m_pgGeneral)
+        return true;
+    DBRow *row = this->row();
+    if (!row)
+        return true;
+    row->set(QStringLiteral("Name"), m_edName->text());
+    if (!m_table || m_table->checkPrimaryKey(row))
+        return true;
+    warningMessage(primaryKeyErrorText());
+    return false;
+}
+
+void GroupWiz::accept()
+{
+    if (!preAccept())
+        return;
+    fromDialog();
+    if (!checkPrimaryKey()) {
+        *m_row = *m_rowBackup;
+        return;
+    }
+    // Under the final name, in the order the members were added.
+    const QString name = groupName();
+    for (DBRow *user : addedUsers()) {
+        const QString groups = user->text(QStringLiteral("Groups"));
+        if (!GroupMembership::contains(groups, name))
+            user->set(QStringLiteral("Groups"), GroupMembership::added(groups, name));
+    }
+    TGroupWiz::accept();
+}
+
+void GroupWiz::slotRemoveAddresses()
+{
+    GroupDlgTemp<TGroupWiz>::slotRemoveAddresses();
+    actualizeExport();
+}
+
+void GroupWiz::slotAddAddress()
+{
+    GroupDlgTemp<TGroupWiz>::slotAddAddress();
+    actualizeExport();
+}
+
+void GroupWiz::slotNameChanged()
+{
+    emit m_pgGeneral->completeChanged();
+}
+
+void GroupWiz::slotPageChanged()
+{
+    if (currentPage() == m_pgGeneral)
+        slotNameChanged();
+    if (QAbstractButton *next = button(QWizard::NextButton))
+        next->setEnabled(currentPage() != m_pgRestrictions && m_pgGeneral->isComplete());
+}
+
+void GroupWiz::slotExportChanged()
+{
+    const bool on = m_chkExport->isChecked();
+    if (!on && !m_exportSwitchedOff)
+        m_exportSwitchedOff = true;
+    else if (on && m_exportSwitchedOff)
+        m_exportSwitchedOff = false;
+}
