@@ -51,22 +51,12 @@ QString domainName(int i)
     return QStringLiteral("bench%1.example").arg(i, 2, 10, QLatin1Char('0'));
 }
 
-bool exec(sqlite3 *db, const char *sql, QString *error)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    *error = QString::fromUtf8(message ? message : "sqlite");
-    sqlite3_free(message);
-    return false;
-}
-
 bool seed(const QString &path, QString *error)
 {
     sqlite3 *db = BenchDatabase::open(path, error);
     if (!db)
         return false;
-    bool ok = exec(db, "PRAGMA synchronous=OFF", error) && exec(db, "BEGIN", error);
+    bool ok = BenchDatabase::exec(db, "PRAGMA synchronous=OFF", error) && BenchDatabase::exec(db, "BEGIN", error);
     sqlite3_stmt *list = nullptr, *member = nullptr, *reader = nullptr, *domain = nullptr;
     ok = ok
         && sqlite3_prepare_v2(db,
@@ -129,7 +119,7 @@ bool seed(const QString &path, QString *error)
         *error = QString::fromUtf8(sqlite3_errmsg(db));
     for (sqlite3_stmt *s : {list, member, reader, domain})
         sqlite3_finalize(s);
-    ok = ok && exec(db, "COMMIT", error);
+    ok = ok && BenchDatabase::exec(db, "COMMIT", error);
     sqlite3_close(db);
     return ok;
 }
