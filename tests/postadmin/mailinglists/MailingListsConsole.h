@@ -28,7 +28,7 @@ class MailingListsConsole : public SectionConsole
 {
 public:
     MailingListsConsole()
-        : SectionConsole({"MailingList", "MailingListMember", "FolderAcl"},
+        : SectionConsole({"MailingList", "MailingListMember", "FolderAcl", "Nntp"},
                          QStringLiteral("\\b(MailingList|GetReportLanguages|Nntp|MList\\w+|FolderGetAcl|FolderSetAcl)\\b"))
     {
     }

@@ -121,6 +121,37 @@ private slots:
         QCOMPARE(MailingListsConsole::names(wnd), (QStringList{"Upper", "customers"}));
     }
 
+    // The "anyone" box names who may read: anyone while the news service
+    // admits anonymous readers, else any user of this server; without the
+    // service's row nobody is admitted anonymously.
+    void anyoneWording_data()
+    {
+        QTest::addColumn<QString>("anonymous");
+        QTest::addColumn<QString>("wording");
+        const QString anyone = QStringLiteral("The archive of this mailing list can be read by anyone");
+        const QString users = QStringLiteral("The archive of this mailing list can be read by any user of this server");
+        QTest::newRow("anonymous on") << "1" << anyone;
+        QTest::newRow("anonymous off") << "0" << users;
+        QTest::newRow("no row") << QString() << users;
+    }
+    void anyoneWording()
+    {
+        QFETCH(QString, anonymous);
+        QFETCH(QString, wording);
+        QVERIFY(c.sim->engine().clearTable(QStringLiteral("Nntp")));
+        if (!anonymous.isNull())
+            QVERIFY(c.sim->engine().insertRow(QStringLiteral("Nntp"), {{"AnonymousAccess", anonymous}}));
+        MailingListWnd *wnd = c.open();
+        QVERIFY(wnd);
+        QString shown;
+        c.dialog = [&shown](MailingListDlg *d) {
+            shown = d->m_chkAllowAnyone->text();
+            d->m_btnCancel->click();
+        };
+        MailingListsConsole::edit(wnd, QStringLiteral("team"));
+        QCOMPARE(shown, wording);
+    }
+
     // Each list's tables are its own: names and domains that run together
     // the same way do not share them.
     void perListKeys()
