@@ -6,6 +6,7 @@
 
 #include "DBRow.h"
 #include "DBTable.h"
+#include "FindUserDlg.h"
 #include "MailAddressDlg.h"
 #include "MailWindow.h"
 #include "MailingListDlg.h"
@@ -36,6 +37,8 @@ public:
     // How the modal dialogs are answered (each may drive and accept its dialog).
     std::function<void(MailingListDlg *)> dialog;
     std::function<void(MailingListWiz *)> wizard;
+    // How the user and group picker is answered.
+    std::function<void(FindUserDlg *)> picker;
     // The address dialog's answers in order (address, full name); none left rejects.
     QList<QPair<QString, QString>> addresses;
     int dialogs = 0;
@@ -170,6 +173,7 @@ protected:
         dialog = nullptr;
         wizard = nullptr;
         addresses.clear();
+        picker = nullptr;
         dialogs = wizards = 0;
     }
 
@@ -183,6 +187,9 @@ protected:
             ++wizards;
             if (wizard)
                 wizard(wiz);
+        } else if (auto *find = dynamic_cast<FindUserDlg *>(d)) {
+            if (picker)
+                picker(find);
         } else if (auto *address = dynamic_cast<MailAddressDlg *>(d)) {
             if (addresses.isEmpty())
                 return;

@@ -526,6 +526,39 @@ private slots:
         QVERIFY(readers.contains(QStringLiteral("[sales]|s")));
     }
 
+    // Add... on the Archive page offers the list's domain without the users
+    // already reading; the chosen entries become readers.
+    void pickerAddsReaders()
+    {
+        MailingListWnd *wnd = c.open();
+        QVERIFY(wnd);
+        QStringList offered;
+        c.picker = [&offered](FindUserDlg *f) {
+            QVERIFY(waitUntil([f] { return f->m_lvUser->isEnabled() && f->m_btnOK->isEnabled(); }));
+            for (int i = 0; i < f->m_lvUser->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = f->m_lvUser->topLevelItem(i);
+                offered << item->text(0);
+                item->setSelected(item->text(0) == QLatin1String("ann"));
+            }
+            f->m_btnOK->click();
+        };
+        QStringList readers;
+        c.dialog = [&readers](MailingListDlg *d) {
+            QVERIFY(MailingListsConsole::loaded(d));
+            d->m_chkAllowAnyone->click();
+            d->m_btnAddUser->click();
+            readers = MailingListsConsole::cells(d->m_lvUsers);
+            d->m_btnOK->click();
+        };
+        MailingListsConsole::edit(wnd, QStringLiteral("team"));
+        QVERIFY2(offered.contains(QStringLiteral("ann")), qPrintable(offered.join(u',')));
+        QVERIFY2(!offered.contains(QStringLiteral("john")), qPrintable(offered.join(u',')));
+        QCOMPARE(readers, (QStringList{"Sales", "ann@example.com", "john@example.com"}));
+        c.sim->clearStatements();
+        c.apply();
+        QVERIFY(c.readersOnServer(QStringLiteral("team")).contains(QStringLiteral("ann@example.com|lr")));
+    }
+
     // Coloured reader rows sort first in both directions.
     void readerRowsSortColouredFirst()
     {
