@@ -1098,6 +1098,11 @@ SimResult SimEngine::call(const SimSession &session, const SimStatement &st)
 
 SimResult SimEngine::rows(const QString &tableName)
 {
+    return rows(tableName, {});
+}
+
+SimResult SimEngine::rows(const QString &tableName, const SimTable::Row &equal)
+{
     SimSession internal;
     internal.user = QStringLiteral("(fixture)");
     internal.rights = 1; // read only
@@ -1105,6 +1110,8 @@ SimResult SimEngine::rows(const QString &tableName)
     st.kind = SimStatement::Kind::Select;
     st.allColumns = true;
     st.target = tableName;
+    for (auto it = equal.cbegin(); it != equal.cend(); ++it)
+        st.conditions.append({it.key(), {SimStatement::Literal::Form::Quoted, it.value(), {}}});
     return run(internal, st, true);
 }
 

@@ -138,6 +138,9 @@ public:
 
     // All rows of a table as a select answers them (passwords as markers).
     SimResult rows(const QString &table);
+    // The same for the rows whose columns equal these literal texts (each
+    // compared as a condition of a select compares it).
+    SimResult rows(const QString &table, const SimTable::Row &equal);
     // Whether the PWD column of the row with these key values holds `plain`.
     bool verifyPassword(const QString &table, const QMap<QString, QString> &keys,
                         const QString &column, const QString &plain);

@@ -104,13 +104,49 @@ bool matches(const QString &user, const QString &domainOrAddress)
     return user.endsWith(u'@' + domainOrAddress, Qt::CaseInsensitive);
 }
 
-// Absolute rights only: letters of the IMAP rights set, no "+" or "-".
+// Letters of the IMAP rights set, optionally led by "+" (add them to the
+// entry) or "-" (take them away); without a sign they replace the entry.
 bool validRights(const QString &rights)
 {
-    for (QChar c : rights)
+    const QStringView letters =
+        rights.startsWith(u'+') || rights.startsWith(u'-') ? QStringView(rights).mid(1) : QStringView(rights);
+    for (QChar c : letters)
         if (!QStringLiteral("lrswipkxtecda").contains(c))
             return false;
     return true;
+}
+
+// The rights an entry holds after a change of them.
+QString changedRights(const QString &held, const QString &change)
+{
+    if (!change.startsWith(u'+') && !change.startsWith(u'-'))
+        return change;
+    QString out = held;
+    for (QChar c : QStringView(change).mid(1)) {
+        if (change.startsWith(u'+') && !out.contains(c))
+            out.append(c);
+        else if (change.startsWith(u'-'))
+            out.remove(c);
+    }
+    return out;
+}
+
+// A mailing list's archive folder, "#lists/<domain>/<list>/archive", names
+// a list the server has; any other folder under "#lists" does not exist.
+bool archiveFolderExists(SimEngine &engine, const QString &folder)
+{
+    const QStringList parts = folder.split(u'/');
+    if (parts.size() != 4 || parts.at(0) != QLatin1String("#lists") || parts.at(3) != QLatin1String("archive")
+        || parts.at(1).isEmpty() || parts.at(2).isEmpty())
+        return false;
+    const SimResult lists = engine.rows(QStringLiteral("MailingList"),
+                                        {{QStringLiteral("Name"), parts.at(2)}, {QStringLiteral("Domain"), parts.at(1)}});
+    return lists.ok() && !lists.rows.isEmpty();
+}
+
+bool folderExists(SimEngine &engine, const QString &folder)
+{
+    return !folder.startsWith(QLatin1String("#lists/")) || archiveFolderExists(engine, folder);
 }
 
 } // namespace
@@ -266,6 +302,8 @@ void installFolders(SimEngine &engine)
     get.name = QStringLiteral("FolderGetAcl");
     get.checkArguments = [](const QStringList &args) { return args.size() == 1; };
     get.run = [&engine](const SimSession &, const QStringList &args) {
+        if (!folderExists(engine, args.at(0)))
+            return SimResult::error(TinyDBErrFunctionParams);
         SimResult r;
         r.columns = {{QStringLiteral("User"), TinyDBString, 0}, {QStringLiteral("Acl"), TinyDBString, 0}};
         for (const SimFolders::Entry &e : SimFolders::acl(engine, args.at(0)))
@@ -278,13 +316,21 @@ void installFolders(SimEngine &engine)
     SimProcedure set;
     set.name = QStringLiteral("FolderSetAcl");
     set.writes = true;
-    // Folder, user, absolute rights, and the flag "0".
+    // Folder, user, rights (absolute, or "+"/"-" letters), and the flag "0"
+    // or "1", recorded with the entry.
     set.checkArguments = [](const QStringList &args) {
         return args.size() == 4 && !args.at(0).isEmpty() && !args.at(1).isEmpty()
-            && validRights(args.at(2)) && args.at(3) == QLatin1String("0");
+            && validRights(args.at(2)) && (args.at(3) == QLatin1String("0") || args.at(3) == QLatin1String("1"));
     };
     set.run = [&engine](const SimSession &, const QStringList &args) {
-        if (!SimFolders::setAcl(engine, args.at(0), args.at(1), args.at(2), args.at(3)))
+        if (!folderExists(engine, args.at(0)))
+            return SimResult::error(TinyDBErrFunctionParams);
+        QString held;
+        for (const SimFolders::Entry &e : SimFolders::acl(engine, args.at(0)))
+            if (e.user.compare(args.at(1), Qt::CaseInsensitive) == 0)
+                held = e.acl;
+        const QString rights = changedRights(held, args.at(2));
+        if (!SimFolders::setAcl(engine, args.at(0), args.at(1), rights, args.at(3)))
             return SimResult::error(TinyDBErrFunctionParams);
         SimResult r;
         r.columns = {{QStringLiteral("result"), TinyDBInt, 0}};

@@ -15,6 +15,7 @@
 #include "SimGroups.h"
 #include "SimInternetConnection.h"
 #include "SimLogs.h"
+#include "SimMailingLists.h"
 #include "SimScheduling.h"
 #include "SimPop3.h"
 #include "SimServices.h"
@@ -56,6 +57,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Statistics"), installStatistics},
         {QStringLiteral("Charts"), installCharts},
         {QStringLiteral("Status"), installStatus},
+        {QStringLiteral("MailingLists"), installMailingLists},
     };
 }
 

@@ -30,6 +30,11 @@ public:
     double stop()
     {
         m_timer.stop();
+        return peek();
+    }
+    // The longest stall so far, the timer running on.
+    double peek() const
+    {
         const qint64 now = m_clock.nsecsElapsed();
         return double(std::max(m_maxGap, now - m_last)) / 1e6 - 10;
     }

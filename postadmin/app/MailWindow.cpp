@@ -8,6 +8,7 @@
 #include "DomainWnd.h"
 #include "UserWnd.h"
 #include "GroupWnd.h"
+#include "MailingListWnd.h"
 #include "EtrnServersWnd.h"
 #include "EtrnWnd.h"
 #include "FaxServerCallsWnd.h"
@@ -176,7 +177,6 @@ const SectionWindow sectionWindows[] = {
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
     {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
     {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
-    {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
 };
 
@@ -379,6 +379,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new GroupWnd(parent);
     } else if (id == int(SectionId::Aliases)) {
         window = new AliasWnd(parent);
+    } else if (id == int(SectionId::MailingLists)) {
+        window = new MailingListWnd(parent);
     } else if (id == int(SectionId::SmtpServer)) {
         window = new SmtpServerWnd(parent);
     } else if (id == int(SectionId::SpamFilter)) {

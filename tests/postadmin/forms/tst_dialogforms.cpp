@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "BuiltWindowForm.h"
 #include "FormCheck.h"
 #include "TAliasCheckAddressDlg.h"
 #include "TAliasDlg.h"
@@ -48,6 +49,9 @@
 #include "TFaxDevicesDlg.h"
 #include "TFaxDevicesWiz.h"
 #include "TFaxDevicesWnd.h"
+#include "TMailingListDlg.h"
+#include "TMailingListWiz.h"
+#include "TMailingListWnd.h"
 #include "TPop3AccountsDlg.h"
 #include "TPop3AccountsWnd.h"
 #include "TPop3RulesDlg.h"
@@ -87,29 +91,8 @@ namespace tst_dialogforms {
 
 namespace {
 
-// A generated window form with the behaviour its window class adds left
-// out: the form alone.
 template <class T>
-class Built : public T
-{
-public:
-    Built() : T(nullptr, nullptr) {}
-    void loadData(bool) override {}
-    bool applyChanges() override { return true; }
-    void resetChanges() override {}
-    void setChanges() override {}
-    bool toForm() override { return true; }
-    void dataLoaded() override {}
-    void dataError(const QString &) override {}
-    bool slotApplyExec(bool *ok) override
-    {
-        if (ok)
-            *ok = true;
-        return true;
-    }
-    void slotResetExec() override {}
-    void slotUpdateViewExec() override {}
-};
+using Built = BuiltWindowForm<T>;
 
 // Every generated form of the sections and the foundation, and the
 // foundation's and the launcher's hand-written dialogs, built on their own.
@@ -161,6 +144,9 @@ const FormCheck::FormList forms = {
     {"TInternetConnGeneralWnd", &FormCheck::build<Built<TInternetConnGeneralWnd>>},
     {"TInternetConnPriorityWnd", &FormCheck::build<Built<TInternetConnPriorityWnd>>},
     {"TMailAddressDlg", &FormCheck::build<TMailAddressDlg>},
+    {"TMailingListDlg", &FormCheck::build<TMailingListDlg>},
+    {"TMailingListWiz", &FormCheck::build<TMailingListWiz>},
+    {"TMailingListWnd", &FormCheck::build<Built<TMailingListWnd>>},
     {"TPop3AccountsDlg", [] { return static_cast<QWidget *>(new TPop3AccountsDlg); }},
     {"TPop3AccountsWnd", [] { return static_cast<QWidget *>(new Built<TPop3AccountsWnd>); }},
     {"TPop3RulesDlg", [] { return static_cast<QWidget *>(new TPop3RulesDlg); }},

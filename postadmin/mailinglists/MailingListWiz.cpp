@@ -1,0 +1,63 @@
+#include "MailingListWiz.h"
+
+#include "MailingListWizPage.h"
+#include "VpbUserLoginValidator.h"
+
+#include <QRegularExpression>
+
+MailingListWiz::MailingListWiz(QWidget *parent, DBRow *row, DBTable *languages, VpbMListTable *moderators,
+                               VpbMListTable *members, VpbFolderAclTable *acl, bool anonymousAccess, DBTable *lists)
+    : MailingListDlgTemp<TMailingListWiz>(parent, row, languages, moderators, members, acl, anonymousAccess, lists)
+{
+    setObjectName(QStringLiteral("MailingListWiz"));
+    m_edName->setEnabled(true);
+    m_edName->setValidator(new VpbUserLoginValidator(
+        QRegularExpression(QLatin1String(VpbUserLoginValidator::loginExpression)), this));
+    m_pgGeneral->setCompletion([this] { return nameComplete(); });
+}
+
+MailingListWiz::~MailingListWiz() = default;
+
+bool MailingListWiz::nameComplete() const
+{
+    return !m_edName->text().isEmpty() && m_edName->hasAcceptableInput();
+}
+
+void MailingListWiz::setCurrentPage(int page)
+{
+    // Pages are reached in order: a check of Finish goes back to its page.
+    const QList<int> ids = pageIds();
+    if (page < 0 || page >= ids.size())
+        return;
+    while (currentId() != ids.at(page) && ids.indexOf(currentId()) > page)
+        back();
+}
+
+bool MailingListWiz::validateCurrentPage()
+{
+    const int index = pageIds().indexOf(currentId());
+    if (index == 0) {
+        m_row->set(QStringLiteral("Name"), m_edName->text());
+        if (m_table && !m_table->checkPrimaryKey(m_row)) {
+            warningMessage(primaryKeyErrorText());
+            return false;
+        }
+    } else if (index == 1) {
+        return preAcceptComment();
+    }
+    return true;
+}
+
+void MailingListWiz::slotPageChanged()
+{
+    if (pageIds().indexOf(currentId()) == 0)
+        slotNameChanged();
+}
+
+void MailingListWiz::slotNameChanged()
+{
+    m_pgGeneral->recheck();
+    if (m_edName->text().contains(u'.') && m_chkAllowAnyone->isChecked())
+        m_chkAllowAnyone->setChecked(false);
+    slotArchiveEnableChanged();
+}
