@@ -1,5 +1,6 @@
 #include "SimSections.h"
 
+#include "SimAdvanced.h"
 #include "SimAliases.h"
 #include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
@@ -16,6 +17,7 @@
 #include "SimLogs.h"
 #include "SimScheduling.h"
 #include "SimPop3.h"
+#include "SimRemoteAdmin.h"
 #include "SimServices.h"
 #include "SimSmtp.h"
 #include "SimSpamFilter.h"
@@ -50,6 +52,8 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Pop3"), installPop3},
         {QStringLiteral("Etrn"), installEtrn},
         {QStringLiteral("Certificates"), installCertificates},
+        {QStringLiteral("RemoteAdmin"), installRemoteAdmin},
+        {QStringLiteral("Advanced"), installAdvanced},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "MailWindow.h"
 
+#include "AdvancedWnd.h"
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
 #include "DirectoryPickers.h"
@@ -25,6 +26,7 @@
 #include "MailImages.h"
 #include "Pop3Wnd.h"
 #include "ProductInfoWnd.h"
+#include "RemoteAdministrationWnd.h"
 #include "SchedulingWnd.h"
 #include "SectionId.h"
 #include "SectionPlaceholderWnd.h"
@@ -166,8 +168,6 @@ struct SectionWindow
 const SectionWindow sectionWindows[] = {
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
-    {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
-    {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
     {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
@@ -385,6 +385,10 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new SchedulingWnd(parent);
     } else if (id == int(SectionId::SslCertificates)) {
         window = new SslCertificatesWnd(parent);
+    } else if (id == int(SectionId::RemoteAdministration)) {
+        window = new RemoteAdministrationWnd(parent);
+    } else if (id == int(SectionId::AdvancedOptions)) {
+        window = new AdvancedWnd(parent);
     } else if (id == int(SectionId::UserTemplates)) {
         window = new TemplateWnd(parent, false);
     } else {
