@@ -254,6 +254,26 @@ private slots:
         QCOMPARE(stored("StoreDir"), QStringLiteral("/srv/postbay/other"));
     }
 
+    // Stored limits the page would refuse do not block the other pages
+    // while the page is untouched; once edited it refuses them.
+    void untouchedPageLetsOtherPagesApply()
+    {
+        store("StoreFreeSoftLimit", QStringLiteral("100"));
+        store("StoreFreeHardLimit", QStringLiteral("500"));
+        AdvancedStoreDirectoryWnd *p = open();
+        QVERIFY(p);
+        leave();
+        m_wnd->miscPage()->m_chkHide->click();
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(s.changes(), QStringList{"update Misc set HideLocalIP='1'"});
+        storeType(p->m_edStoreDir, QStringLiteral("/data"));
+        leave();
+        s.apply();
+        QCOMPARE(s.boxTexts(), QStringList{"Watchdog Soft Limit must be higher than Watchdog Hard Limit."});
+        QCOMPARE(m_wnd->m_tab->currentIndex(), 2);
+    }
+
     void resetRefillsTheUnits()
     {
         AdvancedStoreDirectoryWnd *p = open();
