@@ -153,29 +153,9 @@ private slots:
         std::unique_ptr<VForm> w = advancedBuild(form);
         QCOMPARE(w->objectName(), form);
         QCOMPARE(w->windowTitle(), form);
-        for (const QString &entry : widgets) {
-            const QStringList parts = entry.split(u':');
-            QWidget *child = w->findChild<QWidget *>(parts.at(0));
-            QVERIFY2(child, qPrintable(parts.at(0)));
-            QCOMPARE(QString::fromLatin1(child->metaObject()->className()), parts.at(1));
-            const QString text = parts.mid(2).join(u':');
-            if (auto *b = qobject_cast<QAbstractButton *>(child))
-                QCOMPARE(b->text(), text);
-            else if (auto *l = qobject_cast<QLabel *>(child))
-                QCOMPARE(l->text(), text);
-            else if (auto *g = qobject_cast<QGroupBox *>(child))
-                QCOMPARE(g->title(), text);
-        }
-        for (int i = 0; i + 1 < tabOrder.size(); ++i) {
-            QWidget *a = w->findChild<QWidget *>(tabOrder.at(i));
-            QWidget *b = w->findChild<QWidget *>(tabOrder.at(i + 1));
-            QVERIFY(a && b);
-            QWidget *next = a->nextInFocusChain();
-            while (next && next != b && (next->focusPolicy() == Qt::NoFocus || a->isAncestorOf(next)))
-                next = next->nextInFocusChain();
-            QVERIFY2(next == b, qPrintable(tabOrder.at(i) + QLatin1String(" -> ") + tabOrder.at(i + 1)));
-        }
-        const QStringList faults = FormCheck::namingFaults(w.get());
+        QStringList faults = FormCheck::widgetFaults(w.get(), widgets);
+        faults << FormCheck::tabOrderFaults(w.get(), tabOrder);
+        faults << FormCheck::namingFaults(w.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 

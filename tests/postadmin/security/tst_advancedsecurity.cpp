@@ -73,11 +73,7 @@ class TestAdvancedSecurity : public QObject
     // The section on the security policy page, loaded.
     AdvancedSecurityPolicyWnd *open(bool readOnly = false)
     {
-        AdvancedWnd *wnd = m_wnd = s.openAdvanced(readOnly);
-        if (!wnd || !AdvancedConsole::show(wnd, 1))
-            return nullptr;
-        s.sim->clearStatements();
-        return wnd->securityPage();
+        return s.openOn<AdvancedSecurityPolicyWnd>(1, &m_wnd, readOnly);
     }
     void store(const char *column, const QString &value) { s.store(QStringLiteral("Security"), QLatin1String(column), value); }
     QString stored(const char *column) const { return s.stored(QStringLiteral("Security"), QLatin1String(column)); }

@@ -37,14 +37,7 @@ class TestAdvancedStore : public QObject
     AdvancedWnd *m_wnd = nullptr;
 
     // The section on the store directory page, loaded.
-    AdvancedStoreDirectoryWnd *open()
-    {
-        m_wnd = s.openAdvanced();
-        if (!m_wnd || !AdvancedConsole::show(m_wnd, 2))
-            return nullptr;
-        s.sim->clearStatements();
-        return m_wnd->storePage();
-    }
+    AdvancedStoreDirectoryWnd *open() { return s.openOn<AdvancedStoreDirectoryWnd>(2, &m_wnd); }
     void store(const char *column, const QString &value)
     {
         s.store(QStringLiteral("Directories"), QLatin1String(column), value);
