@@ -55,6 +55,91 @@ SimTable advancedDirectoriesTable()
                          {QStringLiteral("StoreFreeHardLimit"), advancedNumber(500)}});
 }
 
+// The proxy the server's own web traffic may go through; the password is
+// stored hashed and answered only as the marker.
+SimTable advancedHttpProxyTable()
+{
+    return simSingleRow(QStringLiteral("HttpProxy"),
+                        {simColumn("UseProxy", TinyDBInt), simColumn("Address", TinyDBString),
+                         simColumn("Port", TinyDBPort), simColumn("Authentication", TinyDBInt),
+                         simColumn("User", TinyDBString), simColumn("Password", TinyDBPwd)},
+                        {{QStringLiteral("UseProxy"), advancedNumber(0)},
+                         {QStringLiteral("Address"), QStringLiteral("proxy.example.com")},
+                         {QStringLiteral("Port"), advancedNumber(3128)},
+                         {QStringLiteral("Authentication"), advancedNumber(0)},
+                         {QStringLiteral("User"), QString()},
+                         {QStringLiteral("Password"), QString()}});
+}
+
+// Master authentication to this server, and the name the clustering pages
+// give it.
+SimTable advancedClusterTable()
+{
+    return simSingleRow(QStringLiteral("Cluster"),
+                        {simColumn("BackendModeEnabled", TinyDBInt), simColumn("BackendMasterPassword", TinyDBPwd),
+                         simColumn("BackendAcl", TinyDBString), simColumn("BackendName", TinyDBString)},
+                        {{QStringLiteral("BackendModeEnabled"), advancedNumber(0)},
+                         {QStringLiteral("BackendMasterPassword"), QString()},
+                         {QStringLiteral("BackendAcl"), QString()},
+                         {QStringLiteral("BackendName"), QString()}});
+}
+
+// The update checker: the last check is a fixed stamp of the sample.
+SimTable advancedUpdateTable()
+{
+    return simSingleRow(QStringLiteral("Update"),
+                        {simColumn("Enabled", TinyDBInt), simColumn("LastCheck", TinyDBInt),
+                         simColumn("VersionToCheck", TinyDBString), simColumn("DownloadedFile", TinyDBString)},
+                        {{QStringLiteral("Enabled"), advancedNumber(1)},
+                         {QStringLiteral("LastCheck"), advancedNumber(1767225600)},
+                         {QStringLiteral("VersionToCheck"), QString()},
+                         {QStringLiteral("DownloadedFile"), QString()}});
+}
+
+SimTable advancedHttpTable()
+{
+    return simSingleRow(QStringLiteral("Http"),
+                        {simColumn("MaxPostSize", TinyDBInt), simColumn("SessionExpireTimeout", TinyDBInt),
+                         simColumn("CheckSessionClientIp", TinyDBInt)},
+                        {{QStringLiteral("MaxPostSize"), advancedNumber(20)},
+                         {QStringLiteral("SessionExpireTimeout"), advancedNumber(1800)},
+                         {QStringLiteral("CheckSessionClientIp"), advancedNumber(1)}});
+}
+
+// Checks for a newer version: only the time of the check changes, nothing
+// is downloaded.
+SimProcedure advancedUpdateCheck(SimEngine &engine)
+{
+    SimProcedure p;
+    p.name = QStringLiteral("UpdateCheck");
+    p.writes = true;
+    p.checkArguments = SimProcedure::noArguments;
+    p.run = [&engine](const SimSession &, const QStringList &) {
+        QString error;
+        if (!engine.updateRows(QStringLiteral("Update"), {{QStringLiteral("LastCheck"), QString::number(engine.now())}},
+                               &error))
+            return SimResult::error(TinyDBErrIllegal);
+        return SimResult::number(QStringLiteral("Result"), 1);
+    };
+    return p;
+}
+
+// The installed version of an add-on, empty when it is not installed.
+SimProcedure advancedAddOnVersion(const char *name, const QString &version)
+{
+    SimProcedure p;
+    p.name = QLatin1String(name);
+    p.checkArguments = SimProcedure::noArguments;
+    p.run = [version](const SimSession &, const QStringList &) {
+        SimResult r;
+        r.columns = {{QStringLiteral("Version"), TinyDBString, 0}};
+        r.rows = {{version}};
+        r.affected = 1;
+        return r;
+    };
+    return p;
+}
+
 SimProcedure advancedAuthMethods()
 {
     SimProcedure p;
@@ -107,4 +192,11 @@ void installAdvanced(SimEngine &engine)
     engine.declareTable(advancedDirectoriesTable());
     engine.addProcedure(advancedAuthMethods());
     engine.addProcedure(advancedResetLockout());
+    engine.declareTable(advancedHttpProxyTable());
+    engine.declareTable(advancedClusterTable());
+    engine.declareTable(advancedUpdateTable());
+    engine.declareTable(advancedHttpTable());
+    engine.addProcedure(advancedUpdateCheck(engine));
+    engine.addProcedure(advancedAddOnVersion("UpdateGetZRWVersion", QStringLiteral("6.1.2")));
+    engine.addProcedure(advancedAddOnVersion("UpdateGetWYTVersion", QString()));
 }

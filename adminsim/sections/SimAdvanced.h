@@ -9,7 +9,9 @@ class SimEngine;
 // (get_auth_methods()) and the unlocking of locked accounts
 // (ResetLockoutTracker()), and the server's directories with the storage
 // watchdog's limits ("Directories", also read by the backup and archiving
-// pages).
+// pages), the HTTP proxy ("HttpProxy"), master authentication ("Cluster"),
+// the update checker ("Update", UpdateCheck() and the add-on versions) and
+// the web-mail options ("Http").
 void installAdvanced(SimEngine &engine);
 
 namespace SimAdvanced {

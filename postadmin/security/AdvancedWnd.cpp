@@ -1,5 +1,7 @@
 #include "AdvancedWnd.h"
 
+#include "AdvancedHttpProxyWnd.h"
+#include "AdvancedMasterAuthWnd.h"
 #include "AdvancedMiscWnd.h"
 #include "AdvancedSecurityPolicyWnd.h"
 #include "AdvancedStoreDirectoryWnd.h"
@@ -24,11 +26,13 @@ AdvancedWnd::AdvancedWnd(QWidget *parent)
     m_misc = new AdvancedMiscWnd(this);
     m_security = new AdvancedSecurityPolicyWnd(this);
     m_store = new AdvancedStoreDirectoryWnd(this);
-    auto *master = new SectionPlaceholderPage(this, "m_pgMaster");
-    auto *http = new SectionPlaceholderPage(this, "m_pgHttp");
+    m_master = new AdvancedMasterAuthWnd(this);
+    m_http = new AdvancedHttpProxyWnd(this);
     auto *update = new SectionPlaceholderPage(this, "m_pgUpdateChecker");
     auto *webmail = new SectionPlaceholderPage(this, "m_pgWebmail");
     connect(m_security, &AdvancedSecurityPolicyWnd::signalEditAddressGroups, this,
+            &VpbGroupNamesWnd::slotEditAddressGroups);
+    connect(m_master, &AdvancedMasterAuthWnd::signalEditAddressGroups, this,
             &VpbGroupNamesWnd::slotEditAddressGroups);
 
     // Pages load when first shown; the first page's load queues behind the
@@ -37,13 +41,15 @@ AdvancedWnd::AdvancedWnd(QWidget *parent)
     m_tab->addTab(m_misc, advancedTitle("Miscellaneous"));
     m_tab->addTab(m_security, advancedTitle("Security Policy"));
     m_tab->addTab(m_store, advancedTitle("Store Directory"));
-    m_tab->addTab(master, advancedTitle("Master Authentication"));
-    m_tab->addTab(http, advancedTitle("HTTP Proxy"));
+    m_tab->addTab(m_master, advancedTitle("Master Authentication"));
+    m_tab->addTab(m_http, advancedTitle("HTTP Proxy"));
     m_tab->addTab(update, advancedTitle("Update Checker"));
     m_tab->addTab(webmail, advancedTitle("Webmail"));
     m_misc->setObjectName(QStringLiteral("m_pgMisc"));
     m_security->setObjectName(QStringLiteral("m_pgSecurity"));
     m_store->setObjectName(QStringLiteral("m_pgStore"));
+    m_master->setObjectName(QStringLiteral("m_pgMaster"));
+    m_http->setObjectName(QStringLiteral("m_pgHttp"));
 }
 
 void AdvancedWnd::preSelectTab()

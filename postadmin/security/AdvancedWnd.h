@@ -2,6 +2,8 @@
 
 #include "VpbGroupNamesWnd.h"
 
+class AdvancedHttpProxyWnd;
+class AdvancedMasterAuthWnd;
 class AdvancedMiscWnd;
 class AdvancedSecurityPolicyWnd;
 class AdvancedStoreDirectoryWnd;
@@ -24,6 +26,8 @@ public:
     AdvancedMiscWnd *miscPage() const { return m_misc; }
     AdvancedSecurityPolicyWnd *securityPage() const { return m_security; }
     AdvancedStoreDirectoryWnd *storePage() const { return m_store; }
+    AdvancedMasterAuthWnd *masterPage() const { return m_master; }
+    AdvancedHttpProxyWnd *proxyPage() const { return m_http; }
 
     void preSelectTab() override;
     // The names could not be loaded: the pages still start, without them.
@@ -33,4 +37,6 @@ private:
     AdvancedMiscWnd *m_misc;
     AdvancedSecurityPolicyWnd *m_security;
     AdvancedStoreDirectoryWnd *m_store;
+    AdvancedMasterAuthWnd *m_master;
+    AdvancedHttpProxyWnd *m_http;
 };

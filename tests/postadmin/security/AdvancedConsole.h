@@ -18,8 +18,8 @@ class AdvancedConsole : public GroupsTabConsole<AdvancedWnd>
 {
 public:
     AdvancedConsole()
-        : GroupsTabConsole({"Administration", "IpAccessList", "Misc", "Security", "Directories"},
-                           QStringLiteral("\\b(Administration|IpAccessList|Misc|Security|Directories|"
+        : GroupsTabConsole({"Administration", "IpAccessList", "Misc", "Security", "Directories", "HttpProxy", "Cluster"},
+                           QStringLiteral("\\b(Administration|IpAccessList|Misc|Security|Directories|HttpProxy|Cluster|"
                                           "get_auth_methods|ResetLockoutTracker)\\b"))
     {
     }

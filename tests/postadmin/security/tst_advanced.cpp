@@ -96,9 +96,11 @@ private slots:
         for (int round = 0; round < 2; ++round)
             for (int i : {2, 6, 1, 3, 0, 5, 4})
                 QVERIFY(s.show(wnd, i));
-        QCOMPARE(s.sent(), (QStringList{directoriesSelect, securitySelect, methodsSelect}));
+        QCOMPARE(s.sent(), (QStringList{directoriesSelect, securitySelect, methodsSelect,
+                                        "select BackendModeEnabled, BackendMasterPassword, BackendAcl from Cluster",
+                                        "select UseProxy, Address, Port, Authentication, User, Password from HttpProxy"}));
         // The pages still to come say so, and have nothing to apply.
-        for (int i = 3; i < 7; ++i) {
+        for (int i = 5; i < 7; ++i) {
             auto *page = qobject_cast<SectionPlaceholderPage *>(wnd->m_tab->widget(i));
             QVERIFY(page);
             QCOMPARE(page->m_lblText->text(), QStringLiteral("This page is not available yet."));

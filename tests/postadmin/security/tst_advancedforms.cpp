@@ -1,6 +1,8 @@
 #include "TestMain.h"
 
 #include "FormCheck.h"
+#include "TAdvancedHttpProxyWnd.h"
+#include "TAdvancedMasterAuthWnd.h"
 #include "TAdvancedMiscWnd.h"
 #include "TAdvancedSecurityPolicyWnd.h"
 #include "TAdvancedStoreDirectoryWnd.h"
@@ -43,13 +45,17 @@ std::unique_ptr<VForm> advancedBuild(const QString &form)
         return std::make_unique<AdvancedBuiltForm<TRemoteAdministrationWnd>>();
     if (form == QLatin1String("TAdvancedMiscWnd"))
         return std::make_unique<AdvancedBuiltForm<TAdvancedMiscWnd>>();
+    if (form == QLatin1String("TAdvancedHttpProxyWnd"))
+        return std::make_unique<AdvancedBuiltForm<TAdvancedHttpProxyWnd>>();
+    if (form == QLatin1String("TAdvancedMasterAuthWnd"))
+        return std::make_unique<AdvancedBuiltForm<TAdvancedMasterAuthWnd>>();
     if (form == QLatin1String("TAdvancedSecurityPolicyWnd"))
         return std::make_unique<AdvancedBuiltForm<TAdvancedSecurityPolicyWnd>>();
     return std::make_unique<AdvancedBuiltForm<TAdvancedStoreDirectoryWnd>>();
 }
 
 // What a widget does when used: clicked, or (combos) activated, or (edits)
-// typed into, or (spin boxes) given a new value.
+// typed into, or (group boxes) switched, or (spin boxes) given a new value.
 void advancedUse(QWidget *w)
 {
     if (auto *b = qobject_cast<QAbstractButton *>(w)) {
@@ -58,6 +64,8 @@ void advancedUse(QWidget *w)
         emit c->activated(0);
     } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
         e->setText(e->text() + QLatin1Char('1'));
+    } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+        g->setChecked(!g->isChecked());
     } else if (auto *sp = qobject_cast<VSpinBox *>(w)) {
         emit sp->valueChanged(5);
     }
@@ -144,6 +152,24 @@ private slots:
                            "TextLabel2_4:QLabel:If the hard limit is exceed, Vardo Postbay is stopped and an error "
                            "message is displayed. Administrator's action is required."}
             << QStringList{"m_edStoreDir", "m_edSoft", "m_cboUnitsSoft", "m_edHard", "m_cboUnitsHard"};
+        QTest::newRow("TAdvancedHttpProxyWnd")
+            << "TAdvancedHttpProxyWnd"
+            << QStringList{"m_chkUseProxy:QCheckBox:Use HTTP proxy for antivirus updates, Vardo update checker and "
+                           "other web services",
+                           "m_lblAddress:QLabel:Address:", "m_edAddress:VLineEdit:", "m_lblPort:QLabel:Port:",
+                           "m_edPort:VPortEdit:", "m_gbAuthentication:QGroupBox:Proxy server requires authentication",
+                           "TextLabel3:QLabel:User name:", "m_edUserName:VLineEdit:",
+                           "TextLabel4_2:QLabel:Password:", "m_edPassword:VPwdLineEdit:"}
+            << QStringList{"m_chkUseProxy", "m_edAddress", "m_edPort", "m_gbAuthentication", "m_edUserName",
+                           "m_edPassword"};
+        QTest::newRow("TAdvancedMasterAuthWnd")
+            << "TAdvancedMasterAuthWnd"
+            << QStringList{"m_gbEnableMaster:QGroupBox:Enable master authentication to this server",
+                           "TextLabel1_4:QLabel:Allow master authentication only from IP address group:",
+                           "m_cboMaster:QComboBox:", "m_btnEditMaster:QPushButton:&Edit...",
+                           "TextLabel2_2:QLabel:Master password:", "m_edMasterPass:VPwdLineEdit:",
+                           "m_lblConfirmPassword:QLabel:Confirm password:", "m_edConfirmPassword:VPwdLineEdit:"}
+            << QStringList{"m_cboMaster", "m_btnEditMaster", "m_edMasterPass", "m_edConfirmPassword"};
     }
     void forms()
     {
@@ -187,6 +213,14 @@ private slots:
             << QStringList{"m_edStoreDir:change", "m_edSoft:change", "m_edHard:change",
                            "m_cboUnitsSoft:slotSoftLimitUnitsChanged()",
                            "m_cboUnitsHard:slotHardLimitUnitsChanged()"};
+        QTest::newRow("TAdvancedHttpProxyWnd")
+            << "TAdvancedHttpProxyWnd"
+            << QStringList{"m_chkUseProxy:slotEnableChanged()", "m_edAddress:change", "m_edPort:change",
+                           "m_edUserName:change", "m_edPassword:change", "m_gbAuthentication:change"};
+        QTest::newRow("TAdvancedMasterAuthWnd")
+            << "TAdvancedMasterAuthWnd"
+            << QStringList{"m_cboMaster:change", "m_btnEditMaster:slotEditMaster()", "m_gbEnableMaster:change",
+                           "m_edMasterPass:slotEnableChanged()"};
     }
     void connections()
     {
