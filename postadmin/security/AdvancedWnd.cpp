@@ -5,6 +5,7 @@
 #include "AdvancedMiscWnd.h"
 #include "AdvancedSecurityPolicyWnd.h"
 #include "AdvancedStoreDirectoryWnd.h"
+#include "AdvancedUpdateWnd.h"
 #include "FGotoWindow.h"
 #include "SectionPlaceholderPage.h"
 #include "VTab.h"
@@ -28,7 +29,7 @@ AdvancedWnd::AdvancedWnd(QWidget *parent)
     m_store = new AdvancedStoreDirectoryWnd(this);
     m_master = new AdvancedMasterAuthWnd(this);
     m_http = new AdvancedHttpProxyWnd(this);
-    auto *update = new SectionPlaceholderPage(this, "m_pgUpdateChecker");
+    m_update = new AdvancedUpdateWnd(this);
     auto *webmail = new SectionPlaceholderPage(this, "m_pgWebmail");
     connect(m_security, &AdvancedSecurityPolicyWnd::signalEditAddressGroups, this,
             &VpbGroupNamesWnd::slotEditAddressGroups);
@@ -43,13 +44,14 @@ AdvancedWnd::AdvancedWnd(QWidget *parent)
     m_tab->addTab(m_store, advancedTitle("Store Directory"));
     m_tab->addTab(m_master, advancedTitle("Master Authentication"));
     m_tab->addTab(m_http, advancedTitle("HTTP Proxy"));
-    m_tab->addTab(update, advancedTitle("Update Checker"));
+    m_tab->addTab(m_update, advancedTitle("Update Checker"));
     m_tab->addTab(webmail, advancedTitle("Webmail"));
     m_misc->setObjectName(QStringLiteral("m_pgMisc"));
     m_security->setObjectName(QStringLiteral("m_pgSecurity"));
     m_store->setObjectName(QStringLiteral("m_pgStore"));
     m_master->setObjectName(QStringLiteral("m_pgMaster"));
     m_http->setObjectName(QStringLiteral("m_pgHttp"));
+    m_update->setObjectName(QStringLiteral("m_pgUpdateChecker"));
 }
 
 void AdvancedWnd::preSelectTab()

@@ -7,6 +7,7 @@ class AdvancedMasterAuthWnd;
 class AdvancedMiscWnd;
 class AdvancedSecurityPolicyWnd;
 class AdvancedStoreDirectoryWnd;
+class AdvancedUpdateWnd;
 class VForm;
 
 // The Advanced Options section: the miscellaneous switches, the security
@@ -28,6 +29,7 @@ public:
     AdvancedStoreDirectoryWnd *storePage() const { return m_store; }
     AdvancedMasterAuthWnd *masterPage() const { return m_master; }
     AdvancedHttpProxyWnd *proxyPage() const { return m_http; }
+    AdvancedUpdateWnd *updatePage() const { return m_update; }
 
     void preSelectTab() override;
     // The names could not be loaded: the pages still start, without them.
@@ -39,4 +41,5 @@ private:
     AdvancedStoreDirectoryWnd *m_store;
     AdvancedMasterAuthWnd *m_master;
     AdvancedHttpProxyWnd *m_http;
+    AdvancedUpdateWnd *m_update;
 };

@@ -7,6 +7,7 @@
 #include "AdvancedMiscWnd.h"
 #include "AdvancedSecurityPolicyWnd.h"
 #include "AdvancedStoreDirectoryWnd.h"
+#include "AdvancedUpdateWnd.h"
 #include "AdvancedWnd.h"
 #include "GroupsTabConsole.h"
 #include "MailWindow.h"
@@ -18,9 +19,11 @@ class AdvancedConsole : public GroupsTabConsole<AdvancedWnd>
 {
 public:
     AdvancedConsole()
-        : GroupsTabConsole({"Administration", "IpAccessList", "Misc", "Security", "Directories", "HttpProxy", "Cluster"},
+        : GroupsTabConsole({"Administration", "IpAccessList", "Misc", "Security", "Directories", "HttpProxy", "Cluster",
+                            "Update", "Http"},
                            QStringLiteral("\\b(Administration|IpAccessList|Misc|Security|Directories|HttpProxy|Cluster|"
-                                          "get_auth_methods|ResetLockoutTracker)\\b"))
+                                          "get_auth_methods|ResetLockoutTracker|Update|UpdateCheck|UpdateInfo|"
+                                          "UpdateGetZRWVersion|UpdateGetWYTVersion|Info|Http)\\b"))
     {
     }
 

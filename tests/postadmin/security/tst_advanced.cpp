@@ -98,14 +98,15 @@ private slots:
                 QVERIFY(s.show(wnd, i));
         QCOMPARE(s.sent(), (QStringList{directoriesSelect, securitySelect, methodsSelect,
                                         "select BackendModeEnabled, BackendMasterPassword, BackendAcl from Cluster",
+                                        "select Enabled, LastCheck, VersionToCheck, DownloadedFile from Update",
+                                        "select UpdateGetZRWVersion()", "select UpdateGetWYTVersion()",
+                                        "select CurrentTime from Info", "select UpdateInfo()",
                                         "select UseProxy, Address, Port, Authentication, User, Password from HttpProxy"}));
-        // The pages still to come say so, and have nothing to apply.
-        for (int i = 5; i < 7; ++i) {
-            auto *page = qobject_cast<SectionPlaceholderPage *>(wnd->m_tab->widget(i));
-            QVERIFY(page);
-            QCOMPARE(page->m_lblText->text(), QStringLiteral("This page is not available yet."));
-            QCOMPARE(page->m_pageState, int(VTabPage::Loaded));
-        }
+        // The page still to come says so, and has nothing to apply.
+        auto *page = qobject_cast<SectionPlaceholderPage *>(wnd->m_tab->widget(6));
+        QVERIFY(page);
+        QCOMPARE(page->m_lblText->text(), QStringLiteral("This page is not available yet."));
+        QCOMPARE(page->m_pageState, int(VTabPage::Loaded));
         QVERIFY(s.ctrl()->isEmpty());
     }
 

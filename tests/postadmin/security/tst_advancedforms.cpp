@@ -6,9 +6,11 @@
 #include "TAdvancedMiscWnd.h"
 #include "TAdvancedSecurityPolicyWnd.h"
 #include "TAdvancedStoreDirectoryWnd.h"
+#include "TAdvancedUpdateWnd.h"
 #include "TRemoteAdministrationWnd.h"
 #include "VListView.h"
 #include "VSpinBox.h"
+#include "VURLLabel.h"
 #include "WarningLog.h"
 
 #include <QCheckBox>
@@ -49,6 +51,8 @@ std::unique_ptr<VForm> advancedBuild(const QString &form)
         return std::make_unique<AdvancedBuiltForm<TAdvancedHttpProxyWnd>>();
     if (form == QLatin1String("TAdvancedMasterAuthWnd"))
         return std::make_unique<AdvancedBuiltForm<TAdvancedMasterAuthWnd>>();
+    if (form == QLatin1String("TAdvancedUpdateWnd"))
+        return std::make_unique<AdvancedBuiltForm<TAdvancedUpdateWnd>>();
     if (form == QLatin1String("TAdvancedSecurityPolicyWnd"))
         return std::make_unique<AdvancedBuiltForm<TAdvancedSecurityPolicyWnd>>();
     return std::make_unique<AdvancedBuiltForm<TAdvancedStoreDirectoryWnd>>();
@@ -68,6 +72,8 @@ void advancedUse(QWidget *w)
         g->setChecked(!g->isChecked());
     } else if (auto *sp = qobject_cast<VSpinBox *>(w)) {
         emit sp->valueChanged(5);
+    } else if (auto *u = qobject_cast<VURLLabel *>(w)) {
+        emit u->leftClickedURL(QStringLiteral("https://example.com/"));
     }
 }
 
@@ -170,6 +176,19 @@ private slots:
                            "TextLabel2_2:QLabel:Master password:", "m_edMasterPass:VPwdLineEdit:",
                            "m_lblConfirmPassword:QLabel:Confirm password:", "m_edConfirmPassword:VPwdLineEdit:"}
             << QStringList{"m_cboMaster", "m_btnEditMaster", "m_edMasterPass", "m_edConfirmPassword"};
+        QTest::newRow("TAdvancedUpdateWnd")
+            << "TAdvancedUpdateWnd"
+            << QStringList{"m_gbUpdate:QGroupBox:Update checker",
+                           "m_chkCheckNew:QCheckBox:Check for new versions of Vardo Postbay",
+                           "m_chkCheckBeta:QCheckBox:Check also for beta versions",
+                           "m_lblUpdated1:QLabel:Last update check performed:", "m_lblUpdated:QLabel:",
+                           "m_lblUpdated2:QLabel:ago", "m_btnCheck:QPushButton:C&heck now ...",
+                           "m_lblPxNewVersionInfo:QLabel:", "m_lblNewVersionInfo:QLabel:", "m_lblVpbVersion:QLabel:",
+                           "m_lblDownloadUrl:VURLLabel:Download...", "m_lblInfoUrl:VURLLabel:More informations...",
+                           "groupBox2:QGroupBox:Current version available for clients",
+                           "textLabel1:QLabel:Vardo Deskmate:", "m_lblZrwVersion:QLabel:",
+                           "textLabel2:QLabel:Vardo Peerlink:", "m_lblWytVersion:QLabel:"}
+            << QStringList{"m_chkCheckNew", "m_chkCheckBeta", "m_btnCheck"};
     }
     void forms()
     {
@@ -178,7 +197,8 @@ private slots:
         QFETCH(QStringList, tabOrder);
         std::unique_ptr<VForm> w = advancedBuild(form);
         QCOMPARE(w->objectName(), form);
-        QCOMPARE(w->windowTitle(), form);
+        // The update page's caption is the name of the form it came from.
+        QCOMPARE(w->windowTitle(), form == QLatin1String("TAdvancedUpdateWnd") ? QStringLiteral("TUpdateWnd") : form);
         QStringList faults = FormCheck::widgetFaults(w.get(), widgets);
         faults << FormCheck::tabOrderFaults(w.get(), tabOrder);
         faults << FormCheck::namingFaults(w.get());
@@ -221,6 +241,11 @@ private slots:
             << "TAdvancedMasterAuthWnd"
             << QStringList{"m_cboMaster:change", "m_btnEditMaster:slotEditMaster()", "m_gbEnableMaster:change",
                            "m_edMasterPass:slotEnableChanged()"};
+        QTest::newRow("TAdvancedUpdateWnd")
+            << "TAdvancedUpdateWnd"
+            << QStringList{"m_btnCheck:slotCheckNow()", "m_chkCheckNew:slotEnableChanged()", "m_chkCheckBeta:change",
+                           "m_lblDownloadUrl:slotLinkClicked(const QString&)",
+                           "m_lblInfoUrl:slotLinkClicked(const QString&)"};
     }
     void connections()
     {
