@@ -6,8 +6,8 @@
 #include "AdvancedSecurityPolicyWnd.h"
 #include "AdvancedStoreDirectoryWnd.h"
 #include "AdvancedUpdateWnd.h"
+#include "AdvancedWebmailWnd.h"
 #include "FGotoWindow.h"
-#include "SectionPlaceholderPage.h"
 #include "VTab.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,7 @@ AdvancedWnd::AdvancedWnd(QWidget *parent)
     m_master = new AdvancedMasterAuthWnd(this);
     m_http = new AdvancedHttpProxyWnd(this);
     m_update = new AdvancedUpdateWnd(this);
-    auto *webmail = new SectionPlaceholderPage(this, "m_pgWebmail");
+    m_webmail = new AdvancedWebmailWnd(this);
     connect(m_security, &AdvancedSecurityPolicyWnd::signalEditAddressGroups, this,
             &VpbGroupNamesWnd::slotEditAddressGroups);
     connect(m_master, &AdvancedMasterAuthWnd::signalEditAddressGroups, this,
@@ -45,13 +45,14 @@ AdvancedWnd::AdvancedWnd(QWidget *parent)
     m_tab->addTab(m_master, advancedTitle("Master Authentication"));
     m_tab->addTab(m_http, advancedTitle("HTTP Proxy"));
     m_tab->addTab(m_update, advancedTitle("Update Checker"));
-    m_tab->addTab(webmail, advancedTitle("Webmail"));
+    m_tab->addTab(m_webmail, advancedTitle("Webmail"));
     m_misc->setObjectName(QStringLiteral("m_pgMisc"));
     m_security->setObjectName(QStringLiteral("m_pgSecurity"));
     m_store->setObjectName(QStringLiteral("m_pgStore"));
     m_master->setObjectName(QStringLiteral("m_pgMaster"));
     m_http->setObjectName(QStringLiteral("m_pgHttp"));
     m_update->setObjectName(QStringLiteral("m_pgUpdateChecker"));
+    m_webmail->setObjectName(QStringLiteral("m_pgWebmail"));
 }
 
 void AdvancedWnd::preSelectTab()

@@ -8,6 +8,7 @@ class AdvancedMiscWnd;
 class AdvancedSecurityPolicyWnd;
 class AdvancedStoreDirectoryWnd;
 class AdvancedUpdateWnd;
+class AdvancedWebmailWnd;
 class VForm;
 
 // The Advanced Options section: the miscellaneous switches, the security
@@ -30,6 +31,7 @@ public:
     AdvancedMasterAuthWnd *masterPage() const { return m_master; }
     AdvancedHttpProxyWnd *proxyPage() const { return m_http; }
     AdvancedUpdateWnd *updatePage() const { return m_update; }
+    AdvancedWebmailWnd *webmailPage() const { return m_webmail; }
 
     void preSelectTab() override;
     // The names could not be loaded: the pages still start, without them.
@@ -42,4 +44,5 @@ private:
     AdvancedMasterAuthWnd *m_master;
     AdvancedHttpProxyWnd *m_http;
     AdvancedUpdateWnd *m_update;
+    AdvancedWebmailWnd *m_webmail;
 };

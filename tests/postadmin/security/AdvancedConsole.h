@@ -8,6 +8,7 @@
 #include "AdvancedSecurityPolicyWnd.h"
 #include "AdvancedStoreDirectoryWnd.h"
 #include "AdvancedUpdateWnd.h"
+#include "AdvancedWebmailWnd.h"
 #include "AdvancedWnd.h"
 #include "GroupsTabConsole.h"
 #include "MailWindow.h"
@@ -20,10 +21,11 @@ class AdvancedConsole : public GroupsTabConsole<AdvancedWnd>
 public:
     AdvancedConsole()
         : GroupsTabConsole({"Administration", "IpAccessList", "Misc", "Security", "Directories", "HttpProxy", "Cluster",
-                            "Update", "Http"},
+                            "Update", "Http", "WebmailLogoStore"},
                            QStringLiteral("\\b(Administration|IpAccessList|Misc|Security|Directories|HttpProxy|Cluster|"
                                           "get_auth_methods|ResetLockoutTracker|Update|UpdateCheck|UpdateInfo|"
-                                          "UpdateGetZRWVersion|UpdateGetWYTVersion|Info|Http)\\b"))
+                                          "UpdateGetZRWVersion|UpdateGetWYTVersion|Info|Http|WebmailLogoGet|WebmailLogoSet|"
+                                          "WebmailLogoDefault)\\b"))
     {
     }
 

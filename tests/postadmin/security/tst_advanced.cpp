@@ -4,7 +4,6 @@
 #include "DBCtrl.h"
 #include "FGotoWindow.h"
 #include "ProductInfoWnd.h"
-#include "SectionPlaceholderPage.h"
 #include "SimEngine.h"
 #include "VTabPage.h"
 
@@ -96,17 +95,14 @@ private slots:
         for (int round = 0; round < 2; ++round)
             for (int i : {2, 6, 1, 3, 0, 5, 4})
                 QVERIFY(s.show(wnd, i));
-        QCOMPARE(s.sent(), (QStringList{directoriesSelect, securitySelect, methodsSelect,
+        QCOMPARE(s.sent(), (QStringList{directoriesSelect, "select WebmailLogoGet()",
+                                        "select MaxPostSize, SessionExpireTimeout, CheckSessionClientIp from Http",
+                                        securitySelect, methodsSelect,
                                         "select BackendModeEnabled, BackendMasterPassword, BackendAcl from Cluster",
                                         "select Enabled, LastCheck, VersionToCheck, DownloadedFile from Update",
                                         "select UpdateGetZRWVersion()", "select UpdateGetWYTVersion()",
                                         "select CurrentTime from Info", "select UpdateInfo()",
                                         "select UseProxy, Address, Port, Authentication, User, Password from HttpProxy"}));
-        // The page still to come says so, and has nothing to apply.
-        auto *page = qobject_cast<SectionPlaceholderPage *>(wnd->m_tab->widget(6));
-        QVERIFY(page);
-        QCOMPARE(page->m_lblText->text(), QStringLiteral("This page is not available yet."));
-        QCOMPARE(page->m_pageState, int(VTabPage::Loaded));
         QVERIFY(s.ctrl()->isEmpty());
     }
 

@@ -7,6 +7,7 @@
 #include "TAdvancedSecurityPolicyWnd.h"
 #include "TAdvancedStoreDirectoryWnd.h"
 #include "TAdvancedUpdateWnd.h"
+#include "TAdvancedWebmailWnd.h"
 #include "TRemoteAdministrationWnd.h"
 #include "VListView.h"
 #include "VSpinBox.h"
@@ -51,6 +52,8 @@ std::unique_ptr<VForm> advancedBuild(const QString &form)
         return std::make_unique<AdvancedBuiltForm<TAdvancedHttpProxyWnd>>();
     if (form == QLatin1String("TAdvancedMasterAuthWnd"))
         return std::make_unique<AdvancedBuiltForm<TAdvancedMasterAuthWnd>>();
+    if (form == QLatin1String("TAdvancedWebmailWnd"))
+        return std::make_unique<AdvancedBuiltForm<TAdvancedWebmailWnd>>();
     if (form == QLatin1String("TAdvancedUpdateWnd"))
         return std::make_unique<AdvancedBuiltForm<TAdvancedUpdateWnd>>();
     if (form == QLatin1String("TAdvancedSecurityPolicyWnd"))
@@ -189,6 +192,23 @@ private slots:
                            "textLabel1:QLabel:Vardo Deskmate:", "m_lblZrwVersion:QLabel:",
                            "textLabel2:QLabel:Vardo Peerlink:", "m_lblWytVersion:QLabel:"}
             << QStringList{"m_chkCheckNew", "m_chkCheckBeta", "m_btnCheck"};
+        QTest::newRow("TAdvancedWebmailWnd")
+            << "TAdvancedWebmailWnd"
+            << QStringList{"buttonGroup1:QGroupBox:Message size limit", "m_fraMaxSize:QFrame:",
+                           "m_lblMaxSize1:QLabel:Maximum size of message that can be sent from the Webmail interface "
+                           "(HTTP POST size):",
+                           "m_spnMaxSize:VSpinBox:", "m_lblMaxSize2:QLabel:MB", "m_lblPx:QLabel:",
+                           "TextLabel1_2:QLabel:To make this setting change take effect, restart of Vardo Postbay is "
+                           "required.",
+                           "groupBox2:QGroupBox:Session security", "textLabel1:QLabel:Session expire timeout:",
+                           "m_edExpireTimeout:QLineEdit:", "m_cboExpireTimeout:QComboBox:",
+                           "m_chkCheckClientIP:QCheckBox:Force WebMail logout if user's IP address changes (prevents "
+                           "session hijacking and session fixation attacks)",
+                           "m_gbCustomLogo:QGroupBox:Use custom logo in Webmail", "m_lblLogo:QLabel:",
+                           "m_btnSelect:QPushButton:Select...",
+                           "m_lblInfo:QLabel:Recommended logo size is 200x40 pixels.", "line2:QFrame:"}
+            << QStringList{"m_spnMaxSize", "m_edExpireTimeout", "m_cboExpireTimeout", "m_chkCheckClientIP",
+                           "m_gbCustomLogo", "m_btnSelect"};
     }
     void forms()
     {
@@ -246,6 +266,11 @@ private slots:
             << QStringList{"m_btnCheck:slotCheckNow()", "m_chkCheckNew:slotEnableChanged()", "m_chkCheckBeta:change",
                            "m_lblDownloadUrl:slotLinkClicked(const QString&)",
                            "m_lblInfoUrl:slotLinkClicked(const QString&)"};
+        QTest::newRow("TAdvancedWebmailWnd")
+            << "TAdvancedWebmailWnd"
+            << QStringList{"m_spnMaxSize:change", "m_btnSelect:slotSelect()", "m_edExpireTimeout:change",
+                           "m_chkCheckClientIP:change", "m_cboExpireTimeout:slotExpireTimeoutUnitsChanged()",
+                           "m_gbCustomLogo:slotCustomLogoClicked()"};
     }
     void connections()
     {
