@@ -108,7 +108,11 @@ private slots:
         s.init();
         s.sim->engine().setUpdateInfo(SimEngine::UpdateInfo());
     }
-    void cleanup() { s.cleanup(); }
+    void cleanup()
+    {
+        s.sim->setClockOffset(0);
+        s.cleanup();
+    }
 
     // ---- The fill ----
 
@@ -184,6 +188,14 @@ private slots:
         AdvancedUpdateWnd *p = update();
         QVERIFY(p);
         QCOMPARE(p->m_chkCheckBeta->isChecked(), beta);
+        // Written back only after a change of a box.
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+        QCOMPARE(s.stored(QStringLiteral("Update"), QStringLiteral("VersionToCheck")), stored);
+        p->m_chkCheckBeta->click();
+        p->m_chkCheckBeta->click();
+        s.apply();
+        QCOMPARE(s.stored(QStringLiteral("Update"), QStringLiteral("VersionToCheck")), beta ? stored : QString());
     }
 
     void missingRowFillsNothing()
@@ -233,7 +245,9 @@ private slots:
         QVERIFY(p);
         p->m_chkCheckNew->click();
         p->timer()->stop();
+        s.sim->clearStatements();
         s.reset();
+        QVERIFY(s.sent().contains(infoSelect));
         QVERIFY(p->m_chkCheckNew->isChecked());
         QVERIFY(p->m_chkCheckBeta->isEnabled());
         QVERIFY(p->timer()->isActive());
@@ -329,6 +343,24 @@ private slots:
         QCOMPARE(p->m_lblVpbVersion->text(), available ? info.description : QString());
     }
 
+    void laterNegativeAnswerKeepsTheDescription()
+    {
+        s.sim->engine().setUpdateInfo(updateNewer());
+        AdvancedUpdateWnd *p = update();
+        QVERIFY(p);
+        QVERIFY(!p->m_lblVpbVersion->isHidden());
+        SimEngine::UpdateInfo none = updateNewer();
+        none.result = 2;
+        none.description = QStringLiteral("other");
+        s.sim->engine().setUpdateInfo(none);
+        p->m_btnCheck->click();
+        QVERIFY(p->m_lblVpbVersion->isHidden());
+        QCOMPARE(AdvancedUpdateWnd::description(), QStringLiteral("Vardo Postbay <b>7.0</b>"));
+        // Asked without out-parameters.
+        s.sim->engine().setUpdateInfo(updateNewer());
+        QVERIFY(AdvancedUpdateWnd::isNewVersionAvailable(p, nullptr, nullptr));
+    }
+
     void linksOpenInTheBrowser()
     {
         UpdateUrlCatcher catcher;
@@ -356,6 +388,16 @@ private slots:
         // The page's own row and its pending edit are untouched.
         QVERIFY(!p->m_chkCheckNew->isChecked());
         QVERIFY(!s.ctrl()->isEmpty());
+    }
+
+    void ageFollowsTheServerClock()
+    {
+        storeUpdate("LastCheck", QString::number(s.sim->engine().now()));
+        AdvancedUpdateWnd *p = update();
+        QVERIFY(p);
+        s.sim->setClockOffset(2 * 3600 + 10);
+        p->slotTimerCheckUpdate();
+        QCOMPARE(p->m_lblUpdated->text(), vpbUtFormatTime(2 * 3600, true));
     }
 
     void failedTickKeepsTheAgeAndSkipsTicksWhileItsBoxIsOpen()

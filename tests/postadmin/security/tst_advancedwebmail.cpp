@@ -284,6 +284,50 @@ private slots:
         QCOMPARE(logoCalls().size(), 1);
     }
 
+    void logoAndHttpAreFiledApart()
+    {
+        AdvancedWebmailWnd *p = webmail();
+        QVERIFY(p);
+        p->m_gbCustomLogo->setChecked(false);
+        QCOMPARE(s.ctrl()->statements(700), QStringList{"select WebmailLogoDefault()"});
+        p->m_gbCustomLogo->setChecked(true);
+        chooseFile(webmailGif('\x02'));
+        p->m_btnSelect->click();
+        const QString set = QStringLiteral("select WebmailLogoSet(\"%1\")").arg(QString::fromLatin1(webmailGif('\x02').toHex()));
+        QCOMPARE(s.ctrl()->statements(700), QStringList{set});
+        p->m_chkCheckClientIP->click();
+        QCOMPARE(s.ctrl()->statements(702), QStringList{"update Http set CheckSessionClientIp='0'"});
+        QCOMPARE(s.ctrl()->statements(700), QStringList{set});
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        // The server answers the chosen bytes from now on.
+        tinydb_h session = s.sim->connectAdmin();
+        const AdminSimFixture::Table t = AdminSimFixture::query(session, QStringLiteral("select WebmailLogoGet()"));
+        tinydb_close(session);
+        QVERIFY(!t.rows.isEmpty());
+        QCOMPARE(t.rows.first().value(1).toLower(), QString::fromLatin1(webmailGif('\x02').toHex()));
+    }
+
+    void fileThatIsNoGifIsSentAndRefused()
+    {
+        AdvancedWebmailWnd *p = webmail();
+        QVERIFY(p);
+        const QByteArray stored = p->logo()->currentLogo();
+        chooseFile(QByteArray("not a picture"));
+        p->m_btnSelect->click();
+        QCOMPARE(p->m_lblLogo->pixmap().toImage(), AdvancedLogo::pxInvalid().toImage());
+        s.apply();
+        QCOMPARE(logoCalls(), QStringList{QStringLiteral("select WebmailLogoSet(\"%1\")")
+                                              .arg(QString::fromLatin1(QByteArray("not a picture").toHex()))});
+        QCOMPARE(s.boxes(), 1);
+        QVERIFY(p->logo()->isLogoChanged());
+        QVERIFY(!s.ctrl()->isEmpty());
+        s.reset();
+        QVERIFY(p->m_gbCustomLogo->isChecked());
+        QCOMPARE(p->logo()->currentLogo(), stored);
+        QVERIFY(s.ctrl()->isEmpty());
+    }
+
     void storedLogoSwitchedOffAndReset()
     {
         QVERIFY(storeLogo(webmailGif('\x01')));
