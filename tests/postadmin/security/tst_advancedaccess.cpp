@@ -4,12 +4,17 @@
 #include "AdvancedHttpProxyWnd.h"
 #include "AdvancedMasterAuthWnd.h"
 #include "DBCtrl.h"
+#include "DBStatementMasker.h"
+#include "UtDebugFile.h"
+#include "UtDebugHTMLFile.h"
+#include "UtDebugObject.h"
 #include "VPortEdit.h"
 #include "VPwdLineEdit.h"
 #include "VpbConst.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -369,6 +374,52 @@ private slots:
         QVERIFY(p->m_cboMaster->findText(QStringLiteral("branch")) >= 0);
         QCOMPARE(p->m_cboMaster->currentText(), QStringLiteral("partners"));
         QVERIFY(s.ctrl()->isEmpty());
+    }
+
+    void passwordsStayOutOfTheDebugFiles()
+    {
+        const QString textPath = vardoTestHome() + QStringLiteral("/advanced-debug.txt");
+        const QString htmlPath = vardoTestHome() + QStringLiteral("/advanced-debug.html");
+        QFile::remove(textPath);
+        QFile::remove(htmlPath);
+        auto text = std::make_unique<UtDebugFile>(textPath);
+        auto html = std::make_unique<UtDebugHTMLFile>(htmlPath);
+        text->setDebugEnabled(true);
+        html->setDebugEnabled(true);
+        UtDebugObject::s_instance->setForward(true);
+        storeProxy("UseProxy", QStringLiteral("1"));
+        storeProxy("Authentication", QStringLiteral("1"));
+        storeProxy("User", QStringLiteral("squid"));
+        AdvancedHttpProxyWnd *p = proxy();
+        QVERIFY(p);
+        accessType(p->m_edPassword, QStringLiteral("Pr0xySecret"));
+        s.ctrl()->showSQL();
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        storeCluster("BackendModeEnabled", QStringLiteral("1"));
+        storeCluster("BackendAcl", QStringLiteral("lan"));
+        AdvancedMasterAuthWnd *m = m_wnd->masterPage();
+        m_wnd->m_tab->setCurrentIndex(3);
+        QVERIFY(waitUntil([m] { return m->isInitialized(); }));
+        accessType(m->m_edMasterPass, QStringLiteral("Ma5terSecret"));
+        accessType(m->m_edConfirmPassword, QStringLiteral("Ma5terSecret"));
+        s.ctrl()->showSQL();
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(s.changes().size(), 2);
+        QCoreApplication::processEvents();
+        text.reset();
+        html.reset();
+        for (const QString &path : {textPath, htmlPath}) {
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            const QString out = QString::fromUtf8(file.readAll());
+            // The statements were logged, masked.
+            QVERIFY2(out.contains(QStringLiteral("NUL:") + DBStatementMasker::maskText()), qPrintable(path));
+            QVERIFY2(out.contains(QStringLiteral("NUL.DE3:") + DBStatementMasker::maskText()), qPrintable(path));
+            QVERIFY2(!out.contains(QLatin1String("Pr0xySecret")), qPrintable(path));
+            QVERIFY2(!out.contains(QLatin1String("Ma5terSecret")), qPrintable(path));
+        }
     }
 
     void failedApplyKeepsThePasswordsPending()
