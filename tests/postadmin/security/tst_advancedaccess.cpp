@@ -11,11 +11,13 @@
 #include "VPortEdit.h"
 #include "VPwdLineEdit.h"
 #include "VpbConst.h"
+#include "VpbUtCombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLineEdit>
 
 // The file's own names, apart from those of the other test files
@@ -282,8 +284,12 @@ private slots:
         QVERIFY(p);
         QVERIFY(p->m_gbEnableMaster->isChecked());
         QCOMPARE(s.boxTexts(), QStringList{"Set an existing IP address group."});
-        if (!group.isEmpty())
+        if (!group.isEmpty()) {
             QCOMPARE(p->m_cboMaster->currentText(), group);
+            // Shown with the sign of a group that does not exist.
+            QCOMPARE(p->m_cboMaster->itemIcon(p->m_cboMaster->currentIndex()).pixmap(16).toImage(),
+                     QIcon(vpbUtNotExistPixmap()).pixmap(16).toImage());
+        }
         QVERIFY(!p->isSelectedCorrectIPAddress());
         accessType(p->m_edMasterPass, QStringLiteral("m"));
         accessType(p->m_edConfirmPassword, QStringLiteral("m"));

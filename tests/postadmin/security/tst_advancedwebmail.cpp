@@ -139,6 +139,35 @@ private slots:
         QVERIFY(s.ctrl()->isEmpty());
     }
 
+    void settingsApplyAndReadBack()
+    {
+        AdvancedWebmailWnd *p = webmail();
+        QVERIFY(p);
+        p->m_spnMaxSize->setText(QStringLiteral("64"));
+        p->slotChange();
+        typeInto(p->m_edExpireTimeout, QStringLiteral("3"));
+        chooseUnit(p->m_cboExpireTimeout, 1);
+        p->m_chkCheckClientIP->click();
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(s.changes(), QStringList{"update Http set MaxPostSize='64', SessionExpireTimeout='10800', "
+                                          "CheckSessionClientIp='0'"});
+        QCOMPARE(logoCalls(), QStringList());
+        QCOMPARE(s.stored(QStringLiteral("Http"), QStringLiteral("MaxPostSize")), QStringLiteral("64"));
+        QCOMPARE(s.stored(QStringLiteral("Http"), QStringLiteral("SessionExpireTimeout")), QStringLiteral("10800"));
+        QCOMPARE(s.stored(QStringLiteral("Http"), QStringLiteral("CheckSessionClientIp")), QStringLiteral("0"));
+        // A window opened afresh shows them.
+        s.cleanup();
+        s.seam = std::make_unique<SeamRecorder>();
+        s.console = std::make_unique<ConsoleOnFixture>(*s.sim);
+        p = webmail();
+        QVERIFY(p);
+        QCOMPARE(p->m_spnMaxSize->text(), QStringLiteral("64"));
+        QCOMPARE(p->m_edExpireTimeout->text(), QStringLiteral("3"));
+        QCOMPARE(p->m_cboExpireTimeout->currentIndex(), 1);
+        QVERIFY(!p->m_chkCheckClientIP->isChecked());
+    }
+
     void timeoutShownInMinutesOrHours_data()
     {
         QTest::addColumn<int>("stored");
