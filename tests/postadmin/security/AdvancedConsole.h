@@ -29,6 +29,9 @@ public:
     {
     }
 
+    // What the pages' questions end with.
+    static QString wantCorrect() { return QStringLiteral("<nobr><br>Do you want to correct the problem?</nobr>"); }
+
     // Remote Administration, filled (or null).
     RemoteAdministrationWnd *openRemote(bool readOnly = false)
     {

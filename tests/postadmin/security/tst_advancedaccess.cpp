@@ -26,7 +26,7 @@ namespace tst_advancedaccess {
 
 namespace {
 
-const QString accessWantCorrect = QStringLiteral("<nobr><br>Do you want to correct the problem?</nobr>");
+const QString accessWantCorrect = AdvancedConsole::wantCorrect();
 const QString accessChangeText = QStringLiteral("[To change the saved password, click here]");
 
 // Replaces the text as the administrator types it, character by character

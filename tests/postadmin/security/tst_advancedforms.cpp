@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "BuiltForm.h"
 #include "FormCheck.h"
 #include "TAdvancedHttpProxyWnd.h"
 #include "TAdvancedMasterAuthWnd.h"
@@ -30,17 +31,8 @@ namespace tst_advancedforms {
 
 namespace {
 
-// A generated form with the view operations filled in, to be built alone.
 template <class T>
-class AdvancedBuiltForm : public T
-{
-public:
-    void loadData(bool) override {}
-    bool applyChanges() override { return true; }
-    void resetChanges() override {}
-    void setChanges() override {}
-    bool toForm() override { return true; }
-};
+using AdvancedBuiltForm = FormCheck::BuiltForm<T>;
 
 std::unique_ptr<VForm> advancedBuild(const QString &form)
 {

@@ -59,7 +59,7 @@ void securityType(VSpinBox *box, const QString &text)
     emit box->valueChanged(text.toInt());
 }
 
-const QString wantCorrect = QStringLiteral("<nobr><br>Do you want to correct the problem?</nobr>");
+const QString wantCorrect = AdvancedConsole::wantCorrect();
 
 } // namespace
 

@@ -25,7 +25,7 @@ void storeChooseUnit(QComboBox *box, int index)
     emit box->activated(index);
 }
 
-const QString wantCorrect = QStringLiteral("<nobr><br>Do you want to correct the problem?</nobr>");
+const QString wantCorrect = AdvancedConsole::wantCorrect();
 
 } // namespace
 

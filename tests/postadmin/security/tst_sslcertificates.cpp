@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "BuiltForm.h"
 #include "FormCheck.h"
 
 #include "DBConn.h"
@@ -127,15 +128,7 @@ X509_NAME *nameOf(const char *cn)
 }
 
 // The generated window form alone, without the window's behaviour.
-class BuiltWnd : public TSslCertificatesWnd
-{
-public:
-    void loadData(bool) override {}
-    bool applyChanges() override { return true; }
-    void resetChanges() override {}
-    void setChanges() override {}
-    bool toForm() override { return true; }
-};
+using BuiltWnd = FormCheck::BuiltForm<TSslCertificatesWnd>;
 
 } // namespace
 
