@@ -1,5 +1,6 @@
 #include "SimSections.h"
 
+#include "SimAdvanced.h"
 #include "SimAliases.h"
 #include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
@@ -18,6 +19,7 @@
 #include "SimMailingLists.h"
 #include "SimScheduling.h"
 #include "SimPop3.h"
+#include "SimRemoteAdmin.h"
 #include "SimServices.h"
 #include "SimSmtp.h"
 #include "SimSpamFilter.h"
@@ -58,6 +60,8 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Charts"), installCharts},
         {QStringLiteral("Status"), installStatus},
         {QStringLiteral("MailingLists"), installMailingLists},
+        {QStringLiteral("RemoteAdmin"), installRemoteAdmin},
+        {QStringLiteral("Advanced"), installAdvanced},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "MailWindow.h"
 
 #include "ActiveConnectionsWnd.h"
+#include "AdvancedWnd.h"
 #include "AliasWnd.h"
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
@@ -31,6 +32,7 @@
 #include "MailImages.h"
 #include "Pop3Wnd.h"
 #include "ProductInfoWnd.h"
+#include "RemoteAdministrationWnd.h"
 #include "SchedulingWnd.h"
 #include "SectionId.h"
 #include "FaxWnd.h"
@@ -175,8 +177,6 @@ struct SectionWindow
 const SectionWindow sectionWindows[] = {
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
-    {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
-    {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
 };
 
@@ -393,6 +393,10 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new SslCertificatesWnd(parent);
     } else if (id == int(SectionId::FaxPlugin)) {
         window = new FaxWnd(parent);
+    } else if (id == int(SectionId::RemoteAdministration)) {
+        window = new RemoteAdministrationWnd(parent);
+    } else if (id == int(SectionId::AdvancedOptions)) {
+        window = new AdvancedWnd(parent);
     } else if (id == int(SectionId::UserTemplates)) {
         window = new TemplateWnd(parent, false);
     } else if (id == int(SectionId::Statistics)) {
