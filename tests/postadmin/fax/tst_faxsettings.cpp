@@ -786,6 +786,8 @@ private slots:
         QTest::newRow("odd digit count") << faxBmp(4, 3).chopped(1) << false;
         QTest::newRow("not hexadecimal") << QStringLiteral("zz") + faxBmp(4, 3).mid(2) << false;
         QTest::newRow("huge header") << faxBmp(40000, 40000, false) << false;
+        QTest::newRow("over the limit") << faxBmp(1200, 1200) << false;
+        QTest::newRow("under the limit") << faxBmp(900, 900) << true;
         QTest::newRow("not a bmp") << QStringLiteral("47494638396101000100800000ffffff") << false;
         QTest::newRow("empty") << QString() << false;
     }
