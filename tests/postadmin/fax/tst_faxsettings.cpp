@@ -836,6 +836,30 @@ private slots:
         QVERIFY(s.ctrl()->isEmpty());
     }
 
+    void fontListLoadKeepsOtherPagesLoading()
+    {
+        FaxWnd *wnd = s.open();
+        QVERIFY(wnd);
+        FaxAdvancedWnd *page = wnd->advancedPage();
+        QVERIFY(FaxConsole::showTab(wnd, page));
+        // The mappings' select is on its way while the conversion page's
+        // waits behind it when the dialog loads its list.
+        s.sim->delayOn(QStringLiteral("FAX:FaxUsers"), 600, 1);
+        wnd->m_tab->setCurrentWidget(wnd->numberEmailPage());
+        wnd->m_tab->setCurrentWidget(wnd->toEmailPage());
+        wnd->m_tab->setCurrentWidget(page);
+        s.fontDialog = [](FaxFontDlg *d) {
+            QVERIFY(FaxConsole::loaded(d));
+            d->m_btnCancel->click();
+        };
+        page->m_btnChangeFont->click();
+        QCOMPARE(s.fontDialogs, 1);
+        QVERIFY(waitUntil([wnd] {
+            return wnd->numberEmailPage()->isInitialized() && wnd->toEmailPage()->isInitialized();
+        }));
+        QCOMPARE(wnd->toEmailPage()->m_edSubject->text(), QStringLiteral("Fax from %f (%p pages)"));
+    }
+
     // ---- Rights ----
 
     void readOnlyLoginRegistersNothing()
