@@ -652,22 +652,70 @@ private slots:
         QCOMPARE(s.changes(), QStringList());
     }
 
+    void resetAfterAFontChangeShowsTheLoadedFont()
+    {
+        FaxAdvancedWnd *page = openAdvanced();
+        QVERIFY(page);
+        s.fontDialog = [](FaxFontDlg *d) {
+            QVERIFY(FaxConsole::loaded(d));
+            QVERIFY(pick(d->m_lstFont, QStringLiteral("Serif")));
+            d->m_btnOK->click();
+        };
+        page->m_btnChangeFont->click();
+        QCOMPARE(page->m_edFont->text(), QStringLiteral("Serif"));
+        QVERIFY(!s.ctrl()->isEmpty());
+        s.reset();
+        QCOMPARE(page->m_edFont->text(), QStringLiteral("Sans"));
+        QCOMPARE(page->font()->rows().front()->text("File"), QStringLiteral("sans.fnt"));
+        QVERIFY(s.ctrl()->isEmpty());
+    }
+
     // ---- The font dialog ----
+
+    void cancelBeforeTheListArrives()
+    {
+        FaxAdvancedWnd *page = openAdvanced();
+        QVERIFY(page);
+        s.sim->delayOn(QStringLiteral("FAX:FontList"), 400, 1);
+        bool okEnabled = true;
+        s.fontDialog = [&okEnabled](FaxFontDlg *d) {
+            okEnabled = d->m_btnOK->isEnabled();
+            d->m_btnCancel->click();
+        };
+        page->m_btnChangeFont->click();
+        QVERIFY(!okEnabled);
+        // The late answer finds no dialog; the next one loads as usual.
+        QStringList families;
+        s.fontDialog = [&families](FaxFontDlg *d) {
+            QVERIFY(FaxConsole::loaded(d));
+            families = itemTexts(d->m_lstFont);
+        };
+        page->m_btnChangeFont->click();
+        QCOMPARE(s.fontDialogs, 2);
+        QCOMPARE(families, (QStringList{"Mono", "Sans", "Serif"}));
+        QCOMPARE(s.boxTexts(), QStringList());
+        QVERIFY(s.ctrl()->isEmpty());
+    }
 
     void familiesAreGroupedByExactName()
     {
         const QString bmp = faxBmp(2, 2);
+        // A size list longer than any fixed working copy would hold.
+        QStringList manySizes;
+        for (int i = 1; i <= 60; ++i)
+            manySizes << QString::number(i);
+        QVERIFY(manySizes.join(u',').size() > 160);
         s.sim->answerProcedure(
             QStringLiteral("FAX:FontList"),
             {{"File", TinyDBString, 0}, {"Name", TinyDBString, 0}, {"Sizes", TinyDBString, 0},
              {"FaceName", TinyDBString, 0}, {"Face", TinyDBInt, 0}, {"BMP", TinyDBBinary, 0}},
             {{"a.fnt", "Sans", "8,,10", "Regular", qint64(0), QByteArray::fromHex(bmp.toLatin1())},
-             {"b.fnt", "Serif", "9", "Regular", qint64(0), QByteArray::fromHex(bmp.toLatin1())},
+             {"b.fnt", "Serif", manySizes.join(u','), "Regular", qint64(0), QByteArray::fromHex(bmp.toLatin1())},
              {"c.fnt", "Sans", "11", "Bold", qint64(1), QByteArray::fromHex(bmp.toLatin1())},
              {"d.fnt", "sans", "7", "Light", qint64(3), QByteArray::fromHex(bmp.toLatin1())}});
         FaxAdvancedWnd *page = openAdvanced();
         QVERIFY(page);
-        s.fontDialog = [](FaxFontDlg *d) {
+        s.fontDialog = [&manySizes](FaxFontDlg *d) {
             QVERIFY(FaxConsole::loaded(d));
             QCOMPARE(itemTexts(d->m_lstFont), (QStringList{"Sans", "Serif", "sans"}));
             QCOMPARE(selectedText(d->m_lstFont), QStringLiteral("Sans"));
@@ -677,6 +725,8 @@ private slots:
             QVERIFY(pick(d->m_lstFont, QStringLiteral("sans")));
             QCOMPARE(itemTexts(d->m_lstStyle), QStringList{"Light"});
             QCOMPARE(itemTexts(d->m_lstSize), QStringList{"7"});
+            QVERIFY(pick(d->m_lstFont, QStringLiteral("Serif")));
+            QCOMPARE(itemTexts(d->m_lstSize), manySizes);
         };
         page->m_btnChangeFont->click();
         QCOMPARE(s.fontDialogs, 1);
