@@ -139,9 +139,10 @@ SimTable faxUsersTable()
 {
     SimTable t;
     t.name = QStringLiteral("FAX:FaxUsers");
+    SimColumnDef defFromAddr = simColumn("DefFromAddr", TinyDBInt);
+    defFromAddr.defaultValue = QStringLiteral("0");
     t.columns = {simColumn("EmailAddress", TinyDBString, true), simColumn("FaxNumber", TinyDBString, true),
-                 simColumn("FaxId", TinyDBString), simColumn("HeadLine", TinyDBString),
-                 simColumn("DefFromAddr", TinyDBInt)};
+                 simColumn("FaxId", TinyDBString), simColumn("HeadLine", TinyDBString), defFromAddr};
     const auto mapping = [](const QString &address, const char *number, const char *headline) {
         return SimTable::Row{{QStringLiteral("EmailAddress"), address},
                              {QStringLiteral("FaxNumber"), QLatin1StringView(number)},

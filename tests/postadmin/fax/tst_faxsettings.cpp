@@ -720,7 +720,7 @@ private slots:
             QCOMPARE(itemTexts(d->m_lstFont), (QStringList{"Sans", "Serif", "sans"}));
             QCOMPARE(selectedText(d->m_lstFont), QStringLiteral("Sans"));
             QCOMPARE(itemTexts(d->m_lstStyle), (QStringList{"Regular", "Bold"}));
-            // The sizes of the family's first face; empty pieces skipped.
+            // The sizes of the family's first face; empty entries skipped.
             QCOMPARE(itemTexts(d->m_lstSize), (QStringList{"8", "10"}));
             QVERIFY(pick(d->m_lstFont, QStringLiteral("sans")));
             QCOMPARE(itemTexts(d->m_lstStyle), QStringList{"Light"});

@@ -71,6 +71,8 @@ private slots:
         QCOMPARE(t.rows.at(0).at(2), QStringLiteral("0"));
         QCOMPARE(query("insert FAX:FaxUsers set EmailAddress='ANN@EXAMPLE.COM', FaxNumber='+15550111'").code, 203);
         QCOMPARE(query("insert FAX:FaxUsers set EmailAddress='ann@example.com', FaxNumber='+15550199'").code, 0);
+        QCOMPARE(query("select DefFromAddr from FAX:FaxUsers where FaxNumber='+15550199'").rows,
+                 QList<QStringList>{{"0"}});
         QCOMPARE(query("insert FAX:FaxUsers set EmailAddress='x@example.com', FaxNumber='1'", true).code, int(TinyDBErrAccessDenied));
     }
 
