@@ -3,9 +3,11 @@
 #include "DBCOL.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
+#include "FaxAdvancedWnd.h"
 #include "FaxAuthorizationWnd.h"
 #include "FaxDevicesWnd.h"
-#include "SectionPlaceholderPage.h"
+#include "FaxNumberEmailWnd.h"
+#include "FaxToEmailWnd.h"
 #include "VTab.h"
 #include "tinydb_defs.h"
 
@@ -21,12 +23,15 @@ FaxWnd::FaxWnd(QWidget *parent) : VFormTab<TVFormTab>(parent, "FaxWnd")
     // shared row and drops nothing.
     m_tab->m_options = VTab::FirstPageKeepsQueue | 2;
     m_devices = new FaxDevicesWnd(this);
+    m_toEmail = new FaxToEmailWnd(this);
     m_authorization = new FaxAuthorizationWnd(this);
+    m_numberEmail = new FaxNumberEmailWnd(this);
+    m_advanced = new FaxAdvancedWnd(this);
     m_tab->addTab(m_devices, tr("Fax Devices"));
-    m_tab->addTab(new SectionPlaceholderPage(this, "FaxToEmailWnd"), tr("Fax To Email Conversion"));
+    m_tab->addTab(m_toEmail, tr("Fax To Email Conversion"));
     m_tab->addTab(m_authorization, tr("Authorization"));
-    m_tab->addTab(new SectionPlaceholderPage(this, "FaxNumberEmailWnd"), tr("Number / Email Mappings"));
-    m_tab->addTab(new SectionPlaceholderPage(this, "FaxAdvancedWnd"), tr("Advanced"));
+    m_tab->addTab(m_numberEmail, tr("Number / Email Mappings"));
+    m_tab->addTab(m_advanced, tr("Advanced"));
 
     m_programOptions = new DBTable(db(), QStringLiteral("ProgramOptions"), faxProgramOptionsCols, false, true);
     m_set = new DBTransTab(db(), this);

@@ -5,8 +5,11 @@
 
 class DBTable;
 class DBTransTab;
+class FaxAdvancedWnd;
 class FaxAuthorizationWnd;
 class FaxDevicesWnd;
+class FaxNumberEmailWnd;
+class FaxToEmailWnd;
 class QWidget;
 
 // The Fax Plugin section: five pages, each loaded when first shown. The
@@ -26,7 +29,10 @@ public:
 
     DBTable *programOptions() const { return m_programOptions; }
     FaxDevicesWnd *devicesPage() const { return m_devices; }
+    FaxToEmailWnd *toEmailPage() const { return m_toEmail; }
     FaxAuthorizationWnd *authorizationPage() const { return m_authorization; }
+    FaxNumberEmailWnd *numberEmailPage() const { return m_numberEmail; }
+    FaxAdvancedWnd *advancedPage() const { return m_advanced; }
     QWidget *page(int index) const;
 
     static constexpr unsigned int programOptionsId = 0;
@@ -42,5 +48,8 @@ private:
     DBTransTab *m_set;
     DBTable *m_programOptions;
     FaxDevicesWnd *m_devices;
+    FaxToEmailWnd *m_toEmail;
     FaxAuthorizationWnd *m_authorization;
+    FaxNumberEmailWnd *m_numberEmail;
+    FaxAdvancedWnd *m_advanced;
 };

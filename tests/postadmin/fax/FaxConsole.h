@@ -4,10 +4,15 @@
 // server with its sample data, the dialog seam answered by the test, and
 // what the server saw.
 
+#include "FaxAdvancedWnd.h"
 #include "FaxAuthorizationWnd.h"
 #include "FaxDevicesDlg.h"
 #include "FaxDevicesWiz.h"
 #include "FaxDevicesWnd.h"
+#include "FaxFontDlg.h"
+#include "FaxNumberEmailDlg.h"
+#include "FaxNumberEmailWnd.h"
+#include "FaxToEmailWnd.h"
 #include "FaxWnd.h"
 #include "MailWindow.h"
 #include "SectionConsole.h"
@@ -22,7 +27,8 @@ class FaxConsole : public SectionConsole
 {
 public:
     FaxConsole()
-        : SectionConsole({"ProgramOptions", "FAX:FaxDevices", "FAX:FaxModems", "FAX:IsdnControllers", "Alias"},
+        : SectionConsole({"ProgramOptions", "FAX:FaxDevices", "FAX:FaxModems", "FAX:IsdnControllers", "Alias",
+                          "FAX:General", "FAX:FaxUsers", "FAX:Font"},
                          QStringLiteral("(\\bProgramOptions\\b|FAX:|\\bAlias\\b|\\bDomain\\b|\\bInfo\\b|"
                                         "\\bConnection\\b)"))
     {
@@ -30,8 +36,12 @@ public:
 
     std::function<void(FaxDevicesDlg *)> deviceDialog;
     std::function<void(FaxDevicesWiz *)> wizard;
+    std::function<void(FaxNumberEmailDlg *)> mappingDialog;
+    std::function<void(FaxFontDlg *)> fontDialog;
     int deviceDialogs = 0;
     int wizards = 0;
+    int mappingDialogs = 0;
+    int fontDialogs = 0;
 
     // The section with its device page loaded.
     FaxWnd *open(bool readOnly = false)
@@ -45,10 +55,31 @@ public:
         return wnd;
     }
 
+    // A new section window after the old one is gone.
+    FaxWnd *reopen(bool readOnly = false)
+    {
+        console->close();
+        return open(readOnly);
+    }
+
     static bool showAuthorization(FaxWnd *wnd)
     {
         wnd->m_tab->setCurrentIndex(2);
         return waitUntil([wnd] { return wnd->authorizationPage()->isInitialized(); });
+    }
+
+    // Makes the tab of `page` current until the page has loaded.
+    template <class Page>
+    static bool showTab(FaxWnd *wnd, Page *page)
+    {
+        wnd->m_tab->setCurrentWidget(page);
+        return waitUntil([page] { return page->isInitialized(); });
+    }
+
+    // Until the font dialog's list is in and OK is offered.
+    static bool loaded(FaxFontDlg *d)
+    {
+        return waitUntil([d] { return d->m_btnOK->isEnabled(); }, 5000);
     }
 
     // Until the wizard's own load is in and Next is offered on its first page.
@@ -62,7 +93,9 @@ protected:
     {
         deviceDialog = nullptr;
         wizard = nullptr;
-        deviceDialogs = wizards = 0;
+        mappingDialog = nullptr;
+        fontDialog = nullptr;
+        deviceDialogs = wizards = mappingDialogs = fontDialogs = 0;
     }
 
     void answerModal(QDialog *dialog) override
@@ -75,6 +108,14 @@ protected:
             ++wizards;
             if (wizard)
                 wizard(w);
+        } else if (auto *m = dynamic_cast<FaxNumberEmailDlg *>(dialog)) {
+            ++mappingDialogs;
+            if (mappingDialog)
+                mappingDialog(m);
+        } else if (auto *f = dynamic_cast<FaxFontDlg *>(dialog)) {
+            ++fontDialogs;
+            if (fontDialog)
+                fontDialog(f);
         }
     }
 };

@@ -5,7 +5,6 @@
 #include "FaxConsole.h"
 #include "FaxDevicesItem.h"
 #include "ListLookup.h"
-#include "SectionPlaceholderPage.h"
 #include "VListView.h"
 
 #include <QAbstractButton>
@@ -110,8 +109,11 @@ private slots:
                                  "Number / Email Mappings", "Advanced"};
         for (int i = 0; i < titles.size(); ++i)
             QCOMPARE(wnd->m_tab->tabText(i), titles.at(i));
-        for (int i : {1, 3, 4})
-            QVERIFY(qobject_cast<SectionPlaceholderPage *>(wnd->page(i)));
+        QVERIFY(qobject_cast<FaxDevicesWnd *>(wnd->page(0)));
+        QVERIFY(qobject_cast<FaxToEmailWnd *>(wnd->page(1)));
+        QVERIFY(qobject_cast<FaxAuthorizationWnd *>(wnd->page(2)));
+        QVERIFY(qobject_cast<FaxNumberEmailWnd *>(wnd->page(3)));
+        QVERIFY(qobject_cast<FaxAdvancedWnd *>(wnd->page(4)));
         QVERIFY(FaxConsole::showAuthorization(wnd));
         QCOMPARE(s.sent(), expected);
         QVERIFY(wnd->authorizationPage()->m_rbAnyAuthUserPerm->isChecked());

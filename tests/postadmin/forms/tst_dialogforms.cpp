@@ -46,9 +46,13 @@
 #include "TInternetConnPriorityWnd.h"
 #include "TMailAddressDlg.h"
 #include "TFaxAuthorizationWnd.h"
+#include "TFaxAdvancedWnd.h"
 #include "TFaxDevicesDlg.h"
 #include "TFaxDevicesWiz.h"
 #include "TFaxDevicesWnd.h"
+#include "TFaxFontDlg.h"
+#include "TFaxNumberEmailDlg.h"
+#include "TFaxToEmailWnd.h"
 #include "TMailingListDlg.h"
 #include "TMailingListWiz.h"
 #include "TMailingListWnd.h"
@@ -122,10 +126,14 @@ const FormCheck::FormList forms = {
     {"TDlgProperties", &FormCheck::build<TDlgProperties>},
     {"TDlgSave", &FormCheck::build<TDlgSave>},
     {"TDlgSettings", &FormCheck::build<TDlgSettings>},
+    {"TFaxAdvancedWnd", &FormCheck::build<Built<TFaxAdvancedWnd>>},
     {"TFaxAuthorizationWnd", &FormCheck::build<Built<TFaxAuthorizationWnd>>},
     {"TFaxDevicesDlg", &FormCheck::build<TFaxDevicesDlg>},
     {"TFaxDevicesWiz", &FormCheck::build<TFaxDevicesWiz>},
     {"TFaxDevicesWnd", &FormCheck::build<Built<TFaxDevicesWnd>>},
+    {"TFaxFontDlg", &FormCheck::build<TFaxFontDlg>},
+    {"TFaxNumberEmailDlg", &FormCheck::build<TFaxNumberEmailDlg>},
+    {"TFaxToEmailWnd", &FormCheck::build<Built<TFaxToEmailWnd>>},
     {"TFDlgAbout", &FormCheck::build<TFDlgAbout>},
     {"TFDlgConnect", &FormCheck::build<TFDlgConnect>},
     {"TFDlgLogEvent", &FormCheck::build<TFDlgLogEvent>},
