@@ -10,7 +10,7 @@ namespace {
 
 const QString listTable = QStringLiteral("MailingList");
 const QString memberTable = QStringLiteral("MailingListMember");
-const QString folderAclTable = QStringLiteral("FolderAcl");
+const QString folderAclTableName = QStringLiteral("FolderAcl");
 
 // The login-name rule: the name becomes part of the archive folder's path.
 bool validListName(const QString &name)
@@ -84,7 +84,7 @@ SimTable mailingListTable(SimEngine &engine)
         const QString domain = row.value(QStringLiteral("Domain")).toString();
         if (!engine.removeRows(memberTable, {{QStringLiteral("List"), name}, {QStringLiteral("Domain"), domain}}))
             return int(TinyDBErrSystem);
-        if (!engine.removeRows(folderAclTable, {{QStringLiteral("Folder"), archiveFolder(domain, name)}}))
+        if (!engine.removeRows(folderAclTableName, {{QStringLiteral("Folder"), archiveFolder(domain, name)}}))
             return int(TinyDBErrSystem);
         return 0;
     });
@@ -287,8 +287,8 @@ bool fillArchiveReaders(SimEngine &engine, QString *error)
                                                     {QStringLiteral("[Sales]"), QStringLiteral("lrs")},
                                                     {QStringLiteral("peter@example.com"), QStringLiteral("l")}};
     for (const auto &r : readers) {
-        if (!engine.removeRows(folderAclTable, {{QStringLiteral("Folder"), team}, {QStringLiteral("User"), r.first}})
-            || !engine.insertRow(folderAclTable, {{QStringLiteral("Folder"), team},
+        if (!engine.removeRows(folderAclTableName, {{QStringLiteral("Folder"), team}, {QStringLiteral("User"), r.first}})
+            || !engine.insertRow(folderAclTableName, {{QStringLiteral("Folder"), team},
                                                   {QStringLiteral("User"), r.first},
                                                   {QStringLiteral("Acl"), r.second},
                                                   {QStringLiteral("Flag"), QStringLiteral("0")}},

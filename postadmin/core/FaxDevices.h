@@ -8,6 +8,10 @@ class FaxDevices
 public:
     FaxDevices() = delete;
 
+    // The codes of a device row's DeviceType and EnabledDirection.
+    enum Type { IsdnType = 1, AnalogType = 2 };
+    enum Direction { Receive = 1, Send = 2, BothDirections = Receive | Send };
+
     // 0 is the empty text, 1 ISDN, 2 analog.
     static const QString &textType(unsigned int type);
 

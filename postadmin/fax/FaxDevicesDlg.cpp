@@ -22,8 +22,6 @@ std::function<QDateTime()> &faxSampleClock()
     return clock;
 }
 
-enum FaxDirection { FaxReceive = 1, FaxSend = 2 };
-
 } // namespace
 
 FaxDevicesDlg::FaxDevicesDlg(QWidget *parent, DBTable *devices, DBRow *row, DBTable *modems, DBTable *controllers,
@@ -131,8 +129,8 @@ bool FaxDevicesDlg::toDialog()
         m_cboFaxHeadline->setCurrentIndex(presetIndex);
 
     const int direction = row->text("EnabledDirection").trimmed().toInt();
-    m_chkIncoming->setChecked(direction == 1 || direction == 3);
-    m_chkOutgoing->setChecked(direction == 2 || direction == 3);
+    m_chkIncoming->setChecked(direction == FaxDevices::Receive || direction == FaxDevices::BothDirections);
+    m_chkOutgoing->setChecked(direction == FaxDevices::Send || direction == FaxDevices::BothDirections);
 
     if (m_modemRow) {
         const int dial = m_modemRow->text("Dial").trimmed().toInt();
@@ -225,12 +223,12 @@ void FaxDevicesDlg::fromDialog()
     if (!row)
         return;
     if (isIsdnSelected()) {
-        row->set("DeviceType", qint64(1));
+        row->set("DeviceType", qint64(FaxDevices::IsdnType));
         const auto found = m_controllerNumbers.find(m_cboCont->currentText());
         if (found != m_controllerNumbers.end())
             row->set("Device", QString::number(found->second));
     } else {
-        row->set("DeviceType", qint64(2));
+        row->set("DeviceType", qint64(FaxDevices::AnalogType));
         row->set("Device", m_cboCont->currentText());
     }
     row->set("DefaultNumber", m_edDefNumber->text());
@@ -240,7 +238,7 @@ void FaxDevicesDlg::fromDialog()
     row->set("DefaultID", m_edFaxID->text());
     row->set("DestinationNumberPrefix", m_edNumberPrefix->text());
     row->set("DefaultHeadline", m_cboFaxHeadline->currentText());
-    const int direction = (m_chkIncoming->isChecked() ? FaxReceive : 0) | (m_chkOutgoing->isChecked() ? FaxSend : 0);
+    const int direction = (m_chkIncoming->isChecked() ? FaxDevices::Receive : 0) | (m_chkOutgoing->isChecked() ? FaxDevices::Send : 0);
     row->set("EnabledDirection", qint64(direction));
 }
 

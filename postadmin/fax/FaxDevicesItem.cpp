@@ -8,12 +8,6 @@
 
 #include <QIcon>
 
-namespace {
-
-constexpr int faxAnalogType = 2;
-
-} // namespace
-
 FaxDevicesItem::FaxDevicesItem(VListView *list, DBRow *row, VCols *cols) : VListViewItem(list, row, cols) {}
 
 bool FaxDevicesItem::showCol(const VCol &col)
@@ -23,7 +17,7 @@ bool FaxDevicesItem::showCol(const VCol &col)
     bool ok = false;
     const int type = rowText(QStringLiteral("DeviceType")).trimmed().toInt(&ok);
     setText(col.m_section, FaxDevices::textType(ok && type >= 0 ? unsigned(type) : ~0u));
-    setIcon(col.m_section, QIcon(type == faxAnalogType ? analogPixmap() : isdnPixmap()));
+    setIcon(col.m_section, QIcon(type == FaxDevices::AnalogType ? analogPixmap() : isdnPixmap()));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "FaxDeviceNaming.h"
+#include "FaxDevices.h"
 #include "FindUserDlg.h"
 #include "UtFaxNumberValidator.h"
 #include "UtMailAddressValidator.h"
@@ -19,7 +20,6 @@ namespace {
 const DBCOL faxWizDomainCols[] = {{TinyDBString, "Domain", 1}, {TinyDBInt, "Type", 0}, {0, nullptr, 0}};
 
 constexpr int faxAliasDomainType = 2;
-constexpr int faxBothDirections = 3;
 
 } // namespace
 
@@ -52,7 +52,7 @@ FaxDevicesWiz::FaxDevicesWiz(QWidget *parent, DBTable *devices, DBRow *row, DBTa
             bool used = false;
             if (devices) {
                 for (const auto &device : devices->rows()) {
-                    if (device->text("DeviceType").trimmed().toInt() == 1 && device->text("Device") == number) {
+                    if (device->text("DeviceType").trimmed().toInt() == FaxDevices::IsdnType && device->text("Device") == number) {
                         used = true;
                         break;
                     }
@@ -211,10 +211,10 @@ void FaxDevicesWiz::fromDialog()
     if (!row)
         return;
     if (m_rbAnalog->isChecked()) {
-        row->set("DeviceType", qint64(2));
+        row->set("DeviceType", qint64(FaxDevices::AnalogType));
         row->set("Device", m_cboCont->currentText());
     } else {
-        row->set("DeviceType", qint64(1));
+        row->set("DeviceType", qint64(FaxDevices::IsdnType));
         const auto found = m_controllerNumbers.find(m_cboCont->currentText());
         row->set("Device", found != m_controllerNumbers.end() ? QString::number(found->second) : QString());
     }
@@ -225,7 +225,7 @@ void FaxDevicesWiz::fromDialog()
     row->set("LinePrefix", m_edPrefix->text());
     row->set("DefaultHeadline", QString());
     row->set("InternationalDirectDialling", m_edInterDialPrefix->text());
-    row->set("EnabledDirection", qint64(faxBothDirections));
+    row->set("EnabledDirection", qint64(FaxDevices::BothDirections));
 }
 
 void FaxDevicesWiz::addFaxAliases()

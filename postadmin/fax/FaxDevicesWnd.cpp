@@ -7,6 +7,7 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
+#include "FaxDevices.h"
 #include "FaxDevicesDlg.h"
 #include "FaxDevicesItem.h"
 #include "FaxDevicesWiz.h"
@@ -39,10 +40,6 @@ const DBCOL faxAliasCols[] = {{TinyDBString, "Lhs", 1}, {TinyDBString, "Rhs", 1}
 const DBCOL faxIsdnCols[] = {{TinyDBString, "DeviceName", 0}, {TinyDBInt, "DeviceNumber", 0}, {0, nullptr, 0}};
 const DBCOL faxInfoCols[] = {{TinyDBInt, "OsCode", 0}, {TinyDBInt, "RASinstalled", 0}, {0, nullptr, 0}};
 const DBCOL faxConnectionCols[] = {{TinyDBInt, "UseRas", 0}, {0, nullptr, 0}};
-
-constexpr int faxIsdnType = 1;
-constexpr int faxAnalogType = 2;
-constexpr int faxBothDirections = 3;
 
 const DBRow *faxFirstRow(const DBTable *table)
 {
@@ -116,8 +113,8 @@ VBaseListItem *FaxDevicesWnd::createItem(DBRow *row)
 
 bool FaxDevicesWnd::preAdd(DBRow *row)
 {
-    row->set("DeviceType", qint64(m_controllers->rows().empty() ? faxAnalogType : faxIsdnType));
-    row->set("EnabledDirection", qint64(faxBothDirections));
+    row->set("DeviceType", qint64(m_controllers->rows().empty() ? FaxDevices::AnalogType : FaxDevices::IsdnType));
+    row->set("EnabledDirection", qint64(FaxDevices::BothDirections));
     return true;
 }
 
