@@ -7,6 +7,7 @@
 #include "DBTable.h"
 #include "DBTransTab.h"
 #include "DBUtil.h"
+#include "UserDlg.h"
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticDlg.h"
@@ -297,10 +298,15 @@ int UserWnd::usersDatabaseCount(const QString &domain)
     return count.rows().front()->text(0).toInt();
 }
 
-QString UserWnd::getDefaultAddressBook() const
+bool UserWnd::publicFoldersPerDomain() const
 {
     const auto &rows = m_tabMisc->rows();
-    if (!rows.empty() && rows.front()->text(QStringLiteral("PublicFoldersPerDomain")).toInt() != 0)
+    return !rows.empty() && rows.front()->text(QStringLiteral("PublicFoldersPerDomain")).toInt() != 0;
+}
+
+QString UserWnd::getDefaultAddressBook() const
+{
+    if (publicFoldersPerDomain())
         return QString(AddressBookList::defaultAddressBookDomain).replace(QLatin1String("%1"), currentDomain());
     return AddressBookList::defaultAddressBook;
 }
@@ -440,15 +446,42 @@ void UserWnd::resetChanges()
 
 bool UserWnd::showEditDlg(DBRow *row, bool isNew)
 {
-    Q_UNUSED(row);
-    Q_UNUSED(isNew);
-    return false;
+    UGTables *rec = current();
+    if (!rec || !row || isNew)
+        return false;
+    const QString address = getAddress(row);
+    UserDlg dlg(this, row, rec->groups, m_tabAuthTypes, m_tabBackendServer, publicFolderRightsState(address),
+                getSmtpLimit(), domainMaximumMessageSize(), publicFoldersPerDomain(), rec->users);
+    dlg.initDialog(true);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    // The state the dialog ends with is the pending change: a later edit
+    // replaces an earlier one, no change drops it.
+    switch (dlg.publicFoldersRights()) {
+    case UserDlg::Grant: m_publicRights.insert(address, true); break;
+    case UserDlg::Revoke: m_publicRights.insert(address, false); break;
+    case UserDlg::NoChange: m_publicRights.remove(address); break;
+    }
+    return true;
 }
 
 bool UserWnd::showMultiEditDlg(const std::vector<DBRow *> &rows)
 {
-    Q_UNUSED(rows);
-    return false;
+    UGTables *rec = current();
+    if (!rec || rows.empty())
+        return false;
+    UserDlg dlg(this, rows, rec->groups, m_tabAuthTypes, m_tabBackendServer, getSmtpLimit(),
+                domainMaximumMessageSize(), publicFoldersPerDomain());
+    dlg.initDialog(true);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+UserDlg::PublicFoldersRights UserWnd::publicFolderRightsState(const QString &address) const
+{
+    const auto it = m_publicRights.constFind(address);
+    if (it == m_publicRights.cend())
+        return UserDlg::NoChange;
+    return it.value() ? UserDlg::Grant : UserDlg::Revoke;
 }
 
 // ---- Commands ----

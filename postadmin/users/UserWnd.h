@@ -2,7 +2,9 @@
 
 #include "DBCOL.h"
 #include "DomainFormList.h"
+#include "TUserDlg.h"
 #include "TUserWnd.h"
+#include "UserDlgTempEx.h"
 #include "UserStatsIndex.h"
 
 #include <QMap>
@@ -73,6 +75,13 @@ public:
     int usersDatabaseCount(const QString &domain);
     static QString getAddress(const DBRow *row);
     QString getDefaultAddressBook() const;
+    // The server keeps public folders per domain (the first Misc row).
+    bool publicFoldersPerDomain() const;
+    // The pending change of an address's public-folder right: 0 none, 1
+    // grant, 2 revoke.
+    UserDlgTempEx<TUserDlg>::PublicFoldersRights publicFolderRightsState(const QString &address) const;
+    // The pending public-folder rights by address (true: grant).
+    const QMap<QString, bool> &publicRights() const { return m_publicRights; }
     bool isPublicFolderAdministrator(const DBRow *row) const;
     // The statistics row of a user of the chosen domain (letter case
     // ignored), or null.

@@ -8,6 +8,8 @@
 #include "MailWindow.h"
 #include "DBTable.h"
 #include "SectionConsole.h"
+#include "SelectGroupDlg.h"
+#include "UserDlg.h"
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticItem.h"
@@ -31,15 +33,19 @@ public:
     UsersConsole()
         : SectionConsole({"User", "Group", "Domain", "MailStoreFolder", "MailStoreLogin"},
                          QStringLiteral("\\b(Domain|Ldap|get_auth_types|Template|Info|BackendServer|Misc|Smtp|"
-                                        "User|Group|ShowUserStats|RestoreMsgs)\\b"))
+                                        "User|Group|ShowUserStats|RestoreMsgs|FolderGetAcl|FolderSetAcl)\\b"))
     {
     }
 
     // How the modal dialogs are answered (each may drive its dialog).
     std::function<void(UserStatisticDlg *)> statisticDialog;
     std::function<void(UserRestoreMsgsResultDlg *)> restoreDialog;
+    std::function<void(UserDlg *)> userDialog;
+    std::function<void(SelectGroupDlg *)> groupPicker;
     int statisticDialogs = 0;
     int restoreDialogs = 0;
+    int userDialogs = 0;
+    int groupPickers = 0;
     // The file a save dialog answers ("" cancels).
     QString saveFile;
 
@@ -161,7 +167,9 @@ protected:
     {
         statisticDialog = nullptr;
         restoreDialog = nullptr;
-        statisticDialogs = restoreDialogs = 0;
+        userDialog = nullptr;
+        groupPicker = nullptr;
+        statisticDialogs = restoreDialogs = userDialogs = groupPickers = 0;
     }
 
     void answerModal(QDialog *dialog) override
@@ -174,6 +182,14 @@ protected:
             ++restoreDialogs;
             if (restoreDialog)
                 restoreDialog(d);
+        } else if (auto *d = qobject_cast<UserDlg *>(dialog)) {
+            ++userDialogs;
+            if (userDialog)
+                userDialog(d);
+        } else if (auto *d = dynamic_cast<SelectGroupDlg *>(dialog)) {
+            ++groupPickers;
+            if (groupPicker)
+                groupPicker(d);
         }
     }
 };
