@@ -63,6 +63,7 @@
 #include "TSslCertificatesViewDlg.h"
 #include "TSslCertificatesWnd.h"
 #include "TUserDirServiceDlg.h"
+#include "TUserDlg.h"
 #include "TUserExportDlg.h"
 #include "TUserImportDlg.h"
 #include "TUserImportLoginDlg.h"
@@ -164,6 +165,7 @@ const FormCheck::FormList forms = {
     {"TSslCertificatesWnd", &FormCheck::build<Built<TSslCertificatesWnd>>},
     {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
     {"TUserDirServiceDlg", &FormCheck::build<TUserDirServiceDlg>},
+    {"TUserDlg", &FormCheck::build<TUserDlg>},
     {"TUserExportDlg", &FormCheck::build<TUserExportDlg>},
     {"TUserImportDlg", &FormCheck::build<TUserImportDlg>},
     {"TUserImportLoginDlg", &FormCheck::build<TUserImportLoginDlg>},

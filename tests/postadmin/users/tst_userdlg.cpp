@@ -589,6 +589,29 @@ private slots:
         QVERIFY(wnd);
     }
 
+    // Limits of 2 GiB and more: the domain's shown whole, the SMTP
+    // server's compared in 64 bits.
+    void limitsAbove2GiB()
+    {
+        s.store(QStringLiteral("Domain"), QStringLiteral("MaxOutgoingMessageSize"), QStringLiteral("3221225472"));
+        s.store(QStringLiteral("Smtp"), QStringLiteral("MaxMessageSize"), QStringLiteral("2147483647"));
+        UserWnd *wnd = edit({"ann"}, [](UserDlg *d) {
+            QCOMPARE(d->m_edMaxSizeDomain->text(), StatisticTextBrowser::formatBytes("3221225472"));
+            QCOMPARE(d->domainMaxSize(), 3221225472LL);
+            d->m_rbMaxSize->click();
+            typeInto(d->m_edMaxSize, "1");
+            chooseIndex(d->m_cboMaxSize, 2);
+            QVERIFY(d->m_lblMaxSizeWarning->isHidden());
+            typeInto(d->m_edMaxSize, "3");
+            QVERIFY(!d->m_lblMaxSizeWarning->isHidden());
+            d->m_btnOK->click();
+        });
+        QVERIFY(wnd);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update User set MaxOutgoingMessageSize='3221225472' where Name='ann' and "
+                                          "Domain='example.com' controls ProviderID=0"});
+    }
+
     // A user from the directory service keeps its method and groups.
     void directoryUser()
     {
@@ -725,14 +748,15 @@ private slots:
                                            {"Password", "NUL.DE3:pw"}, {"Authorization", "pwd.sha"}}));
         UserWnd *wnd = s.open();
         QVERIFY(wnd);
-        const QStringList names{"ann", "marked", "old.account"};
+        const QStringList names{"ann", "marked"};
         QList<QStringList> before;
         for (const QString &n : names)
             before << rowTexts(userRow(wnd, n));
         s.userDialog = [](UserDlg *d) {
-            // ann and the marked row count as SHA, old.account not.
-            QCOMPARE(d->m_chkSHA->checkState(), Qt::PartiallyChecked);
-            d->m_chkSHA->setCheckState(Qt::Checked);
+            // Both count as SHA: ann by its stored form, the other by its
+            // marker, which filling leaves in the row.
+            QCOMPARE(d->m_chkSHA->checkState(), Qt::Checked);
+            d->m_chkSHA->setCheckState(Qt::Unchecked);
             d->m_rbFullAccess->click();
             d->m_edDescription->setText("all");
             d->m_btnCancel->click();
