@@ -1,9 +1,9 @@
 #include "TUserDlg.h"
 
+#include "AccountButtonGroup.h"
 #include "UtDebugObject.h"
 #include "VFieldNames.h"
 
-#include <QButtonGroup>
 
 TUserDlg::TUserDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -15,19 +15,10 @@ TUserDlg::TUserDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, fla
         m_lblMaxSizeWarning->fontMetrics().averageCharWidth() * 80));
     resize(size().expandedTo(minimumSizeHint()));
 
-    m_grpForward = new QButtonGroup(buttonGroup7);
-    m_grpForward->addButton(m_rbNoForward);
-    m_grpForward->addButton(m_rbForward);
-    m_grpRights = new QButtonGroup(ButtonGroup1);
-    for (QAbstractButton *b : {static_cast<QAbstractButton *>(m_rbNoChangeRights),
-                               static_cast<QAbstractButton *>(m_rbNoAccess),
-                               static_cast<QAbstractButton *>(m_rbReadOnlyAccess),
-                               static_cast<QAbstractButton *>(m_rbFullAccess)})
-        m_grpRights->addButton(b);
-    m_grpMaxSize = new QButtonGroup(m_bgMaxSize);
-    m_grpMaxSize->addButton(m_rbNoChangeMaxSize);
-    m_grpMaxSize->addButton(m_rbMaxSizeDomain);
-    m_grpMaxSize->addButton(m_rbMaxSize);
+    m_grpForward = accounts::buttonGroup(buttonGroup7, {m_rbNoForward, m_rbForward});
+    m_grpRights = accounts::buttonGroup(ButtonGroup1,
+                                        {m_rbNoChangeRights, m_rbNoAccess, m_rbReadOnlyAccess, m_rbFullAccess});
+    m_grpMaxSize = accounts::buttonGroup(m_bgMaxSize, {m_rbNoChangeMaxSize, m_rbMaxSizeDomain, m_rbMaxSize});
 
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);

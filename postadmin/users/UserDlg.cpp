@@ -46,14 +46,14 @@ qint64 userDlgLeadingNumber(const QString &text)
 }
 
 // A bar for `used` of `limit`: hidden with no limit; over it, hidden with
-// its warning shown.
-void userDlgShowUsage(QProgressBar *bar, QLabel *warning, qint64 used, qint64 limit, int percent)
+// its warning shown; the share in whole percent, truncated.
+void userDlgShowUsage(QProgressBar *bar, QLabel *warning, qint64 used, qint64 limit)
 {
     if (limit == 0) {
         bar->hide();
         warning->hide();
     } else if (limit >= used) {
-        bar->setValue(percent);
+        bar->setValue(int(std::trunc(double(used) / double(limit) * 100.0)));
         bar->show();
         warning->hide();
     } else {
@@ -212,30 +212,25 @@ qint64 UserDlg::quotaStorage() const
 
 void UserDlg::toQuotaStorage()
 {
-    const DBRow *stats = statisticsRow();
-    if (!stats) {
-        m_prgDiskSpace->hide();
-        m_lblDiskSpaceWarning->hide();
-        return;
-    }
-    const qint64 used = utAtoI64(stats->text(QStringLiteral("QuotaStorage")).toLatin1().constData());
-    const qint64 limit = quotaStorage();
-    const int percent = limit > 0 && limit >= used ? int(std::trunc(double(used) / double(limit) * 100.0)) : 0;
-    userDlgShowUsage(m_prgDiskSpace, m_lblDiskSpaceWarning, used, limit, percent);
+    showUsage(m_prgDiskSpace, m_lblDiskSpaceWarning, QStringLiteral("QuotaStorage"), quotaStorage());
 }
 
 void UserDlg::toMessages()
 {
+    showUsage(m_prgMessages, m_lblMessagesWarning, QStringLiteral("QuotaMessage"),
+              userDlgLeadingNumber(m_edQuotaMessage->text()));
+}
+
+// Without a statistics row the usage is unknown: no bar, no warning.
+void UserDlg::showUsage(QProgressBar *bar, QLabel *warning, const QString &usedColumn, qint64 limit)
+{
     const DBRow *stats = statisticsRow();
     if (!stats) {
-        m_prgMessages->hide();
-        m_lblMessagesWarning->hide();
+        bar->hide();
+        warning->hide();
         return;
     }
-    const qint64 used = utAtoI64(stats->text(QStringLiteral("QuotaMessage")).toLatin1().constData());
-    const qint64 limit = userDlgLeadingNumber(m_edQuotaMessage->text());
-    const int percent = limit > 0 && limit >= used ? int(used * 100 / limit) : 0;
-    userDlgShowUsage(m_prgMessages, m_lblMessagesWarning, used, limit, percent);
+    userDlgShowUsage(bar, warning, utAtoI64(stats->text(usedColumn).toLatin1().constData()), limit);
 }
 
 void UserDlg::fromDialog()

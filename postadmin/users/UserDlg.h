@@ -12,6 +12,8 @@
 class DBRow;
 class DBTable;
 class DBTransTab;
+class QLabel;
+class QProgressBar;
 
 // The dialog in which the administrator edits an existing user, or several
 // users at once, of the domain the Users window shows. It edits the rows in
@@ -102,6 +104,7 @@ private:
     void toQuotaMulti();
     void toRestrictionsMulti();
     void fromMulti(DBRow *row);
+    void showUsage(QProgressBar *bar, QLabel *warning, const QString &usedColumn, qint64 limit);
     static void setThreeWay(QCheckBox *box, Same same);
 
     DBTable *m_stats = nullptr;
