@@ -414,29 +414,87 @@ std::vector<DBRow *> UserWnd::selectedSavedRows(bool withStats) const
     return rows;
 }
 
-// ---- Changes (the plain table path until the dialogs exist) ----
+// ---- Changes ----
 
 void UserWnd::setChanges()
 {
+    // Filed after every table position, in this order: the pending rights
+    // of edited users, then the revocations for removed users.
+    const bool perDomain = publicFoldersPerDomain();
+    QStringList rights;
+    for (auto it = m_publicRights.cbegin(); it != m_publicRights.cend(); ++it)
+        rights << UserDlg::userSetPublicFoldersRightsQuery(it.key(), it.value(), perDomain);
+    QStringList revocations;
+    for (const QString &address : std::as_const(m_removedRightsUsers))
+        revocations << UserDlg::userSetPublicFoldersRightsQuery(address, false, perDomain)
+                    << UserDlg::userSetPublicFoldersRightsQuery(address, false, !perDomain);
+    DBCtrl *ctrl = db() ? db()->ctrl() : nullptr;
+    bool ok = true;
+    if (ctrl) {
+        // An empty list takes back what the id held before.
+        if (!rights.isEmpty() || !ctrl->statements(RightsCtrlId).isEmpty())
+            ok = ctrl->add(RightsCtrlId, rights) && ok;
+        if (!revocations.isEmpty() || !ctrl->statements(RevokeCtrlId).isEmpty())
+            ok = ctrl->add(RevokeCtrlId, revocations) && ok;
+    }
     if (!m_trans->diff(0))
+        ok = false;
+    if (!ok)
         changeRefused();
 }
 
 bool UserWnd::applyChanges()
 {
     const bool ok = synApply(m_trans, true);
-    if (ok) {
-        m_newRows.clear();
-        m_toPublish.clear();
-        clearUsersAddedInAllDomains();
+    if (!ok) {
+        // What went through is not sent again: the lists behind the
+        // statements lose their settled entries, and new users whose
+        // insert ran are on the server now.
+        forgetSettledChanges();
+        selectionChanged();
+        return false;
     }
+    clearUsersAddedInAllDomains();
+    if (!m_newRows.isEmpty())
+        reloadStats();
+    m_newRows.clear();
+    m_toPublish.clear();
+    m_removedRightsUsers.clear();
+    m_publicRights.clear();
     selectionChanged();
-    return ok;
+    return true;
+}
+
+void UserWnd::forgetSettledChanges()
+{
+    DBCtrl *ctrl = db() ? db()->ctrl() : nullptr;
+    if (!ctrl)
+        return;
+    int settled = ctrl->settledCount(RightsCtrlId);
+    for (auto it = m_publicRights.begin(); settled > 0 && it != m_publicRights.end(); --settled)
+        it = m_publicRights.erase(it);
+    // Two statements for each removed user.
+    const int revoked = std::min<qsizetype>(ctrl->settledCount(RevokeCtrlId) / 2, m_removedRightsUsers.size());
+    m_removedRightsUsers.erase(m_removedRightsUsers.begin(), m_removedRightsUsers.begin() + revoked);
+    for (auto it = m_newRows.begin(); it != m_newRows.end();) {
+        DBRow *row = *it;
+        UGTables *rec = m_domains.value(row->text(QStringLiteral("Domain")));
+        if (rec && rec->users->findOrigIndex(row->id()) >= 0) {
+            --rec->added;
+            it = m_newRows.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void UserWnd::resetChanges()
 {
     synReset(m_trans);
+    if (DBCtrl *ctrl = db() ? db()->ctrl() : nullptr) {
+        ctrl->add(RightsCtrlId, {});
+        ctrl->add(RevokeCtrlId, {});
+    }
     m_newRows.clear();
     m_toPublish.clear();
     m_publicRights.clear();

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <climits>
+
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,10 @@ class UserWnd : public DomainFormList<TUserWnd>
 public:
     // Ids of the entries the window adds to the list's popup.
     enum PopupId { PopupRecover = 51, PopupStats = 52, PopupImport = 53, PopupPublish = 54 };
+    // The change-controller ids of the statements that are no table
+    // difference; above every table position, so that they follow the row
+    // changes.
+    enum CtrlId { FolderCtrlId = INT_MAX - 2, RightsCtrlId = INT_MAX - 1, RevokeCtrlId = INT_MAX };
 
     // One loaded domain: its tables and the count of users added minus
     // those removed since the last Apply or Reset. The User and Group
@@ -111,6 +117,8 @@ public slots:
 private:
     // The selected user rows in list order that exist on the server.
     std::vector<DBRow *> selectedSavedRows(bool withStats) const;
+    // After a failed Apply: drops from the pending lists what went through.
+    void forgetSettledChanges();
     void showRecover(bool on);
 
     DBTable *m_tabLdap = nullptr;

@@ -31,7 +31,7 @@ class UsersConsole : public SectionConsole
 {
 public:
     UsersConsole()
-        : SectionConsole({"User", "Group", "Domain", "MailStoreFolder", "MailStoreLogin"},
+        : SectionConsole({"User", "Group", "Domain", "MailStoreFolder", "MailStoreLogin", "FolderAcl"},
                          QStringLiteral("\\b(Domain|Ldap|get_auth_types|Template|Info|BackendServer|Misc|Smtp|"
                                         "User|Group|ShowUserStats|RestoreMsgs|FolderGetAcl|FolderSetAcl)\\b"))
     {

@@ -8,6 +8,7 @@
 #include "DBConn.h"
 #include "DBCtrl.h"
 #include "DBTable.h"
+#include "PublicFolderAcl.h"
 #include "UsersConsole.h"
 #include "UtDebugFile.h"
 #include "UtDebugHTMLFile.h"
@@ -23,6 +24,7 @@
 #include <QFocusEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <functional>
@@ -673,6 +675,104 @@ private slots:
         QCOMPARE(wnd->publicRights(), (QMap<QString, bool>{{"admin@example.com", false}}));
         // Kept, not sent, until the rights are applied with the window.
         QVERIFY(s.sent().filter("FolderSetAcl").isEmpty());
+    }
+
+    // Apply sends the pending rights after the row changes, in address
+    // order; the stand-in then holds them and the list of pending rights
+    // is empty.
+    void publicFolderRightsAreApplied()
+    {
+        UserWnd *wnd = edit({"ann"}, [](UserDlg *d) {
+            typeInto(d->m_edFullName, "Ann M.");
+            d->m_chkPublicFoldersRights->click();
+            d->m_btnOK->click();
+        });
+        QVERIFY(wnd);
+        s.userDialog = [](UserDlg *d) {
+            d->m_chkPublicFoldersRights->click();
+            d->m_btnOK->click();
+        };
+        UsersConsole::select(wnd, {"admin"});
+        wnd->m_btnEdit->click();
+        QVERIFY(s.sent().filter("FolderSetAcl").isEmpty());
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        const QStringList sent = s.sent().filter(QRegularExpression("^(update|select FolderSetAcl)"));
+        QCOMPARE(sent, (QStringList{"update User set Fullname='Ann M.' where Name='ann' and Domain='example.com' "
+                                    "controls ProviderID=0",
+                                    "select FolderSetAcl(\"#public\", \"admin@example.com\", \"\", \"0\")",
+                                    "select FolderSetAcl(\"#public\", \"ann@example.com\", \"lrswicda\", \"0\")"}));
+        QVERIFY(wnd->publicRights().isEmpty());
+        PublicFolderAcl *acl = PublicFolderAcl::of(utDB());
+        QVERIFY(acl->hasAdminRight("ann@example.com", false, true));
+        QVERIFY(!acl->hasAdminRight("admin@example.com", false, true));
+        // The per-domain folder is left alone.
+        QVERIFY(acl->hasAdminRight("admin@example.com", true, true));
+        // Nothing more to send.
+        s.apply();
+        QCOMPARE(s.sent().filter(QRegularExpression(QStringLiteral("FolderSetAcl\\("))).size(), 2);
+        // Opened again, the dialog shows the right from the server.
+        s.userDialog = [](UserDlg *d) {
+            QVERIFY(d->m_chkPublicFoldersRights->isChecked());
+            QCOMPARE(d->publicFoldersRights(), UserDlg::NoChange);
+            d->m_btnCancel->click();
+        };
+        UsersConsole::select(wnd, {"ann"});
+        wnd->m_btnEdit->click();
+    }
+
+    void resetDropsPendingRights()
+    {
+        UserWnd *wnd = edit({"ann"}, [](UserDlg *d) {
+            d->m_chkPublicFoldersRights->click();
+            d->m_btnOK->click();
+        });
+        QVERIFY(wnd);
+        QVERIFY(!utDB()->ctrl()->statements(UserWnd::RightsCtrlId).isEmpty());
+        s.reset();
+        QVERIFY(wnd->publicRights().isEmpty());
+        QVERIFY(utDB()->ctrl()->isEmpty());
+        s.apply();
+        QVERIFY(s.sent().filter(QRegularExpression(QStringLiteral("FolderSetAcl\\("))).isEmpty());
+        QVERIFY(!PublicFolderAcl::of(utDB())->hasAdminRight("ann@example.com", false, true));
+    }
+
+    // A refused right stops the Apply: what went through is not sent
+    // again, the refused one is, once, with the next Apply.
+    void refusedRightIsSentAgainAlone()
+    {
+        UserWnd *wnd = edit({"ann"}, [](UserDlg *d) {
+            d->m_chkPublicFoldersRights->click();
+            d->m_btnOK->click();
+        });
+        QVERIFY(wnd);
+        s.userDialog = [](UserDlg *d) {
+            d->m_chkPublicFoldersRights->click();
+            d->m_btnOK->click();
+        };
+        UsersConsole::select(wnd, {"admin"});
+        wnd->m_btnEdit->click();
+        s.sim->failOn(QStringLiteral("FolderSetAcl\\(\"#public\", \"ann@"), 401, 0, 1);
+        s.apply();
+        QCOMPARE(s.boxes(), 1);
+        QCOMPARE(wnd->publicRights(), (QMap<QString, bool>{{"ann@example.com", true}}));
+        QCOMPARE(utDB()->ctrl()->statements(),
+                 QStringList{"select FolderSetAcl(\"#public\", \"ann@example.com\", \"lrswicda\", \"0\")"});
+        // Another edit before the next Apply files the statements anew.
+        s.userDialog = [](UserDlg *d) {
+            typeInto(d->m_edDescription, "after the refusal");
+            d->m_btnOK->click();
+        };
+        UsersConsole::select(wnd, {"old.account"});
+        wnd->m_btnEdit->click();
+        QCOMPARE(utDB()->ctrl()->statements().size(), 2);
+        s.apply();
+        QCOMPARE(s.boxes(), 1);
+        QCOMPARE(s.sent().filter("FolderSetAcl(\"#public\", \"admin@").size(), 1);
+        QCOMPARE(s.sent().filter("FolderSetAcl(\"#public\", \"ann@").size(), 2);
+        QVERIFY(wnd->publicRights().isEmpty());
+        QVERIFY(PublicFolderAcl::of(utDB())->hasAdminRight("ann@example.com", false, true));
+        QVERIFY(!PublicFolderAcl::of(utDB())->hasAdminRight("admin@example.com", false, true));
     }
 
     // ---- Several users ----
