@@ -11,6 +11,7 @@
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticDlg.h"
+#include "UserWiz.h"
 #include "VListView.h"
 #include "VListViewItem.h"
 #include "Template.h"
@@ -287,15 +288,38 @@ DBRow *UserWnd::rowStats(const DBRow *row) const
     return rec->statsIndex.find(rec->stats, row->text(1), row->text(0));
 }
 
-int UserWnd::usersDatabaseCount(const QString &domain)
+int UserWnd::usersDatabaseCount(const QString &domain, bool showError)
 {
     QString statement = QStringLiteral("select count() from User");
     if (!domain.isEmpty())
         statement += QLatin1String(" where ") + QString::fromUtf8(domainCondition(domain));
     DBTable count(db(), statement);
-    if (!synSelect(&count, false) || count.rows().empty())
+    if (!synSelect(&count, showError) || count.rows().empty())
         return -1;
     return count.rows().front()->text(0).toInt();
+}
+
+int UserWnd::checkUsersCountBeforeAdd()
+{
+    const int max = domainMaximumUserCount();
+    // Without a limit nothing is counted.
+    if (max == 0)
+        return INT_MAX;
+    const QString domain = currentDomain();
+    const int onServer = usersDatabaseCount(domain, true);
+    // A count that failed refuses the add: its error has been shown.
+    if (onServer < 0)
+        return 0;
+    const UGTables *rec = m_domains.value(domain);
+    const int count = onServer + (rec ? rec->added : 0);
+    if (count >= max) {
+        warningMessage(tr("<nobr>You cannot add another user.<br>Maximum count of local users for this domain "
+                          "is %1<br>(the domain already contains %2 users).</nobr>")
+                           .arg(max)
+                           .arg(count));
+        return 0;
+    }
+    return max - count;
 }
 
 bool UserWnd::publicFoldersPerDomain() const
@@ -502,6 +526,18 @@ void UserWnd::resetChanges()
     clearUsersAddedInAllDomains();
 }
 
+bool UserWnd::preAdd(DBRow *row)
+{
+    if (!DomainFormList<TUserWnd>::preAdd(row))
+        return false;
+    if (!(flags() & FlagActivate) && checkUsersCountBeforeAdd() == 0)
+        return false;
+    row->set(QStringLiteral("Domain"), currentDomain());
+    row->set("Account_enabled", qint64(1));
+    UserWiz::setDefaultValues(row);
+    return true;
+}
+
 bool UserWnd::showEditDlg(DBRow *row, bool isNew)
 {
     UGTables *rec = current();
@@ -583,6 +619,8 @@ void UserWnd::slotRecover()
 
 void UserWnd::slotImport()
 {
+    if (checkUsersCountBeforeAdd() == 0)
+        return;
     TUserWnd::slotImport();
 }
 

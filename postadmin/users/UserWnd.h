@@ -69,6 +69,10 @@ public:
     void setCols(bool *sorting) override;
     VBaseListItem *createItem(DBRow *row) override;
     DBTable *table() const override;
+    // The base's directory-service choice, then, unless that activates a
+    // directory account, the domain's user limit; fills the new row's
+    // domain and defaults.
+    bool preAdd(DBRow *row) override;
     bool showEditDlg(DBRow *row, bool isNew) override;
     bool showMultiEditDlg(const std::vector<DBRow *> &rows) override;
     void selectionChanged() override;
@@ -77,8 +81,11 @@ public:
     bool domainLoaded(const QString &domain) override;
 
     // The count of users on the server (of the domain when given); -1 when
-    // the request fails or returns no row.
-    int usersDatabaseCount(const QString &domain);
+    // the request fails or returns no row (the error shown when asked).
+    int usersDatabaseCount(const QString &domain, bool showError = false);
+    // How many users the combo's domain may still take: INT_MAX without a
+    // limit, 0 after the limit warning (or the error of a failed count).
+    int checkUsersCountBeforeAdd();
     static QString getAddress(const DBRow *row);
     QString getDefaultAddressBook() const;
     // The server keeps public folders per domain (the first Misc row).
