@@ -8,6 +8,9 @@
 #include "DBTransTab.h"
 #include "DBUtil.h"
 #include "UserDlg.h"
+#include "UserFolderDlg.h"
+#include "UtDialogs.h"
+#include "UtKontainer.h"
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticDlg.h"
@@ -445,6 +448,12 @@ void UserWnd::setChanges()
     // Filed after every table position, in this order: the pending rights
     // of edited users, then the revocations for removed users.
     const bool perDomain = publicFoldersPerDomain();
+    QStringList folders;
+    for (const UserFolderAction &action : m_folderActions) {
+        const QString query = getFolderQuery(action);
+        if (!query.isEmpty())
+            folders << query;
+    }
     QStringList rights;
     for (auto it = m_publicRights.cbegin(); it != m_publicRights.cend(); ++it)
         rights << UserDlg::userSetPublicFoldersRightsQuery(it.key(), it.value(), perDomain);
@@ -456,6 +465,8 @@ void UserWnd::setChanges()
     bool ok = true;
     if (ctrl) {
         // An empty list takes back what the id held before.
+        if (!folders.isEmpty() || !ctrl->statements(FolderCtrlId).isEmpty())
+            ok = ctrl->add(FolderCtrlId, folders) && ok;
         if (!rights.isEmpty() || !ctrl->statements(RightsCtrlId).isEmpty())
             ok = ctrl->add(RightsCtrlId, rights) && ok;
         if (!revocations.isEmpty() || !ctrl->statements(RevokeCtrlId).isEmpty())
@@ -485,6 +496,7 @@ bool UserWnd::applyChanges()
     m_toPublish.clear();
     m_removedRightsUsers.clear();
     m_publicRights.clear();
+    m_folderActions.clear();
     selectionChanged();
     return true;
 }
@@ -494,6 +506,16 @@ void UserWnd::forgetSettledChanges()
     DBCtrl *ctrl = db() ? db()->ctrl() : nullptr;
     if (!ctrl)
         return;
+    // Decisions without a statement stay: they send nothing.
+    int settledFolders = ctrl->settledCount(FolderCtrlId);
+    for (auto it = m_folderActions.begin(); settledFolders > 0 && it != m_folderActions.end();) {
+        if (getFolderQuery(*it).isEmpty()) {
+            ++it;
+            continue;
+        }
+        it = m_folderActions.erase(it);
+        --settledFolders;
+    }
     int settled = ctrl->settledCount(RightsCtrlId);
     for (auto it = m_publicRights.begin(); settled > 0 && it != m_publicRights.end(); --settled)
         it = m_publicRights.erase(it);
@@ -516,6 +538,7 @@ void UserWnd::resetChanges()
 {
     synReset(m_trans);
     if (DBCtrl *ctrl = db() ? db()->ctrl() : nullptr) {
+        ctrl->add(FolderCtrlId, {});
         ctrl->add(RightsCtrlId, {});
         ctrl->add(RevokeCtrlId, {});
     }
@@ -523,6 +546,7 @@ void UserWnd::resetChanges()
     m_toPublish.clear();
     m_publicRights.clear();
     m_removedRightsUsers.clear();
+    m_folderActions.clear();
     clearUsersAddedInAllDomains();
 }
 
@@ -568,6 +592,121 @@ bool UserWnd::showMultiEditDlg(const std::vector<DBRow *> &rows)
                 domainMaximumMessageSize(), publicFoldersPerDomain());
     dlg.initDialog(true);
     return dlg.exec() == QDialog::Accepted;
+}
+
+// ---- Removing users ----
+
+bool UserWnd::preRemove()
+{
+    m_folderActionForAll = -1;
+    setFlag(FlagRemoving, true);
+    // Neither a user of this command nor one awaiting removal receives a
+    // folder.
+    m_removing.clear();
+    for (const UserFolderAction &action : m_folderActions)
+        m_removing << action.address.toLower();
+    const std::vector<VBaseListItem *> items = selectedItems(false, true);
+    m_removeSeveral = items.size() > 1;
+    for (VBaseListItem *item : items)
+        if (const DBRow *row = item->getRow())
+            m_removing << getAddress(row).toLower();
+    return true;
+}
+
+bool UserWnd::preRemoveItem(VBaseListItem *item)
+{
+    DBRow *row = item ? item->getRow() : nullptr;
+    if (!row || isUserJustLogined(row))
+        return false;
+    if (isPublicFolderAdministrator(row)
+        && UtDialogs::question(parentOfDialog(), caption(),
+                               tr("User '%1' is a public folder administrator. Do you really want to remove "
+                                  "him/her?")
+                                   .arg(UtDialogs::escape(row->text(QStringLiteral("Name")))),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               != QMessageBox::Yes)
+        return false;
+    const bool isNew = m_newRows.contains(row);
+    if (isNew) {
+        m_newRows.remove(row);
+    } else {
+        if (!showFolderDialog(item, m_removeSeveral))
+            return false;
+    }
+    m_toPublish.remove(row);
+    const QString address = getAddress(row);
+    m_publicRights.remove(address);
+    const bool perDomain = publicFoldersPerDomain();
+    const bool reload = (flags() & FlagRemoving) != 0;
+    setFlag(FlagRemoving, false);
+    if (!isNew && UserDlgTempEx<TUserDlg>::hasUserRightsToPublicFolders(address, perDomain, reload))
+        m_removedRightsUsers << address;
+    if (UGTables *rec = current())
+        --rec->added;
+    return true;
+}
+
+bool UserWnd::isUserJustLogined(const DBRow *row)
+{
+    const QString address = getAddress(row);
+    QString admin = kont()->loadString(QLatin1String(utKontUser), QString(), QString());
+    if (!admin.contains(u'@')) {
+        const auto &domains = m_tabDomain->rows();
+        if (domains.empty())
+            return true;
+        admin += u'@' + domains.front()->text(QStringLiteral("Domain"));
+    }
+    const bool same = admin.toLower() == address.toLower();
+    if (same)
+        warningMessage(tr("User '%1' is currently logged in. Such user cannot be removed.")
+                           .arg(UtDialogs::escape(address)));
+    return same;
+}
+
+bool UserWnd::showFolderDialog(VBaseListItem *item, bool several)
+{
+    const DBRow *row = item->getRow();
+    UserFolderAction record;
+    record.address = getAddress(row);
+    record.name = row->text(QStringLiteral("Name"));
+    record.fullName = row->text(QStringLiteral("Fullname"));
+    if (const DBRow *stats = rowStats(row))
+        record.size = stats->text(QStringLiteral("QuotaStorage")).toLongLong();
+    if (m_folderActionForAll == -2)
+        return false;
+    if (m_folderActionForAll == -1) {
+        UserFolderDlg dlg(this, &record, several);
+        dlg.setRemoving(m_removing);
+        dlg.initDialog(true);
+        if (dlg.exec() != QDialog::Accepted) {
+            if (dlg.cancelForAll())
+                m_folderActionForAll = -2;
+            return false;
+        }
+        if (dlg.applyForAll())
+            m_folderActionForAll = qsizetype(m_folderActions.size());
+    } else if (m_folderActionForAll < qsizetype(m_folderActions.size())) {
+        const UserFolderAction &all = m_folderActions[size_t(m_folderActionForAll)];
+        record.action = all.action;
+        if (record.action == UserFolderAction::Move)
+            UserFolderDlg::fillFolderName(&record);
+        record.targetUser = all.targetUser;
+    }
+    m_folderActions.push_back(record);
+    return true;
+}
+
+QString UserWnd::getFolderQuery(const UserFolderAction &action)
+{
+    switch (action.action) {
+    case UserFolderAction::Delete:
+        return QStringLiteral("select ") + dbFunctionCall(QStringLiteral("DeleteUserFld"), QStringList{action.address});
+    case UserFolderAction::Move:
+        return QStringLiteral("select ")
+            + dbFunctionCall(QStringLiteral("MoveUserToFld"),
+                             QStringList{action.targetUser, action.address, action.folderName}, QStringLiteral(","));
+    default: return QString();
+    }
 }
 
 UserDlg::PublicFoldersRights UserWnd::publicFolderRightsState(const QString &address) const

@@ -5,6 +5,7 @@
 #include "TUserDlg.h"
 #include "TUserWnd.h"
 #include "UserDlgTempEx.h"
+#include "UserFolderAction.h"
 #include "UserStatsIndex.h"
 
 #include <QMap>
@@ -74,6 +75,20 @@ public:
     // domain and defaults.
     bool preAdd(DBRow *row) override;
     bool showEditDlg(DBRow *row, bool isNew) override;
+    // The removal of users: no "for all" choice yet; then per user the
+    // checks, the folder question and the pending lists (Part 15.102).
+    bool preRemove() override;
+    bool preRemoveItem(VBaseListItem *item) override;
+    // The row is the administration login's own account (warned); true also
+    // without a known primary domain for a login without "@" (silently).
+    bool isUserJustLogined(const DBRow *row);
+    // Asks what becomes of the folder of a user on the server; false keeps
+    // the user.
+    bool showFolderDialog(VBaseListItem *item, bool several);
+    // The statement of a folder decision, empty for none.
+    static QString getFolderQuery(const UserFolderAction &action);
+    const std::vector<UserFolderAction> &folderActions() const { return m_folderActions; }
+    const QStringList &removedRightsUsers() const { return m_removedRightsUsers; }
     bool showMultiEditDlg(const std::vector<DBRow *> &rows) override;
     void selectionChanged() override;
     void loadDataDomain(const QString &domain, bool dropQueued) override;
@@ -145,4 +160,11 @@ private:
     QSet<DBRow *> m_newRows;
     QStringList m_removedRightsUsers;
     QMap<QString, bool> m_publicRights;
+    std::vector<UserFolderAction> m_folderActions;
+    // -1 ask, -2 "Cancel for All" chosen, else the entry chosen for all.
+    qsizetype m_folderActionForAll = -1;
+    // The addresses (lower case) removed in this command or pending
+    // removal: never the receiver of a folder.
+    QStringList m_removing;
+    bool m_removeSeveral = false;
 };

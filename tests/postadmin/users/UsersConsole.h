@@ -8,7 +8,9 @@
 #include "MailWindow.h"
 #include "DBTable.h"
 #include "SectionConsole.h"
+#include "FindUserDlg.h"
 #include "SelectGroupDlg.h"
+#include "UserFolderDlg.h"
 #include "UserDlg.h"
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
@@ -33,7 +35,7 @@ public:
     UsersConsole()
         : SectionConsole({"User", "Group", "Domain", "MailStoreFolder", "MailStoreLogin", "FolderAcl"},
                          QStringLiteral("\\b(Domain|Ldap|get_auth_types|Template|Info|BackendServer|Misc|Smtp|"
-                                        "User|Group|ShowUserStats|RestoreMsgs|FolderGetAcl|FolderSetAcl)\\b"))
+                                        "User|Group|ShowUserStats|RestoreMsgs|FolderGetAcl|FolderSetAcl|DeleteUserFld|MoveUserToFld)\\b"))
     {
     }
 
@@ -42,10 +44,16 @@ public:
     std::function<void(UserRestoreMsgsResultDlg *)> restoreDialog;
     std::function<void(UserDlg *)> userDialog;
     std::function<void(SelectGroupDlg *)> groupPicker;
+    // The folder question of each removed user, in order; one left out is
+    // cancelled.
+    QList<std::function<void(UserFolderDlg *)>> folderDialogs;
+    std::function<void(FindUserDlg *)> userPicker;
     int statisticDialogs = 0;
     int restoreDialogs = 0;
     int userDialogs = 0;
     int groupPickers = 0;
+    int folderDialogCount = 0;
+    int userPickers = 0;
     // The file a save dialog answers ("" cancels).
     QString saveFile;
 
@@ -169,7 +177,12 @@ protected:
         restoreDialog = nullptr;
         userDialog = nullptr;
         groupPicker = nullptr;
-        statisticDialogs = restoreDialogs = userDialogs = groupPickers = 0;
+        folderDialogs.clear();
+        userPicker = nullptr;
+        statisticDialogs = restoreDialogs = userDialogs = groupPickers = folderDialogCount = userPickers = 0;
+        // The folder question's memory of the program run starts afresh.
+        UserFolderDlg::lastCheck = UserFolderAction::Leave;
+        UserFolderDlg::lastUser.clear();
     }
 
     void answerModal(QDialog *dialog) override
@@ -186,6 +199,14 @@ protected:
             ++userDialogs;
             if (userDialog)
                 userDialog(d);
+        } else if (auto *d = qobject_cast<UserFolderDlg *>(dialog)) {
+            ++folderDialogCount;
+            if (!folderDialogs.isEmpty())
+                folderDialogs.takeFirst()(d);
+        } else if (auto *d = dynamic_cast<FindUserDlg *>(dialog)) {
+            ++userPickers;
+            if (userPicker)
+                userPicker(d);
         } else if (auto *d = dynamic_cast<SelectGroupDlg *>(dialog)) {
             ++groupPickers;
             if (groupPicker)

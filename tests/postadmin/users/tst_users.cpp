@@ -382,6 +382,8 @@ public:
             return nullptr;
         UsersConsole::select(wnd, {"hkoch"});
         s.sim->clearStatements();
+        // The folder stays in the store.
+        s.folderDialogs = {[](UserFolderDlg *d) { d->m_btnOK->click(); }};
         wnd->m_btnRemove->click();
         return UsersConsole::names(wnd).contains("hkoch") ? nullptr : wnd;
     }
