@@ -8,6 +8,7 @@
 #include "DBTransTab.h"
 #include "DBUtil.h"
 #include "UserDlg.h"
+#include "UserExportDlg.h"
 #include "UserFolderDlg.h"
 #include "UtDialogs.h"
 #include "UtKontainer.h"
@@ -20,6 +21,7 @@
 #include "Template.h"
 #include "VpbRegCols.h"
 #include "VpbUserTable.h"
+#include "VpbUtMessage.h"
 #include "tinydb_defs.h"
 #include "VpbHelperCols.h"
 
@@ -765,5 +767,20 @@ void UserWnd::slotImport()
 
 void UserWnd::slotExport()
 {
-    TUserWnd::slotExport();
+    if (!current())
+        return;
+    // Publishing reads the users from the server: what is pending goes
+    // there first, or nothing is published.
+    DBCtrl *ctrl = db() ? db()->ctrl() : nullptr;
+    const bool pending = m_trans->isChanged() || !m_folderActions.empty() || !m_publicRights.isEmpty()
+        || !m_removedRightsUsers.isEmpty() || (ctrl && !ctrl->isEmpty());
+    if (pending && !vpbUtSavePreviousChanges(this))
+        return;
+    QList<DBRow *> rows;
+    for (VBaseListItem *item : selectedItems(false, false))
+        if (DBRow *row = item->getRow())
+            rows << row;
+    UserExportDlg dlg(this, &rows, currentDomain(), false);
+    dlg.initDialog(true);
+    dlg.exec();
 }

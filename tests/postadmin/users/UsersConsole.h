@@ -12,6 +12,7 @@
 #include "SelectGroupDlg.h"
 #include "UserFolderDlg.h"
 #include "UserDlg.h"
+#include "UserExportDlg.h"
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticItem.h"
@@ -53,6 +54,8 @@ public:
     int userDialogs = 0;
     int groupPickers = 0;
     int folderDialogCount = 0;
+    // The class of every modal dialog opened, in order.
+    QStringList modalClasses;
     int userPickers = 0;
     // The file a save dialog answers ("" cancels).
     QString saveFile;
@@ -179,6 +182,7 @@ protected:
         groupPicker = nullptr;
         folderDialogs.clear();
         userPicker = nullptr;
+        modalClasses.clear();
         statisticDialogs = restoreDialogs = userDialogs = groupPickers = folderDialogCount = userPickers = 0;
         // The folder question's memory of the program run starts afresh.
         UserFolderDlg::lastCheck = UserFolderAction::Leave;
@@ -187,6 +191,9 @@ protected:
 
     void answerModal(QDialog *dialog) override
     {
+        // The publishing dialog has no meta object of its own.
+        modalClasses << (dynamic_cast<UserExportDlg *>(dialog) ? QStringLiteral("UserExportDlg")
+                                                               : QString::fromLatin1(dialog->metaObject()->className()));
         if (auto *d = qobject_cast<UserStatisticDlg *>(dialog)) {
             ++statisticDialogs;
             if (statisticDialog)

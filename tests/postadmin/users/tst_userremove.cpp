@@ -357,6 +357,46 @@ private slots:
         QVERIFY(s.ctrl()->isEmpty());
     }
 
+    // The connection goes before the second folder statement runs: the
+    // undo commands take over the rest, the window forgets them, a further
+    // edit files no folder statement again, and after the reconnection
+    // every statement has run once.
+    void lostConnectionAtAFolderStatement()
+    {
+        UserWnd *wnd = removeUsers({"ann", "hkoch", "john"},
+                                   {choose(&UserFolderDlg::m_rbDelete, &UserFolderDlg::m_btnOKAll)});
+        QVERIFY(wnd);
+        const QStringList batch = s.ctrl()->statements();
+        QCOMPARE(batch.size(), 6);
+        QCOMPARE(batch.at(4), QStringLiteral("select DeleteUserFld(\"hkoch@example.com\")"));
+        s.sim->dropBeforeExecuting(QRegularExpression::escape(batch.at(4)), 1);
+        s.apply();
+        QVERIFY(s.ctrl()->isEmpty());
+        QCOMPARE(s.ctrl()->undoCommands(), batch.mid(4));
+        QVERIFY(wnd->folderActions().empty());
+
+        // A further removal (no server needed): the folders already dealt
+        // with are not filed again.
+        UsersConsole::select(wnd, {"old.account"});
+        s.folderDialogs = {choose(&UserFolderDlg::m_rbNothing, &UserFolderDlg::m_btnOK)};
+        wnd->m_btnRemove->click();
+        const QStringList later = s.ctrl()->statements();
+        QCOMPARE(later, QStringList{deleteUser("old.account")});
+
+        DBConn *conn = s.console->connection();
+        QVERIFY(conn->reconnectHost());
+        QVERIFY(waitUntil([conn] { return conn->isConnected(); }));
+        QVERIFY(s.ctrl()->synApply(true)); // the held-back statements, as after a reconnection
+        QVERIFY(s.ctrl()->undoCommands().isEmpty());
+        s.apply();
+        QVERIFY(s.ctrl()->isEmpty());
+        const QStringList all = s.sent();
+        for (const QString &text : batch + later)
+            QVERIFY2(all.count(text) == (text == batch.at(4) ? 2 : 1), qPrintable(text));
+        QVERIFY(s.folders("john@example.com").isEmpty());
+        QVERIFY(!userNames().contains("hkoch"));
+    }
+
     // Name and full name are text in the question; every argument of the
     // folder statement is escaped.
     void namesAreText()
@@ -375,6 +415,26 @@ private slots:
         s.apply();
         QCOMPARE(s.boxes(), 0);
         QVERIFY(!userNames().contains("o'ne"));
+    }
+
+    // Publish with a pending removal asks to apply it first; No opens
+    // nothing. Without pending changes the publishing dialog opens.
+    void publishAsksToApplyFirst()
+    {
+        UserWnd *wnd = removeUsers({"ann"}, {choose(&UserFolderDlg::m_rbNothing, &UserFolderDlg::m_btnOK)});
+        QVERIFY(wnd);
+        s.boxAnswers = {QMessageBox::No};
+        UsersConsole::select(wnd, {"john"});
+        s.modalClasses.clear();
+        wnd->slotExport();
+        QCOMPARE(s.boxTexts(), QStringList{"<nobr>All previous changes must be applied before you can continue.<br>"
+                                           "Do you want to apply changes?</nobr>"});
+        QCOMPARE(s.modalClasses, QStringList());
+        QVERIFY(!s.ctrl()->isEmpty());
+        s.apply();
+        wnd->slotExport();
+        QCOMPARE(s.boxes(), 1);
+        QCOMPARE(s.modalClasses, QStringList{"UserExportDlg"});
     }
 
     // The server refuses to move folders to an unknown user.
