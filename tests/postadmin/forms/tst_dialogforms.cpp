@@ -64,6 +64,7 @@
 #include "TSslCertificatesWnd.h"
 #include "TUserDirServiceDlg.h"
 #include "TUserDlg.h"
+#include "TUserFolderDlg.h"
 #include "TUserExportDlg.h"
 #include "TUserImportDlg.h"
 #include "TUserImportLoginDlg.h"
@@ -166,6 +167,7 @@ const FormCheck::FormList forms = {
     {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
     {"TUserDirServiceDlg", &FormCheck::build<TUserDirServiceDlg>},
     {"TUserDlg", &FormCheck::build<TUserDlg>},
+    {"TUserFolderDlg", &FormCheck::build<TUserFolderDlg>},
     {"TUserExportDlg", &FormCheck::build<TUserExportDlg>},
     {"TUserImportDlg", &FormCheck::build<TUserImportDlg>},
     {"TUserImportLoginDlg", &FormCheck::build<TUserImportLoginDlg>},
