@@ -447,6 +447,8 @@ std::vector<DBRow *> UserWnd::selectedSavedRows(bool withStats) const
 
 void UserWnd::setChanges()
 {
+    // A remove command ends with this call.
+    m_removeCommand = false;
     // Filed after every table position, in this order: the pending rights
     // of edited users, then the revocations for removed users.
     const bool perDomain = publicFoldersPerDomain();
@@ -601,6 +603,9 @@ bool UserWnd::showMultiEditDlg(const std::vector<DBRow *> &rows)
 bool UserWnd::preRemove()
 {
     m_folderActionForAll = -1;
+    // The login's address is read once per command.
+    m_loginAddress = loginAddress();
+    m_removeCommand = true;
     setFlag(FlagRemoving, true);
     // Neither a user of this command nor one awaiting removal receives a
     // folder.
@@ -648,17 +653,26 @@ bool UserWnd::preRemoveItem(VBaseListItem *item)
     return true;
 }
 
-bool UserWnd::isUserJustLogined(const DBRow *row)
+QString UserWnd::loginAddress() const
 {
-    const QString address = getAddress(row);
     QString admin = kont()->loadString(QLatin1String(utKontUser), QString(), QString());
     if (!admin.contains(u'@')) {
         const auto &domains = m_tabDomain->rows();
+        // Without a known primary domain nobody can be told apart.
         if (domains.empty())
-            return true;
+            return QString();
         admin += u'@' + domains.front()->text(QStringLiteral("Domain"));
     }
-    const bool same = admin.toLower() == address.toLower();
+    return admin.toLower();
+}
+
+bool UserWnd::isUserJustLogined(const DBRow *row)
+{
+    const QString admin = m_removeCommand ? m_loginAddress : loginAddress();
+    if (admin.isEmpty())
+        return true;
+    const QString address = getAddress(row);
+    const bool same = admin == address.toLower();
     if (same)
         warningMessage(tr("User '%1' is currently logged in. Such user cannot be removed.")
                            .arg(UtDialogs::escape(address)));

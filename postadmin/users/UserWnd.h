@@ -139,6 +139,9 @@ public slots:
 private:
     // The selected user rows in list order that exist on the server.
     std::vector<DBRow *> selectedSavedRows(bool withStats) const;
+    // The administration login as an address in lower case: a name without
+    // "@" completed with the primary domain; empty without one.
+    QString loginAddress() const;
     // After a failed Apply: drops from the pending lists what went through.
     void forgetSettledChanges();
     void showRecover(bool on);
@@ -167,4 +170,8 @@ private:
     // removal: never the receiver of a folder.
     QStringList m_removing;
     bool m_removeSeveral = false;
+    // Within a remove command: the login's address (lower case; empty
+    // without a known primary domain), read once by preRemove.
+    bool m_removeCommand = false;
+    QString m_loginAddress;
 };
