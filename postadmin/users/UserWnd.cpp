@@ -7,15 +7,18 @@
 #include "DBTable.h"
 #include "DBTransTab.h"
 #include "DBUtil.h"
+#include "TUserImportDlg.h"
+#include "UserActivateDlgTemp.h"
 #include "UserDlg.h"
 #include "UserExportDlg.h"
 #include "UserFolderDlg.h"
-#include "UtDialogs.h"
-#include "UtKontainer.h"
+#include "UserImportLoginDlg.h"
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticDlg.h"
 #include "UserWiz.h"
+#include "UtDialogs.h"
+#include "UtKontainer.h"
 #include "VListView.h"
 #include "VListViewItem.h"
 #include "Template.h"
@@ -569,8 +572,16 @@ bool UserWnd::preAdd(DBRow *row)
 bool UserWnd::showEditDlg(DBRow *row, bool isNew)
 {
     UGTables *rec = current();
-    if (!rec || !row || isNew)
+    if (!rec || !row)
         return false;
+    if (isNew) {
+        // Activation of a directory account: no rights change. The
+        // new-user wizard is not built yet: a local Add ends here.
+        if (!(flags() & FlagActivate) || !activateLdap(row))
+            return false;
+        m_publicRights.remove(getAddress(row));
+        return true;
+    }
     const QString address = getAddress(row);
     UserDlg dlg(this, row, rec->groups, m_tabAuthTypes, m_tabBackendServer, publicFolderRightsState(address),
                 getSmtpLimit(), domainMaximumMessageSize(), publicFoldersPerDomain(), rec->users);
@@ -774,9 +785,35 @@ void UserWnd::slotRecover()
 
 void UserWnd::slotImport()
 {
-    if (checkUsersCountBeforeAdd() == 0)
+    const int remaining = checkUsersCountBeforeAdd();
+    UGTables *rec = current();
+    if (remaining == 0 || !rec)
         return;
-    TUserWnd::slotImport();
+    UserImportLoginDlg login(this, m_tabInfo);
+    login.initDialog(true);
+    if (login.exec() != QDialog::Accepted)
+        return;
+    DBRow *row = rec->users->append();
+    std::vector<DBRow *> rows;
+    {
+        // The picker's limit: 0 for none.
+        UserActivateDlgTemp<TUserImportDlg> picker(this, rec->users, row, m_tabTemplate, currentDomain(),
+                                                   login.m_importTable, login.m_authType,
+                                                   remaining == INT_MAX ? 0 : remaining, false);
+        picker.initDialog(true);
+        if (picker.exec() == QDialog::Accepted) {
+            rows.push_back(row);
+            const std::vector<DBRow *> more = picker.rowList();
+            rows.insert(rows.end(), more.begin(), more.end());
+        }
+    }
+    if (rows.empty()) {
+        rec->users->remove(row);
+        return;
+    }
+    createItems(rows);
+    setChanges();
+    rec->added += int(rows.size());
 }
 
 void UserWnd::slotExport()

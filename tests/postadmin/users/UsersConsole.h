@@ -49,6 +49,9 @@ public:
     // cancelled.
     QList<std::function<void(UserFolderDlg *)>> folderDialogs;
     std::function<void(FindUserDlg *)> userPicker;
+    // Every other modal dialog (directory login and pickers, the choice
+    // between a local and a directory account).
+    std::function<void(QDialog *)> otherDialog;
     int statisticDialogs = 0;
     int restoreDialogs = 0;
     int userDialogs = 0;
@@ -182,6 +185,7 @@ protected:
         groupPicker = nullptr;
         folderDialogs.clear();
         userPicker = nullptr;
+        otherDialog = nullptr;
         modalClasses.clear();
         statisticDialogs = restoreDialogs = userDialogs = groupPickers = folderDialogCount = userPickers = 0;
         // The folder question's memory of the program run starts afresh.
@@ -218,6 +222,8 @@ protected:
             ++groupPickers;
             if (groupPicker)
                 groupPicker(d);
+        } else if (otherDialog) {
+            otherDialog(dialog);
         }
     }
 };
