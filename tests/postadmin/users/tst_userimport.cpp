@@ -154,7 +154,10 @@ private slots:
         const QStringList names = UsersConsole::names(wnd);
         QVERIFY2(names.contains("ahall") && names.contains("bking"), qPrintable(names.join(u',')));
         QCOMPARE(wnd->current()->added, added + 2);
+        QVERIFY(s.sent().filter("ShowUserStats").isEmpty());
         s.apply();
+        // The new users' statistics are read again.
+        QVERIFY(waitUntil([this] { return !s.sent().filter("ShowUserStats").isEmpty(); }));
         QCOMPARE(s.boxes(), 0);
         const QStringList inserts = s.changes().filter("insert User set ");
         QCOMPARE(inserts.size(), 2);
