@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "TUserDlg.h"
+#include "UserFormChecks.h"
 #include "VListView.h"
 #include "WarningLog.h"
 
@@ -67,21 +68,6 @@ using Trigger = std::function<void(RecordingUserDlg *)>;
 
 // The shown text of a widget of the table: a button's or label's text, a
 // group box's title, a line edit's text (placeholders included).
-QString userDlgFormText(QWidget *w)
-{
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->currentText();
-    return QString();
-}
-
 } // namespace
 
 } // namespace tst_userdlgform
@@ -218,7 +204,7 @@ private slots:
         QWidget *w = dlg.findChild<QWidget *>(name);
         QVERIFY(w);
         QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
-        QCOMPARE(userDlgFormText(w), text);
+        QCOMPARE(userforms::shownText(w), text);
     }
 
     void pagesCaptionAndSize()
@@ -285,20 +271,11 @@ private slots:
             "m_chkPublicFoldersRights", "m_edQuotaStorage", "m_cboStorage", "m_edQuotaMessage",
             "m_chkOwnDomainOnly", "m_rbNoChangeMaxSize", "m_rbMaxSizeDomain", "m_edMaxSizeDomain", "m_rbMaxSize",
             "m_edMaxSize", "m_cboMaxSize", "m_btnSetUnlimited", "m_chkFax", "m_btnOK", "m_btnCancel"};
+        // The tab widget, last in the form's order, takes no focus here
+        // (only the form for several users gives it the focus).
         TUserDlg dlg;
-        for (int i = 0; i + 1 < order.size(); ++i) {
-            QWidget *a = dlg.findChild<QWidget *>(order.at(i));
-            QWidget *b = dlg.findChild<QWidget *>(order.at(i + 1));
-            QVERIFY2(a && b, qPrintable(order.at(i)));
-            // The next widget of the chain that takes the focus. The tab
-            // widget, last in the form's order, takes none here (only the
-            // form for several users gives it the focus).
-            QWidget *next = a->nextInFocusChain();
-            while (next && next != b && next != &dlg && next->focusPolicy() == Qt::NoFocus)
-                next = next->nextInFocusChain();
-            QVERIFY2(next == b, qPrintable(order.at(i) + QStringLiteral(" -> ") + order.at(i + 1) + QStringLiteral(": ")
-                                           + (next ? next->objectName() : QString())));
-        }
+        const QString fault = userforms::tabOrderFault(&dlg, order);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void connections_data()

@@ -7,6 +7,7 @@
 
 #include "TUserFolderDlg.h"
 #include "UserFolderDlg.h"
+#include "UserFormChecks.h"
 #include "WarningLog.h"
 
 #include <QButtonGroup>
@@ -79,12 +80,7 @@ private slots:
         QWidget *w = dlg.findChild<QWidget *>(name);
         QVERIFY(w);
         QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
-        if (auto *b = qobject_cast<QAbstractButton *>(w))
-            QCOMPARE(b->text(), text);
-        else if (auto *l = qobject_cast<QLabel *>(w))
-            QCOMPARE(l->text(), text);
-        else if (auto *g = qobject_cast<QGroupBox *>(w))
-            QCOMPARE(g->title(), text);
+        QCOMPARE(userforms::shownText(w), text);
         if (qobject_cast<QRadioButton *>(w))
             QVERIFY(w->font().bold());
     }
@@ -108,15 +104,8 @@ private slots:
         const QStringList order{"m_rbMove", "m_edUser",     "m_btnSelect", "m_rbNothing",   "m_rbDelete",
                                 "m_btnOK",  "m_btnOKAll", "m_btnCancel", "m_btnCancelAll"};
         TUserFolderDlg dlg;
-        for (int i = 0; i + 1 < order.size(); ++i) {
-            QWidget *a = dlg.findChild<QWidget *>(order.at(i));
-            QWidget *b = dlg.findChild<QWidget *>(order.at(i + 1));
-            QVERIFY2(a && b, qPrintable(order.at(i)));
-            QWidget *next = a->nextInFocusChain();
-            while (next && next != b && next != &dlg && next->focusPolicy() == Qt::NoFocus)
-                next = next->nextInFocusChain();
-            QVERIFY2(next == b, qPrintable(order.at(i) + QStringLiteral(" -> ") + order.at(i + 1)));
-        }
+        const QString fault = userforms::tabOrderFault(&dlg, order);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void connections_data()
