@@ -302,6 +302,20 @@ private slots:
         QVERIFY(s.sent().filter(removal).isEmpty());
     }
 
+    // A removal not yet applied frees one place under a full domain's
+    // limit; Reset takes it back.
+    void removalFreesAPlace()
+    {
+        QVERIFY(s.sim->engine().updateRows(QStringLiteral("Domain"), {{"MaxUserCount", "6"}}));
+        UserWnd *wnd = removeUsers({"hkoch"}, {choose(&UserFolderDlg::m_rbNothing, &UserFolderDlg::m_btnOK)});
+        QVERIFY(wnd);
+        QCOMPARE(wnd->checkUsersCountBeforeAdd(), 1);
+        QCOMPARE(s.boxes(), 0);
+        s.reset();
+        QCOMPARE(wnd->checkUsersCountBeforeAdd(), 0);
+        QCOMPARE(s.boxes(), 1);
+    }
+
     void resetForgetsTheRemoval()
     {
         grantPublicRights(QStringLiteral("ann@example.com"));
