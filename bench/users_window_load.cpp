@@ -10,7 +10,9 @@
 //   - a search refill for a three-letter text; a header sort by "Full
 //     name" and by "Storage quota";
 //   - a switch back to the domain from the cache (statements sent, time);
-//   - heap in use after the load, per user and against the reply bytes.
+//   - heap in use after the load, per user and against the reply bytes;
+//   - removing 10,000 users with "OK for All" and Delete, until the
+//     statements are registered (time, longest stall, statements).
 //
 //   users_window_load [users] [--runs N]      (default 100000 users)
 
@@ -22,7 +24,9 @@
 #include "BenchStallWatch.h"
 #include "DBConn.h"
 #include "DBTable.h"
+#include "UserFolderDlg.h"
 #include "UserWnd.h"
+#include "UtDialogs.h"
 #include "VpbUserTable.h"
 #include "UtKontainer.h"
 #include "VListView.h"
@@ -189,6 +193,7 @@ struct Run
     double usersMs = 0, statsMs = 0, filledMs = 0, stallMs = 0;
     double searchMs = 0, searchRows = 0, sortNameMs = 0, sortQuotaMs = 0;
     double backMs = 0, backStatements = 0, heapBytes = 0, loadReplyBytes = 0;
+    double removeMs = 0, removeStallMs = 0, removeStatements = 0, removeQuestions = 0;
 };
 
 bool oneRun(AdminSimFixture &sim, int users, Run &run)
@@ -261,6 +266,42 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     pump([&] { return listed(wnd.get()); });
     run.backMs = msSince(clock);
     run.backStatements = statementCount(sim) - statements;
+
+    // The first 10,000 users removed with one question answered "Delete"
+    // and "OK for All"; nothing is applied.
+    const int removing = std::min(10000, users);
+    QAbstractItemModel *model = wnd->m_list->model();
+    wnd->m_list->selectionModel()->select(
+        QItemSelection(model->index(0, 0), model->index(removing - 1, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    int questions = 0;
+    const UtDialogs::Hook previous = UtDialogs::setHook([&questions](const UtDialogRequest &r) {
+        UtDialogAnswer a;
+        if (auto *d = qobject_cast<UserFolderDlg *>(r.dialog)) {
+            ++questions;
+            d->m_rbDelete->click();
+            d->m_btnOKAll->click();
+        }
+        a.button = QMessageBox::Yes;
+        return a;
+    });
+    watch.start();
+    clock.restart();
+    wnd->m_btnRemove->click();
+    run.removeMs = msSince(clock);
+    // A few ticks more, so that the gap the removal made is measured.
+    QElapsedTimer after;
+    after.start();
+    pump([&] { return msSince(after) > 30; });
+    run.removeStallMs = watch.stop();
+    UtDialogs::setHook(previous);
+    run.removeQuestions = questions;
+    run.removeStatements = wnd->db()->ctrl()->statements().size();
+    if (wnd->m_list->topLevelItemCount() != users - removing) {
+        std::fprintf(stderr, "removed %d of %d users\n", users - wnd->m_list->topLevelItemCount(), removing);
+        return false;
+    }
+    wnd->resetChanges();
     wnd.reset();
     sim.clearStatements();
     return true;
@@ -363,5 +404,9 @@ int main(int argc, char **argv)
     std::printf("  heap after the load: %.0f bytes, %.0f per user, %.2f x the reply bytes (%.0f)\n",
                 median(&Run::heapBytes), median(&Run::heapBytes) / users,
                 replies > 0 ? median(&Run::heapBytes) / replies : 0, replies);
+    std::printf("  removing %d users (OK for All, Delete) until registered: %.1f ms, longest stall %.1f ms, "
+                "%.0f question(s), %.0f statements\n",
+                std::min(10000, users), median(&Run::removeMs), median(&Run::removeStallMs),
+                median(&Run::removeQuestions), median(&Run::removeStatements));
     return 0;
 }

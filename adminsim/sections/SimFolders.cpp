@@ -6,6 +6,7 @@
 #include "tinydb_defs.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -250,6 +251,65 @@ QList<SimFolders::PublicFolder> SimFolders::publicFolders(SimEngine &engine, con
     }
     std::sort(out.begin(), out.end(), [](const PublicFolder &x, const PublicFolder &y) { return x.name < y.name; });
     return out;
+}
+
+void SimFolders::deleteStore(SimEngine &engine, const QString &address)
+{
+    const SimResult folders = engine.rows(storeFolderTable);
+    const QList<int> f = folders.columnPositions({"User"});
+    if (!folders.ok() || f.contains(-1))
+        return;
+    QSet<QString> spellings;
+    for (const QVariantList &row : folders.rows)
+        if (row.at(f[0]).toString().compare(address, Qt::CaseInsensitive) == 0)
+            spellings.insert(row.at(f[0]).toString());
+    for (const QString &user : std::as_const(spellings))
+        engine.removeRows(storeFolderTable, {{QStringLiteral("User"), user}});
+}
+
+SimFolders::Move SimFolders::moveStore(SimEngine &engine, const QString &target, const QString &address,
+                                       const QString &folder)
+{
+    if (folder.isEmpty() || folder.contains(u'/'))
+        return Move::BadName;
+    if (target.compare(address, Qt::CaseInsensitive) == 0)
+        return Move::SameUser;
+    // The target as the User table spells it.
+    QString owner;
+    const SimResult users = engine.rows(QStringLiteral("User"));
+    const QList<int> u = users.columnPositions({"Name", "Domain"});
+    if (users.ok() && !u.contains(-1))
+        for (const QVariantList &row : users.rows) {
+            const QString spelt = row.at(u[0]).toString() + u'@' + row.at(u[1]).toString();
+            if (spelt.compare(target, Qt::CaseInsensitive) == 0)
+                owner = spelt;
+        }
+    if (owner.isEmpty())
+        return Move::UnknownTarget;
+    const SimResult folders = engine.rows(storeFolderTable);
+    const QList<int> f = folders.columnPositions({"User", "Path", "Size", "Items", "Kept"});
+    if (!folders.ok() || f.contains(-1))
+        return Move::UnknownTarget;
+    QList<QVariantList> moving;
+    for (const QVariantList &row : folders.rows) {
+        const QString user = row.at(f[0]).toString();
+        const QString path = row.at(f[1]).toString();
+        if (user.compare(owner, Qt::CaseInsensitive) == 0
+            && (path == folder || path.startsWith(folder + u'/')))
+            return Move::FolderExists;
+        if (user.compare(address, Qt::CaseInsensitive) == 0)
+            moving << row;
+    }
+    for (const QVariantList &row : std::as_const(moving)) {
+        engine.removeRows(storeFolderTable, {{QStringLiteral("User"), row.at(f[0]).toString()},
+                                             {QStringLiteral("Path"), row.at(f[1]).toString()}});
+        engine.insertRow(storeFolderTable, {{QStringLiteral("User"), owner},
+                                            {QStringLiteral("Path"), folder + u'/' + row.at(f[1]).toString()},
+                                            {QStringLiteral("Size"), QString::number(row.at(f[2]).toLongLong())},
+                                            {QStringLiteral("Items"), QString::number(row.at(f[3]).toLongLong())},
+                                            {QStringLiteral("Kept"), QString::number(row.at(f[4]).toLongLong())}});
+    }
+    return Move::Moved;
 }
 
 QList<SimFolders::Entry> SimFolders::acl(SimEngine &engine, const QString &folder)

@@ -63,6 +63,16 @@ public:
     // itself; in name order.
     static QList<PublicFolder> publicFolders(SimEngine &engine, const QString &pattern);
 
+    // Drops every folder of the user's mail store.
+    static void deleteStore(SimEngine &engine, const QString &address);
+    // Puts the folders of the user's mail store under `folder` in the mail
+    // store of `target` (a user of the User table). Refused: an unknown
+    // target, the user himself, a folder the target has, a name that is
+    // empty or holds "/".
+    enum class Move { Moved, UnknownTarget, SameUser, FolderExists, BadName };
+    static Move moveStore(SimEngine &engine, const QString &target, const QString &address,
+                          const QString &folder);
+
     // The entries of a folder, in user order.
     static QList<Entry> acl(SimEngine &engine, const QString &folder);
     // Sets a user's rights on a folder; empty rights remove the entry.

@@ -148,4 +148,39 @@ void installUsers(SimEngine &engine)
     };
     restore.run = [&engine](const SimSession &, const QStringList &args) { return restoreMsgs(engine, args); };
     engine.addProcedure(restore);
+
+    // "DeleteUserFld(address)" drops a removed user's folders;
+    // "MoveUserToFld(target, address, folder)" puts them under `folder` in
+    // the target's store. One row: the result 0.
+    const auto done = [] {
+        SimResult r;
+        r.columns = {{QStringLiteral("result"), TinyDBInt, 0}};
+        r.rows.append(QVariantList{qint64(0)});
+        r.affected = 1;
+        return r;
+    };
+    SimProcedure drop;
+    drop.name = QStringLiteral("DeleteUserFld");
+    drop.writes = true;
+    drop.quotedArguments = true;
+    drop.checkArguments = [](const QStringList &args) { return args.size() == 1 && args.at(0).contains(u'@'); };
+    drop.run = [&engine, done](const SimSession &, const QStringList &args) {
+        SimFolders::deleteStore(engine, args.at(0));
+        return done();
+    };
+    engine.addProcedure(drop);
+
+    SimProcedure move;
+    move.name = QStringLiteral("MoveUserToFld");
+    move.writes = true;
+    move.quotedArguments = true;
+    move.checkArguments = [](const QStringList &args) {
+        return args.size() == 3 && args.at(0).contains(u'@') && args.at(1).contains(u'@');
+    };
+    move.run = [&engine, done](const SimSession &, const QStringList &args) {
+        if (SimFolders::moveStore(engine, args.at(0), args.at(1), args.at(2)) != SimFolders::Move::Moved)
+            return SimResult::error(TinyDBErrFunctionParams);
+        return done();
+    };
+    engine.addProcedure(move);
 }

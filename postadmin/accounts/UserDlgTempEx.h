@@ -299,12 +299,13 @@ protected:
     bool m_hasPublicFoldersRights = false;
     bool m_publicFoldersPerDomain = false;
 
-private:
+    // The row's stored password is in SHA form.
     static bool passwordIsSha(const DBRow *row)
     {
         return row->text(QStringLiteral("Password")).contains(QLatin1String("SHA:"));
     }
 
+private:
     void init(DBTable *backendServers, PublicFoldersRights rights, bool perDomain)
     {
         this->m_edFullName->setValidator(new QRegularExpressionValidator(

@@ -1,8 +1,7 @@
 #include "TTemplateDlg.h"
 
+#include "AccountButtonGroup.h"
 #include "UtDebugObject.h"
-
-#include <QButtonGroup>
 
 TTemplateDlg::TTemplateDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -15,18 +14,10 @@ TTemplateDlg::TTemplateDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(par
     // Only a form for several rows offers it.
     m_rbNoChangeRights->hide();
 
-    m_grpForward = new QButtonGroup(buttonGroup2);
-    m_grpForward->addButton(m_rbNoForward);
-    m_grpForward->addButton(m_rbForward);
-    m_grpRights = new QButtonGroup(ButtonGroup1);
-    for (QAbstractButton *b : {static_cast<QAbstractButton *>(m_rbNoChangeRights),
-                               static_cast<QAbstractButton *>(m_rbNoAccess),
-                               static_cast<QAbstractButton *>(m_rbReadOnlyAccess),
-                               static_cast<QAbstractButton *>(m_rbFullAccess)})
-        m_grpRights->addButton(b);
-    m_grpMaxSize = new QButtonGroup(m_bgMaxSize);
-    m_grpMaxSize->addButton(m_rbMaxSizeDomain);
-    m_grpMaxSize->addButton(m_rbMaxSize);
+    m_grpForward = accounts::buttonGroup(buttonGroup2, {m_rbNoForward, m_rbForward});
+    m_grpRights = accounts::buttonGroup(ButtonGroup1,
+                                        {m_rbNoChangeRights, m_rbNoAccess, m_rbReadOnlyAccess, m_rbFullAccess});
+    m_grpMaxSize = accounts::buttonGroup(m_bgMaxSize, {m_rbMaxSizeDomain, m_rbMaxSize});
 
     connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);

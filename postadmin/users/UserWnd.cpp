@@ -7,14 +7,24 @@
 #include "DBTable.h"
 #include "DBTransTab.h"
 #include "DBUtil.h"
+#include "TUserImportDlg.h"
+#include "UserActivateDlgTemp.h"
+#include "UserDlg.h"
+#include "UserExportDlg.h"
+#include "UserFolderDlg.h"
+#include "UserImportLoginDlg.h"
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticDlg.h"
+#include "UserWiz.h"
+#include "UtDialogs.h"
+#include "UtKontainer.h"
 #include "VListView.h"
 #include "VListViewItem.h"
 #include "Template.h"
 #include "VpbRegCols.h"
 #include "VpbUserTable.h"
+#include "VpbUtMessage.h"
 #include "tinydb_defs.h"
 #include "VpbHelperCols.h"
 
@@ -286,21 +296,49 @@ DBRow *UserWnd::rowStats(const DBRow *row) const
     return rec->statsIndex.find(rec->stats, row->text(1), row->text(0));
 }
 
-int UserWnd::usersDatabaseCount(const QString &domain)
+int UserWnd::usersDatabaseCount(const QString &domain, bool showError)
 {
     QString statement = QStringLiteral("select count() from User");
     if (!domain.isEmpty())
         statement += QLatin1String(" where ") + QString::fromUtf8(domainCondition(domain));
     DBTable count(db(), statement);
-    if (!synSelect(&count, false) || count.rows().empty())
+    if (!synSelect(&count, showError) || count.rows().empty())
         return -1;
     return count.rows().front()->text(0).toInt();
 }
 
-QString UserWnd::getDefaultAddressBook() const
+int UserWnd::checkUsersCountBeforeAdd()
+{
+    const int max = domainMaximumUserCount();
+    // Without a limit nothing is counted.
+    if (max == 0)
+        return INT_MAX;
+    const QString domain = currentDomain();
+    const int onServer = usersDatabaseCount(domain, true);
+    // A count that failed refuses the add: its error has been shown.
+    if (onServer < 0)
+        return 0;
+    const UGTables *rec = m_domains.value(domain);
+    const int count = onServer + (rec ? rec->added : 0);
+    if (count >= max) {
+        warningMessage(tr("<nobr>You cannot add another user.<br>Maximum count of local users for this domain "
+                          "is %1<br>(the domain already contains %2 users).</nobr>")
+                           .arg(max)
+                           .arg(count));
+        return 0;
+    }
+    return max - count;
+}
+
+bool UserWnd::publicFoldersPerDomain() const
 {
     const auto &rows = m_tabMisc->rows();
-    if (!rows.empty() && rows.front()->text(QStringLiteral("PublicFoldersPerDomain")).toInt() != 0)
+    return !rows.empty() && rows.front()->text(QStringLiteral("PublicFoldersPerDomain")).toInt() != 0;
+}
+
+QString UserWnd::getDefaultAddressBook() const
+{
+    if (publicFoldersPerDomain())
         return QString(AddressBookList::defaultAddressBookDomain).replace(QLatin1String("%1"), currentDomain());
     return AddressBookList::defaultAddressBook;
 }
@@ -408,47 +446,302 @@ std::vector<DBRow *> UserWnd::selectedSavedRows(bool withStats) const
     return rows;
 }
 
-// ---- Changes (the plain table path until the dialogs exist) ----
+// ---- Changes ----
 
 void UserWnd::setChanges()
 {
+    // A remove command ends with this call.
+    m_removeCommand = false;
+    // Filed after every table position, in this order: the pending rights
+    // of edited users, then the revocations for removed users.
+    const bool perDomain = publicFoldersPerDomain();
+    QStringList folders;
+    for (const UserFolderAction &action : m_folderActions) {
+        const QString query = getFolderQuery(action);
+        if (!query.isEmpty())
+            folders << query;
+    }
+    QStringList rights;
+    for (auto it = m_publicRights.cbegin(); it != m_publicRights.cend(); ++it)
+        rights << UserDlg::userSetPublicFoldersRightsQuery(it.key(), it.value(), perDomain);
+    QStringList revocations;
+    for (const QString &address : std::as_const(m_removedRightsUsers))
+        revocations << UserDlg::userSetPublicFoldersRightsQuery(address, false, perDomain)
+                    << UserDlg::userSetPublicFoldersRightsQuery(address, false, !perDomain);
+    DBCtrl *ctrl = db() ? db()->ctrl() : nullptr;
+    bool ok = true;
+    if (ctrl) {
+        // An empty list takes back what the id held before.
+        if (!folders.isEmpty() || !ctrl->statements(FolderCtrlId).isEmpty())
+            ok = ctrl->add(FolderCtrlId, folders) && ok;
+        if (!rights.isEmpty() || !ctrl->statements(RightsCtrlId).isEmpty())
+            ok = ctrl->add(RightsCtrlId, rights) && ok;
+        if (!revocations.isEmpty() || !ctrl->statements(RevokeCtrlId).isEmpty())
+            ok = ctrl->add(RevokeCtrlId, revocations) && ok;
+    }
     if (!m_trans->diff(0))
+        ok = false;
+    if (!ok)
         changeRefused();
 }
 
 bool UserWnd::applyChanges()
 {
     const bool ok = synApply(m_trans, true);
-    if (ok) {
-        m_newRows.clear();
-        m_toPublish.clear();
-        clearUsersAddedInAllDomains();
+    if (!ok) {
+        // What went through is not sent again: the lists behind the
+        // statements lose their settled entries, and new users whose
+        // insert ran are on the server now.
+        forgetSettledChanges();
+        selectionChanged();
+        return false;
     }
+    clearUsersAddedInAllDomains();
+    if (!m_newRows.isEmpty())
+        reloadStats();
+    m_newRows.clear();
+    m_toPublish.clear();
+    m_removedRightsUsers.clear();
+    m_publicRights.clear();
+    m_folderActions.clear();
     selectionChanged();
-    return ok;
+    return true;
+}
+
+void UserWnd::forgetSettledChanges()
+{
+    DBCtrl *ctrl = db() ? db()->ctrl() : nullptr;
+    if (!ctrl)
+        return;
+    // Decisions without a statement stay: they send nothing.
+    int settledFolders = ctrl->settledCount(FolderCtrlId);
+    for (auto it = m_folderActions.begin(); settledFolders > 0 && it != m_folderActions.end();) {
+        if (getFolderQuery(*it).isEmpty()) {
+            ++it;
+            continue;
+        }
+        it = m_folderActions.erase(it);
+        --settledFolders;
+    }
+    int settled = ctrl->settledCount(RightsCtrlId);
+    for (auto it = m_publicRights.begin(); settled > 0 && it != m_publicRights.end(); --settled)
+        it = m_publicRights.erase(it);
+    // Two statements for each removed user.
+    const int revoked = std::min<qsizetype>(ctrl->settledCount(RevokeCtrlId) / 2, m_removedRightsUsers.size());
+    m_removedRightsUsers.erase(m_removedRightsUsers.begin(), m_removedRightsUsers.begin() + revoked);
+    for (auto it = m_newRows.begin(); it != m_newRows.end();) {
+        DBRow *row = *it;
+        UGTables *rec = m_domains.value(row->text(QStringLiteral("Domain")));
+        if (rec && rec->users->findOrigIndex(row->id()) >= 0) {
+            --rec->added;
+            it = m_newRows.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void UserWnd::resetChanges()
 {
     synReset(m_trans);
+    if (DBCtrl *ctrl = db() ? db()->ctrl() : nullptr) {
+        ctrl->add(FolderCtrlId, {});
+        ctrl->add(RightsCtrlId, {});
+        ctrl->add(RevokeCtrlId, {});
+    }
     m_newRows.clear();
     m_toPublish.clear();
     m_publicRights.clear();
     m_removedRightsUsers.clear();
+    m_folderActions.clear();
     clearUsersAddedInAllDomains();
+}
+
+bool UserWnd::preAdd(DBRow *row)
+{
+    if (!DomainFormList<TUserWnd>::preAdd(row))
+        return false;
+    if (!(flags() & FlagActivate) && checkUsersCountBeforeAdd() == 0)
+        return false;
+    row->set(QStringLiteral("Domain"), currentDomain());
+    row->set("Account_enabled", qint64(1));
+    UserWiz::setDefaultValues(row);
+    return true;
 }
 
 bool UserWnd::showEditDlg(DBRow *row, bool isNew)
 {
-    Q_UNUSED(row);
-    Q_UNUSED(isNew);
-    return false;
+    UGTables *rec = current();
+    if (!rec || !row)
+        return false;
+    if (isNew) {
+        // Activation of a directory account: no rights change. The
+        // new-user wizard is not built yet: a local Add ends here.
+        if (!(flags() & FlagActivate) || !activateLdap(row))
+            return false;
+        m_publicRights.remove(getAddress(row));
+        return true;
+    }
+    const QString address = getAddress(row);
+    UserDlg dlg(this, row, rec->groups, m_tabAuthTypes, m_tabBackendServer, publicFolderRightsState(address),
+                getSmtpLimit(), domainMaximumMessageSize(), publicFoldersPerDomain(), rec->users);
+    dlg.initDialog(true);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    // The state the dialog ends with is the pending change: a later edit
+    // replaces an earlier one, no change drops it.
+    switch (dlg.publicFoldersRights()) {
+    case UserDlg::Grant: m_publicRights.insert(address, true); break;
+    case UserDlg::Revoke: m_publicRights.insert(address, false); break;
+    case UserDlg::NoChange: m_publicRights.remove(address); break;
+    }
+    return true;
 }
 
 bool UserWnd::showMultiEditDlg(const std::vector<DBRow *> &rows)
 {
-    Q_UNUSED(rows);
-    return false;
+    UGTables *rec = current();
+    if (!rec || rows.empty())
+        return false;
+    UserDlg dlg(this, rows, rec->groups, m_tabAuthTypes, m_tabBackendServer, getSmtpLimit(),
+                domainMaximumMessageSize(), publicFoldersPerDomain());
+    dlg.initDialog(true);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+// ---- Removing users ----
+
+bool UserWnd::preRemove()
+{
+    m_folderActionForAll = -1;
+    // The login's address is read once per command.
+    m_loginAddress = loginAddress();
+    m_removeCommand = true;
+    setFlag(FlagRemoving, true);
+    // Neither a user of this command nor one awaiting removal receives a
+    // folder.
+    m_removing.clear();
+    for (const UserFolderAction &action : m_folderActions)
+        m_removing << action.address.toLower();
+    const std::vector<VBaseListItem *> items = selectedItems(false, true);
+    m_removeSeveral = items.size() > 1;
+    for (VBaseListItem *item : items)
+        if (const DBRow *row = item->getRow())
+            m_removing << getAddress(row).toLower();
+    return true;
+}
+
+bool UserWnd::preRemoveItem(VBaseListItem *item)
+{
+    DBRow *row = item ? item->getRow() : nullptr;
+    if (!row || isUserJustLogined(row))
+        return false;
+    if (isPublicFolderAdministrator(row)
+        && UtDialogs::question(parentOfDialog(), caption(),
+                               tr("User '%1' is a public folder administrator. Do you really want to remove "
+                                  "him/her?")
+                                   .arg(UtDialogs::escape(row->text(QStringLiteral("Name")))),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               != QMessageBox::Yes)
+        return false;
+    const bool isNew = m_newRows.contains(row);
+    if (isNew) {
+        m_newRows.remove(row);
+    } else {
+        if (!showFolderDialog(item, m_removeSeveral))
+            return false;
+    }
+    m_toPublish.remove(row);
+    const QString address = getAddress(row);
+    m_publicRights.remove(address);
+    const bool perDomain = publicFoldersPerDomain();
+    const bool reload = (flags() & FlagRemoving) != 0;
+    setFlag(FlagRemoving, false);
+    if (!isNew && UserDlgTempEx<TUserDlg>::hasUserRightsToPublicFolders(address, perDomain, reload))
+        m_removedRightsUsers << address;
+    if (UGTables *rec = current())
+        --rec->added;
+    return true;
+}
+
+QString UserWnd::loginAddress() const
+{
+    QString admin = kont()->loadString(QLatin1String(utKontUser), QString(), QString());
+    if (!admin.contains(u'@')) {
+        const auto &domains = m_tabDomain->rows();
+        // Without a known primary domain nobody can be told apart.
+        if (domains.empty())
+            return QString();
+        admin += u'@' + domains.front()->text(QStringLiteral("Domain"));
+    }
+    return admin.toLower();
+}
+
+bool UserWnd::isUserJustLogined(const DBRow *row)
+{
+    const QString admin = m_removeCommand ? m_loginAddress : loginAddress();
+    if (admin.isEmpty())
+        return true;
+    const QString address = getAddress(row);
+    const bool same = admin == address.toLower();
+    if (same)
+        warningMessage(tr("User '%1' is currently logged in. Such user cannot be removed.")
+                           .arg(UtDialogs::escape(address)));
+    return same;
+}
+
+bool UserWnd::showFolderDialog(VBaseListItem *item, bool several)
+{
+    const DBRow *row = item->getRow();
+    UserFolderAction record;
+    record.address = getAddress(row);
+    record.name = row->text(QStringLiteral("Name"));
+    record.fullName = row->text(QStringLiteral("Fullname"));
+    if (const DBRow *stats = rowStats(row))
+        record.size = stats->text(QStringLiteral("QuotaStorage")).toLongLong();
+    if (m_folderActionForAll == -2)
+        return false;
+    if (m_folderActionForAll == -1) {
+        UserFolderDlg dlg(this, &record, several);
+        dlg.setRemoving(m_removing);
+        dlg.initDialog(true);
+        if (dlg.exec() != QDialog::Accepted) {
+            if (dlg.cancelForAll())
+                m_folderActionForAll = -2;
+            return false;
+        }
+        if (dlg.applyForAll())
+            m_folderActionForAll = qsizetype(m_folderActions.size());
+    } else if (m_folderActionForAll < qsizetype(m_folderActions.size())) {
+        const UserFolderAction &all = m_folderActions[size_t(m_folderActionForAll)];
+        record.action = all.action;
+        if (record.action == UserFolderAction::Move)
+            UserFolderDlg::fillFolderName(&record);
+        record.targetUser = all.targetUser;
+    }
+    m_folderActions.push_back(record);
+    return true;
+}
+
+QString UserWnd::getFolderQuery(const UserFolderAction &action)
+{
+    switch (action.action) {
+    case UserFolderAction::Delete:
+        return QStringLiteral("select ") + dbFunctionCall(QStringLiteral("DeleteUserFld"), QStringList{action.address});
+    case UserFolderAction::Move:
+        return QStringLiteral("select ")
+            + dbFunctionCall(QStringLiteral("MoveUserToFld"),
+                             QStringList{action.targetUser, action.address, action.folderName}, QStringLiteral(","));
+    default: return QString();
+    }
+}
+
+UserDlg::PublicFoldersRights UserWnd::publicFolderRightsState(const QString &address) const
+{
+    const auto it = m_publicRights.constFind(address);
+    if (it == m_publicRights.cend())
+        return UserDlg::NoChange;
+    return it.value() ? UserDlg::Grant : UserDlg::Revoke;
 }
 
 // ---- Commands ----
@@ -492,10 +785,53 @@ void UserWnd::slotRecover()
 
 void UserWnd::slotImport()
 {
-    TUserWnd::slotImport();
+    const int remaining = checkUsersCountBeforeAdd();
+    UGTables *rec = current();
+    if (remaining == 0 || !rec)
+        return;
+    UserImportLoginDlg login(this, m_tabInfo);
+    login.initDialog(true);
+    if (login.exec() != QDialog::Accepted)
+        return;
+    DBRow *row = rec->users->append();
+    std::vector<DBRow *> rows;
+    {
+        // The picker's limit: 0 for none.
+        UserActivateDlgTemp<TUserImportDlg> picker(this, rec->users, row, m_tabTemplate, currentDomain(),
+                                                   login.m_importTable, login.m_authType,
+                                                   remaining == INT_MAX ? 0 : remaining, false);
+        picker.initDialog(true);
+        if (picker.exec() == QDialog::Accepted) {
+            rows.push_back(row);
+            const std::vector<DBRow *> more = picker.rowList();
+            rows.insert(rows.end(), more.begin(), more.end());
+        }
+    }
+    if (rows.empty()) {
+        rec->users->remove(row);
+        return;
+    }
+    createItems(rows);
+    setChanges();
+    rec->added += int(rows.size());
 }
 
 void UserWnd::slotExport()
 {
-    TUserWnd::slotExport();
+    if (!current())
+        return;
+    // Publishing reads the users from the server: what is pending goes
+    // there first, or nothing is published.
+    DBCtrl *ctrl = db() ? db()->ctrl() : nullptr;
+    const bool pending = m_trans->isChanged() || !m_folderActions.empty() || !m_publicRights.isEmpty()
+        || !m_removedRightsUsers.isEmpty() || (ctrl && !ctrl->isEmpty());
+    if (pending && !vpbUtSavePreviousChanges(this))
+        return;
+    QList<DBRow *> rows;
+    for (VBaseListItem *item : selectedItems(false, false))
+        if (DBRow *row = item->getRow())
+            rows << row;
+    UserExportDlg dlg(this, &rows, currentDomain(), false);
+    dlg.initDialog(true);
+    dlg.exec();
 }

@@ -2,12 +2,17 @@
 
 #include "DBCOL.h"
 #include "DomainFormList.h"
+#include "TUserDlg.h"
 #include "TUserWnd.h"
+#include "UserDlgTempEx.h"
+#include "UserFolderAction.h"
 #include "UserStatsIndex.h"
 
 #include <QMap>
 #include <QSet>
 #include <QStringList>
+
+#include <climits>
 
 #include <memory>
 #include <vector>
@@ -30,6 +35,10 @@ class UserWnd : public DomainFormList<TUserWnd>
 public:
     // Ids of the entries the window adds to the list's popup.
     enum PopupId { PopupRecover = 51, PopupStats = 52, PopupImport = 53, PopupPublish = 54 };
+    // The change-controller ids of the statements that are no table
+    // difference; above every table position, so that they follow the row
+    // changes.
+    enum CtrlId { FolderCtrlId = INT_MAX - 2, RightsCtrlId = INT_MAX - 1, RevokeCtrlId = INT_MAX };
 
     // One loaded domain: its tables and the count of users added minus
     // those removed since the last Apply or Reset. The User and Group
@@ -61,7 +70,25 @@ public:
     void setCols(bool *sorting) override;
     VBaseListItem *createItem(DBRow *row) override;
     DBTable *table() const override;
+    // The base's directory-service choice, then, unless that activates a
+    // directory account, the domain's user limit; fills the new row's
+    // domain and defaults.
+    bool preAdd(DBRow *row) override;
     bool showEditDlg(DBRow *row, bool isNew) override;
+    // The removal of users: no "for all" choice yet; then per user the
+    // checks, the folder question and the pending lists (Part 15.102).
+    bool preRemove() override;
+    bool preRemoveItem(VBaseListItem *item) override;
+    // The row is the administration login's own account (warned); true also
+    // without a known primary domain for a login without "@" (silently).
+    bool isUserJustLogined(const DBRow *row);
+    // Asks what becomes of the folder of a user on the server; false keeps
+    // the user.
+    bool showFolderDialog(VBaseListItem *item, bool several);
+    // The statement of a folder decision, empty for none.
+    static QString getFolderQuery(const UserFolderAction &action);
+    const std::vector<UserFolderAction> &folderActions() const { return m_folderActions; }
+    const QStringList &removedRightsUsers() const { return m_removedRightsUsers; }
     bool showMultiEditDlg(const std::vector<DBRow *> &rows) override;
     void selectionChanged() override;
     void loadDataDomain(const QString &domain, bool dropQueued) override;
@@ -69,10 +96,20 @@ public:
     bool domainLoaded(const QString &domain) override;
 
     // The count of users on the server (of the domain when given); -1 when
-    // the request fails or returns no row.
-    int usersDatabaseCount(const QString &domain);
+    // the request fails or returns no row (the error shown when asked).
+    int usersDatabaseCount(const QString &domain, bool showError = false);
+    // How many users the combo's domain may still take: INT_MAX without a
+    // limit, 0 after the limit warning (or the error of a failed count).
+    int checkUsersCountBeforeAdd();
     static QString getAddress(const DBRow *row);
     QString getDefaultAddressBook() const;
+    // The server keeps public folders per domain (the first Misc row).
+    bool publicFoldersPerDomain() const;
+    // The pending change of an address's public-folder right: 0 none, 1
+    // grant, 2 revoke.
+    UserDlgTempEx<TUserDlg>::PublicFoldersRights publicFolderRightsState(const QString &address) const;
+    // The pending public-folder rights by address (true: grant).
+    const QMap<QString, bool> &publicRights() const { return m_publicRights; }
     bool isPublicFolderAdministrator(const DBRow *row) const;
     // The statistics row of a user of the chosen domain (letter case
     // ignored), or null.
@@ -102,6 +139,11 @@ public slots:
 private:
     // The selected user rows in list order that exist on the server.
     std::vector<DBRow *> selectedSavedRows(bool withStats) const;
+    // The administration login as an address in lower case: a name without
+    // "@" completed with the primary domain; empty without one.
+    QString loginAddress() const;
+    // After a failed Apply: drops from the pending lists what went through.
+    void forgetSettledChanges();
     void showRecover(bool on);
 
     DBTable *m_tabLdap = nullptr;
@@ -121,4 +163,15 @@ private:
     QSet<DBRow *> m_newRows;
     QStringList m_removedRightsUsers;
     QMap<QString, bool> m_publicRights;
+    std::vector<UserFolderAction> m_folderActions;
+    // -1 ask, -2 "Cancel for All" chosen, else the entry chosen for all.
+    qsizetype m_folderActionForAll = -1;
+    // The addresses (lower case) removed in this command or pending
+    // removal: never the receiver of a folder.
+    QStringList m_removing;
+    bool m_removeSeveral = false;
+    // Within a remove command: the login's address (lower case; empty
+    // without a known primary domain), read once by preRemove.
+    bool m_removeCommand = false;
+    QString m_loginAddress;
 };

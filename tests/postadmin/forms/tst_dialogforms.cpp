@@ -83,6 +83,8 @@
 #include "TSslCertificatesViewDlg.h"
 #include "TSslCertificatesWnd.h"
 #include "TUserDirServiceDlg.h"
+#include "TUserDlg.h"
+#include "TUserFolderDlg.h"
 #include "TUserExportDlg.h"
 #include "TUserImportDlg.h"
 #include "TUserImportLoginDlg.h"
@@ -182,6 +184,8 @@ const FormCheck::FormList forms = {
     {"TStatusFormList", &FormCheck::build<Built<TStatusFormList>>},
     {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
     {"TUserDirServiceDlg", &FormCheck::build<TUserDirServiceDlg>},
+    {"TUserDlg", &FormCheck::build<TUserDlg>},
+    {"TUserFolderDlg", &FormCheck::build<TUserFolderDlg>},
     {"TUserExportDlg", &FormCheck::build<TUserExportDlg>},
     {"TUserImportDlg", &FormCheck::build<TUserImportDlg>},
     {"TUserImportLoginDlg", &FormCheck::build<TUserImportLoginDlg>},

@@ -8,6 +8,11 @@
 #include "MailWindow.h"
 #include "DBTable.h"
 #include "SectionConsole.h"
+#include "FindUserDlg.h"
+#include "SelectGroupDlg.h"
+#include "UserFolderDlg.h"
+#include "UserDlg.h"
+#include "UserExportDlg.h"
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticItem.h"
@@ -29,17 +34,32 @@ class UsersConsole : public SectionConsole
 {
 public:
     UsersConsole()
-        : SectionConsole({"User", "Group", "Domain", "MailStoreFolder", "MailStoreLogin"},
+        : SectionConsole({"User", "Group", "Domain", "MailStoreFolder", "MailStoreLogin", "FolderAcl"},
                          QStringLiteral("\\b(Domain|Ldap|get_auth_types|Template|Info|BackendServer|Misc|Smtp|"
-                                        "User|Group|ShowUserStats|RestoreMsgs)\\b"))
+                                        "User|Group|ShowUserStats|RestoreMsgs|FolderGetAcl|FolderSetAcl|DeleteUserFld|MoveUserToFld)\\b"))
     {
     }
 
     // How the modal dialogs are answered (each may drive its dialog).
     std::function<void(UserStatisticDlg *)> statisticDialog;
     std::function<void(UserRestoreMsgsResultDlg *)> restoreDialog;
+    std::function<void(UserDlg *)> userDialog;
+    std::function<void(SelectGroupDlg *)> groupPicker;
+    // The folder question of each removed user, in order; one left out is
+    // cancelled.
+    QList<std::function<void(UserFolderDlg *)>> folderDialogs;
+    std::function<void(FindUserDlg *)> userPicker;
+    // Every other modal dialog (directory login and pickers, the choice
+    // between a local and a directory account).
+    std::function<void(QDialog *)> otherDialog;
     int statisticDialogs = 0;
     int restoreDialogs = 0;
+    int userDialogs = 0;
+    int groupPickers = 0;
+    int folderDialogCount = 0;
+    // The class of every modal dialog opened, in order.
+    QStringList modalClasses;
+    int userPickers = 0;
     // The file a save dialog answers ("" cancels).
     QString saveFile;
 
@@ -161,11 +181,23 @@ protected:
     {
         statisticDialog = nullptr;
         restoreDialog = nullptr;
-        statisticDialogs = restoreDialogs = 0;
+        userDialog = nullptr;
+        groupPicker = nullptr;
+        folderDialogs.clear();
+        userPicker = nullptr;
+        otherDialog = nullptr;
+        modalClasses.clear();
+        statisticDialogs = restoreDialogs = userDialogs = groupPickers = folderDialogCount = userPickers = 0;
+        // The folder question's memory of the program run starts afresh.
+        UserFolderDlg::lastCheck = UserFolderAction::Leave;
+        UserFolderDlg::lastUser.clear();
     }
 
     void answerModal(QDialog *dialog) override
     {
+        // The publishing dialog has no meta object of its own.
+        modalClasses << (dynamic_cast<UserExportDlg *>(dialog) ? QStringLiteral("UserExportDlg")
+                                                               : QString::fromLatin1(dialog->metaObject()->className()));
         if (auto *d = qobject_cast<UserStatisticDlg *>(dialog)) {
             ++statisticDialogs;
             if (statisticDialog)
@@ -174,6 +206,24 @@ protected:
             ++restoreDialogs;
             if (restoreDialog)
                 restoreDialog(d);
+        } else if (auto *d = qobject_cast<UserDlg *>(dialog)) {
+            ++userDialogs;
+            if (userDialog)
+                userDialog(d);
+        } else if (auto *d = qobject_cast<UserFolderDlg *>(dialog)) {
+            ++folderDialogCount;
+            if (!folderDialogs.isEmpty())
+                folderDialogs.takeFirst()(d);
+        } else if (auto *d = dynamic_cast<FindUserDlg *>(dialog)) {
+            ++userPickers;
+            if (userPicker)
+                userPicker(d);
+        } else if (auto *d = dynamic_cast<SelectGroupDlg *>(dialog)) {
+            ++groupPickers;
+            if (groupPicker)
+                groupPicker(d);
+        } else if (otherDialog) {
+            otherDialog(dialog);
         }
     }
 };

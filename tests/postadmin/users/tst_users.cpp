@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <climits>
+
 // The file's own names, apart from those of the other test files
 // of its program.
 namespace tst_users {
@@ -380,6 +382,8 @@ public:
             return nullptr;
         UsersConsole::select(wnd, {"hkoch"});
         s.sim->clearStatements();
+        // The folder stays in the store.
+        s.folderDialogs = {[](UserFolderDlg *d) { d->m_btnOK->click(); }};
         wnd->m_btnRemove->click();
         return UsersConsole::names(wnd).contains("hkoch") ? nullptr : wnd;
     }
@@ -730,6 +734,101 @@ private slots:
         wnd->slotRecover();
         QCOMPARE(s.sent(), QStringList{"select RestoreMsgs(\"o\\'ne\\\\x@example.com\")"});
         QCOMPARE(results, QStringList{"o'ne\\x||Cannot open Deleted Items"});
+    }
+
+    // ---- The domain's user limit ----
+
+    // MaxUserCount written into every domain row: example.com holds six
+    // users, example.org three.
+    void userLimit_data()
+    {
+        QTest::addColumn<QString>("maxUsers");
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<int>("remaining");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("no limit") << "0" << "example.com" << INT_MAX << false;
+        QTest::newRow("full") << "6" << "example.com" << 0 << true;
+        QTest::newRow("over") << "5" << "example.com" << 0 << true;
+        QTest::newRow("room for one") << "7" << "example.com" << 1 << true;
+        QTest::newRow("other domain") << "6" << "example.org" << 3 << true;
+    }
+    void userLimit()
+    {
+        QFETCH(QString, maxUsers);
+        QFETCH(QString, domain);
+        QFETCH(int, remaining);
+        QFETCH(bool, counted);
+        QVERIFY(s.sim->engine().updateRows(QStringLiteral("Domain"), {{"MaxUserCount", maxUsers}}));
+        UserWnd *wnd = s.open();
+        QVERIFY(wnd);
+        QVERIFY(UsersConsole::choose(wnd, domain));
+        s.sim->clearStatements();
+        QCOMPARE(wnd->checkUsersCountBeforeAdd(), remaining);
+        QCOMPARE(s.sent().filter("count()").size(), counted ? 1 : 0);
+        if (remaining != 0) {
+            QCOMPARE(s.boxes(), 0);
+            return;
+        }
+        const QString warning = QStringLiteral("<nobr>You cannot add another user.<br>Maximum count of local users "
+                                               "for this domain is %1<br>(the domain already contains 6 users).</nobr>")
+                                    .arg(maxUsers);
+        QCOMPARE(s.boxTexts(), QStringList{warning});
+        QCOMPARE(s.seam->requests.last().icon, QMessageBox::Warning);
+        // Add and Import are refused with the same warning; no row stays.
+        const QStringList names = UsersConsole::names(wnd);
+        wnd->m_btnAdd->click();
+        wnd->slotImport();
+        QCOMPARE(s.boxTexts(), (QStringList{warning, warning, warning}));
+        QCOMPARE(UsersConsole::names(wnd), names);
+        QCOMPARE(wnd->table()->rows().size(), size_t(names.size()));
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+    }
+
+    // A count that fails refuses the add where a limit applies, with the
+    // error; without a limit nothing is asked.
+    // The new row gets the combo's domain, is enabled and has the wizard's
+    // defaults (zeros, never empty).
+    void addPreparesTheRow()
+    {
+        UserWnd *wnd = s.open();
+        QVERIFY(wnd);
+        QVERIFY(UsersConsole::choose(wnd, "example.org"));
+        DBRow *row = wnd->table()->append();
+        QVERIFY(wnd->preAdd(row));
+        QCOMPARE(row->text(QStringLiteral("Domain")), QStringLiteral("example.org"));
+        QCOMPARE(row->text(QStringLiteral("Account_enabled")), QStringLiteral("1"));
+        for (const char *column : {"Qstorage", "Qmessage", "MaxOutgoingMessageSize", "Rights", "Auth_type"})
+            QCOMPARE(row->text(QString::fromLatin1(column)), QStringLiteral("0"));
+        QCOMPARE(row->text(QStringLiteral("DefSpamFilter")), QStringLiteral("1"));
+        wnd->table()->remove(row);
+        QCOMPARE(s.boxes(), 0);
+    }
+
+    void failedUserCount_data()
+    {
+        QTest::addColumn<QString>("maxUsers");
+        QTest::newRow("limit") << "100";
+        QTest::newRow("no limit") << "0";
+    }
+    void failedUserCount()
+    {
+        QFETCH(QString, maxUsers);
+        QVERIFY(s.sim->engine().updateRows(QStringLiteral("Domain"), {{"MaxUserCount", maxUsers}}));
+        UserWnd *wnd = s.open();
+        QVERIFY(wnd);
+        s.sim->clearStatements();
+        s.sim->failOn(QStringLiteral("count\\(\\)"), 401);
+        if (maxUsers == "0") {
+            QCOMPARE(wnd->checkUsersCountBeforeAdd(), INT_MAX);
+            QCOMPARE(s.boxes(), 0);
+            QVERIFY(s.sent().filter("count()").isEmpty());
+            return;
+        }
+        QCOMPARE(wnd->checkUsersCountBeforeAdd(), 0);
+        QCOMPARE(s.boxTexts(), QStringList{UtDialogs::escape(QStringLiteral("Error: SQL query illegal"))});
+        wnd->m_btnAdd->click();
+        QCOMPARE(s.boxes(), 2);
     }
 
     // ---- Failures ----
