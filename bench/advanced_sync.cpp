@@ -26,11 +26,6 @@
 
 namespace {
 
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 // The statements through the protocol client; false on a failure.
 bool raw(tinydb_h session, const std::vector<QByteArray> &statements)
 {
@@ -91,11 +86,11 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         update.slotTimerCheckUpdate();
-        tick.push_back(msSince(t));
+        tick.push_back(BenchRun::msSince(t));
         t.restart();
         if (!raw(session, tickStatements))
             return 1;
-        tickRaw.push_back(msSince(t));
+        tickRaw.push_back(BenchRun::msSince(t));
     }
 
     // The web-mail page's Apply of a logo of the stand-in's largest size.
@@ -117,12 +112,12 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "advanced_sync: the logo Apply failed in run %d\n", i + 1);
             return 1;
         }
-        logo.push_back(msSince(t));
+        logo.push_back(BenchRun::msSince(t));
         const QByteArray call = "select WebmailLogoSet(\"" + logoOfSize(logoBytes, 2 * i + 1).toHex() + "\")";
         t.restart();
         if (!raw(session, {call}))
             return 1;
-        logoRaw.push_back(msSince(t));
+        logoRaw.push_back(BenchRun::msSince(t));
     }
     tinydb_close(session);
 

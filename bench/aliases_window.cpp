@@ -17,7 +17,7 @@
 #include "BenchConnection.h"
 #include "BenchHome.h"
 #include "BenchRun.h"
-#include "BenchStallProbe.h"
+#include "BenchStallWatch.h"
 #include "DBConn.h"
 #include "DBTable.h"
 #include "UtKontainer.h"
@@ -109,11 +109,6 @@ bool listedAliases(AliasWnd &wnd)
         && !wnd.m_list->isUpdating();
 }
 
-double msSince(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
 // Lets the events run for a while, as between two clicks of a user.
 void aliasesPause()
 {
@@ -166,7 +161,7 @@ int main(int argc, char **argv)
         AliasWnd wnd;
         wnd.resize(800, 600);
         wnd.show();
-        BenchStallProbe probe;
+        BenchStallWatch probe;
         probe.start();
         t.restart();
         wnd.initView(true, 25);
@@ -174,13 +169,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the aliases did not load\n");
             return 1;
         }
-        load.push_back(msSince(t));
+        load.push_back(BenchRun::msSince(t));
         t.restart();
         if (!BenchRun::waitFor([&] { return listedAliases(wnd); })) {
             std::fprintf(stderr, "the list was not filled\n");
             return 1;
         }
-        fill.push_back(msSince(t));
+        fill.push_back(BenchRun::msSince(t));
         shown = wnd.m_list->topLevelItemCount();
         stallOpen.push_back(probe.stop());
         probe.start();
@@ -195,12 +190,12 @@ int main(int argc, char **argv)
         t.restart();
         if (!choose(7))
             return 1;
-        away.push_back(msSince(t));
+        away.push_back(BenchRun::msSince(t));
         aliasesPause();
         t.restart();
         if (!choose(0))
             return 1;
-        back.push_back(msSince(t));
+        back.push_back(BenchRun::msSince(t));
         aliasesPause();
 
         stallSwitch.push_back(probe.stop());
@@ -212,7 +207,7 @@ int main(int argc, char **argv)
         t.restart();
         wnd.m_list->header()->setSortIndicator(1, order);
         BenchRun::waitFor([&] { return !wnd.m_list->isFilling(); });
-        sort.push_back(msSince(t));
+        sort.push_back(BenchRun::msSince(t));
         stallSort.push_back(probe.stop());
         stall.push_back(std::max({stallOpen.back(), stallSwitch.back(), stallSort.back()}));
     }

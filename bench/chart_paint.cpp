@@ -30,11 +30,6 @@ namespace {
 
 constexpr int sample = 60;
 
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 void feed(GWndTimeGraphInner *canvas, int points)
 {
     canvas->clear();
@@ -50,7 +45,7 @@ double paintMs(GWndTimeGraphInner *canvas)
     QElapsedTimer t;
     t.start();
     const QPixmap picture = canvas->grab();
-    const double ms = msSince(t);
+    const double ms = BenchRun::msSince(t);
     return picture.isNull() ? -1 : ms;
 }
 
@@ -65,7 +60,7 @@ double rawCallMs(AdminSimFixture &sim, const QByteArray &statement)
     double ms = -1;
     if (tinydb_send_query(session, statement.constData(), &r) == 0) {
         BenchRun::readEveryCell(r);
-        ms = msSince(t);
+        ms = BenchRun::msSince(t);
         tinydb_free_result(&r);
     }
     tinydb_close(session);
@@ -135,7 +130,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         window.loadData(QStringLiteral("Bench"), QStringLiteral("Load"), 0);
-        load.push_back(msSince(t));
+        load.push_back(BenchRun::msSince(t));
         if (window.m_graph->series().size() != 3 || window.m_graph->series()[0].size() != points) {
             std::fprintf(stderr, "the chart window got no points\n");
             return 1;

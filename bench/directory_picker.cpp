@@ -10,7 +10,7 @@
 #include "BenchConnection.h"
 #include "BenchHome.h"
 #include "BenchRun.h"
-#include "BenchStallProbe.h"
+#include "BenchStallWatch.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBRow.h"
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
             row->set("Account_enabled", qint64(1));
         }
         DBRow *own = table.append();
-        BenchStallProbe probe;
+        BenchStallWatch probe;
         double longest = 0;
         {
             Picker picker(nullptr, &table, own, nullptr, domain, &directory, 3, 0, false);

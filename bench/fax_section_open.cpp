@@ -3,7 +3,7 @@
 // loads all of them for the wizard's duplicate check). The section is built
 // offscreen. Medians of five runs:
 //   - the "select ... from Alias" through the protocol client alone (time and
-//     the bytes of the body);
+//     the reply's bytes);
 //   - from the section opened: the aliases arrived, the device page enabled;
 //     the Alias load alone (from the modems, the select before it, arrived);
 //   - the longest GUI-thread stall meanwhile (the largest gap between the
@@ -16,6 +16,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchRawSelect.h"
 #include "BenchRun.h"
 #include "BenchStallWatch.h"
 #include "DBConn.h"
@@ -60,37 +61,6 @@ bool seed(SimEngine &engine, int aliases, QString *error)
     return failed == 0;
 }
 
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void pump(const std::function<bool()> &done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
-}
-
-// The select through the protocol client alone.
-bool rawSelect(AdminSimFixture &sim, double *ms, double *bytes)
-{
-    tinydb_h session = sim.connectAdmin();
-    if (!session)
-        return false;
-    tinydb_query_result r{};
-    QElapsedTimer t;
-    t.start();
-    if (tinydb_send_query(session, "select Lhs, Rhs, Domain, Description from Alias", &r) != 0) {
-        tinydb_close(session);
-        return false;
-    }
-    *bytes = double(BenchRun::readEveryCell(r));
-    *ms = msSince(t);
-    tinydb_free_result(&r);
-    tinydb_close(session);
-    return true;
-}
-
 struct Run
 {
     double aliasesMs = 0, aliasLoadMs = 0, enabledMs = 0, stallMs = 0, finishMs = 0;
@@ -101,7 +71,7 @@ struct Run
 // modem would, and times Finish.
 void driveWizard(FaxDevicesWiz *w, Run &run)
 {
-    pump([w] { return w->m_page1->isComplete(); });
+    BenchRun::pump([w] { return w->m_page1->isComplete(); });
     w->m_rbAnalog->click();
     while (w->currentPage() != w->m_page4 && w->currentPage()->isComplete())
         w->next();
@@ -115,7 +85,7 @@ void driveWizard(FaxDevicesWiz *w, Run &run)
     QElapsedTimer clock;
     clock.start();
     w->accept();
-    run.finishMs = msSince(clock);
+    run.finishMs = BenchRun::msSince(clock);
     run.wizardFinished = w->result() == QDialog::Accepted;
 }
 
@@ -131,13 +101,13 @@ bool oneRun(int aliases, Run &run)
     wnd->initView(true, 13);
     FaxDevicesWnd *page = wnd->devicesPage();
     // The aliases follow the modems in the page's queue of selects.
-    pump([&] { return page->modems()->isLoaded(); });
-    const double modemsMs = msSince(clock);
-    pump([&] { return page->aliases()->isLoaded(); });
-    run.aliasesMs = msSince(clock);
+    BenchRun::pump([&] { return page->modems()->isLoaded(); });
+    const double modemsMs = BenchRun::msSince(clock);
+    BenchRun::pump([&] { return page->aliases()->isLoaded(); });
+    run.aliasesMs = BenchRun::msSince(clock);
     run.aliasLoadMs = run.aliasesMs - modemsMs;
-    pump([&] { return page->isInitialized() && page->m_list->isEnabled() && !page->m_list->isFilling(); });
-    run.enabledMs = msSince(clock);
+    BenchRun::pump([&] { return page->isInitialized() && page->m_list->isEnabled() && !page->m_list->isFilling(); });
+    run.enabledMs = BenchRun::msSince(clock);
     run.stallMs = watch.stop();
     if (int(page->aliases()->rows().size()) < aliases) {
         std::fprintf(stderr, "loaded %zu of %d aliases\n", page->aliases()->rows().size(), aliases);
@@ -200,8 +170,9 @@ int main(int argc, char **argv)
 
     std::vector<double> rawMs, rawBytes;
     for (int r = 0; r < runs; ++r) {
-        double ms = 0, bytes = 0;
-        if (!rawSelect(sim, &ms, &bytes)) {
+        double bytes = 0;
+        const double ms = BenchRawSelect::run(sim, "select Lhs, Rhs, Domain, Description from Alias", &bytes);
+        if (ms < 0) {
             std::fprintf(stderr, "raw select failed\n");
             return 1;
         }

@@ -17,6 +17,7 @@
 #include "BenchConnection.h"
 #include "BenchDatabase.h"
 #include "BenchHome.h"
+#include "BenchRawSelect.h"
 #include "BenchRun.h"
 #include "BenchStallWatch.h"
 #include "DBConn.h"
@@ -120,17 +121,6 @@ bool seed(const QString &path, int users, int groups, QString *error)
     return ok;
 }
 
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void pump(const std::function<bool()> &done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
-}
-
 bool listed(GroupWnd *wnd)
 {
     return wnd->domainLoaded(wnd->currentDomain()) && wnd->m_list->isEnabled() && !wnd->m_list->isFilling()
@@ -146,21 +136,8 @@ void choose(GroupWnd *wnd, const QString &domain)
 // The select through the protocol client alone.
 double rawSelect(AdminSimFixture &sim, const QByteArray &statement)
 {
-    tinydb_h session = sim.connectAdmin();
-    if (!session)
-        return -1;
-    tinydb_query_result r{};
-    QElapsedTimer t;
-    t.start();
-    if (tinydb_send_query(session, statement.constData(), &r) != 0) {
-        tinydb_close(session);
-        return -1;
-    }
-    BenchRun::readEveryCell(r);
-    const double ms = msSince(t);
-    tinydb_free_result(&r);
-    tinydb_close(session);
-    return ms;
+    double bytes = 0;
+    return BenchRawSelect::run(sim, statement, &bytes);
 }
 
 struct Run
@@ -185,10 +162,10 @@ bool oneRun(int groups, Run &run)
     clock.start();
     choose(wnd.get(), bigDomain);
     const GroupWnd::UGTables *rec = nullptr;
-    pump([&] { return (rec = wnd->record(bigDomain)) && rec->groups->isLoaded() && rec->users->isLoaded(); });
-    run.tablesMs = msSince(clock);
-    pump([&] { return listed(wnd.get()); });
-    run.filledMs = msSince(clock);
+    BenchRun::pump([&] { return (rec = wnd->record(bigDomain)) && rec->groups->isLoaded() && rec->users->isLoaded(); });
+    run.tablesMs = BenchRun::msSince(clock);
+    BenchRun::pump([&] { return listed(wnd.get()); });
+    run.filledMs = BenchRun::msSince(clock);
     run.stallMs = watch.stop();
     if (wnd->m_list->topLevelItemCount() != groups) {
         std::fprintf(stderr, "listed %d of %d groups\n", wnd->m_list->topLevelItemCount(), groups);
@@ -198,12 +175,12 @@ bool oneRun(int groups, Run &run)
     wnd->searchEdit()->setText(QStringLiteral("g01"));
     clock.restart();
     wnd->slotSearchExecute();
-    pump([&] { return listed(wnd.get()); });
-    run.searchMs = msSince(clock);
+    BenchRun::pump([&] { return listed(wnd.get()); });
+    run.searchMs = BenchRun::msSince(clock);
     run.searchRows = wnd->m_list->topLevelItemCount();
     wnd->searchEdit()->setText(QString());
     wnd->slotSearchExecute();
-    pump([&] { return listed(wnd.get()); });
+    BenchRun::pump([&] { return listed(wnd.get()); });
 
     QHeaderView *header = wnd->m_list->header();
     // The other order when the remembered layout already sorts by it.
@@ -212,8 +189,8 @@ bool oneRun(int groups, Run &run)
         : Qt::AscendingOrder;
     clock.restart();
     header->setSortIndicator(1, order);
-    pump([&] { return listed(wnd.get()); });
-    run.sortMs = msSince(clock);
+    BenchRun::pump([&] { return listed(wnd.get()); });
+    run.sortMs = BenchRun::msSince(clock);
     const QString first = wnd->m_list->topLevelItem(0)->text(1);
     const QString second = wnd->m_list->topLevelItem(1)->text(1);
     const int sign = order == Qt::AscendingOrder ? 1 : -1;
@@ -228,8 +205,8 @@ bool oneRun(int groups, Run &run)
         GroupDlg dlg(wnd.get(), big, rec->groups, rec->users);
         dlg.initDialog(true);
         dlg.show();
-        pump([&] { return !dlg.m_lvUsers->isFilling() && !dlg.m_lvUsers->isUpdating(); });
-        run.dialogMs = msSince(clock);
+        BenchRun::pump([&] { return !dlg.m_lvUsers->isFilling() && !dlg.m_lvUsers->isUpdating(); });
+        run.dialogMs = BenchRun::msSince(clock);
         run.members = dlg.m_lvUsers->topLevelItemCount();
         dlg.reject();
     }
@@ -245,7 +222,7 @@ bool oneRun(int groups, Run &run)
     item->setSelected(true);
     clock.restart();
     wnd->remove();
-    run.removeMs = msSince(clock);
+    run.removeMs = BenchRun::msSince(clock);
     run.statements = wnd->db()->ctrl()->statements().size();
     wnd->resetChanges();
     wnd.reset();

@@ -124,11 +124,6 @@ bool seed(const QString &path, QString *error)
     return ok;
 }
 
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 bool listed(MailingListWnd *wnd)
 {
     return wnd->domainLoaded(wnd->currentDomain()) && wnd->tablesReady() && wnd->isEnabled()
@@ -160,9 +155,9 @@ bool oneRun(int lists, Run &run)
     clock.start();
     wnd->initView(true, 26);
     BenchRun::waitFor([&] { return wnd->domainLoaded(QString()); });
-    run.rowsMs = msSince(clock);
+    run.rowsMs = BenchRun::msSince(clock);
     BenchRun::waitFor([&] { return listed(wnd.get()) && wnd->currentDomain() == domainName(0); });
-    run.filledMs = msSince(clock);
+    run.filledMs = BenchRun::msSince(clock);
     run.loadMs = run.filledMs;
     run.stallMs = watch.stop();
     if (wnd->m_list->topLevelItemCount() != bigDomainLists || wnd->table()->rows().size() != size_t(lists)) {
@@ -173,11 +168,11 @@ bool oneRun(int lists, Run &run)
     clock.restart();
     choose(wnd.get(), domainName(7));
     BenchRun::waitFor([&] { return listed(wnd.get()); });
-    run.switchMs = msSince(clock);
+    run.switchMs = BenchRun::msSince(clock);
     clock.restart();
     choose(wnd.get(), domainName(0));
     BenchRun::waitFor([&] { return listed(wnd.get()); });
-    run.backMs = msSince(clock);
+    run.backMs = BenchRun::msSince(clock);
 
     QHeaderView *header = wnd->m_list->header();
     const int section = wnd->cols().colDb(1)->m_section;
@@ -189,7 +184,7 @@ bool oneRun(int lists, Run &run)
     clock.restart();
     header->setSortIndicator(section, order);
     BenchRun::waitFor([&] { return listed(wnd.get()); });
-    run.sortMs = msSince(clock);
+    run.sortMs = BenchRun::msSince(clock);
 
     // The big list's dialog, from Edit until every page is filled.
     for (int i = 0; i < wnd->m_list->topLevelItemCount(); ++i)
@@ -203,7 +198,7 @@ bool oneRun(int lists, Run &run)
             UtDialogAnswer a;
             if (auto *d = dynamic_cast<MailingListDlg *>(r.dialog)) {
                 BenchRun::waitFor([d] { return d->m_btnOK->isEnabled(); });
-                run.dialogMs = msSince(clock);
+                run.dialogMs = BenchRun::msSince(clock);
                 filled = d->m_lvMembers->topLevelItemCount() > 0;
                 run.dialogStallMs = watch.peek();
             }
@@ -224,7 +219,7 @@ bool oneRun(int lists, Run &run)
     members->rows().at(members->rows().size() / 2)->set(QStringLiteral("FullName"), QStringLiteral("Edited Member"));
     clock.restart();
     wnd->setChanges();
-    run.editDiffMs = msSince(clock);
+    run.editDiffMs = BenchRun::msSince(clock);
     wnd->resetChanges();
     wnd.reset();
     return true;

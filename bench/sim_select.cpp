@@ -93,11 +93,6 @@ bool fill(const QString &path, int rows, const QList<Column> &columns)
     return done;
 }
 
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 // The select through the protocol client; the reply's bytes in *bytes.
 bool protocolSelect(tinydb_h session, const QByteArray &statement, int rows, double *ms, double *bytes)
 {
@@ -111,7 +106,7 @@ bool protocolSelect(tinydb_h session, const QByteArray &statement, int rows, dou
         return false;
     }
     const std::size_t body = BenchRun::readEveryCell(r);
-    *ms = msSince(t);
+    *ms = BenchRun::msSince(t);
     *bytes = double(16 + body);
     tinydb_free_result(&r);
     return true;
@@ -157,7 +152,7 @@ bool floorSelect(sqlite3 *db, const QByteArray &sql, int rows, double *ms)
         }
     }
     sqlite3_finalize(st);
-    *ms = msSince(t);
+    *ms = BenchRun::msSince(t);
     if (sum == 42)
         std::printf(" ");
     if (rc != SQLITE_DONE || seen != rows) {

@@ -180,11 +180,6 @@ long residentKb()
     return 0;
 }
 
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 // The list form of the bench: the loaded table, eight shown columns sorted
 // by name, and a search over the full name.
 class ScaleList : public VFormList<TVFormList>
@@ -244,7 +239,7 @@ public:
         m_timer.start(10);
     }
     void stop() { m_timer.stop(); }
-    double elapsedMs() const { return msSince(m_clock); }
+    double elapsedMs() const { return BenchRun::msSince(m_clock); }
     double firstPaintMs() const { return m_firstPaint < 0 ? -1 : double(m_firstPaint) / 1e6; }
     // The longest time the timer was held up beyond its interval.
     double maxStallMs() const
@@ -309,7 +304,7 @@ bool rawSelect(AdminSimFixture &sim, const QByteArray &statement, Run &run)
         return false;
     }
     const std::size_t body = BenchRun::readEveryCell(r);
-    run.rawMs = msSince(t);
+    run.rawMs = BenchRun::msSince(t);
     run.replyBytes = double(16 + body);
     tinydb_free_result(&r);
     tinydb_close(session);
@@ -358,7 +353,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
         t.start();
         table->asynSelect();
         loop.exec();
-        run.loadMs = msSince(t);
+        run.loadMs = BenchRun::msSince(t);
     }
     if (table->errorCode() != 0 || int(table->rows().size()) != rows) {
         std::fprintf(stderr, "load: %s (%d rows)\n", qPrintable(table->errorText()), int(table->rows().size()));
@@ -423,7 +418,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
         t.start();
         form.updateView();
         waitForFill(form);
-        run.searchMs = msSince(t);
+        run.searchMs = BenchRun::msSince(t);
         run.searchRows = form.m_list->topLevelItemCount();
         form.m_filter.clear();
 
@@ -434,7 +429,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
         selectEvery(form.m_list, std::max(1, form.m_list->topLevelItemCount() / n10k), n10k);
         t.restart();
         form.commandProcessing(VListView::PopupRemove);
-        run.remove10kMs = msSince(t);
+        run.remove10kMs = BenchRun::msSince(t);
         run.removed10k = double(conn.ctrl()->statements().size());
         conn.ctrl()->clear();
         table->reset();
@@ -443,7 +438,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
         selectEvery(form.m_list, std::max(1, form.m_list->topLevelItemCount() / 1000), 1000);
         t.restart();
         form.commandProcessing(VListView::PopupRemove);
-        run.remove1kMs = msSince(t);
+        run.remove1kMs = BenchRun::msSince(t);
         conn.ctrl()->clear();
         table->reset();
         form.m_list->clearList();

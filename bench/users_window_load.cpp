@@ -19,6 +19,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchRawSelect.h"
 #include "BenchDatabase.h"
 #include "BenchRun.h"
 #include "BenchStallWatch.h"
@@ -118,17 +119,6 @@ bool seed(const QString &path, int users, QString *error)
     return ok;
 }
 
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void pump(const std::function<bool()> &done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
-}
-
 bool listed(UserWnd *wnd)
 {
     return wnd->domainLoaded(wnd->currentDomain()) && wnd->m_list->isEnabled() && !wnd->m_list->isFilling()
@@ -147,45 +137,6 @@ int statementCount(AdminSimFixture &sim)
     for (quint32 s : sim.statementSessions())
         n += int(sim.statements(s).size());
     return n;
-}
-
-quint64 replyBytes(AdminSimFixture &sim)
-{
-    quint64 n = 0;
-    for (quint32 s : sim.statementSessions())
-        n += sim.replyBytes(s);
-    return n;
-}
-
-// The select through the protocol client alone: time; reply bytes by the
-// server's count.
-double rawSelect(AdminSimFixture &sim, const QByteArray &statement, double *bytes)
-{
-    tinydb_h session = sim.connectAdmin();
-    if (!session)
-        return -1;
-    const quint64 before = replyBytes(sim);
-    tinydb_query_result r{};
-    QElapsedTimer t;
-    t.start();
-    if (tinydb_send_query(session, statement.constData(), &r) != 0) {
-        tinydb_close(session);
-        return -1;
-    }
-    std::vector<tinydb_cell> cells(r.cols);
-    std::uint64_t sum = 0;
-    for (std::uint32_t row = 0; row < r.rows; ++row) {
-        tinydb_row_cells(&r, row, cells.data(), r.cols);
-        for (const tinydb_cell &cell : cells)
-            sum += cell.length;
-    }
-    const double ms = msSince(t);
-    tinydb_free_result(&r);
-    tinydb_close(session);
-    *bytes = double(replyBytes(sim) - before);
-    if (sum == 42)
-        std::printf(" ");
-    return ms;
 }
 
 struct Run
@@ -210,21 +161,21 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     wnd->cols().colDb(7)->setVisible(true);
     wnd->updateView();
 
-    const quint64 bytesBefore = replyBytes(sim);
+    const quint64 bytesBefore = BenchRawSelect::replyBytes(sim);
     BenchStallWatch watch;
     watch.start();
     QElapsedTimer clock;
     clock.start();
     choose(wnd.get(), bigDomain);
     UserWnd::UGTables *rec = nullptr;
-    pump([&] { return (rec = wnd->record(bigDomain)) && rec->users->isLoaded(); });
-    run.usersMs = msSince(clock);
-    pump([&] { return rec->stats && rec->stats->isLoaded(); });
-    run.statsMs = msSince(clock);
-    pump([&] { return listed(wnd.get()); });
-    run.filledMs = msSince(clock);
+    BenchRun::pump([&] { return (rec = wnd->record(bigDomain)) && rec->users->isLoaded(); });
+    run.usersMs = BenchRun::msSince(clock);
+    BenchRun::pump([&] { return rec->stats && rec->stats->isLoaded(); });
+    run.statsMs = BenchRun::msSince(clock);
+    BenchRun::pump([&] { return listed(wnd.get()); });
+    run.filledMs = BenchRun::msSince(clock);
     run.stallMs = watch.stop();
-    run.loadReplyBytes = double(replyBytes(sim) - bytesBefore);
+    run.loadReplyBytes = double(BenchRawSelect::replyBytes(sim) - bytesBefore);
     if (wnd->m_list->topLevelItemCount() != users) {
         std::fprintf(stderr, "listed %d of %d users\n", wnd->m_list->topLevelItemCount(), users);
         return false;
@@ -235,12 +186,12 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     wnd->searchEdit()->setText(QStringLiteral("abc"));
     clock.restart();
     wnd->slotSearchExecute();
-    pump([&] { return listed(wnd.get()); });
-    run.searchMs = msSince(clock);
+    BenchRun::pump([&] { return listed(wnd.get()); });
+    run.searchMs = BenchRun::msSince(clock);
     run.searchRows = wnd->m_list->topLevelItemCount();
     wnd->searchEdit()->setText(QString());
     wnd->slotSearchExecute();
-    pump([&] { return listed(wnd.get()); });
+    BenchRun::pump([&] { return listed(wnd.get()); });
 
     QHeaderView *header = wnd->m_list->header();
     const auto sortBy = [&](int registryIndex) {
@@ -252,19 +203,19 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
         QElapsedTimer t;
         t.start();
         header->setSortIndicator(section, order);
-        pump([&] { return listed(wnd.get()); });
-        return msSince(t);
+        BenchRun::pump([&] { return listed(wnd.get()); });
+        return BenchRun::msSince(t);
     };
     run.sortNameMs = sortBy(1);
     run.sortQuotaMs = sortBy(7);
 
     choose(wnd.get(), QStringLiteral("example.com"));
-    pump([&] { return listed(wnd.get()); });
+    BenchRun::pump([&] { return listed(wnd.get()); });
     const int statements = statementCount(sim);
     clock.restart();
     choose(wnd.get(), bigDomain);
-    pump([&] { return listed(wnd.get()); });
-    run.backMs = msSince(clock);
+    BenchRun::pump([&] { return listed(wnd.get()); });
+    run.backMs = BenchRun::msSince(clock);
     run.backStatements = statementCount(sim) - statements;
 
     // The first 10,000 users removed with one question answered "Delete"
@@ -288,11 +239,11 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     watch.start();
     clock.restart();
     wnd->m_btnRemove->click();
-    run.removeMs = msSince(clock);
+    run.removeMs = BenchRun::msSince(clock);
     // A few ticks more, so that the gap the removal made is measured.
     QElapsedTimer after;
     after.start();
-    pump([&] { return msSince(after) > 30; });
+    BenchRun::pump([&] { return BenchRun::msSince(after) > 30; });
     run.removeStallMs = watch.stop();
     UtDialogs::setHook(previous);
     run.removeQuestions = questions;
@@ -354,7 +305,7 @@ int main(int argc, char **argv)
     double userBytes = 0, statsBytes = 0;
     std::vector<double> rawUsers, rawStats;
     for (int r = 0; r < runs; ++r) {
-        rawUsers.push_back(rawSelect(sim,
+        rawUsers.push_back(BenchRawSelect::run(sim,
                                      ("select Name, Domain, Account_enabled, Auth_type, Password, PIN, Rights, "
                                       "Groups, MailAddress, ForwardMode, ForwardAddress, HomeServer, "
                                       "MailboxLocation, Qstorage, Qmessage, MaxOutgoingMessageSize, DefSpamFilter, "
@@ -363,7 +314,7 @@ int main(int argc, char **argv)
                                       + literal)
                                          .toUtf8(),
                                      &userBytes));
-        rawStats.push_back(rawSelect(sim, ("select ShowUserStats(\"" + bigDomain + "\")").toUtf8(), &statsBytes));
+        rawStats.push_back(BenchRawSelect::run(sim, ("select ShowUserStats(\"" + bigDomain + "\")").toUtf8(), &statsBytes));
     }
     sim.clearStatements();
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QElapsedTimer;
 struct tinydb_query_result;
 
 class BenchRun
@@ -14,6 +15,10 @@ class BenchRun
 public:
     // Runs the event loop until `done` holds; false after `timeoutMs`.
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 120000);
+    // Runs the event loop until `done` holds, however long that takes.
+    static void pump(const std::function<bool()> &done);
+    // The milliseconds since `timer` started, to the nanosecond.
+    static double msSince(const QElapsedTimer &timer);
     // The median of the figures (the upper one of an even count); 0 for none.
     static double median(std::vector<double> figures);
     // Bytes in use on the heap, all threads' arenas together (after the
