@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "BuiltForm.h"
+#include "BuiltWindowForm.h"
 #include "FormCheck.h"
 #include "TAdvancedHttpProxyWnd.h"
 #include "TAdvancedMasterAuthWnd.h"
@@ -32,7 +32,7 @@ namespace tst_advancedforms {
 namespace {
 
 template <class T>
-using AdvancedBuiltForm = FormCheck::BuiltForm<T>;
+using AdvancedBuiltForm = BuiltWindowForm<T>;
 
 std::unique_ptr<VForm> advancedBuild(const QString &form)
 {

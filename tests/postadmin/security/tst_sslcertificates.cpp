@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "BuiltForm.h"
+#include "BuiltWindowForm.h"
 #include "FormCheck.h"
 
 #include "DBConn.h"
@@ -128,7 +128,7 @@ X509_NAME *nameOf(const char *cn)
 }
 
 // The generated window form alone, without the window's behaviour.
-using BuiltWnd = FormCheck::BuiltForm<TSslCertificatesWnd>;
+using BuiltWnd = BuiltWindowForm<TSslCertificatesWnd>;
 
 } // namespace
 
