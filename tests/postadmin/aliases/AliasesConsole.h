@@ -8,10 +8,10 @@
 #include "AliasDlg.h"
 #include "AliasWnd.h"
 #include "DBTable.h"
+#include "DomainListConsole.h"
 #include "FindUserDlg.h"
 #include "ListLookup.h"
 #include "MailWindow.h"
-#include "SectionConsole.h"
 #include "VListView.h"
 #include "WaitUntil.h"
 
@@ -22,11 +22,11 @@
 
 #include <functional>
 
-class AliasesConsole : public SectionConsole
+class AliasesConsole : public DomainListConsole<AliasesConsole, AliasWnd, 25>
 {
 public:
     AliasesConsole()
-        : SectionConsole({"Alias", "Misc"}, QStringLiteral("\\b(Alias|Misc|ProgramList|FolderList|check_alias)\\b"))
+        : DomainListConsole({"Alias", "Misc"}, QStringLiteral("\\b(Alias|Misc|ProgramList|FolderList|check_alias)\\b"))
     {
     }
 
@@ -36,35 +36,6 @@ public:
     std::function<void(FindUserDlg *)> pickerDialog;
     int aliasDialogs = 0;
     int checkDialogs = 0;
-
-    void prepare()
-    {
-        init();
-        sim->clearStatements();
-    }
-
-    // Opens the section and waits until its list is filled.
-    AliasWnd *open(bool readOnly = false)
-    {
-        auto *wnd = qobject_cast<AliasWnd *>(openSection(25, readOnly));
-        if (!wnd || !waitUntil([wnd] { return listed(wnd); }))
-            return nullptr;
-        return wnd;
-    }
-    static bool listed(AliasWnd *wnd)
-    {
-        return wnd->isInitialized() && wnd->domainLoaded(wnd->currentDomain()) && wnd->isEnabled()
-            && !wnd->m_list->isFilling() && !wnd->m_list->isUpdating();
-    }
-    static bool choose(AliasWnd *wnd, const QString &domain)
-    {
-        const int i = wnd->m_cboDomain->findText(domain);
-        if (i < 0)
-            return false;
-        wnd->m_cboDomain->setCurrentIndex(i);
-        emit wnd->m_cboDomain->textActivated(domain);
-        return waitUntil([wnd] { return listed(wnd); });
-    }
 
     // Every row of the list as "alias|deliver to|description", sorted.
     static QStringList cells(const AliasWnd *wnd)

@@ -6,12 +6,12 @@
 
 #include "DBRow.h"
 #include "DBTable.h"
+#include "DomainListConsole.h"
 #include "GroupDlg.h"
 #include "GroupWiz.h"
 #include "GroupWnd.h"
 #include "ListLookup.h"
 #include "MailAddressDlg.h"
-#include "SectionConsole.h"
 #include "SelectGroupDlg.h"
 #include "TUserDirServiceDlg.h"
 #include "UserActivateDlgTemp.h"
@@ -30,13 +30,13 @@
 
 #include <functional>
 
-class GroupsConsole : public SectionConsole
+class GroupsConsole : public DomainListConsole<GroupsConsole, GroupWnd, 24>
 {
 public:
     using ActivationPicker = UserActivateDlgTemp<TUserDirServiceDlg>;
 
     GroupsConsole()
-        : SectionConsole({"Group", "User"}, QStringLiteral("\\b(Group|User|Ldap|AddressBookAdd)\\b"))
+        : DomainListConsole({"Group", "User"}, QStringLiteral("\\b(Group|User|Ldap|AddressBookAdd)\\b"))
     {
     }
 
@@ -56,33 +56,6 @@ public:
     int choices = 0;
     int publishers = 0;
 
-    void prepare()
-    {
-        init();
-        sim->clearStatements();
-    }
-
-    GroupWnd *open(bool readOnly = false)
-    {
-        auto *wnd = qobject_cast<GroupWnd *>(openSection(24, readOnly));
-        if (!wnd || !waitUntil([wnd] { return listed(wnd); }))
-            return nullptr;
-        return wnd;
-    }
-    static bool listed(GroupWnd *wnd)
-    {
-        return wnd->isInitialized() && wnd->domainLoaded(wnd->currentDomain()) && wnd->m_list->isEnabled()
-            && !wnd->m_list->isFilling() && !wnd->m_list->isUpdating();
-    }
-    static bool choose(GroupWnd *wnd, const QString &domain)
-    {
-        const int i = wnd->m_cboDomain->findText(domain);
-        if (i < 0)
-            return false;
-        wnd->m_cboDomain->setCurrentIndex(i);
-        emit wnd->m_cboDomain->textActivated(domain);
-        return waitUntil([wnd] { return listed(wnd); });
-    }
     static QStringList names(const QTreeWidget *list)
     {
         QStringList out;

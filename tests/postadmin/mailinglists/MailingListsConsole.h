@@ -6,6 +6,7 @@
 
 #include "DBRow.h"
 #include "DBTable.h"
+#include "DomainListConsole.h"
 #include "FindUserDlg.h"
 #include "MailAddressDlg.h"
 #include "MailWindow.h"
@@ -13,7 +14,6 @@
 #include "MailingListItem.h"
 #include "MailingListWiz.h"
 #include "MailingListWnd.h"
-#include "SectionConsole.h"
 #include "VListView.h"
 #include "WaitUntil.h"
 
@@ -25,11 +25,11 @@
 
 #include <functional>
 
-class MailingListsConsole : public SectionConsole
+class MailingListsConsole : public DomainListConsole<MailingListsConsole, MailingListWnd, 26>
 {
 public:
     MailingListsConsole()
-        : SectionConsole({"MailingList", "MailingListMember", "FolderAcl", "Nntp"},
+        : DomainListConsole({"MailingList", "MailingListMember", "FolderAcl", "Nntp"},
                          QStringLiteral("\\b(MailingList|GetReportLanguages|Nntp|MList\\w+|FolderGetAcl|FolderSetAcl)\\b"))
     {
     }
@@ -44,34 +44,14 @@ public:
     int dialogs = 0;
     int wizards = 0;
 
-    void prepare()
-    {
-        init();
-        sim->clearStatements();
-    }
-
     // Opens the section on the domain of the sample lists.
     MailingListWnd *open(bool readOnly = false)
     {
-        auto *wnd = qobject_cast<MailingListWnd *>(openSection(26, readOnly));
-        if (!wnd || !waitUntil([wnd] { return listed(wnd); }) || !choose(wnd, QStringLiteral("example.com")))
-            return nullptr;
-        return wnd;
+        MailingListWnd *wnd = DomainListConsole::open(readOnly);
+        return wnd && choose(wnd, QStringLiteral("example.com")) ? wnd : nullptr;
     }
-    static bool listed(MailingListWnd *wnd)
-    {
-        return wnd->isInitialized() && wnd->domainLoaded(wnd->currentDomain()) && wnd->tablesReady()
-            && wnd->isEnabled() && !wnd->m_list->isFilling() && !wnd->m_list->isUpdating();
-    }
-    static bool choose(MailingListWnd *wnd, const QString &domain)
-    {
-        const int i = wnd->m_cboDomain->findText(domain);
-        if (i < 0)
-            return false;
-        wnd->m_cboDomain->setCurrentIndex(i);
-        emit wnd->m_cboDomain->textActivated(domain);
-        return waitUntil([wnd] { return listed(wnd); });
-    }
+    // Its per-list tables are made too.
+    static bool ready(MailingListWnd *wnd) { return wnd->tablesReady(); }
     static QStringList names(const MailingListWnd *wnd)
     {
         QStringList out;
