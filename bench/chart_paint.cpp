@@ -77,12 +77,7 @@ int main(int argc, char **argv)
 
     int points = 10000;
     int runs = 5;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else
-            points = std::max(2, std::atoi(argv[i]));
-    }
+    BenchRun::sizeAndRuns(argc, argv, &points, &runs, 2);
 
     AdminSimFixture sim;
     QString error;

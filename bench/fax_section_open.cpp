@@ -145,12 +145,7 @@ int main(int argc, char **argv)
 
     int aliases = 100000;
     int runs = 5;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else
-            aliases = std::max(10, std::atoi(argv[i]));
-    }
+    BenchRun::sizeAndRuns(argc, argv, &aliases, &runs, 10);
 
     AdminSimFixture sim;
     QString error;

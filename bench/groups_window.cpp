@@ -239,12 +239,7 @@ int main(int argc, char **argv)
 
     int users = 100000;
     int runs = 5;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else
-            users = std::max(10, std::atoi(argv[i]));
-    }
+    BenchRun::sizeAndRuns(argc, argv, &users, &runs, 10);
     const int groups = std::max(2, users / 20);
 
     AdminSimFixture sim;

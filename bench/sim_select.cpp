@@ -171,12 +171,7 @@ int main(int argc, char **argv)
 
     int rows = 100000;
     int runs = 5;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else
-            rows = std::max(1, std::atoi(argv[i]));
-    }
+    BenchRun::sizeAndRuns(argc, argv, &rows, &runs);
 
     const QList<Column> columns = tableColumns();
     SimTable table;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 bool BenchRun::waitFor(const std::function<bool()> &done, int timeoutMs)
@@ -71,4 +72,14 @@ void BenchRun::pump(const std::function<bool()> &done)
 double BenchRun::msSince(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void BenchRun::sizeAndRuns(int argc, char **argv, int *size, int *runs, int minimum)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            *runs = std::max(1, std::atoi(argv[++i]));
+        else
+            *size = std::max(minimum, std::atoi(argv[i]));
+    }
 }

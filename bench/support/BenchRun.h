@@ -17,6 +17,9 @@ public:
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 120000);
     // Runs the event loop until `done` holds, however long that takes.
     static void pump(const std::function<bool()> &done);
+    // The command line "[size] [--runs N]": the size (at least `minimum`)
+    // and the runs (at least 1) where given; the defaults stay otherwise.
+    static void sizeAndRuns(int argc, char **argv, int *size, int *runs, int minimum = 1);
     // The milliseconds since `timer` started, to the nanosecond.
     static double msSince(const QElapsedTimer &timer);
     // The median of the figures (the upper one of an even count); 0 for none.
