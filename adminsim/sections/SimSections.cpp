@@ -4,6 +4,7 @@
 #include "SimAliases.h"
 #include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
+#include "SimBackup.h"
 #include "SimCertificates.h"
 #include "SimDefinitions.h"
 #include "SimDirectory.h"
@@ -54,6 +55,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Certificates"), installCertificates},
         {QStringLiteral("RemoteAdmin"), installRemoteAdmin},
         {QStringLiteral("Advanced"), installAdvanced},
+        {QStringLiteral("Backup"), installBackup},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "AdvancedWnd.h"
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
+#include "BackupWnd.h"
 #include "DirectoryPickers.h"
 #include "DomainWnd.h"
 #include "UserWnd.h"
@@ -167,7 +168,6 @@ struct SectionWindow
 
 const SectionWindow sectionWindows[] = {
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
-    {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
     {SectionId::Groups, "GroupWnd"},                              // GroupWnd(parent)
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
@@ -389,6 +389,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new RemoteAdministrationWnd(parent);
     } else if (id == int(SectionId::AdvancedOptions)) {
         window = new AdvancedWnd(parent);
+    } else if (id == int(SectionId::Backup)) {
+        window = new BackupWnd(parent);
     } else if (id == int(SectionId::UserTemplates)) {
         window = new TemplateWnd(parent, false);
     } else {
