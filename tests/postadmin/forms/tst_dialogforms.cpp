@@ -7,6 +7,9 @@
 #include "TAntivirWnd.h"
 #include "TAttachmentFilterDlg.h"
 #include "TAttachmentFilterWnd.h"
+#include "TBackupScheduleAdvancedDlg.h"
+#include "TBackupScheduleDlg.h"
+#include "TBackupScheduleWnd.h"
 #include "TDeliveryQueueOptionsWnd.h"
 #include "TDeliveryQueueSmtpWnd.h"
 #include "TDlgAbout.h"
@@ -108,6 +111,9 @@ const FormCheck::FormList forms = {
     {"TAntivirWnd", &FormCheck::build<Built<TAntivirWnd>>},
     {"TAttachmentFilterDlg", &FormCheck::build<TAttachmentFilterDlg>},
     {"TAttachmentFilterWnd", &FormCheck::build<Built<TAttachmentFilterWnd>>},
+    {"TBackupScheduleAdvancedDlg", &FormCheck::build<TBackupScheduleAdvancedDlg>},
+    {"TBackupScheduleDlg", &FormCheck::build<TBackupScheduleDlg>},
+    {"TBackupScheduleWnd", &FormCheck::build<Built<TBackupScheduleWnd>>},
     {"TDeliveryQueueOptionsWnd", &FormCheck::build<Built<TDeliveryQueueOptionsWnd>>},
     {"TDeliveryQueueSmtpWnd", &FormCheck::build<Built<TDeliveryQueueSmtpWnd>>},
     {"TDomainAddDlg", &FormCheck::build<TDomainAddDlg>},

@@ -1,0 +1,193 @@
+#include "TestMain.h"
+
+#include "FormCheck.h"
+#include "TBackupScheduleAdvancedDlg.h"
+#include "TBackupScheduleDlg.h"
+#include "TBackupScheduleWnd.h"
+#include "VListView.h"
+#include "VSpinBox.h"
+#include "WarningLog.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <memory>
+
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_backupforms {
+
+namespace {
+
+// The page form with the view operations filled in, to be built alone.
+class BackupBuiltForm : public TBackupScheduleWnd
+{
+public:
+    void loadData(bool) override {}
+    bool applyChanges() override { return true; }
+    void resetChanges() override {}
+    void setChanges() override {}
+    bool toForm() override { return true; }
+};
+
+std::unique_ptr<QWidget> backupBuild(const QString &form)
+{
+    if (form == QLatin1String("TBackupScheduleDlg"))
+        return std::make_unique<TBackupScheduleDlg>();
+    if (form == QLatin1String("TBackupScheduleAdvancedDlg"))
+        return std::make_unique<TBackupScheduleAdvancedDlg>();
+    return std::make_unique<BackupBuiltForm>();
+}
+
+} // namespace
+
+class TestBackupForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void forms_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("widgets"); // name:class:text
+        QTest::addColumn<QStringList>("tabOrder");
+        QTest::newRow("TBackupScheduleWnd")
+            << "TBackupScheduleWnd" << "TBackupScheduleWnd"
+            << QStringList{"m_chkEnabled:QCheckBox:Enable message store and configuration recovery backup",
+                           "m_gbScheduling:QGroupBox:Backup scheduling",
+                           "textLabel2:QLabel:The backup system includes a basic backup (full backup) and one "
+                           "advanced type of backup (differential).",
+                           "textLabel3_2:QLabel:Differential backup stores only files changed or newly created "
+                           "since last full backup.",
+                           "m_list:VListView:",
+                           "m_btnAdd:VPushButton:&Add...",
+                           "m_btnEdit:VPushButton:&Edit...",
+                           "m_btnRemove:VPushButton:&Remove",
+                           "pushButton7:QPushButton:Advanced...",
+                           "m_gbDirectory:QGroupBox:Target backup directory",
+                           "textLabel1:QLabel:Backup directory:",
+                           "m_edDirectory:VLineEdit:",
+                           "m_btnBrowse:QPushButton:Browse...",
+                           "m_lblPathInfoTab:QLabel:",
+                           "m_lblPathInfo:QLabel:Path to the network drive cannot be specified as mapped network "
+                           "drive, use UNC path (\\\\machine\\directory).",
+                           "m_line:QFrame:",
+                           "m_lblPxSpecify:QLabel:",
+                           "m_lblSpecify:QLabel:If the backup directory is on the network disk, you may need to "
+                           "specify user name and password.",
+                           "m_btnAuthentication:QPushButton:Specify...",
+                           "m_gbNotification:QGroupBox:Notification",
+                           "textLabel15:QLabel:Enter an email address of a person that will be notified when backup "
+                           "is completed or if any problems arise.",
+                           "textLabel16:QLabel:Email address:",
+                           "m_edAddress:VLineEdit:",
+                           "m_gbStatus:QGroupBox:Current status",
+                           "m_lblPx:QLabel:",
+                           "m_lblInfo:QLabel:",
+                           "m_prgStatus:QProgressBar:",
+                           "m_lblDuration:QLabel:",
+                           "m_btnStart:QPushButton:Start now"}
+            << QStringList{"m_chkEnabled", "m_list",         "m_btnAdd",    "m_btnEdit",
+                           "m_btnRemove",  "pushButton7",    "m_edDirectory", "m_btnBrowse",
+                           "m_btnAuthentication", "m_edAddress", "m_btnStart"};
+        QTest::newRow("TBackupScheduleDlg")
+            << "TBackupScheduleDlg" << "Backup Schedule"
+            << QStringList{"m_lblDescription:QLabel:Description:", "m_edDescription:QLineEdit:",
+                           "groupBox1:QGroupBox:Schedule",          "textLabel3:QLabel:Day of week:",
+                           "m_cboDay:QComboBox:",                    "textLabel4:QLabel:Start at:",
+                           "m_tedBackup:QTimeEdit:",                 "buttonGroup1:QGroupBox:Backup type",
+                           "m_rbFull:QRadioButton:Full",             "m_rbDifferential:QRadioButton:Differential",
+                           "m_btnOK:QPushButton:OK",                 "m_btnCancel:QPushButton:Cancel"}
+            << QStringList{"m_edDescription", "m_cboDay", "m_tedBackup", "m_rbFull", "m_rbDifferential", "m_btnOK",
+                           "m_btnCancel"};
+        QTest::newRow("TBackupScheduleAdvancedDlg")
+            << "TBackupScheduleAdvancedDlg" << "Backup advanced options"
+            << QStringList{"groupBox1:QGroupBox:File settings",
+                           "textLabel1:QLabel:Split backup files when its size reaches",
+                           "m_spnMaxFileSize:VSpinBox:",
+                           "textLabel2:QLabel:GB",
+                           "m_gbRotation:QGroupBox:Rotation",
+                           "textLabel1_2:QLabel:Keep at most",
+                           "m_spnRotation:VSpinBox:",
+                           "textLabel2_2:QLabel:complete backups",
+                           "m_btnOK:QPushButton:OK",
+                           "m_btnCancel:QPushButton:Cancel"}
+            << QStringList{"m_spnMaxFileSize", "m_spnRotation", "m_btnOK", "m_btnCancel"};
+    }
+    void forms()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, widgets);
+        QFETCH(QStringList, tabOrder);
+        std::unique_ptr<QWidget> w = backupBuild(form);
+        QCOMPARE(w->objectName(), form);
+        QCOMPARE(w->windowTitle(), caption);
+        QStringList faults = FormCheck::widgetFaults(w.get(), widgets);
+        faults << FormCheck::tabOrderFaults(w.get(), tabOrder);
+        faults << FormCheck::namingFaults(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void spinBoxRanges()
+    {
+        TBackupScheduleAdvancedDlg d;
+        QCOMPARE(d.m_spnMaxFileSize->getDecimalPlaces(), 1u);
+        QCOMPARE(d.m_spnMaxFileSize->minValue(), 1);
+        QCOMPARE(d.m_spnMaxFileSize->maxValue(), 20);
+        QCOMPARE(d.m_spnRotation->getDecimalPlaces(), 0u);
+        QCOMPARE(d.m_spnRotation->minValue(), 1);
+        QCOMPARE(d.m_spnRotation->maxValue(), 99);
+    }
+
+    void pageConnections()
+    {
+        BackupBuiltForm w;
+        QSignalSpy changed(&w, &VForm::signalDataChanged);
+        const QList<std::pair<QAbstractButton *, QString>> buttons{
+            {w.m_chkEnabled, "slotEnableChanged()"}, {w.m_btnBrowse, "slotBrowse()"},
+            {w.m_btnStart, "slotStart()"},           {w.pushButton7, "slotAdvanced()"},
+            {w.m_btnAuthentication, "slotSetAuthentication()"}};
+        for (const auto &[button, slot] : buttons) {
+            WarningLog warnings;
+            button->click();
+            QCOMPARE(warnings.lines, QStringList{"TBackupScheduleWnd::" + slot + ": Not implemented yet"});
+        }
+        QCOMPARE(changed.size(), 0);
+        for (QLineEdit *edit : {static_cast<QLineEdit *>(w.m_edDirectory), static_cast<QLineEdit *>(w.m_edAddress)}) {
+            WarningLog warnings;
+            edit->setText(QStringLiteral("x"));
+            QCOMPARE(warnings.lines, QStringList());
+        }
+        QCOMPARE(changed.size(), 2);
+    }
+
+    void dialogConnections_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("TBackupScheduleDlg") << "TBackupScheduleDlg";
+        QTest::newRow("TBackupScheduleAdvancedDlg") << "TBackupScheduleAdvancedDlg";
+    }
+    void dialogConnections()
+    {
+        QFETCH(QString, form);
+        for (const char *button : {"m_btnOK", "m_btnCancel"}) {
+            std::unique_ptr<QWidget> w = backupBuild(form);
+            auto *dialog = qobject_cast<QDialog *>(w.get());
+            QVERIFY(dialog);
+            dialog->setResult(-1);
+            w->findChild<QPushButton *>(QLatin1String(button))->click();
+            QCOMPARE(dialog->result(), QLatin1String(button) == QLatin1String("m_btnOK") ? int(QDialog::Accepted)
+                                                                                       : int(QDialog::Rejected));
+        }
+    }
+};
+
+VARDO_TEST_MAIN(TestBackupForms)
+
+} // namespace tst_backupforms
+
+#include "tst_backupforms.moc"
