@@ -15,7 +15,12 @@
 #include "VListView.h"
 #include "VSpinBox.h"
 #include "VTabPage.h"
+#include "UtDebugFile.h"
+#include "UtDebugHTMLFile.h"
+#include "UtDebugObject.h"
 #include "WarningLog.h"
+
+#include <QFile>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -826,6 +831,58 @@ private slots:
         p->m_edAddress->setText(QStringLiteral("bob@example.com"));
         QVERIFY(s.ctrl()->isEmpty());
         QCOMPARE(s.boxTexts().last(), QStringLiteral("You have no rights to modify this data!"));
+    }
+
+    // A password typed for the network share (kept in plain form until
+    // Apply) goes to the existence check, and the debug files show it masked.
+    void existenceCheckMasksThePassword()
+    {
+        QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
+        QVERIFY(s.makeDirectories({QStringLiteral("/C/Backup")}));
+        const QString textPath = vardoTestHome() + QStringLiteral("/backup-debug.txt");
+        const QString htmlPath = vardoTestHome() + QStringLiteral("/backup-debug.html");
+        auto text = std::make_unique<UtDebugFile>(textPath);
+        auto html = std::make_unique<UtDebugHTMLFile>(htmlPath);
+        text->setDebugEnabled(true);
+        html->setDebugEnabled(true);
+        UtDebugObject::s_instance->setForward(true);
+        BackupScheduleWnd *p = s.openBackup();
+        QVERIFY(p);
+        DBRow *settings = p->settingsTable()->rows().front().get();
+        settings->set("RemoteUser", QStringLiteral("corp\\backup"));
+        settings->set("Password", QStringLiteral("NUL:Share-Secret\"x"));
+        QString user;
+        QString password;
+        p->getUserPasswordForDirDlg(user, password);
+        QCOMPARE(user, QStringLiteral("corp\\backup"));
+        QCOMPARE(password, QStringLiteral("Share-Secret\"x"));
+        p->m_edDirectory->setText(QStringLiteral("C:\\Backup"));
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        const QString call = QStringLiteral("select ListDir(\"C:/Backup\", \"corp\\\\backup\", \"Share-Secret\\\"x\")");
+        QVERIFY2(s.sent().contains(call), qPrintable(s.sent().join(u'\n')));
+        text.reset();
+        html.reset();
+        for (const QString &path : {textPath, htmlPath}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString out = QString::fromUtf8(f.readAll());
+            QVERIFY2(out.contains(QStringLiteral("ListDir")), qPrintable(path));
+            QVERIFY2(!out.contains(QStringLiteral("Share-Secret")), qPrintable(path));
+        }
+    }
+
+    void otherPasswordFormsAreNotPassedOn()
+    {
+        BackupScheduleWnd *p = s.openBackup();
+        QVERIFY(p);
+        DBRow *settings = p->settingsTable()->rows().front().get();
+        settings->set("Password", QStringLiteral("SHA:00ff"));
+        QString user = QStringLiteral("x");
+        QString password = QStringLiteral("x");
+        p->getUserPasswordForDirDlg(user, password);
+        QVERIFY(user.isNull());
+        QVERIFY(password.isNull());
     }
 
     // ---- The existence check's call ----
