@@ -122,6 +122,31 @@ SimTable backupSettingsTable()
                          {QStringLiteral("RotationLimit"), QStringLiteral("5")}});
 }
 
+// Mail archiving: on, local and incoming messages, weekly local folders
+// with compression, no remote address.
+SimTable backupArchivingTable()
+{
+    return simSingleRow(QStringLiteral("Backup"),
+                        {simColumn("Enabled", TinyDBInt), simColumn("IncludeLocal", TinyDBInt),
+                         simColumn("IncludeIncoming", TinyDBInt), simColumn("IncludeOutgoing", TinyDBInt),
+                         simColumn("IncludeRelay", TinyDBInt), simColumn("Local", TinyDBInt),
+                         simColumn("Remote", TinyDBInt), simColumn("Interval", TinyDBInt),
+                         simColumn("Compress", TinyDBInt), simColumn("Address", TinyDBString),
+                         simColumn("Admin", TinyDBString), simColumn("BackupBeforeFilter", TinyDBInt)},
+                        {{QStringLiteral("Enabled"), QStringLiteral("1")},
+                         {QStringLiteral("IncludeLocal"), QStringLiteral("1")},
+                         {QStringLiteral("IncludeIncoming"), QStringLiteral("1")},
+                         {QStringLiteral("IncludeOutgoing"), QStringLiteral("0")},
+                         {QStringLiteral("IncludeRelay"), QStringLiteral("0")},
+                         {QStringLiteral("Local"), QStringLiteral("1")},
+                         {QStringLiteral("Remote"), QStringLiteral("0")},
+                         {QStringLiteral("Interval"), QStringLiteral("1")},
+                         {QStringLiteral("Compress"), QStringLiteral("1")},
+                         {QStringLiteral("Address"), QString()},
+                         {QStringLiteral("Admin"), QStringLiteral("ann@example.com")},
+                         {QStringLiteral("BackupBeforeFilter"), QStringLiteral("0")}});
+}
+
 SimProcedure backupCurrent(SimEngine &engine)
 {
     SimProcedure p;
@@ -336,6 +361,7 @@ void installBackup(SimEngine &engine)
 {
     engine.declareTable(backupScheduleTable());
     engine.declareTable(backupSettingsTable());
+    engine.declareTable(backupArchivingTable());
     engine.addProcedure(backupCurrent(engine));
     engine.addProcedure(backupCreate(engine));
     engine.addProcedure(backupListDir(engine));

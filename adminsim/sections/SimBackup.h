@@ -4,8 +4,8 @@
 
 class SimEngine;
 
-// The backup area: the weekly schedule "StoreBackupSchedule", the settings
-// row "StoreBackup", a backup run that "StoreBackupCreate()" starts and
+// The backup area: the archiving settings "Backup", the weekly schedule
+// "StoreBackupSchedule", the settings row "StoreBackup", a backup run that "StoreBackupCreate()" starts and
 // "GetCurrentBackup()" reports on the engine's clock, and "ListDir", which
 // lists directories of a sandbox folder in the data folder as if they were
 // the server's own.

@@ -1,5 +1,6 @@
 #include "BackupWnd.h"
 
+#include "ArchivingWnd.h"
 #include "BackupScheduleWnd.h"
 #include "DBCOL.h"
 #include "DBRow.h"
@@ -7,7 +8,6 @@
 #include "DBTransTab.h"
 #include "FGotoWindow.h"
 #include "Path.h"
-#include "SectionPlaceholderPage.h"
 #include "VTab.h"
 #include "VpbUtMessage.h"
 #include "tinydb_defs.h"
@@ -44,11 +44,11 @@ BackupWnd::BackupWnd(QWidget *parent)
     // Pages load when first shown; the first page's load queues behind the
     // row and drops nothing.
     m_tab->m_options = VTab::FirstPageKeepsQueue | 2;
-    auto *archiving = new SectionPlaceholderPage(this, "m_pgArchiving");
-    m_archiving = archiving;
+    m_archiving = new ArchivingWnd(this);
+    m_archiving->setObjectName(QStringLiteral("m_pgArchiving"));
     m_backup = new BackupScheduleWnd(this);
     m_backup->setObjectName(QStringLiteral("m_pgBackup"));
-    m_tab->addTab(archiving, backupWndTr("Archiving"));
+    m_tab->addTab(m_archiving, backupWndTr("Archiving"));
     m_tab->addTab(m_backup, backupWndTr("Backup"));
     m_tblDirectories = new DBTable(db(), QStringLiteral("Directories"), dbcol_directories, false, true);
     m_tblDirectories->setCtrlId(0);

@@ -5,10 +5,10 @@
 
 #include <QString>
 
+class ArchivingWnd;
 class BackupScheduleWnd;
 class DBTable;
 class DBTransTab;
-class VForm;
 
 // The Backup section: mail archiving and the backup of the message store
 // and configuration on two tabs. Both edit the one "Directories" row and
@@ -25,7 +25,7 @@ public:
     ~BackupWnd() override;
 
     DBTable *directories() const { return m_tblDirectories; }
-    VForm *archivingPage() const { return m_archiving; }
+    ArchivingWnd *archivingPage() const { return m_archiving; }
     BackupScheduleWnd *backupPage() const { return m_backup; }
 
     void dataLoaded() override;
@@ -45,6 +45,6 @@ signals:
 private:
     DBTable *m_tblDirectories;
     DBTransTab *m_tables;
-    VForm *m_archiving;
+    ArchivingWnd *m_archiving;
     BackupScheduleWnd *m_backup;
 };

@@ -4,6 +4,7 @@
 // server with its sample data, the backup run reset, its dialogs answered
 // by the test, and what the server saw.
 
+#include "ArchivingWnd.h"
 #include "BackupScheduleAdvancedDlg.h"
 #include "BackupScheduleDirDlg.h"
 #include "BackupScheduleDlg.h"
@@ -25,8 +26,8 @@ class BackupConsole : public SectionConsole
 {
 public:
     BackupConsole()
-        : SectionConsole({"StoreBackupSchedule", "StoreBackup", "Directories"},
-                         QStringLiteral("\\b(StoreBackupSchedule|StoreBackup|Directories|GetCurrentBackup|"
+        : SectionConsole({"StoreBackupSchedule", "StoreBackup", "Directories", "Backup"},
+                         QStringLiteral("\\b(StoreBackupSchedule|StoreBackup|Directories|Backup|GetCurrentBackup|"
                                         "StoreBackupCreate|ListDir)\\b"))
     {
     }

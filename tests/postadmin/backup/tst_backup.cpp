@@ -45,6 +45,9 @@ const QString scheduleSelect =
 const QString settingsSelect = QStringLiteral("select Enabled, LastBackupDirectory, MaxFileSize, AdminNotify, "
                                               "RemoteUser, Password, RotationLimit from StoreBackup");
 const QString pollSelect = QStringLiteral("select GetCurrentBackup()");
+const QString archivingSelect = QStringLiteral("select Enabled, IncludeLocal, IncludeIncoming, IncludeOutgoing, "
+                                               "IncludeRelay, Local, Remote, Interval, Compress, Address, Admin, "
+                                               "BackupBeforeFilter from Backup");
 
 void backupQueueSelect(FGotoWindow &queue, const QString &page)
 {
@@ -138,14 +141,15 @@ private slots:
         BackupWnd *wnd = s.openSection();
         QVERIFY(wnd);
         QCOMPARE(wnd->windowId(), 5);
-        QCOMPARE(s.sent(), QStringList{directoriesSelect});
+        QCOMPARE(s.sent(), (QStringList{directoriesSelect, archivingSelect}));
         QCOMPARE(wnd->m_tab->objectName(), QStringLiteral("m_tab"));
         QCOMPARE(wnd->m_tab->count(), 2);
         QCOMPARE(wnd->m_tab->tabText(0), QStringLiteral("Archiving"));
         QCOMPARE(wnd->m_tab->tabText(1), QStringLiteral("Backup"));
         QCOMPARE(wnd->m_tab->widget(0)->objectName(), QStringLiteral("m_pgArchiving"));
         QCOMPARE(wnd->m_tab->widget(1)->objectName(), QStringLiteral("m_pgBackup"));
-        QVERIFY(qobject_cast<SectionPlaceholderPage *>(wnd->m_tab->widget(0)));
+        QCOMPARE(wnd->m_tab->widget(0), wnd->archivingPage());
+        QVERIFY(wnd->findChildren<SectionPlaceholderPage *>().isEmpty());
         QCOMPARE(wnd->directories()->ctrlId(), 0);
         QCOMPARE(wnd->m_tab->m_options, 6);
         QCOMPARE(wnd->backupPage()->m_pageState, int(VTabPage::NotLoaded));
@@ -153,7 +157,8 @@ private slots:
         BackupScheduleWnd *page = wnd->backupPage();
         QVERIFY(waitUntil([page] { return page->isInitialized(); }));
         const QStringList sent = s.sent();
-        QCOMPARE(sent.mid(0, 4), (QStringList{directoriesSelect, scheduleSelect, settingsSelect, pollSelect}));
+        QCOMPARE(sent.mid(0, 5),
+                 (QStringList{directoriesSelect, archivingSelect, scheduleSelect, settingsSelect, pollSelect}));
         QVERIFY(s.ctrl()->isEmpty());
     }
 
@@ -230,8 +235,10 @@ private slots:
     void clashCheckWithoutARowFailsSilently()
     {
         QVERIFY(s.sim->engine().clearTable(QStringLiteral("Directories")));
-        BackupWnd *wnd = s.openSection();
+        QVERIFY(s.console->open());
+        auto *wnd = qobject_cast<BackupWnd *>(s.console->openSection(5));
         QVERIFY(wnd);
+        QVERIFY(waitUntil([wnd] { return wnd->directories()->isLoaded(); }));
         QString text = QStringLiteral("untouched");
         QVERIFY(!BackupWnd::checkDirectories(wnd->directories(), QStringLiteral("/x"), QStringLiteral("B"), text));
         QCOMPARE(text, QStringLiteral("untouched"));
@@ -283,6 +290,7 @@ private slots:
     void windowsServerShowsTheCredentialWidgets()
     {
         QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
+        s.store(QStringLiteral("Backup"), QStringLiteral("Enabled"), QStringLiteral("0"));
         s.store(QStringLiteral("Directories"), QStringLiteral("BackupDir"), QStringLiteral("D:/Backup/daily"));
         QVERIFY(s.makeDirectories({QStringLiteral("/D/Backup/daily")}));
         BackupScheduleWnd *p = s.openBackup();
@@ -838,6 +846,7 @@ private slots:
     void existenceCheckMasksThePassword()
     {
         QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
+        s.store(QStringLiteral("Backup"), QStringLiteral("Enabled"), QStringLiteral("0"));
         QVERIFY(s.makeDirectories({QStringLiteral("/C/Backup")}));
         const QString textPath = vardoTestHome() + QStringLiteral("/backup-debug.txt");
         const QString htmlPath = vardoTestHome() + QStringLiteral("/backup-debug.html");
