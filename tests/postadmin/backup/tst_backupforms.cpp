@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "FormCheck.h"
+#include "TArchivingWnd.h"
 #include "TBackupScheduleAdvancedDlg.h"
 #include "TBackupScheduleDlg.h"
 #include "TBackupScheduleWnd.h"
@@ -21,8 +22,9 @@ namespace tst_backupforms {
 
 namespace {
 
-// The page form with the view operations filled in, to be built alone.
-class BackupBuiltForm : public TBackupScheduleWnd
+// A page form with the view operations filled in, to be built alone.
+template <class T>
+class BackupBuilt : public T
 {
 public:
     void loadData(bool) override {}
@@ -32,8 +34,12 @@ public:
     bool toForm() override { return true; }
 };
 
+using BackupBuiltForm = BackupBuilt<TBackupScheduleWnd>;
+
 std::unique_ptr<QWidget> backupBuild(const QString &form)
 {
+    if (form == QLatin1String("TArchivingWnd"))
+        return std::make_unique<BackupBuilt<TArchivingWnd>>();
     if (form == QLatin1String("TBackupScheduleDlg"))
         return std::make_unique<TBackupScheduleDlg>();
     if (form == QLatin1String("TBackupScheduleAdvancedDlg"))
@@ -93,6 +99,40 @@ private slots:
             << QStringList{"m_chkEnabled", "m_list",         "m_btnAdd",    "m_btnEdit",
                            "m_btnRemove",  "pushButton7",    "m_edDirectory", "m_btnBrowse",
                            "m_btnAuthentication", "m_edAddress", "m_btnStart"};
+        QTest::newRow("TArchivingWnd")
+            << "TArchivingWnd" << "TArchivingWnd"
+            << QStringList{"m_chkEnable:QCheckBox:&Enable mail archiving",
+                           "m_gbDirectory:QGroupBox:Target archive directory",
+                           "textLabel1:QLabel:Path to the archive directory:",
+                           "m_edArchiveDir:VLineEdit:",
+                           "m_btnBrowse:QPushButton:Browse...",
+                           "m_warning:QLabel:",
+                           "TextLabel1_2:QLabel:To make the archive directory change take effect, restart of the "
+                           "server is required.",
+                           "m_bgAction:QGroupBox:Action",
+                           "m_chkRemote:QCheckBox:Archive to re&mote address",
+                           "m_edRemote:VLineEdit:",
+                           "m_chkFolder:QCheckBox:Archive to &local folder",
+                           "m_lblInterval:QLabel:Interval used for creating of new archive folders:",
+                           "m_cboInterval:QComboBox:",
+                           "m_lblFolder:QLabel:Archive folder administrator:",
+                           "m_edFolder:VLineEdit:",
+                           "m_btnSelect:QPushButton:&Select...",
+                           "m_lblDesc:QLabel:(user or group that has access to archive folders)",
+                           "m_chkCompress:QCheckBox:Compress old archive folders",
+                           "m_bgArchive:QGroupBox:Archive",
+                           "m_chkLocalMess:QCheckBox:&Local messages (local sender, local recipient)",
+                           "m_chkIncomingMess:QCheckBox:&Incoming messages (remote sender, local recipient)",
+                           "m_chkOutgoingMess:QCheckBox:&Outgoing messages (local sender, remote recipient)",
+                           "m_chkRelayedMess:QCheckBox:&Relayed messages (remote sender, remote recipient)",
+                           "m_gbOptions:QGroupBox:Options",
+                           "TextLabel8_2:QLabel:",
+                           "m_chkBackupBefore:QCheckBox:Archive messages before antivirus check (viruses will be "
+                           "stored intact in the archive folders)"}
+            << QStringList{"m_chkEnable",      "m_edArchiveDir",    "m_btnBrowse",       "m_chkRemote",
+                           "m_edRemote",       "m_chkFolder",       "m_cboInterval",     "m_edFolder",
+                           "m_btnSelect",      "m_chkCompress",     "m_chkLocalMess",    "m_chkIncomingMess",
+                           "m_chkOutgoingMess", "m_chkRelayedMess", "m_chkBackupBefore"};
         QTest::newRow("TBackupScheduleDlg")
             << "TBackupScheduleDlg" << "Backup Schedule"
             << QStringList{"m_lblDescription:QLabel:Description:", "m_edDescription:QLineEdit:",
@@ -163,6 +203,31 @@ private slots:
             QCOMPARE(warnings.lines, QStringList());
         }
         QCOMPARE(changed.size(), 2);
+    }
+
+    void archivingConnections()
+    {
+        BackupBuilt<TArchivingWnd> w;
+        QSignalSpy changed(&w, &VForm::signalDataChanged);
+        const QList<std::pair<QAbstractButton *, QString>> buttons{
+            {w.m_chkEnable, "slotEnableChanged()"}, {w.m_chkFolder, "slotEnableChanged()"},
+            {w.m_chkRemote, "slotEnableChanged()"}, {w.m_btnSelect, "slotSelect()"},
+            {w.m_btnBrowse, "slotBrowse()"}};
+        for (const auto &[button, slot] : buttons) {
+            WarningLog warnings;
+            button->click();
+            QCOMPARE(warnings.lines, QStringList{"TArchivingWnd::" + slot + ": Not implemented yet"});
+        }
+        QCOMPARE(changed.size(), 0);
+        for (QAbstractButton *box : {w.m_chkLocalMess, w.m_chkIncomingMess, w.m_chkOutgoingMess, w.m_chkRelayedMess,
+                                     w.m_chkBackupBefore, w.m_chkCompress})
+            box->click();
+        for (QLineEdit *edit : {static_cast<QLineEdit *>(w.m_edFolder), static_cast<QLineEdit *>(w.m_edRemote),
+                                static_cast<QLineEdit *>(w.m_edArchiveDir)})
+            edit->setText(QStringLiteral("x"));
+        w.m_cboInterval->addItem(QStringLiteral("day"));
+        emit w.m_cboInterval->activated(0);
+        QCOMPARE(changed.size(), 10);
     }
 
     void dialogConnections_data()

@@ -6,6 +6,7 @@
 #include "TAntivirUpdateInfoDlg.h"
 #include "TAntivirWnd.h"
 #include "TAttachmentFilterDlg.h"
+#include "TArchivingWnd.h"
 #include "TAttachmentFilterWnd.h"
 #include "TBackupScheduleAdvancedDlg.h"
 #include "TBackupScheduleDlg.h"
@@ -109,6 +110,7 @@ const FormCheck::FormList forms = {
     {"TAntivirEditValueDlg", &FormCheck::build<TAntivirEditValueDlg>},
     {"TAntivirUpdateInfoDlg", &FormCheck::build<TAntivirUpdateInfoDlg>},
     {"TAntivirWnd", &FormCheck::build<Built<TAntivirWnd>>},
+    {"TArchivingWnd", &FormCheck::build<Built<TArchivingWnd>>},
     {"TAttachmentFilterDlg", &FormCheck::build<TAttachmentFilterDlg>},
     {"TAttachmentFilterWnd", &FormCheck::build<Built<TAttachmentFilterWnd>>},
     {"TBackupScheduleAdvancedDlg", &FormCheck::build<TBackupScheduleAdvancedDlg>},
