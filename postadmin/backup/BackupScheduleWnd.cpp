@@ -4,6 +4,7 @@
 #include "BackupScheduleDirDlg.h"
 #include "BackupScheduleDlg.h"
 #include "BackupScheduleItem.h"
+#include "BackupScheduleUserDlg.h"
 #include "BackupWnd.h"
 #include "DBCOL.h"
 #include "DBRow.h"
@@ -286,6 +287,17 @@ void BackupScheduleWnd::slotAdvanced()
     if (!settings)
         return;
     BackupScheduleAdvancedDlg dialog(this, m_tblBackup, settings);
+    dialog.initDialog(true);
+    if (dialog.exec() == QDialog::Accepted)
+        setChanges();
+}
+
+void BackupScheduleWnd::slotSetAuthentication()
+{
+    DBRow *settings = settingsRow();
+    if (!settings)
+        return;
+    BackupScheduleUserDlg dialog(this, settings);
     dialog.initDialog(true);
     if (dialog.exec() == QDialog::Accepted)
         setChanges();

@@ -60,6 +60,7 @@ public slots:
     void slotEnableChanged() override;
     void slotStart() override;
     void slotAdvanced() override;
+    void slotSetAuthentication() override;
     void slotTimeoutProgress();
     void slotDirectoriesLoaded(DBTable *directories);
 

@@ -2,6 +2,7 @@
 
 #include "FormCheck.h"
 #include "TArchivingWnd.h"
+#include "TBackupScheduleUserDlg.h"
 #include "TBackupScheduleAdvancedDlg.h"
 #include "TBackupScheduleDlg.h"
 #include "TBackupScheduleWnd.h"
@@ -44,6 +45,8 @@ std::unique_ptr<QWidget> backupBuild(const QString &form)
         return std::make_unique<TBackupScheduleDlg>();
     if (form == QLatin1String("TBackupScheduleAdvancedDlg"))
         return std::make_unique<TBackupScheduleAdvancedDlg>();
+    if (form == QLatin1String("TBackupScheduleUserDlg"))
+        return std::make_unique<TBackupScheduleUserDlg>();
     return std::make_unique<BackupBuiltForm>();
 }
 
@@ -156,6 +159,13 @@ private slots:
                            "m_btnOK:QPushButton:OK",
                            "m_btnCancel:QPushButton:Cancel"}
             << QStringList{"m_spnMaxFileSize", "m_spnRotation", "m_btnOK", "m_btnCancel"};
+        QTest::newRow("TBackupScheduleUserDlg")
+            << "TBackupScheduleUserDlg" << "Backup - Network Disk Authentication"
+            << QStringList{"textLabel1:QLabel:User name:",         "m_edUser:VLineEdit:",
+                           "textLabel2:QLabel:Password:",          "m_edPassword:VPwdLineEdit:",
+                           "textLabel3:QLabel:Confirm password:",  "m_edConfirmPassword:VPwdLineEdit:",
+                           "pushButton1:QPushButton:OK",           "pushButton2:QPushButton:Cancel"}
+            << QStringList{"m_edUser", "m_edPassword", "m_edConfirmPassword", "pushButton1", "pushButton2"};
     }
     void forms()
     {

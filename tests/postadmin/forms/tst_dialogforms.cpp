@@ -10,6 +10,7 @@
 #include "TAttachmentFilterWnd.h"
 #include "TBackupScheduleAdvancedDlg.h"
 #include "TBackupScheduleDlg.h"
+#include "TBackupScheduleUserDlg.h"
 #include "TBackupScheduleWnd.h"
 #include "TDeliveryQueueOptionsWnd.h"
 #include "TDeliveryQueueSmtpWnd.h"
@@ -115,6 +116,7 @@ const FormCheck::FormList forms = {
     {"TAttachmentFilterWnd", &FormCheck::build<Built<TAttachmentFilterWnd>>},
     {"TBackupScheduleAdvancedDlg", &FormCheck::build<TBackupScheduleAdvancedDlg>},
     {"TBackupScheduleDlg", &FormCheck::build<TBackupScheduleDlg>},
+    {"TBackupScheduleUserDlg", &FormCheck::build<TBackupScheduleUserDlg>},
     {"TBackupScheduleWnd", &FormCheck::build<Built<TBackupScheduleWnd>>},
     {"TDeliveryQueueOptionsWnd", &FormCheck::build<Built<TDeliveryQueueOptionsWnd>>},
     {"TDeliveryQueueSmtpWnd", &FormCheck::build<Built<TDeliveryQueueSmtpWnd>>},
