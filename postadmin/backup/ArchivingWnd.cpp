@@ -236,3 +236,16 @@ void ArchivingWnd::slotSelect()
     picker.initDialog(true);
     picker.exec();
 }
+
+void ArchivingWnd::slotBrowse()
+{
+    DBRow *directories = directoriesRow();
+    if (!directories)
+        return;
+    BackupScheduleDirDlg dialog(this, directories, true, QString(), QString());
+    dialog.initDialog(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_edArchiveDir->setText(directories->text("ArchiveDir"));
+    setChanges();
+}

@@ -42,6 +42,7 @@ public:
 public slots:
     void slotSelect() override;
     void slotEnableChanged() override;
+    void slotBrowse() override;
     void slotDirectoriesLoaded(DBTable *directories);
 
 private:

@@ -292,6 +292,22 @@ void BackupScheduleWnd::slotAdvanced()
         setChanges();
 }
 
+void BackupScheduleWnd::slotBrowse()
+{
+    DBRow *directories = directoriesRow();
+    if (!directories)
+        return;
+    QString user;
+    QString password;
+    getUserPasswordForDirDlg(user, password);
+    BackupScheduleDirDlg dialog(this, directories, false, user, password);
+    dialog.initDialog(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_edDirectory->setText(directories->text("BackupDir"));
+    setChanges();
+}
+
 void BackupScheduleWnd::slotSetAuthentication()
 {
     DBRow *settings = settingsRow();

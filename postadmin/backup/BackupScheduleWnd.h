@@ -58,6 +58,7 @@ public:
 
 public slots:
     void slotEnableChanged() override;
+    void slotBrowse() override;
     void slotStart() override;
     void slotAdvanced() override;
     void slotSetAuthentication() override;

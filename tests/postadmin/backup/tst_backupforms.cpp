@@ -2,6 +2,7 @@
 
 #include "FormCheck.h"
 #include "TArchivingWnd.h"
+#include "TBackupScheduleDirDlg.h"
 #include "TBackupScheduleUserDlg.h"
 #include "TBackupScheduleAdvancedDlg.h"
 #include "TBackupScheduleDlg.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTreeWidgetItem>
 
 #include <memory>
 
@@ -47,6 +49,8 @@ std::unique_ptr<QWidget> backupBuild(const QString &form)
         return std::make_unique<TBackupScheduleAdvancedDlg>();
     if (form == QLatin1String("TBackupScheduleUserDlg"))
         return std::make_unique<TBackupScheduleUserDlg>();
+    if (form == QLatin1String("TBackupScheduleDirDlg"))
+        return std::make_unique<TBackupScheduleDirDlg>();
     return std::make_unique<BackupBuiltForm>();
 }
 
@@ -166,6 +170,57 @@ private slots:
                            "textLabel3:QLabel:Confirm password:",  "m_edConfirmPassword:VPwdLineEdit:",
                            "pushButton1:QPushButton:OK",           "pushButton2:QPushButton:Cancel"}
             << QStringList{"m_edUser", "m_edPassword", "m_edConfirmPassword", "pushButton1", "pushButton2"};
+        QTest::newRow("TBackupScheduleDirDlg")
+            << "TBackupScheduleDirDlg" << "Select Backup Directory"
+            << QStringList{"m_lblDisk:QLabel:Select drive:", "m_cboDisk:QComboBox:",      "m_lblSpacer:QLabel:",
+                           "m_lblPxWarning:QLabel:",         "m_lblWarning:QLabel:",      "m_lvDir:VListView:",
+                           "m_lblDir:QLabel:Directory:",     "m_edDir:VLineEdit:",        "m_btnOK:QPushButton:OK",
+                           "m_btnCancel:QPushButton:Cancel"}
+            << QStringList{"m_lvDir", "m_edDir", "m_btnOK", "m_btnCancel"};
+    }
+
+    void browserForm()
+    {
+        TBackupScheduleDirDlg w;
+        // The drive selector closes the tab order; the chain reaches it
+        // through the dialog itself (it comes first in the layout).
+        const auto nextFocus = [](QWidget *from) {
+            QWidget *n = from->nextInFocusChain();
+            while (n != from && (n->focusPolicy() == Qt::NoFocus || from->isAncestorOf(n)))
+                n = n->nextInFocusChain();
+            return n;
+        };
+        QCOMPARE(nextFocus(w.m_btnCancel), static_cast<QWidget *>(w.m_cboDisk));
+        QCOMPARE(nextFocus(w.m_cboDisk), static_cast<QWidget *>(w.m_lvDir));
+        QVERIFY(!w.m_lblPxWarning->pixmap().isNull());
+        QCOMPARE(w.m_lblWarning->textFormat(), Qt::PlainText);
+        QVERIFY(!w.m_cboDisk->isEditable());
+        QVERIFY(w.m_btnOK->isDefault());
+        QVERIFY(!w.m_btnCancel->autoDefault());
+        w.m_lvDir->setColumnCount(1);
+        auto *item = new QTreeWidgetItem(w.m_lvDir, QStringList{"x"});
+        {
+            WarningLog warnings;
+            item->setSelected(true);
+            QCOMPARE(warnings.lines, QStringList{"TBackupScheduleDirDlg::slotSelectionChanged(): Not implemented yet"});
+        }
+        {
+            WarningLog warnings;
+            emit w.m_lvDir->itemActivated(item, 0);
+            QCOMPARE(warnings.lines, QStringList{"TBackupScheduleDirDlg::slotDirChanged(): Not implemented yet"});
+        }
+        {
+            WarningLog warnings;
+            w.m_cboDisk->addItem(QStringLiteral("C:"));
+            emit w.m_cboDisk->activated(0);
+            QCOMPARE(warnings.lines, QStringList{"TBackupScheduleDirDlg::slotDiskChanged(): Not implemented yet"});
+        }
+        QSignalSpy accepted(&w, &QDialog::accepted);
+        w.m_btnOK->click();
+        QCOMPARE(accepted.size(), 1);
+        QSignalSpy rejected(&w, &QDialog::rejected);
+        w.m_btnCancel->click();
+        QCOMPARE(rejected.size(), 1);
     }
     void forms()
     {

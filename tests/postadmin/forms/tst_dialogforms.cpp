@@ -9,6 +9,7 @@
 #include "TArchivingWnd.h"
 #include "TAttachmentFilterWnd.h"
 #include "TBackupScheduleAdvancedDlg.h"
+#include "TBackupScheduleDirDlg.h"
 #include "TBackupScheduleDlg.h"
 #include "TBackupScheduleUserDlg.h"
 #include "TBackupScheduleWnd.h"
@@ -115,6 +116,7 @@ const FormCheck::FormList forms = {
     {"TAttachmentFilterDlg", &FormCheck::build<TAttachmentFilterDlg>},
     {"TAttachmentFilterWnd", &FormCheck::build<Built<TAttachmentFilterWnd>>},
     {"TBackupScheduleAdvancedDlg", &FormCheck::build<TBackupScheduleAdvancedDlg>},
+    {"TBackupScheduleDirDlg", &FormCheck::build<TBackupScheduleDirDlg>},
     {"TBackupScheduleDlg", &FormCheck::build<TBackupScheduleDlg>},
     {"TBackupScheduleUserDlg", &FormCheck::build<TBackupScheduleUserDlg>},
     {"TBackupScheduleWnd", &FormCheck::build<Built<TBackupScheduleWnd>>},
