@@ -3,7 +3,14 @@
 #include "BackupConsole.h"
 #include "DBCtrl.h"
 #include "DBRow.h"
+#include "BackupScheduleUserDlg.h"
+#include "UtDebugFile.h"
+#include "UtDebugHTMLFile.h"
+#include "UtDebugObject.h"
 #include "VListView.h"
+#include "VPwdLineEdit.h"
+
+#include <QFile>
 
 #include <QApplication>
 #include <QComboBox>
@@ -551,6 +558,58 @@ private slots:
         s.sim->clearStatements();
         p->m_btnBrowse->click();
         QVERIFY(s.sent().contains(QStringLiteral("select ListDir(\"C:\", \"corp\\\\backup\")")));
+    }
+
+    // Credentials typed in "Specify...", then a browse down one level: the
+    // debug files have the ListDir calls, never the password.
+    void typedCredentialsStayOutOfTheDebugFiles()
+    {
+        QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
+        QVERIFY(s.makeDirectories({QStringLiteral("/C/Backup/daily")}));
+        store("Directories", "BackupDir", QStringLiteral("C:\\Backup"));
+        const QString textPath = vardoTestHome() + QStringLiteral("/browser-debug.txt");
+        const QString htmlPath = vardoTestHome() + QStringLiteral("/browser-debug.html");
+        auto text = std::make_unique<UtDebugFile>(textPath);
+        auto html = std::make_unique<UtDebugHTMLFile>(htmlPath);
+        text->setDebugEnabled(true);
+        html->setDebugEnabled(true);
+        UtDebugObject::s_instance->setForward(true);
+        BackupScheduleWnd *p = s.openBackup();
+        QVERIFY(p);
+        s.dialog = [](QDialog *d) {
+            auto *dlg = dynamic_cast<BackupScheduleUserDlg *>(d);
+            QVERIFY(dlg);
+            dlg->m_edUser->setText(QStringLiteral("corp\\backup"));
+            for (VPwdLineEdit *edit : {dlg->m_edPassword, dlg->m_edConfirmPassword}) {
+                QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+                QApplication::sendEvent(edit, &in);
+                QTest::keyClicks(edit, QStringLiteral("Browse-Secret"));
+            }
+            dlg->accept();
+        };
+        p->m_btnAuthentication->click();
+        QCOMPARE(s.dialogs, 1);
+        bool went = false;
+        s.dialog = [&](QDialog *d) {
+            auto *dlg = dynamic_cast<BackupScheduleDirDlg *>(d);
+            QVERIFY(dlg && loaded(dlg));
+            open(dlg, QStringLiteral("Backup"));
+            went = dlg->currentDir() == QLatin1String("C:/Backup");
+        };
+        s.sim->clearStatements();
+        p->m_btnBrowse->click();
+        QVERIFY(went);
+        QVERIFY2(s.sent().contains(QStringLiteral("select ListDir(\"C:/Backup\", \"corp\\\\backup\", \"Browse-Secret\")")),
+                 qPrintable(s.sent().join(u'\n')));
+        text.reset();
+        html.reset();
+        for (const QString &path : {textPath, htmlPath}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString out = QString::fromUtf8(f.readAll());
+            QVERIFY2(out.contains(QStringLiteral("ListDir")), qPrintable(path));
+            QVERIFY2(!out.contains(QStringLiteral("Browse-Secret")), qPrintable(path));
+        }
     }
 
     void otherSystemsSendNoCredentials()
