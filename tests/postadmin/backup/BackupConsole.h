@@ -16,11 +16,62 @@
 #include "VTab.h"
 #include "WaitUntil.h"
 
+#include "TestMain.h"
+#include "UtDebugFile.h"
+#include "UtDebugHTMLFile.h"
+#include "UtDebugObject.h"
+
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+
+// The debug text and HTML files switched on while it lives (as
+// tests/db/tst_secrets.cpp); faults() closes them and says which one lacks
+// `present` or holds `absent`.
+class BackupDebugFiles
+{
+public:
+    explicit BackupDebugFiles(const QString &name)
+        : m_textPath(vardoTestHome() + u'/' + name + QStringLiteral(".txt")),
+          m_htmlPath(vardoTestHome() + u'/' + name + QStringLiteral(".html")),
+          m_text(std::make_unique<UtDebugFile>(m_textPath)),
+          m_html(std::make_unique<UtDebugHTMLFile>(m_htmlPath))
+    {
+        m_text->setDebugEnabled(true);
+        m_html->setDebugEnabled(true);
+        UtDebugObject::s_instance->setForward(true);
+    }
+
+    QStringList faults(const QString &present, const QString &absent)
+    {
+        m_text.reset();
+        m_html.reset();
+        QStringList found;
+        for (const QString &path : {m_textPath, m_htmlPath}) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) {
+                found << path + QStringLiteral(": not written");
+                continue;
+            }
+            const QString out = QString::fromUtf8(f.readAll());
+            if (!out.contains(present))
+                found << path + QStringLiteral(": no ") + present;
+            if (out.contains(absent))
+                found << path + QStringLiteral(": holds ") + absent;
+        }
+        return found;
+    }
+
+private:
+    QString m_textPath;
+    QString m_htmlPath;
+    std::unique_ptr<UtDebugFile> m_text;
+    std::unique_ptr<UtDebugHTMLFile> m_html;
+};
 
 class BackupConsole : public SectionConsole
 {

@@ -848,13 +848,7 @@ private slots:
         QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
         s.store(QStringLiteral("Backup"), QStringLiteral("Enabled"), QStringLiteral("0"));
         QVERIFY(s.makeDirectories({QStringLiteral("/C/Backup")}));
-        const QString textPath = vardoTestHome() + QStringLiteral("/backup-debug.txt");
-        const QString htmlPath = vardoTestHome() + QStringLiteral("/backup-debug.html");
-        auto text = std::make_unique<UtDebugFile>(textPath);
-        auto html = std::make_unique<UtDebugHTMLFile>(htmlPath);
-        text->setDebugEnabled(true);
-        html->setDebugEnabled(true);
-        UtDebugObject::s_instance->setForward(true);
+        BackupDebugFiles files(QStringLiteral("backup-debug"));
         BackupScheduleWnd *p = s.openBackup();
         QVERIFY(p);
         DBRow *settings = p->settingsTable()->rows().front().get();
@@ -870,15 +864,8 @@ private slots:
         QCOMPARE(s.boxes(), 0);
         const QString call = QStringLiteral("select ListDir(\"C:/Backup\", \"corp\\\\backup\", \"Share-Secret\\\"x\")");
         QVERIFY2(s.sent().contains(call), qPrintable(s.sent().join(u'\n')));
-        text.reset();
-        html.reset();
-        for (const QString &path : {textPath, htmlPath}) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QString out = QString::fromUtf8(f.readAll());
-            QVERIFY2(out.contains(QStringLiteral("ListDir")), qPrintable(path));
-            QVERIFY2(!out.contains(QStringLiteral("Share-Secret")), qPrintable(path));
-        }
+        const QStringList faults = files.faults(QStringLiteral("ListDir"), QStringLiteral("Share-Secret"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void otherPasswordFormsAreNotPassedOn()

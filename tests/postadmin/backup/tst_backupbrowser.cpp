@@ -567,13 +567,7 @@ private slots:
         QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
         QVERIFY(s.makeDirectories({QStringLiteral("/C/Backup/daily")}));
         store("Directories", "BackupDir", QStringLiteral("C:\\Backup"));
-        const QString textPath = vardoTestHome() + QStringLiteral("/browser-debug.txt");
-        const QString htmlPath = vardoTestHome() + QStringLiteral("/browser-debug.html");
-        auto text = std::make_unique<UtDebugFile>(textPath);
-        auto html = std::make_unique<UtDebugHTMLFile>(htmlPath);
-        text->setDebugEnabled(true);
-        html->setDebugEnabled(true);
-        UtDebugObject::s_instance->setForward(true);
+        BackupDebugFiles files(QStringLiteral("browser-debug"));
         BackupScheduleWnd *p = s.openBackup();
         QVERIFY(p);
         s.dialog = [](QDialog *d) {
@@ -601,15 +595,8 @@ private slots:
         QVERIFY(went);
         QVERIFY2(s.sent().contains(QStringLiteral("select ListDir(\"C:/Backup\", \"corp\\\\backup\", \"Browse-Secret\")")),
                  qPrintable(s.sent().join(u'\n')));
-        text.reset();
-        html.reset();
-        for (const QString &path : {textPath, htmlPath}) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QString out = QString::fromUtf8(f.readAll());
-            QVERIFY2(out.contains(QStringLiteral("ListDir")), qPrintable(path));
-            QVERIFY2(!out.contains(QStringLiteral("Browse-Secret")), qPrintable(path));
-        }
+        const QStringList faults = files.faults(QStringLiteral("ListDir"), QStringLiteral("Browse-Secret"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void otherSystemsSendNoCredentials()
