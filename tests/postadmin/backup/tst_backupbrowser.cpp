@@ -445,6 +445,27 @@ private slots:
         }));
     }
 
+    void navigationRightAfterTheFillShowsTheChildOnly()
+    {
+        QStringList dirs;
+        for (int i = 0; i < 6000; ++i)
+            dirs << QStringLiteral("/srv/many/d%1").arg(i, 4, 10, QLatin1Char('0'));
+        dirs << QStringLiteral("/srv/many/d0000/inner");
+        QVERIFY(s.makeDirectories(dirs));
+        store("Directories", "BackupDir", QStringLiteral("/srv/many/d0000"));
+        QWidget *page = nullptr;
+        QVERIFY(browse(&page, false, [](BackupScheduleDirDlg *d) {
+            QVERIFY(loaded(d));
+            // The fill may or may not still run here (its slices follow
+            // the event loop); either way nothing of it comes after.
+            QCOMPARE(selected(d), QStringLiteral("d0000"));
+            open(d, QStringLiteral("d0000"));
+            QVERIFY(!d->m_lvDir->isFilling());
+            QTest::qWait(100);
+            QCOMPARE(listed(d), (QStringList{"[..]", "inner"}));
+        }));
+    }
+
     // ---- Windows servers ----
 
     void windowsDrives()
