@@ -4,6 +4,7 @@
 #include "SimAliases.h"
 #include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
+#include "SimBackup.h"
 #include "SimCertificates.h"
 #include "SimCharts.h"
 #include "SimDefinitions.h"
@@ -62,6 +63,7 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("MailingLists"), installMailingLists},
         {QStringLiteral("RemoteAdmin"), installRemoteAdmin},
         {QStringLiteral("Advanced"), installAdvanced},
+        {QStringLiteral("Backup"), installBackup},
     };
 }
 

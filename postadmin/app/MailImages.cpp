@@ -9,6 +9,7 @@ static void registerConsoleImages()
     Q_INIT_RESOURCE(postadminimages);
     Q_INIT_RESOURCE(accountsimages);
     Q_INIT_RESOURCE(antivirusimages);
+    Q_INIT_RESOURCE(backupimages);
     Q_INIT_RESOURCE(infoimages);
     Q_INIT_RESOURCE(faximages);
     Q_INIT_RESOURCE(pop3images);

@@ -5,6 +5,7 @@
 #include "AliasWnd.h"
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
+#include "BackupWnd.h"
 #include "DirectoryPickers.h"
 #include "DomainWnd.h"
 #include "UserWnd.h"
@@ -176,7 +177,6 @@ struct SectionWindow
 
 const SectionWindow sectionWindows[] = {
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
-    {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
     {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
 };
 
@@ -397,6 +397,8 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new RemoteAdministrationWnd(parent);
     } else if (id == int(SectionId::AdvancedOptions)) {
         window = new AdvancedWnd(parent);
+    } else if (id == int(SectionId::Backup)) {
+        window = new BackupWnd(parent);
     } else if (id == int(SectionId::UserTemplates)) {
         window = new TemplateWnd(parent, false);
     } else if (id == int(SectionId::Statistics)) {

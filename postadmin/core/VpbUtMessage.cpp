@@ -138,10 +138,10 @@ bool vpbUtSavePreviousChanges(QWidget *parent, const QString &question)
     return window->callApply();
 }
 
-int vpbUtCurrentTime(DBConn *conn)
+int vpbUtCurrentTime(DBConn *conn, bool showError)
 {
     int now = 0;
-    if (!selectFirstInt(conn, QStringLiteral("Info"), kServerClockCols, "CurrentTime", true,
+    if (!selectFirstInt(conn, QStringLiteral("Info"), kServerClockCols, "CurrentTime", showError,
                         registryWidget(utKontFMainWnd), &now))
         return 0;
     return now;

@@ -35,8 +35,8 @@ bool vpbUtCheckTextEditLength(QTextEdit *edit, int maxLength, QWidget *parent,
 bool vpbUtSavePreviousChanges(QWidget *parent, const QString &question = QString());
 
 // The server clock in seconds ("CurrentTime" of "Info"); 0 on failure, which
-// is shown in a box while the connection stands.
-int vpbUtCurrentTime(DBConn *conn);
+// is shown in a box while the connection stands (with `showError`).
+int vpbUtCurrentTime(DBConn *conn, bool showError = true);
 // Runs a procedure call without arguments ("run_pop3()") on the one
 // connection and reads the integer "result" of its first row into *result
 // (when given). False for a failed call (reported with `showError` while

@@ -640,12 +640,12 @@ private slots:
             {1, "ServiceWnd"}, {2, "DomainWnd"}, {3, "SmtpServerWnd"}, {6, "InternetConnWnd"},
             {7, "SchedulingWnd"}, {8, "Pop3Wnd"}, {15, "SpamFilterWnd"}, {16, "AntivirWnd"},
             {17, "AttachmentFilterWnd"}, {19, "GWndTimeInt"}, {20, "GWndIPGroup"}, {21, "TemplateWnd"},
-            {10, "RemoteAdministrationWnd"}, {11, "SslCertificatesWnd"}, {12, "AdvancedWnd"}, {13, "FaxWnd"},
-            {23, "UserWnd"}, {24, "GroupWnd"}, {25, "AliasWnd"}, {26, "MailingListWnd"}, {29, "ActiveConnectionsWnd"},
-            {30, "GWndTimeGraph"}, {31, "StatisticWnd"}, {32, "FaxServerCallsWnd"}, {33, "XsanStatusWnd"},
-            {1000, "ProductInfoWnd"}};
+            {5, "BackupWnd"}, {10, "RemoteAdministrationWnd"}, {11, "SslCertificatesWnd"}, {12, "AdvancedWnd"},
+            {13, "FaxWnd"}, {23, "UserWnd"}, {24, "GroupWnd"}, {25, "AliasWnd"}, {26, "MailingListWnd"},
+            {29, "ActiveConnectionsWnd"}, {30, "GWndTimeGraph"}, {31, "StatisticWnd"}, {32, "FaxServerCallsWnd"},
+            {33, "XsanStatusWnd"}, {1000, "ProductInfoWnd"}};
         const QList<std::pair<int, const char *>> toBuild{
-            {4, "ClusteringWnd"}, {5, "BackupWnd"}, {28, "MessageQueueWnd"}};
+            {4, "ClusteringWnd"}, {28, "MessageQueueWnd"}};
         for (const auto &[list, isBuilt] : {std::pair{&built, true}, std::pair{&toBuild, false}}) {
             for (const auto &[id, name] : *list)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(id).arg(QLatin1String(name))))

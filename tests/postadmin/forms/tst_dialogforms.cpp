@@ -10,7 +10,13 @@
 #include "TAntivirUpdateInfoDlg.h"
 #include "TAntivirWnd.h"
 #include "TAttachmentFilterDlg.h"
+#include "TArchivingWnd.h"
 #include "TAttachmentFilterWnd.h"
+#include "TBackupScheduleAdvancedDlg.h"
+#include "TBackupScheduleDirDlg.h"
+#include "TBackupScheduleDlg.h"
+#include "TBackupScheduleUserDlg.h"
+#include "TBackupScheduleWnd.h"
 #include "TDeliveryQueueOptionsWnd.h"
 #include "TDeliveryQueueSmtpWnd.h"
 #include "TDlgAbout.h"
@@ -110,8 +116,14 @@ const FormCheck::FormList forms = {
     {"TAntivirEditValueDlg", &FormCheck::build<TAntivirEditValueDlg>},
     {"TAntivirUpdateInfoDlg", &FormCheck::build<TAntivirUpdateInfoDlg>},
     {"TAntivirWnd", &FormCheck::build<Built<TAntivirWnd>>},
+    {"TArchivingWnd", &FormCheck::build<Built<TArchivingWnd>>},
     {"TAttachmentFilterDlg", &FormCheck::build<TAttachmentFilterDlg>},
     {"TAttachmentFilterWnd", &FormCheck::build<Built<TAttachmentFilterWnd>>},
+    {"TBackupScheduleAdvancedDlg", &FormCheck::build<TBackupScheduleAdvancedDlg>},
+    {"TBackupScheduleDirDlg", &FormCheck::build<TBackupScheduleDirDlg>},
+    {"TBackupScheduleDlg", &FormCheck::build<TBackupScheduleDlg>},
+    {"TBackupScheduleUserDlg", &FormCheck::build<TBackupScheduleUserDlg>},
+    {"TBackupScheduleWnd", &FormCheck::build<Built<TBackupScheduleWnd>>},
     {"TDeliveryQueueOptionsWnd", &FormCheck::build<Built<TDeliveryQueueOptionsWnd>>},
     {"TDeliveryQueueSmtpWnd", &FormCheck::build<Built<TDeliveryQueueSmtpWnd>>},
     {"TDomainAddDlg", &FormCheck::build<TDomainAddDlg>},
