@@ -11,6 +11,7 @@
 #include "BenchConnection.h"
 #include "BenchHome.h"
 #include "BenchRun.h"
+#include "BenchStallWatch.h"
 #include "DBCOL.h"
 #include "DBRow.h"
 #include "DBTable.h"
@@ -39,47 +40,6 @@ const DBCOL listdirFillDirectories[] = {{TinyDBString, "StoreDir", 0},
                                         {TinyDBString, "BackupDir", 0},
                                         {0, nullptr, 0}};
 const DBCOL listdirFillListing[] = {{TinyDBString, "Path", 0}, {TinyDBString, "Name", 0}, {0, nullptr, 0}};
-
-double listdirFillMs(qint64 ns)
-{
-    return double(ns) / 1e6;
-}
-
-// The longest gap between two ticks of a 10 ms timer, beyond the interval.
-class ListdirStallWatch
-{
-public:
-    ListdirStallWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_maxGap = 0;
-        m_timer.start(10);
-    }
-    double stop()
-    {
-        tick();
-        m_timer.stop();
-        return std::max(0.0, listdirFillMs(m_maxGap) - 10);
-    }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_maxGap = std::max(m_maxGap, now - m_last);
-        m_last = now;
-    }
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_maxGap = 0;
-};
 
 int listDirStatements(const AdminSimFixture &sim)
 {
@@ -143,7 +103,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "listdir_fill: the listing failed\n");
                 return 1;
             }
-            load.push_back(listdirFillMs(t.nsecsElapsed()));
+            load.push_back(BenchRun::msSince(t));
         }
         {
             tinydb_query_result r{};
@@ -155,9 +115,9 @@ int main(int argc, char **argv)
             }
             BenchRun::readEveryCell(r);
             tinydb_free_result(&r);
-            raw.push_back(listdirFillMs(t.nsecsElapsed()));
+            raw.push_back(BenchRun::msSince(t));
         }
-        ListdirStallWatch watch;
+        BenchStallWatch watch;
         BackupScheduleDirDlg dialog(nullptr, row, false, QString(), QString());
         watch.start();
         QElapsedTimer t;
@@ -173,7 +133,7 @@ int main(int argc, char **argv)
             return 1;
         }
         // From the reply: the list time less the load just measured.
-        shown.push_back(std::max(0.0, listdirFillMs(t.nsecsElapsed()) - load.back()));
+        shown.push_back(std::max(0.0, BenchRun::msSince(t) - load.back()));
         // Down into the first entry, then back up: the parent from the cache.
         QTreeWidgetItem *first = dialog.m_lvDir->topLevelItem(1);
         dialog.m_lvDir->setCurrentItem(first);
@@ -187,7 +147,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "listdir_fill: the revisit did not fill\n");
             return 1;
         }
-        revisit.push_back(listdirFillMs(t.nsecsElapsed()));
+        revisit.push_back(BenchRun::msSince(t));
         revisitStatements += listDirStatements(sim);
         stall.push_back(watch.stop());
     }

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "BuiltWindowForm.h"
 #include "FormCheck.h"
 #include "TArchivingWnd.h"
 #include "TBackupScheduleDirDlg.h"
@@ -25,24 +26,12 @@ namespace tst_backupforms {
 
 namespace {
 
-// A page form with the view operations filled in, to be built alone.
-template <class T>
-class BackupBuilt : public T
-{
-public:
-    void loadData(bool) override {}
-    bool applyChanges() override { return true; }
-    void resetChanges() override {}
-    void setChanges() override {}
-    bool toForm() override { return true; }
-};
-
-using BackupBuiltForm = BackupBuilt<TBackupScheduleWnd>;
+using BackupBuiltForm = BuiltWindowForm<TBackupScheduleWnd>;
 
 std::unique_ptr<QWidget> backupBuild(const QString &form)
 {
     if (form == QLatin1String("TArchivingWnd"))
-        return std::make_unique<BackupBuilt<TArchivingWnd>>();
+        return std::make_unique<BuiltWindowForm<TArchivingWnd>>();
     if (form == QLatin1String("TBackupScheduleDlg"))
         return std::make_unique<TBackupScheduleDlg>();
     if (form == QLatin1String("TBackupScheduleAdvancedDlg"))
@@ -272,7 +261,7 @@ private slots:
 
     void archivingConnections()
     {
-        BackupBuilt<TArchivingWnd> w;
+        BuiltWindowForm<TArchivingWnd> w;
         QSignalSpy changed(&w, &VForm::signalDataChanged);
         const QList<std::pair<QAbstractButton *, QString>> buttons{
             {w.m_chkEnable, "slotEnableChanged()"}, {w.m_chkFolder, "slotEnableChanged()"},
