@@ -162,7 +162,6 @@ struct MultiRows
 
 } // namespace tst_userdlg
 Q_DECLARE_METATYPE(tst_userdlg::DlgAction)
-Q_DECLARE_METATYPE(tst_userdlg::Values)
 namespace tst_userdlg {
 
 class TestUserDlg : public QObject
