@@ -1,5 +1,6 @@
 #include "SimSections.h"
 
+#include "SimAdvanced.h"
 #include "SimAliases.h"
 #include "SimAntivirus.h"
 #include "SimAttachmentFilter.h"
@@ -17,6 +18,7 @@
 #include "SimLogs.h"
 #include "SimScheduling.h"
 #include "SimPop3.h"
+#include "SimRemoteAdmin.h"
 #include "SimServices.h"
 #include "SimSmtp.h"
 #include "SimSpamFilter.h"
@@ -56,6 +58,8 @@ QList<SimSections::Area> fixedAreas()
         {QStringLiteral("Statistics"), installStatistics},
         {QStringLiteral("Charts"), installCharts},
         {QStringLiteral("Status"), installStatus},
+        {QStringLiteral("RemoteAdmin"), installRemoteAdmin},
+        {QStringLiteral("Advanced"), installAdvanced},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "MailWindow.h"
 
 #include "ActiveConnectionsWnd.h"
+#include "AdvancedWnd.h"
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
 #include "DirectoryPickers.h"
@@ -29,6 +30,7 @@
 #include "MailImages.h"
 #include "Pop3Wnd.h"
 #include "ProductInfoWnd.h"
+#include "RemoteAdministrationWnd.h"
 #include "SchedulingWnd.h"
 #include "SectionId.h"
 #include "SectionPlaceholderWnd.h"
@@ -172,8 +174,6 @@ struct SectionWindow
 const SectionWindow sectionWindows[] = {
     {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
-    {SectionId::RemoteAdministration, "RemoteAdministrationWnd"}, // RemoteAdministrationWnd(parent)
-    {SectionId::AdvancedOptions, "AdvancedWnd"},                  // AdvancedWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
     {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
@@ -387,6 +387,10 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new SchedulingWnd(parent);
     } else if (id == int(SectionId::SslCertificates)) {
         window = new SslCertificatesWnd(parent);
+    } else if (id == int(SectionId::RemoteAdministration)) {
+        window = new RemoteAdministrationWnd(parent);
+    } else if (id == int(SectionId::AdvancedOptions)) {
+        window = new AdvancedWnd(parent);
     } else if (id == int(SectionId::UserTemplates)) {
         window = new TemplateWnd(parent, false);
     } else if (id == int(SectionId::Statistics)) {

@@ -173,6 +173,16 @@ QString vpbUtNormalizeSlashes(const QString &path)
     return copy;
 }
 
+vardo::mail::PathType vpbUtServerPathType()
+{
+    return kont()->loadInt(QStringLiteral("osversion")) == 0 ? vardo::mail::Windows : vardo::mail::Linux;
+}
+
+bool vpbUtSameServerPath(const QString &a, const QString &b)
+{
+    return vardo::mail::pathcmp(a.toUtf8().constData(), b.toUtf8().constData(), vpbUtServerPathType()) == 0;
+}
+
 bool vpbUtSaveDataToFile(const QString &settingsKey, const QString &filter, const QString &fileName,
                          const QString &data, QWidget *parent,
                          QFileDevice::Permissions permissions)

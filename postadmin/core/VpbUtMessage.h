@@ -5,6 +5,8 @@
 // file dialog that remembers its folder. GUI thread only; every box and
 // file dialog goes through UtDialogs.
 
+#include "Path.h"
+
 #include <QFileDevice>
 #include <QString>
 #include <QVariantList>
@@ -52,6 +54,12 @@ QString vpbUtFunctionCall(const QString &name, const QVariantList &args);
 // `path` in the server's form: "/" becomes "\" when "osversion" is 0, "\"
 // becomes "/" for any other value. An unset "osversion" reads as 0.
 QString vpbUtNormalizeSlashes(const QString &path);
+// The path rules of the server's system: Windows ones (either separator,
+// letter case ignored) when "osversion" is 0 or unset, Linux ones otherwise.
+vardo::mail::PathType vpbUtServerPathType();
+// Whether two server paths name the same directory under those rules
+// (repeated and trailing separators do not count); compared in UTF-8.
+bool vpbUtSameServerPath(const QString &a, const QString &b);
 
 // Lets the administrator choose a file (the folder last used under the
 // settings key `settingsKey` first) and writes `data` into it as UTF-8,

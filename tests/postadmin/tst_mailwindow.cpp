@@ -641,10 +641,11 @@ private slots:
             {7, "SchedulingWnd"}, {8, "Pop3Wnd"}, {15, "SpamFilterWnd"}, {16, "AntivirWnd"},
             {17, "AttachmentFilterWnd"}, {19, "GWndTimeInt"}, {20, "GWndIPGroup"}, {21, "TemplateWnd"},
             {11, "SslCertificatesWnd"}, {23, "UserWnd"}, {24, "GroupWnd"},
-            {29, "ActiveConnectionsWnd"}, {30, "GWndTimeGraph"}, {31, "StatisticWnd"}, {32, "FaxServerCallsWnd"}, {33, "XsanStatusWnd"}, {1000, "ProductInfoWnd"}};
+            {29, "ActiveConnectionsWnd"}, {30, "GWndTimeGraph"}, {31, "StatisticWnd"},
+            {32, "FaxServerCallsWnd"}, {33, "XsanStatusWnd"}, {10, "RemoteAdministrationWnd"},
+            {12, "AdvancedWnd"}, {1000, "ProductInfoWnd"}};
         const QList<std::pair<int, const char *>> toBuild{
-            {4, "ClusteringWnd"}, {5, "BackupWnd"}, {10, "RemoteAdministrationWnd"},
-            {12, "AdvancedWnd"}, {13, "FaxWnd"},
+            {4, "ClusteringWnd"}, {5, "BackupWnd"}, {13, "FaxWnd"},
             {25, "AliasWnd"}, {26, "MailingListWnd"}, {28, "MessageQueueWnd"}};
         for (const auto &[list, isBuilt] : {std::pair{&built, true}, std::pair{&toBuild, false}}) {
             for (const auto &[id, name] : *list)

@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "FormCheck.h"
+
 #include "DBConn.h"
 #include "DBStatementMasker.h"
 #include "ListLookup.h"
@@ -1217,30 +1219,9 @@ private slots:
         else
             w = std::make_unique<TSslCertificatesViewDlg>();
         QCOMPARE(w->objectName(), form);
-        for (const QString &entry : widgets) {
-            const QStringList parts = entry.split(u':');
-            QWidget *child = w->findChild<QWidget *>(parts.at(0));
-            QVERIFY2(child, qPrintable(parts.at(0)));
-            QCOMPARE(QString::fromLatin1(child->metaObject()->className()), parts.at(1));
-            const QString text = parts.mid(2).join(u':');
-            if (auto *b = qobject_cast<QAbstractButton *>(child))
-                QCOMPARE(b->text(), text);
-            else if (auto *l = qobject_cast<QLabel *>(child))
-                QCOMPARE(l->text(), text);
-            else if (auto *g = qobject_cast<QGroupBox *>(child))
-                QCOMPARE(g->title(), text);
-        }
-        for (int i = 0; i + 1 < tabOrder.size(); ++i) {
-            QWidget *a = w->findChild<QWidget *>(tabOrder.at(i));
-            QWidget *b = w->findChild<QWidget *>(tabOrder.at(i + 1));
-            QVERIFY(a && b);
-            QWidget *next = a->nextInFocusChain();
-            while (next && next != b && next->focusPolicy() == Qt::NoFocus && next != w.get())
-                next = next->nextInFocusChain();
-            // Focus-less widgets (the view) keep their place in the chain.
-            QVERIFY2(next == b || b->focusPolicy() == Qt::NoFocus || a->focusPolicy() == Qt::NoFocus,
-                     qPrintable(tabOrder.at(i)));
-        }
+        QStringList faults = FormCheck::widgetFaults(w.get(), widgets);
+        faults << FormCheck::tabOrderFaults(w.get(), tabOrder);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void formConnections()

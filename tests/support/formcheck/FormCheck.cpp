@@ -179,6 +179,55 @@ QStringList FormCheck::cutFields(QWidget *root)
     return faults;
 }
 
+QStringList FormCheck::widgetFaults(QWidget *root, const QStringList &widgets)
+{
+    QStringList faults;
+    for (const QString &entry : widgets) {
+        const QString name = entry.section(u':', 0, 0);
+        const QString className = entry.section(u':', 1, 1);
+        const QString text = entry.section(u':', 2);
+        const QWidget *w = root->findChild<QWidget *>(name);
+        if (!w) {
+            faults << name + QStringLiteral(": missing");
+            continue;
+        }
+        const QString kind = QString::fromLatin1(w->metaObject()->className());
+        if (kind != className)
+            faults << name + QStringLiteral(": a %1, not a %2").arg(kind, className);
+        QString shown;
+        if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            shown = b->text();
+        else if (const auto *l = qobject_cast<const QLabel *>(w))
+            shown = l->text();
+        else if (const auto *g = qobject_cast<const QGroupBox *>(w))
+            shown = g->title();
+        if (shown != text)
+            faults << name + QStringLiteral(": \"%1\", not \"%2\"").arg(shown, text);
+    }
+    return faults;
+}
+
+QStringList FormCheck::tabOrderFaults(QWidget *root, const QStringList &order)
+{
+    QStringList faults;
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        QWidget *a = root->findChild<QWidget *>(order.at(i));
+        QWidget *b = root->findChild<QWidget *>(order.at(i + 1));
+        if (!a || !b) {
+            faults << order.at(a ? i + 1 : i) + QStringLiteral(": missing");
+            continue;
+        }
+        if (a->focusPolicy() == Qt::NoFocus || b->focusPolicy() == Qt::NoFocus)
+            continue;
+        QWidget *next = a->nextInFocusChain();
+        while (next && next != b && next != root && (next->focusPolicy() == Qt::NoFocus || a->isAncestorOf(next)))
+            next = next->nextInFocusChain();
+        if (next != b)
+            faults << order.at(i) + QStringLiteral(" is not followed by ") + order.at(i + 1);
+    }
+    return faults;
+}
+
 void FormCheck::addFormRows(const FormList &forms)
 {
     QTest::addColumn<int>("form");

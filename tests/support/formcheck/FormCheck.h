@@ -37,6 +37,15 @@ QStringList namingFaults(QWidget *root);
 // spin box's or a combo box's current one) in the room it has now.
 QStringList cutFields(QWidget *root);
 
+// A form's widgets as its table gives them, one "name:class:text" each (the
+// text of a button or label, the title of a group box; empty for others):
+// one fault per widget that is missing or differs.
+QStringList widgetFaults(QWidget *root, const QStringList &widgets);
+// The keyboard focus moves through the named widgets in this order; widgets
+// without focus in between (and the inner parts of a named widget) are
+// passed over, and a widget that takes no focus keeps its place.
+QStringList tabOrderFaults(QWidget *root, const QStringList &order);
+
 // For a table test over `forms`: one row per form (column "form"), and the
 // naming faults of the current row's form, built for the test.
 void addFormRows(const FormList &forms);

@@ -1,0 +1,397 @@
+#include "TestMain.h"
+
+#include "AdvancedConsole.h"
+#include "AdvancedHttpProxyWnd.h"
+#include "AdvancedMasterAuthWnd.h"
+#include "DBCtrl.h"
+#include "VPortEdit.h"
+#include "VPwdLineEdit.h"
+#include "VpbConst.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_advancedaccess {
+
+namespace {
+
+const QString accessWantCorrect = QStringLiteral("<nobr><br>Do you want to correct the problem?</nobr>");
+const QString accessChangeText = QStringLiteral("[To change the saved password, click here]");
+
+// Replaces the text as the administrator types it, character by character
+// (also outside ASCII).
+void accessType(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &release);
+    }
+}
+
+} // namespace
+
+class TestAdvancedAccess : public QObject
+{
+    Q_OBJECT
+
+    AdvancedConsole s;
+    AdvancedWnd *m_wnd = nullptr;
+
+    AdvancedHttpProxyWnd *proxy() { return s.openOn<AdvancedHttpProxyWnd>(4, &m_wnd); }
+    AdvancedMasterAuthWnd *master() { return s.openOn<AdvancedMasterAuthWnd>(3, &m_wnd); }
+    void storeProxy(const char *column, const QString &value)
+    {
+        s.store(QStringLiteral("HttpProxy"), QLatin1String(column), value);
+    }
+    void storeCluster(const char *column, const QString &value)
+    {
+        s.store(QStringLiteral("Cluster"), QLatin1String(column), value);
+    }
+    // What a select of the column answers on the wire.
+    QString selected(const QString &statement)
+    {
+        tinydb_h session = s.sim->connectAdmin();
+        const AdminSimFixture::Table t = AdminSimFixture::query(session, statement);
+        tinydb_close(session);
+        return t.rows.isEmpty() ? QStringLiteral("<none>") : t.rows.first().first();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(s.start()); }
+    void cleanupTestCase() { s.sim.reset(); }
+    void init() { s.init(); }
+    void cleanup() { s.cleanup(); }
+
+    // ---- HTTP proxy ----
+
+    void proxyShowsTheSampleRow()
+    {
+        AdvancedHttpProxyWnd *p = proxy();
+        QVERIFY(p);
+        QVERIFY(!p->m_chkUseProxy->isChecked());
+        QCOMPARE(p->m_edAddress->text(), QStringLiteral("proxy.example.com"));
+        QCOMPARE(p->m_edPort->text(), QStringLiteral("3128"));
+        QVERIFY(!p->m_gbAuthentication->isChecked());
+        for (QWidget *w : std::initializer_list<QWidget *>{p->m_edAddress, p->m_edPort, p->m_lblAddress, p->m_lblPort,
+                                                          p->m_gbAuthentication})
+            QVERIFY(!w->isEnabled());
+        QCOMPARE(p->m_edPassword->getDummyText(), VpbConst::dummyTextNewPassword());
+        QCOMPARE(p->m_edPassword->getPassword(), QString());
+        QCOMPARE(p->m_edAddress->maxLength(), 116);
+        QCOMPARE(p->m_edUserName->maxLength(), 127);
+        p->m_chkUseProxy->click();
+        for (QWidget *w : std::initializer_list<QWidget *>{p->m_edAddress, p->m_edPort, p->m_gbAuthentication})
+            QVERIFY(w->isEnabled());
+        QVERIFY(!p->m_edUserName->isEnabled()); // follows the unchecked group box
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update HttpProxy set UseProxy='1'"});
+    }
+
+    void storedPasswordShowsTheChangePlaceholder()
+    {
+        storeProxy("Password", QStringLiteral("NUL:kept"));
+        AdvancedHttpProxyWnd *p = proxy();
+        QVERIFY(p);
+        QCOMPARE(p->m_edPassword->getDummyText(), accessChangeText);
+        QCOMPARE(p->m_edPassword->getPassword(), QString());
+        p->m_edAddress->setText(QStringLiteral("gate.example.com"));
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update HttpProxy set Address='gate.example.com'"});
+        QVERIFY(s.sim->verifyPassword(QStringLiteral("HttpProxy"), {}, QStringLiteral("Password"), QStringLiteral("kept")));
+    }
+
+    void typedProxyPasswordIsStoredHashed()
+    {
+        storeProxy("UseProxy", QStringLiteral("1"));
+        storeProxy("Authentication", QStringLiteral("1"));
+        storeProxy("User", QStringLiteral("squid"));
+        AdvancedHttpProxyWnd *p = proxy();
+        QVERIFY(p);
+        accessType(p->m_edPassword, QStringLiteral("Pr0xy-pass"));
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(s.changes().size(), 1);
+        QVERIFY(s.changes().first().startsWith(QLatin1String("update HttpProxy set Password='NUL:")));
+        QVERIFY(s.sim->verifyPassword(QStringLiteral("HttpProxy"), {}, QStringLiteral("Password"),
+                                      QStringLiteral("Pr0xy-pass")));
+        const QString answered = selected(QStringLiteral("select Password from HttpProxy"));
+        QVERIFY(!answered.contains(QLatin1String("Pr0xy-pass")));
+        QVERIFY(answered.endsWith(QLatin1Char(':')));
+        QCOMPARE(p->m_edPassword->getDummyText(), accessChangeText);
+        // Applied once: a later change does not send it again.
+        s.sim->clearStatements();
+        accessType(p->m_edUserName, QStringLiteral("squid2"));
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update HttpProxy set User='squid2'"});
+    }
+
+    void passwordTypedAndClearedIsEmpty()
+    {
+        storeProxy("UseProxy", QStringLiteral("1"));
+        storeProxy("Authentication", QStringLiteral("1"));
+        storeProxy("User", QStringLiteral("squid"));
+        AdvancedHttpProxyWnd *p = proxy();
+        QVERIFY(p);
+        accessType(p->m_edPassword, QStringLiteral("x"));
+        accessType(p->m_edPassword, QString());
+        QVERIFY(p->m_edPassword->m_edited);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update HttpProxy set Password='NUL:'"});
+    }
+
+    void passwordOfMoreThan24BytesCannotBeTyped()
+    {
+        storeProxy("UseProxy", QStringLiteral("1"));
+        storeProxy("Authentication", QStringLiteral("1"));
+        AdvancedHttpProxyWnd *p = proxy();
+        QVERIFY(p);
+        accessType(p->m_edPassword, QString(12, QChar(0x00e9)) + QStringLiteral("x")); // 24 bytes, then one more
+        QCOMPARE(p->m_edPassword->getPassword(), QString(12, QChar(0x00e9)));
+    }
+
+    void badPortRefusedWhileTheProxyIsUsed_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("use");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("0") << "0" << true << true;
+        QTest::newRow("65536") << "65536" << true << true;
+        QTest::newRow("abc") << "abc" << true << true;
+        QTest::newRow("empty") << "" << true << true;
+        QTest::newRow("empty, proxy off") << "" << false << false;
+        QTest::newRow("8080") << "8080" << true << false;
+    }
+    void badPortRefusedWhileTheProxyIsUsed()
+    {
+        QFETCH(QString, port);
+        QFETCH(bool, use);
+        QFETCH(bool, refused);
+        AdvancedHttpProxyWnd *p = proxy();
+        QVERIFY(p);
+        if (use)
+            p->m_chkUseProxy->click();
+        p->m_edPort->setText(port);
+        m_wnd->m_tab->setCurrentIndex(0);
+        s.apply();
+        if (refused) {
+            QCOMPARE(s.boxTexts(), QStringList{"Specify the valid port, please."});
+            QCOMPARE(m_wnd->m_tab->currentIndex(), 4);
+            QCOMPARE(s.changes(), QStringList());
+            return;
+        }
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(s.stored(QStringLiteral("HttpProxy"), QStringLiteral("Port")), use ? port : QStringLiteral("3128"));
+    }
+
+    void proxyQuestions_data()
+    {
+        QTest::addColumn<bool>("use");
+        QTest::addColumn<bool>("authentication");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("no address") << true << false << "You should specify address for HTTP proxy!";
+        QTest::newRow("no user name, proxy off")
+            << false << true << "You should specify user name for HTTP proxy authentication!";
+    }
+    void proxyQuestions()
+    {
+        QFETCH(bool, use);
+        QFETCH(bool, authentication);
+        QFETCH(QString, question);
+        storeProxy("UseProxy", use ? QStringLiteral("1") : QStringLiteral("0"));
+        storeProxy("Authentication", authentication ? QStringLiteral("1") : QStringLiteral("0"));
+        AdvancedHttpProxyWnd *p = proxy();
+        QVERIFY(p);
+        p->m_edAddress->setText(use ? QString() : QStringLiteral("proxy.example.com"));
+        p->m_edUserName->setText(QString());
+        p->m_edPort->setText(QStringLiteral("3129"));
+        s.boxAnswers = {QMessageBox::Yes};
+        s.apply();
+        QCOMPARE(s.boxTexts(), QStringList{question + accessWantCorrect});
+        QCOMPARE(s.changes(), QStringList());
+        if (use)
+            QCOMPARE(p->focusWidget(), p->m_edAddress);
+        s.boxAnswers = {QMessageBox::No};
+        s.apply();
+        QCOMPARE(s.boxes(), 2);
+        QCOMPARE(s.stored(QStringLiteral("HttpProxy"), QStringLiteral("Port")), QStringLiteral("3129"));
+    }
+
+    void proxyResetRestoresThePlaceholder()
+    {
+        storeProxy("UseProxy", QStringLiteral("1"));
+        storeProxy("Authentication", QStringLiteral("1"));
+        AdvancedHttpProxyWnd *p = proxy();
+        QVERIFY(p);
+        accessType(p->m_edPassword, QStringLiteral("secret"));
+        s.reset();
+        QVERIFY(!p->m_edPassword->m_edited);
+        QCOMPARE(p->m_edPassword->getPassword(), QString());
+        QVERIFY(s.ctrl()->isEmpty());
+    }
+
+    // ---- Master authentication ----
+
+    void masterOffByDefault()
+    {
+        AdvancedMasterAuthWnd *p = master();
+        QVERIFY(p);
+        QVERIFY(!p->m_gbEnableMaster->isChecked());
+        QCOMPARE(p->m_cboMaster->count(), 3);
+        QCOMPARE(p->m_edMasterPass->getDummyText(), VpbConst::dummyTextNewPassword());
+        QCOMPARE(s.boxes(), 0);
+        // On with a group of the section: only the switch and the group go.
+        p->m_gbEnableMaster->setChecked(true);
+        QVERIFY(!p->m_edConfirmPassword->isEnabled());
+        p->m_cboMaster->setCurrentIndex(p->m_cboMaster->findText(QStringLiteral("admins")));
+        emit p->m_cboMaster->activated(p->m_cboMaster->currentIndex());
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(s.changes(), QStringList{"update Cluster set BackendModeEnabled='1', BackendAcl='admins'"});
+    }
+
+    void masterWithoutAnExistingGroup_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<bool>("groupsDefined");
+        QTest::newRow("deleted group") << "gone" << true;
+        QTest::newRow("no groups at all") << "" << false;
+    }
+    void masterWithoutAnExistingGroup()
+    {
+        QFETCH(QString, group);
+        QFETCH(bool, groupsDefined);
+        if (!groupsDefined)
+            QVERIFY(s.sim->engine().clearTable(QStringLiteral("IpAccessList")));
+        storeCluster("BackendModeEnabled", QStringLiteral("1"));
+        storeCluster("BackendAcl", group);
+        AdvancedMasterAuthWnd *p = master();
+        QVERIFY(p);
+        QVERIFY(p->m_gbEnableMaster->isChecked());
+        QCOMPARE(s.boxTexts(), QStringList{"Set an existing IP address group."});
+        if (!group.isEmpty())
+            QCOMPARE(p->m_cboMaster->currentText(), group);
+        QVERIFY(!p->isSelectedCorrectIPAddress());
+        accessType(p->m_edMasterPass, QStringLiteral("m"));
+        accessType(p->m_edConfirmPassword, QStringLiteral("m"));
+        m_wnd->m_tab->setCurrentIndex(0);
+        s.apply();
+        QCOMPARE(s.boxTexts().last(),
+                 QStringLiteral("You cannot allow master authentication if an existing IP address group is not selected."));
+        QCOMPARE(m_wnd->m_tab->currentIndex(), 3);
+        QCOMPARE(s.changes(), QStringList());
+        // Switched off: the password goes, the switch is written off.
+        p->m_gbEnableMaster->setChecked(false);
+        s.apply();
+        QCOMPARE(s.boxes(), 2);
+        QCOMPARE(s.stored(QStringLiteral("Cluster"), QStringLiteral("BackendModeEnabled")), QStringLiteral("0"));
+        QVERIFY(s.sim->verifyPassword(QStringLiteral("Cluster"), {}, QStringLiteral("BackendMasterPassword"),
+                                      QStringLiteral("m")));
+    }
+
+    void masterPasswordIsConfirmedAndStoredHashed()
+    {
+        storeCluster("BackendModeEnabled", QStringLiteral("1"));
+        storeCluster("BackendAcl", QStringLiteral("lan"));
+        AdvancedMasterAuthWnd *p = master();
+        QVERIFY(p);
+        QCOMPARE(s.boxes(), 0);
+        accessType(p->m_edMasterPass, QStringLiteral("Ma5ter!"));
+        QVERIFY(p->m_edConfirmPassword->isEnabled());
+        accessType(p->m_edConfirmPassword, QStringLiteral("ma5ter!"));
+        s.apply();
+        QCOMPARE(s.boxTexts(), QStringList{"Invalid confirmation password."});
+        QCOMPARE(p->focusWidget(), p->m_edConfirmPassword);
+        QCOMPARE(p->m_edConfirmPassword->selectedText(), QStringLiteral("ma5ter!"));
+        QCOMPARE(s.changes(), QStringList());
+        accessType(p->m_edConfirmPassword, QStringLiteral("Ma5ter!"));
+        s.apply();
+        QCOMPARE(s.changes().size(), 1);
+        QVERIFY(s.changes().first().startsWith(QLatin1String("update Cluster set BackendMasterPassword='NUL.DE3:")));
+        QVERIFY(s.sim->verifyPassword(QStringLiteral("Cluster"), {}, QStringLiteral("BackendMasterPassword"),
+                                      QStringLiteral("Ma5ter!")));
+        QVERIFY(!selected(QStringLiteral("select BackendMasterPassword from Cluster")).contains(QLatin1String("Ma5ter")));
+        QCOMPARE(p->m_edMasterPass->getDummyText(), accessChangeText);
+        // Only the group afterwards: no password.
+        s.sim->clearStatements();
+        p->m_cboMaster->setCurrentIndex(p->m_cboMaster->findText(QStringLiteral("admins")));
+        emit p->m_cboMaster->activated(p->m_cboMaster->currentIndex());
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update Cluster set BackendAcl='admins'"});
+    }
+
+    void masterPasswordWithTheBoxOff()
+    {
+        AdvancedMasterAuthWnd *p = master();
+        QVERIFY(p);
+        p->m_gbEnableMaster->setChecked(true);
+        accessType(p->m_edMasterPass, QStringLiteral("off"));
+        p->m_gbEnableMaster->setChecked(false);
+        QVERIFY(!p->m_edConfirmPassword->isEnabled());
+        s.apply();
+        QCOMPARE(s.boxTexts(), QStringList{"Invalid confirmation password."});
+        p->m_edConfirmPassword->setText(QStringLiteral("off"));
+        s.apply();
+        QVERIFY(s.sim->verifyPassword(QStringLiteral("Cluster"), {}, QStringLiteral("BackendMasterPassword"),
+                                      QStringLiteral("off")));
+    }
+
+    void masterResetRestoresThePlaceholder()
+    {
+        AdvancedMasterAuthWnd *p = master();
+        QVERIFY(p);
+        accessType(p->m_edMasterPass, QStringLiteral("abc"));
+        accessType(p->m_edConfirmPassword, QStringLiteral("abc"));
+        s.reset();
+        QVERIFY(!p->m_edMasterPass->m_edited && !p->m_edConfirmPassword->m_edited);
+        QCOMPARE(p->m_edMasterPass->getPassword(), QString());
+        QCOMPARE(p->m_edConfirmPassword->text(), QString());
+        QVERIFY(s.ctrl()->isEmpty());
+    }
+
+    void masterEditorRefillKeepsTheGroup()
+    {
+        storeCluster("BackendModeEnabled", QStringLiteral("1"));
+        storeCluster("BackendAcl", QStringLiteral("partners"));
+        AdvancedMasterAuthWnd *p = master();
+        QVERIFY(p);
+        s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
+        p->m_btnEditMaster->click();
+        QCOMPARE(s.groupEditors, 1);
+        QVERIFY(p->m_cboMaster->findText(QStringLiteral("branch")) >= 0);
+        QCOMPARE(p->m_cboMaster->currentText(), QStringLiteral("partners"));
+        QVERIFY(s.ctrl()->isEmpty());
+    }
+
+    void failedApplyKeepsThePasswordsPending()
+    {
+        storeProxy("UseProxy", QStringLiteral("1"));
+        storeProxy("Authentication", QStringLiteral("1"));
+        storeProxy("User", QStringLiteral("squid"));
+        AdvancedHttpProxyWnd *p = proxy();
+        QVERIFY(p);
+        accessType(p->m_edPassword, QStringLiteral("later"));
+        s.sim->failOn(QStringLiteral("^update HttpProxy"), 203, 0, 1);
+        s.apply();
+        QCOMPARE(s.boxes(), 1);
+        QCOMPARE(p->m_edPassword->getDummyText(), VpbConst::dummyTextNewPassword());
+        QVERIFY(!s.ctrl()->isEmpty());
+        s.apply();
+        QCOMPARE(s.boxes(), 1);
+        QVERIFY(s.sim->verifyPassword(QStringLiteral("HttpProxy"), {}, QStringLiteral("Password"), QStringLiteral("later")));
+    }
+};
+
+VARDO_TEST_MAIN(TestAdvancedAccess)
+
+} // namespace tst_advancedaccess
+
+#include "tst_advancedaccess.moc"
