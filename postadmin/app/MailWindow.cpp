@@ -46,6 +46,8 @@
 #include "VObjectSlot.h"
 #include "VpbUtServer.h"
 #include "XsanStatusWnd.h"
+#include "MessageQueueWnd.h"
+#include "ClusteringWnd.h"
 
 #include <QHash>
 
@@ -172,12 +174,10 @@ struct SectionWindow
 };
 
 const SectionWindow sectionWindows[] = {
-    {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
     {SectionId::Backup, "BackupWnd"},                             // BackupWnd(parent)
     {SectionId::FaxPlugin, "FaxWnd"},                             // FaxWnd(parent)
     {SectionId::Aliases, "AliasWnd"},                             // AliasWnd(parent)
     {SectionId::MailingLists, "MailingListWnd"},                  // MailingListWnd(parent)
-    {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
 };
 
 } // namespace
@@ -403,6 +403,10 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new FaxServerCallsWnd(parent);
     } else if (id == int(SectionId::XsanCluster)) {
         window = new XsanStatusWnd(parent);
+    } else if (id == int(SectionId::MessageQueue)) {
+        window = new MessageQueueWnd(parent);
+    } else if (id == int(SectionId::Clustering)) {
+        window = new ClusteringWnd(parent);
     } else {
         for (const SectionWindow &section : sectionWindows) {
             if (int(section.id) == id) {

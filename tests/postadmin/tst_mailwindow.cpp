@@ -643,10 +643,10 @@ private slots:
             {11, "SslCertificatesWnd"}, {23, "UserWnd"}, {24, "GroupWnd"},
             {29, "ActiveConnectionsWnd"}, {30, "GWndTimeGraph"}, {31, "StatisticWnd"},
             {32, "FaxServerCallsWnd"}, {33, "XsanStatusWnd"}, {10, "RemoteAdministrationWnd"},
-            {12, "AdvancedWnd"}, {1000, "ProductInfoWnd"}};
+            {12, "AdvancedWnd"}, {1000, "ProductInfoWnd"}, {4, "ClusteringWnd"}, {28, "MessageQueueWnd"}};
         const QList<std::pair<int, const char *>> toBuild{
-            {4, "ClusteringWnd"}, {5, "BackupWnd"}, {13, "FaxWnd"},
-            {25, "AliasWnd"}, {26, "MailingListWnd"}, {28, "MessageQueueWnd"}};
+            {5, "BackupWnd"}, {13, "FaxWnd"},
+            {25, "AliasWnd"}, {26, "MailingListWnd"}};
         for (const auto &[list, isBuilt] : {std::pair{&built, true}, std::pair{&toBuild, false}}) {
             for (const auto &[id, name] : *list)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(id).arg(QLatin1String(name))))
