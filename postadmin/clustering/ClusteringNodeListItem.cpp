@@ -38,7 +38,7 @@ bool ClusteringNodeListItem::showCol(const VCol &col)
 bool ClusteringNodeListItem::operator<(const QTreeWidgetItem &other) const
 {
     const auto *o = dynamic_cast<const ClusteringNodeListItem *>(&other);
-    if (o) {
+    if (o && !isRankedSort()) {
         const bool mine = isMainNode();
         const bool theirs = o->isMainNode();
         if (mine != theirs) {
