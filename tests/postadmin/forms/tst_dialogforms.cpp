@@ -47,6 +47,10 @@
 #include "TSchedulingDlg.h"
 #include "TSectionPlaceholderWnd.h"
 #include "TStatusFormList.h"
+#include "TMailQueueWnd.h"
+#include "TMessageQueueRemoveDlg.h"
+#include "TClusteringNodeListDlg.h"
+#include "TClusteringOptionsWnd.h"
 #include "TSelectGroupDlg.h"
 #include "TServiceDlg.h"
 #include "TServicePortDlg.h"
@@ -172,6 +176,10 @@ const FormCheck::FormList forms = {
     {"TSslCertificatesViewDlg", &FormCheck::build<TSslCertificatesViewDlg>},
     {"TSslCertificatesWnd", &FormCheck::build<Built<TSslCertificatesWnd>>},
     {"TStatusFormList", &FormCheck::build<Built<TStatusFormList>>},
+    {"TMailQueueWnd", &FormCheck::build<Built<TMailQueueWnd>>},
+    {"TMessageQueueRemoveDlg", &FormCheck::build<TMessageQueueRemoveDlg>},
+    {"TClusteringNodeListDlg", &FormCheck::build<TClusteringNodeListDlg>},
+    {"TClusteringOptionsWnd", &FormCheck::build<Built<TClusteringOptionsWnd>>},
     {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
     {"TUserDirServiceDlg", &FormCheck::build<TUserDirServiceDlg>},
     {"TUserExportDlg", &FormCheck::build<TUserExportDlg>},
