@@ -6,6 +6,8 @@
 #include "ClusteringOptionsWnd.h"
 #include "ClusteringWnd.h"
 #include "DBCtrl.h"
+#include "DBRow.h"
+#include "DBTable.h"
 #include "ListLookup.h"
 #include "MailWindow.h"
 #include "SectionConsole.h"
@@ -277,7 +279,16 @@ private slots:
         VListView *list = wnd->nodesPage()->m_list;
         QCOMPARE(flagsOf(list, QStringLiteral("node1")), QStringLiteral("Default"));
         QCOMPARE(flagsOf(list, QStringLiteral("node2")), QString());
+        // The table too: the next change sends nothing for node1.
+        DBTable *nodes = wnd->nodesPage()->table();
+        QCOMPARE(nodes->findRow(QStringLiteral("Name"), QStringLiteral("node1"))->text("Default"), QStringLiteral("1"));
         QVERIFY(ClusteringConsole::ctrl()->isEmpty());
+        runDialog(wnd.get(), QStringLiteral("node2"), [](ClusteringNodeListDlg *d) {
+            d->m_edHostname->setText(QStringLiteral("n2"));
+            d->m_btnOK->click();
+        });
+        QCOMPARE(ClusteringConsole::ctrl()->statements(),
+                 QStringList{"update BackendServer set Hostname='n2' where Name='node2'"});
     }
 
     void applySendsTheOptionsFirstAndResetRestoresBothTabs()
