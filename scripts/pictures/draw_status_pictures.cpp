@@ -6,6 +6,7 @@
 //
 //   draw_status_pictures OUTPUT_FOLDER QRC_FILE
 
+#include "EnvelopePicture.h"
 #include "PictureFiles.h"
 #include "SmallPicture.h"
 
@@ -15,22 +16,9 @@
 
 namespace {
 
-void envelope(QPainter &p)
-{
-    p.setPen(QPen(QColor(0x1d, 0x4f, 0x9a), 1.6));
-    p.setBrush(QColor(0xdc, 0xe9, 0xfa));
-    p.drawRect(QRectF(2, 6, 22, 16));
-    QPainterPath flap;
-    flap.moveTo(2, 6);
-    flap.lineTo(13, 15);
-    flap.lineTo(24, 6);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(flap);
-}
-
 void queued(QPainter &p)
 {
-    envelope(p);
+    pictures::envelope(p);
     p.setPen(QPen(QColor(0x7a, 0x4a, 0x0e), 1.6));
     p.setBrush(QColor(0xff, 0xe0, 0x8a));
     p.drawEllipse(QRectF(16, 16, 14, 14));
@@ -40,7 +28,7 @@ void queued(QPainter &p)
 
 void delivering(QPainter &p)
 {
-    envelope(p);
+    pictures::envelope(p);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x2e, 0x9b, 0x2e));
     QPainterPath arrow;
