@@ -12,6 +12,7 @@
 
 MailQueueItem::MailQueueItem(VListView *list, DBRow *row, VCols *cols)
     : StatusListItem(list, row, cols),
+      m_size(rowText(QStringLiteral("size")).trimmed().toInt()),
       m_create(dateOrder(rowText(QStringLiteral("create")))),
       m_nexttry(dateOrder(rowText(QStringLiteral("nexttry"))))
 {
@@ -27,7 +28,7 @@ bool MailQueueItem::showCol(const VCol &col)
 bool MailQueueItem::sortNumber(int column, qint64 *number) const
 {
     if (isColumn(column, "size")) {
-        *number = rowText(QStringLiteral("size")).trimmed().toInt();
+        *number = m_size;
         return true;
     }
     if (isColumn(column, "create")) {

@@ -10,7 +10,7 @@ class VListView;
 
 // One queued message. "size" sorts as a number, "create" and "nexttry" as
 // times (texts that are no time sort before all times, in their order);
-// the row reads its two times once, when it is made.
+// the row reads its size and its two times once, when it is made.
 class MailQueueItem : public StatusListItem
 {
 public:
@@ -35,6 +35,7 @@ public:
     static qint64 dateOrder(const QString &text);
 
 private:
+    qint64 m_size;
     qint64 m_create;
     qint64 m_nexttry;
 };
