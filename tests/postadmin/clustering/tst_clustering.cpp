@@ -162,6 +162,24 @@ private slots:
         QCOMPARE(ListLookup::column(list, QStringLiteral("Password")), -1);
     }
 
+    void withoutAClusterRowTheEmptyItemIsCurrent()
+    {
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("Cluster")));
+        QVERIFY(s.console->open());
+        std::unique_ptr<ClusteringWnd> wnd(
+            qobject_cast<ClusteringWnd *>(s.console->window()->createWnd(4, s.console->window()->rightPane())));
+        QVERIFY(wnd);
+        wnd->show();
+        ClusteringNodeListWnd *nodes = wnd->nodesPage();
+        QVERIFY(waitUntil([nodes] { return nodes->isInitialized(); }));
+        QComboBox *combo = wnd->optionsPage()->m_cboBackendName;
+        QVERIFY(waitUntil([combo] { return combo->count() == 3; }));
+        QCOMPARE(combo->currentIndex(), 0);
+        // Nothing to write into: no statement.
+        wnd->optionsPage()->m_chkEnabled->click();
+        QVERIFY(ClusteringConsole::ctrl()->statements(100).isEmpty());
+    }
+
     void switchOffDisablesTheComboAndRegistersAtOnce()
     {
         QVERIFY(s.sim->engine().updateRows(QStringLiteral("Cluster"), {{QStringLiteral("BackendModeEnabled"), "0"}}));

@@ -571,6 +571,35 @@ private slots:
         QCOMPARE(texts(page->m_list, 0).last(), QStringLiteral("0"));
     }
 
+    void refreshWhileALongListFillsStartsNothing()
+    {
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("StatusQueue")));
+        const int n = 30000;
+        s.sim->engine().store().transaction([&] {
+            for (int i = 0; i < n; ++i)
+                if (!s.sim->engine().insertRow(QStringLiteral("StatusQueue"),
+                                               queueRow(QString::number(i), QStringLiteral("1 Jan 2027 10:00:00"))))
+                    return 1;
+            return 0;
+        });
+        QVERIFY(s.console->open());
+        s.sim->clearStatements();
+        auto *wnd = qobject_cast<MessageQueueWnd *>(s.console->openSection(28));
+        QVERIFY(wnd);
+        MailQueueWnd *page = wnd->queuePage();
+        QVERIFY(waitUntil([page] { return page->m_list->isFilling(); }, 20000));
+        QVERIFY(!page->isRefreshing());
+        page->autoRefreshTick();
+        page->slotRefresh();
+        QVERIFY(QueueConsole::loaded(page));
+        QCOMPARE(page->m_list->topLevelItemCount(), n);
+        QCOMPARE(s.sent(), QStringList{queueSelect});
+        // Once filled, a refresh loads again.
+        page->slotRefresh();
+        QVERIFY(QueueConsole::loaded(page));
+        QCOMPARE(s.sent(), (QStringList{queueSelect, queueSelect}));
+    }
+
     // ---- The pattern dialog on its own ----
 
     void patternFieldsRefuseWhatCouldEndTheArgument_data()
