@@ -375,7 +375,11 @@ private slots:
         const QStringList pending = ClusteringConsole::ctrl()->statements();
         QCOMPARE(pending.size(), 1);
         QVERIFY2(pending.first().contains(QLatin1String("Password='NUL:")), qPrintable(pending.first()));
+        s.sim->clearStatements();
         s.apply();
+        const QStringList reached = s.changes();
+        QCOMPARE(reached.size(), 1);
+        QVERIFY2(reached.first().contains(QLatin1String("Password='NUL:Tr0ub4dor'")), qPrintable(reached.first()));
         QVERIFY(s.sim->engine().verifyPassword(QStringLiteral("BackendServer"),
                                                {{QStringLiteral("Name"), QStringLiteral("node1")}},
                                                QStringLiteral("Password"), QStringLiteral("Tr0ub4dor")));
