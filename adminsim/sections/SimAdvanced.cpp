@@ -81,7 +81,7 @@ SimTable advancedClusterTable()
                         {{QStringLiteral("BackendModeEnabled"), advancedNumber(0)},
                          {QStringLiteral("BackendMasterPassword"), QString()},
                          {QStringLiteral("BackendAcl"), QString()},
-                         {QStringLiteral("BackendName"), QString()}});
+                         {QStringLiteral("BackendName"), QStringLiteral("node2")}});
 }
 
 // The update checker: the last check is a fixed stamp of the sample.

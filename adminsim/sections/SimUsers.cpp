@@ -62,9 +62,18 @@ SimTable backendServerTable()
 {
     SimTable t;
     t.name = QStringLiteral("BackendServer");
-    t.columns = {simColumn("Name", TinyDBString, true)};
-    for (const char *name : {"node1", "node2"})
-        t.sampleRows << SimTable::Row{{"Name", QLatin1StringView(name)}};
+    t.columns = {simColumn("Name", TinyDBString, true), simColumn("Hostname", TinyDBString),
+                 simColumn("Password", TinyDBPwd), simColumn("Default", TinyDBInt),
+                 simColumn("Description", TinyDBString)};
+    // node1 is the main node.
+    t.sampleRows << SimTable::Row{{"Name", QStringLiteral("node1")},
+                                  {"Hostname", QStringLiteral("node1.example.com")},
+                                  {"Default", QStringLiteral("1")},
+                                  {"Description", QStringLiteral("Main mail store")}}
+                 << SimTable::Row{{"Name", QStringLiteral("node2")},
+                                  {"Hostname", QStringLiteral("node2.example.com")},
+                                  {"Default", QStringLiteral("0")},
+                                  {"Description", QStringLiteral("Second mail store")}};
     return t;
 }
 

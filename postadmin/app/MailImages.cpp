@@ -16,6 +16,7 @@ static void registerConsoleImages()
     Q_INIT_RESOURCE(securityimages);
     Q_INIT_RESOURCE(servicesimages);
     Q_INIT_RESOURCE(spamfilterimages);
+    Q_INIT_RESOURCE(statusimages);
     Q_INIT_RESOURCE(kitimages);
 }
 

@@ -6,14 +6,7 @@
 #include "AntivirWnd.h"
 #include "AttachmentFilterWnd.h"
 #include "BackupWnd.h"
-#include "DirectoryPickers.h"
-#include "DomainWnd.h"
-#include "UserWnd.h"
-#include "GroupWnd.h"
-#include "MailingListWnd.h"
-#include "EtrnServersWnd.h"
-#include "EtrnWnd.h"
-#include "FaxServerCallsWnd.h"
+#include "ClusteringWnd.h"
 #include "DBCOL.h"
 #include "DBConn.h"
 #include "DBKol.h"
@@ -21,29 +14,37 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
+#include "DirectoryPickers.h"
+#include "DomainWnd.h"
+#include "EtrnServersWnd.h"
+#include "EtrnWnd.h"
 #include "FLazyPixmap.h"
 #include "FMainTree.h"
 #include "FMainTreeItem.h"
 #include "FWndLog.h"
+#include "FaxServerCallsWnd.h"
+#include "FaxWnd.h"
 #include "GWndIPGroup.h"
-#include "GWndTimeInt.h"
 #include "GWndTimeGraph.h"
+#include "GWndTimeInt.h"
+#include "GroupWnd.h"
 #include "InternetConnWnd.h"
 #include "LogDebugWnd.h"
 #include "MailImages.h"
+#include "MailingListWnd.h"
+#include "MessageQueueWnd.h"
 #include "Pop3Wnd.h"
 #include "ProductInfoWnd.h"
 #include "RemoteAdministrationWnd.h"
 #include "SchedulingWnd.h"
 #include "SectionId.h"
-#include "FaxWnd.h"
-#include "SectionPlaceholderWnd.h"
 #include "ServiceWnd.h"
 #include "SmtpServerWnd.h"
 #include "SpamFilterWnd.h"
 #include "SslCertificatesWnd.h"
 #include "StatisticWnd.h"
 #include "TemplateWnd.h"
+#include "UserWnd.h"
 #include "UtDebugObject.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
@@ -164,20 +165,6 @@ const LogKind logKinds[] = {
     {"mail", "logmail.png", "logmail_32.png"},
     {"config", "logconfig.png", "logconfig_32.png"},
     {"spam", "logspam.png", "logspam_32.png"},
-};
-
-// The sections whose windows are not built yet: each opens a placeholder
-// page that names its window class (with the arguments the factory will
-// give it). A section leaves this table when its window is built.
-struct SectionWindow
-{
-    SectionId id;
-    const char *className;
-};
-
-const SectionWindow sectionWindows[] = {
-    {SectionId::Clustering, "ClusteringWnd"},                     // ClusteringWnd(parent)
-    {SectionId::MessageQueue, "MessageQueueWnd"},                 // MessageQueueWnd(parent)
 };
 
 } // namespace
@@ -411,26 +398,15 @@ QWidget *MailWindow::createWnd(int id, QWidget *parent)
         window = new FaxServerCallsWnd(parent);
     } else if (id == int(SectionId::XsanCluster)) {
         window = new XsanStatusWnd(parent);
-    } else {
-        for (const SectionWindow &section : sectionWindows) {
-            if (int(section.id) == id) {
-                window = new SectionPlaceholderWnd(parent, QLatin1String(section.className));
-                break;
-            }
-        }
+    } else if (id == int(SectionId::MessageQueue)) {
+        window = new MessageQueueWnd(parent);
+    } else if (id == int(SectionId::Clustering)) {
+        window = new ClusteringWnd(parent);
     }
     if (!window)
         return nullptr;
     window->initView(true, id);
     return window;
-}
-
-QList<std::pair<int, QString>> MailWindow::unbuiltSections()
-{
-    QList<std::pair<int, QString>> out;
-    for (const SectionWindow &section : sectionWindows)
-        out.append({int(section.id), QLatin1String(section.className)});
-    return out;
 }
 
 QPixmap MailWindow::getIcon(IconType type)

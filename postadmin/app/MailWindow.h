@@ -52,9 +52,6 @@ public:
     // "osversion" for the server's OsCode text: 0 below 65536 (and for a
     // text that is no number), 1 for 65536, 2 for 131072, none otherwise.
     static std::optional<int> osVersionOf(const QString &osCode);
-    // The sections that open a placeholder page, in tree order, each with
-    // the window class the page names.
-    static QList<std::pair<int, QString>> unbuiltSections();
     // The id the last log node got: 10000 until the first, never reset.
     static int lastLogId() { return s_logId; }
 

@@ -124,7 +124,8 @@ public:
 
     void slotRefresh() override
     {
-        if (m_refreshing || !this->db())
+        // A long list still filling from the last load starts nothing.
+        if (m_refreshing || !this->db() || this->m_list->isFilling())
             return;
         // A page whose tab was never shown is loaded now: its tab finds it
         // loading when first shown and starts no second load.

@@ -12,7 +12,10 @@ bool StatusListItem::operator<(const QTreeWidgetItem &other) const
     const int column = view ? view->sortColumn() : 0;
     qint64 mine = 0;
     qint64 theirs = 0;
-    if (o && typeid(*o) == typeid(*this) && sortNumber(column, &mine) && o->sortNumber(column, &theirs))
+    // A sort into an order found beforehand (a long list's) compares the
+    // places alone.
+    if (o && !isRankedSort() && typeid(*o) == typeid(*this) && sortNumber(column, &mine)
+        && o->sortNumber(column, &theirs))
         return mine < theirs;
     return VListViewItem::operator<(other);
 }

@@ -6,6 +6,7 @@
 //
 //   draw_pop3_pictures OUTPUT_FOLDER QRC_FILE
 
+#include "EnvelopePicture.h"
 #include "PictureFiles.h"
 #include "SmallPicture.h"
 
@@ -15,22 +16,9 @@
 
 namespace {
 
-void envelope(QPainter &p)
-{
-    p.setPen(QPen(QColor(0x1d, 0x4f, 0x9a), 1.6));
-    p.setBrush(QColor(0xdc, 0xe9, 0xfa));
-    p.drawRect(QRectF(2, 6, 22, 16));
-    QPainterPath flap;
-    flap.moveTo(2, 6);
-    flap.lineTo(13, 15);
-    flap.lineTo(24, 6);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(flap);
-}
-
 void accounts(QPainter &p)
 {
-    envelope(p);
+    pictures::envelope(p);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x2e, 0x9b, 0x2e));
     QPainterPath arrow;
@@ -47,7 +35,7 @@ void accounts(QPainter &p)
 
 void rules(QPainter &p)
 {
-    envelope(p);
+    pictures::envelope(p);
     p.setPen(QPen(QColor(0xd9, 0x7a, 0x1a), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     QPainterPath fork;

@@ -201,14 +201,14 @@ void TestFixture::answerForUnknownProcedure()
 {
     Session s(m_sim->connectAdmin());
     QVERIFY(s.h);
-    QCOMPARE(s("select show_queue()").code, 301);
-    m_sim->answerProcedure(QStringLiteral("show_queue"), {{QStringLiteral("Id"), TinyDBInt, 0}}, {{qint64(7)}, {qint64(8)}});
-    const AdminSimFixture::Table t = s("select show_queue()");
+    QCOMPARE(s("select undeclared_list()").code, 301);
+    m_sim->answerProcedure(QStringLiteral("undeclared_list"), {{QStringLiteral("Id"), TinyDBInt, 0}}, {{qint64(7)}, {qint64(8)}});
+    const AdminSimFixture::Table t = s("select undeclared_list()");
     QCOMPARE(t.code, 0);
     QCOMPARE(t.count, 2u);
     QCOMPARE(t.rows, (QList<QStringList>{{"7"}, {"8"}}));
     m_sim->clearFaults();
-    QCOMPARE(s("select show_queue()").code, 301);
+    QCOMPARE(s("select undeclared_list()").code, 301);
 }
 
 void TestFixture::infoColumnsByName()

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QScrollBar>
+#include <QHash>
 #include <QSet>
 #include <QSignalSpy>
 #include <QThread>
@@ -144,6 +145,42 @@ public:
     VBaseListItem *createItem(DBRow *row) override { return new CountOrderedItem(m_list, row, &m_cols); }
 };
 
+// Rows that give a number for "Count" (the count divided by three, so
+// that rows tie in threes) and count how often they are compared.
+class NumberedItem : public VListViewItem
+{
+public:
+    using VListViewItem::VListViewItem;
+    bool sortNumber(int column, qint64 *number) const override
+    {
+        if (column != 2)
+            return false;
+        *number = getRow()->text("Count").toLongLong() / 3;
+        return true;
+    }
+    bool sortsByText(int column) const override { return column != 2; }
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        if (isRankedSort())
+            return VListViewItem::operator<(other);
+        ++compared;
+        const auto &o = static_cast<const NumberedItem &>(other);
+        qint64 a = 0;
+        qint64 b = 0;
+        if (sortNumber(2, &a) && o.sortNumber(2, &b))
+            return a < b;
+        return VListViewItem::operator<(other);
+    }
+    static int compared;
+};
+int NumberedItem::compared = 0;
+
+class NumberedList : public LongList
+{
+public:
+    VBaseListItem *createItem(DBRow *row) override { return new NumberedItem(m_list, row, &m_cols); }
+};
+
 bool isSortedAscending(const QStringList &names)
 {
     return std::is_sorted(names.begin(), names.end());
@@ -170,6 +207,8 @@ private slots:
     void headerSortIsStableAndKeepsSelection_data();
     void headerSortIsStableAndKeepsSelection();
     void longListOfOwnComparisonSortsByIt();
+    void longListSortsByRowNumbersStably_data();
+    void longListSortsByRowNumbersStably();
     void headerSortKeepsScrollPositionAndCurrentRow();
     void clearedRowsAreDeletedAfterwards();
 };
@@ -464,6 +503,43 @@ void TestLongList::longListOfOwnComparisonSortsByIt()
     QVERIFY(countsAscending());
     f.m_list->header()->setSortIndicator(f.cols().colDb(1)->m_section, Qt::AscendingOrder);
     QVERIFY(countsAscending());
+}
+
+void TestLongList::longListSortsByRowNumbersStably_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::newRow("ascending") << Qt::AscendingOrder;
+    QTest::newRow("descending") << Qt::DescendingOrder;
+}
+
+void TestLongList::longListSortsByRowNumbersStably()
+{
+    // The table's counts run 0, 1, 2, ...: the numbers 0, 0, 0, 1, 1, 1, ...
+    // Ties keep the order the list had before the sort.
+    QFETCH(Qt::SortOrder, order);
+    const int n = 6000;
+    NumberedList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QCOMPARE(f.m_list->topLevelItemCount(), n);
+    QHash<QTreeWidgetItem *, int> before;
+    for (int i = 0; i < n; ++i)
+        before.insert(f.m_list->topLevelItem(i), i);
+    const int count = f.cols().colDb(2)->m_section;
+    NumberedItem::compared = 0;
+    f.m_list->header()->setSortIndicator(count, order);
+    QCOMPARE(NumberedItem::compared, 0);
+    for (int i = 1; i < n; ++i) {
+        QTreeWidgetItem *first = f.m_list->topLevelItem(i - 1);
+        QTreeWidgetItem *second = f.m_list->topLevelItem(i);
+        const qint64 a = first->text(count).toLongLong() / 3;
+        const qint64 b = second->text(count).toLongLong() / 3;
+        if (a == b)
+            QVERIFY2(before.value(first) < before.value(second), qPrintable(QString::number(i)));
+        else
+            QVERIFY2(order == Qt::AscendingOrder ? a < b : a > b, qPrintable(QString::number(i)));
+    }
 }
 
 void TestLongList::headerSortKeepsScrollPositionAndCurrentRow()

@@ -1,8 +1,7 @@
 // The product's central window against the in-process stand-in server: the
 // section tree as the server allows it, the server facts left in the
 // registry (also after a reconnection to another server), the section
-// window factory, the Logs folder and the placeholder page of the sections
-// not built yet.
+// window factory and the Logs folder.
 
 #include "TestMain.h"
 
@@ -22,7 +21,6 @@
 #include "LogDebugWnd.h"
 #include "MailWindow.h"
 #include "ProductInfoWnd.h"
-#include "SectionPlaceholderWnd.h"
 #include "StandInTrust.h"
 #include "UtDialogs.h"
 #include "UtFilePaths.h"
@@ -626,47 +624,38 @@ private slots:
 
     // ---- The factory ----
 
-    // Every window section opens its window: the built ones exactly their
-    // class, the others a placeholder page naming theirs (or, once built,
-    // the class itself).
+    // Every window section opens its own window, of exactly its class.
     void factory_data()
     {
         QTest::addColumn<int>("id");
         QTest::addColumn<std::optional<int>>("osVersion");
         QTest::addColumn<QString>("className");
-        QTest::addColumn<bool>("built");
         const std::optional<int> unset;
-        const QList<std::pair<int, const char *>> built{
-            {1, "ServiceWnd"}, {2, "DomainWnd"}, {3, "SmtpServerWnd"}, {6, "InternetConnWnd"},
-            {7, "SchedulingWnd"}, {8, "Pop3Wnd"}, {15, "SpamFilterWnd"}, {16, "AntivirWnd"},
-            {17, "AttachmentFilterWnd"}, {19, "GWndTimeInt"}, {20, "GWndIPGroup"}, {21, "TemplateWnd"},
-            {5, "BackupWnd"}, {10, "RemoteAdministrationWnd"}, {11, "SslCertificatesWnd"}, {12, "AdvancedWnd"},
-            {13, "FaxWnd"}, {23, "UserWnd"}, {24, "GroupWnd"}, {25, "AliasWnd"}, {26, "MailingListWnd"},
-            {29, "ActiveConnectionsWnd"}, {30, "GWndTimeGraph"}, {31, "StatisticWnd"}, {32, "FaxServerCallsWnd"},
-            {33, "XsanStatusWnd"}, {1000, "ProductInfoWnd"}};
-        const QList<std::pair<int, const char *>> toBuild{
-            {4, "ClusteringWnd"}, {28, "MessageQueueWnd"}};
-        for (const auto &[list, isBuilt] : {std::pair{&built, true}, std::pair{&toBuild, false}}) {
-            for (const auto &[id, name] : *list)
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(id).arg(QLatin1String(name))))
-                    << id << unset << QString::fromLatin1(name) << isBuilt;
-        }
-        QTest::newRow("9, osversion unset") << 9 << unset << "EtrnWnd" << true;
-        QTest::newRow("9, osversion 0") << 9 << std::optional<int>(0) << "EtrnWnd" << true;
-        QTest::newRow("9, osversion 1") << 9 << std::optional<int>(1) << "EtrnServersWnd" << true;
-        QTest::newRow("9, osversion 2") << 9 << std::optional<int>(2) << "EtrnServersWnd" << true;
+        const QList<std::pair<int, const char *>> sections{
+            {1, "ServiceWnd"}, {2, "DomainWnd"}, {3, "SmtpServerWnd"}, {4, "ClusteringWnd"}, {5, "BackupWnd"},
+            {6, "InternetConnWnd"}, {7, "SchedulingWnd"}, {8, "Pop3Wnd"}, {10, "RemoteAdministrationWnd"},
+            {11, "SslCertificatesWnd"}, {12, "AdvancedWnd"}, {13, "FaxWnd"}, {15, "SpamFilterWnd"},
+            {16, "AntivirWnd"}, {17, "AttachmentFilterWnd"}, {19, "GWndTimeInt"}, {20, "GWndIPGroup"},
+            {21, "TemplateWnd"}, {23, "UserWnd"}, {24, "GroupWnd"}, {25, "AliasWnd"}, {26, "MailingListWnd"},
+            {28, "MessageQueueWnd"}, {29, "ActiveConnectionsWnd"}, {30, "GWndTimeGraph"}, {31, "StatisticWnd"},
+            {32, "FaxServerCallsWnd"}, {33, "XsanStatusWnd"}, {1000, "ProductInfoWnd"}};
+        for (const auto &[id, name] : sections)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(id).arg(QLatin1String(name))))
+                << id << unset << QString::fromLatin1(name);
+        QTest::newRow("9, osversion unset") << 9 << unset << "EtrnWnd";
+        QTest::newRow("9, osversion 0") << 9 << std::optional<int>(0) << "EtrnWnd";
+        QTest::newRow("9, osversion 1") << 9 << std::optional<int>(1) << "EtrnServersWnd";
+        QTest::newRow("9, osversion 2") << 9 << std::optional<int>(2) << "EtrnServersWnd";
         for (int folder : {0, 14, 18, 22, 27})
-            QTest::newRow(qPrintable(QStringLiteral("folder %1").arg(folder))) << folder << unset << QString() << true;
+            QTest::newRow(qPrintable(QStringLiteral("folder %1").arg(folder))) << folder << unset << QString();
         for (int unknown : {-1, 34, 100, 999, 1001, 10000, 10001})
-            QTest::newRow(qPrintable(QStringLiteral("unknown %1").arg(unknown))) << unknown << unset << QString()
-                                                                                  << true;
+            QTest::newRow(qPrintable(QStringLiteral("unknown %1").arg(unknown))) << unknown << unset << QString();
     }
     void factory()
     {
         QFETCH(int, id);
         QFETCH(std::optional<int>, osVersion);
         QFETCH(QString, className);
-        QFETCH(bool, built);
         m_server->failOn(QStringLiteral("LogList"), 301);
         QVERIFY(buildAndLoad());
         if (osVersion)
@@ -683,75 +672,20 @@ private slots:
         auto *form = qobject_cast<VForm *>(window.get());
         QVERIFY(form);
         QCOMPARE(form->windowId(), id);
-        auto *placeholder = qobject_cast<SectionPlaceholderWnd *>(window.get());
-        if (built || !placeholder) {
-            QVERIFY2(!placeholder, "a built section opens its own window");
-            QCOMPARE(QString::fromLatin1(window->metaObject()->className()), className);
-            return;
-        }
-        QCOMPARE(placeholder->standsFor(), className);
-        QVERIFY(MailWindow::unbuiltSections().contains(std::pair{id, className}));
-        QVERIFY(placeholder->startedClearingQueue());
-        QVERIFY(placeholder->isInitialized());
-        QVERIFY(!placeholder->showWidgetBottom());
+        QCOMPARE(QString::fromLatin1(window->metaObject()->className()), className);
     }
 
-    // The placeholder table lists only sections without a window of their
-    // own: each of its sections opens the placeholder page.
-    void placeholderTableListsOnlyUnbuiltSections()
+    // No window item of the tree is left without a window.
+    void everyWindowItemOfTheTreeOpensAWindow()
     {
         m_server->failOn(QStringLiteral("LogList"), 301);
         QVERIFY(buildAndLoad());
-        QList<int> windowSections;
         for (const Node &n : sectionTree) {
-            if (n.type == FMainTreeItem::Window)
-                windowSections << n.id;
-        }
-        QList<int> listed;
-        for (const auto &[id, className] : MailWindow::unbuiltSections()) {
-            QVERIFY2(windowSections.contains(id), qPrintable(QString::number(id)));
-            QVERIFY2(!listed.contains(id), qPrintable(QString::number(id)));
-            listed << id;
-            std::unique_ptr<QWidget> window(m_window->createWnd(id, m_window->rightPane()));
-            auto *placeholder = qobject_cast<SectionPlaceholderWnd *>(window.get());
-            QVERIFY2(placeholder, qPrintable(QStringLiteral("section %1 has its window %2")
-                                                 .arg(id)
-                                                 .arg(QLatin1String(window ? window->metaObject()->className()
-                                                                           : "(none)"))));
-            QCOMPARE(placeholder->standsFor(), className);
-        }
-    }
-
-    void unbuiltSectionShowsThePlaceholder()
-    {
-        m_server->failOn(QStringLiteral("LogList"), 301);
-        QVERIFY(buildAndLoad());
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ProductInfoWnd *>(m_window->currentWnd()), 5000);
-        // The first section the tree always shows whose window is still the
-        // placeholder, as the factory makes it now.
-        const Node *pick = nullptr;
-        for (const Node &n : sectionTree) {
-            if (pick || n.type != FMainTreeItem::Window || n.shown != Always)
+            if (n.type != FMainTreeItem::Window)
                 continue;
             std::unique_ptr<QWidget> window(m_window->createWnd(n.id, m_window->rightPane()));
-            if (qobject_cast<SectionPlaceholderWnd *>(window.get()))
-                pick = &n;
+            QVERIFY2(qobject_cast<VForm *>(window.get()), qPrintable(QString::number(n.id)));
         }
-        if (!pick)
-            QSKIP("every section has its window");
-        FMainTreeItem *treeItem = tree()->findTreeItem(pick->id);
-        QVERIFY(treeItem);
-        auto *page = qobject_cast<SectionPlaceholderWnd *>(m_console->openSection(pick->id));
-        QVERIFY(page);
-        QCOMPARE(m_window->currentWnd(), page);
-        QVERIFY(!m_console->openSection(12345));
-        QVERIFY(MailWindow::unbuiltSections().contains(std::pair{pick->id, page->standsFor()}));
-        QCOMPARE(page->m_lblText->text(), QStringLiteral("This section is not available yet."));
-        QVERIFY(page->isEnabled());
-        QCOMPARE(m_window->widgetTop()->m_lblText->text(), treeItem->text(0));
-        QVERIFY(m_window->widgetTop()->isVisible());
-        QVERIFY(!m_window->widgetBottom()->isVisible());
-        QVERIFY(m_boxes.isEmpty());
     }
 
     // Every folder of the tree shows the names of its items whole.

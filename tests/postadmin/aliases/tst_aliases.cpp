@@ -10,7 +10,6 @@
 #include "DBConn.h"
 #include "DBCtrl.h"
 #include "DBRow.h"
-#include "SectionPlaceholderWnd.h"
 #include "UtDialogs.h"
 #include "UtKontainer.h"
 #include "tinydb_defs.h"
@@ -161,7 +160,6 @@ private slots:
         QWidget *wnd = s.openSection(25);
         QVERIFY(wnd);
         QVERIFY(qobject_cast<AliasWnd *>(wnd));
-        QVERIFY(!qobject_cast<SectionPlaceholderWnd *>(wnd));
     }
 
     void oneLoadThenSwitchingFromMemory()

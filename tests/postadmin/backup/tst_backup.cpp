@@ -6,7 +6,6 @@
 #include "DBTable.h"
 #include "FGotoWindow.h"
 #include "MailImages.h"
-#include "SectionPlaceholderPage.h"
 #include "SimEngine.h"
 #include "UtKontainer.h"
 #include "VCol.h"
@@ -149,7 +148,6 @@ private slots:
         QCOMPARE(wnd->m_tab->widget(0)->objectName(), QStringLiteral("m_pgArchiving"));
         QCOMPARE(wnd->m_tab->widget(1)->objectName(), QStringLiteral("m_pgBackup"));
         QCOMPARE(wnd->m_tab->widget(0), wnd->archivingPage());
-        QVERIFY(wnd->findChildren<SectionPlaceholderPage *>().isEmpty());
         QCOMPARE(wnd->directories()->ctrlId(), 0);
         QCOMPARE(wnd->m_tab->m_options, 6);
         QCOMPARE(wnd->backupPage()->m_pageState, int(VTabPage::NotLoaded));

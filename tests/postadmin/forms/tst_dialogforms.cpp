@@ -66,8 +66,11 @@
 #include "TPop3AccountsWnd.h"
 #include "TPop3RulesDlg.h"
 #include "TSchedulingDlg.h"
-#include "TSectionPlaceholderWnd.h"
 #include "TStatusFormList.h"
+#include "TMailQueueWnd.h"
+#include "TMessageQueueRemoveDlg.h"
+#include "TClusteringNodeListDlg.h"
+#include "TClusteringOptionsWnd.h"
 #include "TSelectGroupDlg.h"
 #include "TServiceDlg.h"
 #include "TServicePortDlg.h"
@@ -173,7 +176,6 @@ const FormCheck::FormList forms = {
     {"TPop3AccountsWnd", [] { return static_cast<QWidget *>(new Built<TPop3AccountsWnd>); }},
     {"TPop3RulesDlg", [] { return static_cast<QWidget *>(new TPop3RulesDlg); }},
     {"TSchedulingDlg", &FormCheck::build<TSchedulingDlg>},
-    {"TSectionPlaceholderWnd", &FormCheck::build<Built<TSectionPlaceholderWnd>>},
     {"TSelectGroupDlg", &FormCheck::build<TSelectGroupDlg>},
     {"TServiceDlg", &FormCheck::build<TServiceDlg>},
     {"TServicePortDlg", &FormCheck::build<TServicePortDlg>},
@@ -194,6 +196,10 @@ const FormCheck::FormList forms = {
     {"TSslCertificatesViewDlg", &FormCheck::build<TSslCertificatesViewDlg>},
     {"TSslCertificatesWnd", &FormCheck::build<Built<TSslCertificatesWnd>>},
     {"TStatusFormList", &FormCheck::build<Built<TStatusFormList>>},
+    {"TMailQueueWnd", &FormCheck::build<Built<TMailQueueWnd>>},
+    {"TMessageQueueRemoveDlg", &FormCheck::build<TMessageQueueRemoveDlg>},
+    {"TClusteringNodeListDlg", &FormCheck::build<TClusteringNodeListDlg>},
+    {"TClusteringOptionsWnd", &FormCheck::build<Built<TClusteringOptionsWnd>>},
     {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
     {"TUserDirServiceDlg", &FormCheck::build<TUserDirServiceDlg>},
     {"TUserDlg", &FormCheck::build<TUserDlg>},

@@ -5,7 +5,6 @@
 #include "MailWindow.h"
 #include "SectionConsole.h"
 #include "SectionId.h"
-#include "SectionPlaceholderWnd.h"
 #include "VForm.h"
 #include "VTab.h"
 #include "WaitUntil.h"
@@ -77,7 +76,7 @@ class TestSectionForms : public QObject
     QWidget *open(SectionId id)
     {
         QWidget *wnd = s.console->openSection(int(id));
-        if (!wnd || qobject_cast<SectionPlaceholderWnd *>(wnd))
+        if (!wnd)
             return nullptr;
         // A tabbed window loads page by page (see eachPage()).
         auto *form = qobject_cast<VForm *>(wnd);

@@ -3,7 +3,12 @@
 #include "AdminSimFixture.h"
 #include "tinydb_defs.h"
 
+#include <QDateTime>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -35,7 +40,10 @@ private slots:
     }
     void init()
     {
-        for (const char *table : {"StatusConnection", "StatusWebSession", "StatusFaxCall"})
+        sim.clearFaults();
+        sim.setClockOffset(0);
+        for (const char *table : {"StatusConnection", "StatusWebSession", "StatusFaxCall", "StatusQueue",
+                                  "StatusDelivery", "BackendServer"})
             QVERIFY(sim.engine().clearTable(QLatin1String(table)));
         QString error;
         QVERIFY2(sim.engine().fillSampleData(&error), qPrintable(error));
@@ -60,6 +68,16 @@ private slots:
                                    << QList<int>{TinyDBInt, TinyDBString, TinyDBString, TinyDBString, TinyDBString,
                                                  TinyDBString}
                                    << 3;
+        QTest::newRow("queue") << "show_queue()"
+                               << QStringList{"id", "create", "nexttry", "size", "from", "to", "status"}
+                               << QList<int>{TinyDBString, TinyDBString, TinyDBString, TinyDBInt, TinyDBString,
+                                             TinyDBString, TinyDBString}
+                               << 12;
+        QTest::newRow("delivery") << "show_delivery()"
+                                  << QStringList{"ID", "Size", "From", "To", "Status", "Percent", "Server", "Time"}
+                                  << QList<int>{TinyDBString, TinyDBInt, TinyDBString, TinyDBString, TinyDBInt,
+                                                TinyDBInt, TinyDBString, TinyDBInt}
+                                  << 5;
     }
     void columnSets()
     {
@@ -94,6 +112,155 @@ private slots:
         for (const QStringList &row : calls.rows)
             directions << row.at(0);
         QCOMPARE(directions, (QStringList{"2", "1", "2"}));
+    }
+
+    // ---- The queue's actions ----
+
+    QStringList queueIds()
+    {
+        QStringList ids;
+        for (const QStringList &row : run(false, QStringLiteral("select show_queue()")).rows)
+            ids << row.at(0);
+        return ids;
+    }
+    void queueRow(const QString &id, const QString &from, const QString &to)
+    {
+        QVERIFY(sim.engine().insertRow(QStringLiteral("StatusQueue"), {{QStringLiteral("id"), id},
+                                                                       {QStringLiteral("from"), from},
+                                                                       {QStringLiteral("to"), to}}));
+    }
+
+    void sampleQueueHasOneSenderTwiceAndServerTimes()
+    {
+        const AdminSimFixture::Table t = run(false, QStringLiteral("select show_queue()"));
+        QMap<QString, int> senders;
+        for (const QStringList &row : t.rows) {
+            ++senders[row.at(4)];
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,2} [A-Z][a-z]{2} \\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                         .match(row.at(1))
+                         .hasMatch(),
+                     qPrintable(row.at(1)));
+        }
+        QVERIFY(std::count(senders.cbegin(), senders.cend(), 2) == 1);
+    }
+
+    void removeById()
+    {
+        QCOMPARE(run(false, QStringLiteral("select QueueRemoveID(\"1A2B3C\")")).rows, (QList<QStringList>{{"1"}}));
+        QCOMPARE(run(false, QStringLiteral("select QueueRemoveID(\"1A2B3C\")")).rows, (QList<QStringList>{{"0"}}));
+        QVERIFY(!queueIds().contains(QStringLiteral("1A2B3C")));
+        QCOMPARE(queueIds().size(), 11);
+        // A quote inside the id is part of it: nothing else goes.
+        QVERIFY(sim.engine().clearTable(QStringLiteral("StatusQueue")));
+        queueRow(QStringLiteral("x\"y"), QStringLiteral("a@b"), QStringLiteral("c@d"));
+        queueRow(QStringLiteral("x"), QStringLiteral("a@b"), QStringLiteral("c@d"));
+        QCOMPARE(run(false, QStringLiteral("select QueueRemoveID(\"x\\\"y\")")).rows, (QList<QStringList>{{"1"}}));
+        QCOMPARE(queueIds(), QStringList{"x"});
+    }
+
+    void removeByPattern_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("all") << "*" << "*" << QStringList{};
+        QTest::newRow("sender exactly") << "ann@example.com" << "*" << QStringList{"2", "3", "4"};
+        QTest::newRow("case ignored") << "ANN@EXAMPLE.COM" << "*" << QStringList{"2", "3", "4"};
+        QTest::newRow("one recipient of several") << "*" << "office@example.org" << QStringList{"1", "3", "4"};
+        QTest::newRow("question mark is one character") << "b?b@*" << "*" << QStringList{"1", "3", "4"};
+        QTest::newRow("question mark needs one") << "bo?b@*" << "*" << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("both must match") << "ann@*" << "office@*" << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("star in the middle") << "*@example.*" << "*.net" << QStringList{"1", "2", "4"};
+        QTest::newRow("no like wildcard") << "%" << "*" << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("underscore is a letter") << "_nn@example.com" << "*" << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("empty matches empty") << "" << "*" << QStringList{"1", "2", "3"};
+    }
+    void removeByPattern()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, left);
+        QVERIFY(sim.engine().clearTable(QStringLiteral("StatusQueue")));
+        queueRow(QStringLiteral("1"), QStringLiteral("ann@example.com"), QStringLiteral("x@example.org"));
+        queueRow(QStringLiteral("2"), QStringLiteral("bob@example.com"),
+                 QStringLiteral("sales@example.org,office@example.org"));
+        queueRow(QStringLiteral("3"), QStringLiteral("cy@example.net"), QStringLiteral("z@example.net"));
+        queueRow(QStringLiteral("4"), QString(), QStringLiteral("postmaster@example.com"));
+        const AdminSimFixture::Table t =
+            run(false, QStringLiteral("select QueueRemovePattern(\"%1\",\"%2\")").arg(from, to));
+        QCOMPARE(t.code, 0);
+        QCOMPARE(t.rows, (QList<QStringList>{{QString::number(4 - left.size())}}));
+        QCOMPARE(queueIds(), left);
+    }
+
+    void rejuvenateSetsTheServerClock()
+    {
+        sim.setClockOffset(QDateTime(QDate(2030, 3, 4), QTime(5, 6, 7), Qt::UTC).toSecsSinceEpoch()
+                           - QDateTime::currentSecsSinceEpoch());
+        QCOMPARE(run(false, QStringLiteral("select QueueRejuvenate(\"1A2B3D\")")).code, 0);
+        const AdminSimFixture::Table t = run(false, QStringLiteral("select show_queue()"));
+        for (const QStringList &row : t.rows) {
+            if (row.at(0) == QLatin1String("1A2B3D"))
+                QVERIFY2(row.at(2).startsWith(QLatin1String("4 Mar 2030 05:06:")), qPrintable(row.at(2)));
+            else
+                QVERIFY(!row.at(2).contains(QLatin1String("2030")));
+        }
+    }
+
+    void actionsNeedRightsAndQuotedArguments_data()
+    {
+        QTest::addColumn<QString>("quoted");
+        QTest::addColumn<QString>("bare");
+        QTest::newRow("remove id") << "QueueRemoveID(\"1A2B3C\")" << "QueueRemoveID(7)";
+        QTest::newRow("pattern") << "QueueRemovePattern(\"*\",\"*\")" << "QueueRemovePattern(\"*\",5)";
+        QTest::newRow("rejuvenate") << "QueueRejuvenate(\"1A2B3C\")" << "QueueRejuvenate(7)";
+        QTest::newRow("run") << "run_queue()" << QString();
+    }
+    void actionsNeedRightsAndQuotedArguments()
+    {
+        QFETCH(QString, quoted);
+        QFETCH(QString, bare);
+        QCOMPARE(run(true, QStringLiteral("select ") + quoted).code, 300);
+        if (!bare.isEmpty())
+            QCOMPARE(run(false, QStringLiteral("select ") + bare).code, 302);
+        QCOMPARE(queueIds().size(), 12);
+        QCOMPARE(run(false, QStringLiteral("select ") + quoted).code, 0);
+    }
+
+    void runQueueAnswersOneAndTestsMayAnswerOtherwise()
+    {
+        QCOMPARE(run(false, QStringLiteral("select run_queue()")).rows, (QList<QStringList>{{"1"}}));
+        sim.answerProcedure(QStringLiteral("run_queue"), {{QStringLiteral("result"), TinyDBInt, 0}}, {{qint64(0)}});
+        QCOMPARE(run(false, QStringLiteral("select run_queue()")).rows, (QList<QStringList>{{"0"}}));
+        QCOMPARE(run(true, QStringLiteral("select run_queue()")).code, 300);
+    }
+
+    // ---- Column names that are words of SQL ----
+
+    void columnsNamedLikeSqlWords()
+    {
+        QCOMPARE(run(false, QStringLiteral("insert BackendServer set Name='node3', Default=0, Hostname='h3'")).code, 0);
+        QCOMPARE(run(false, QStringLiteral("update BackendServer set Default=1 where Name='node3'")).code, 0);
+        AdminSimFixture::Table t = run(false, QStringLiteral("select Name, Default from BackendServer where Default=1"));
+        QCOMPARE(t.code, 0);
+        QVERIFY(t.rows.contains(QStringList({"node3", "1"})));
+        QCOMPARE(run(false, QStringLiteral("delete from BackendServer where Name='node3'")).code, 0);
+        t = run(false, QStringLiteral("select Name from BackendServer"));
+        QCOMPARE(t.rows, (QList<QStringList>{{"node1"}, {"node2"}}));
+        // The queue's columns too, read and removed through the procedures.
+        queueRow(QStringLiteral("sql"), QStringLiteral("select@example.com"), QStringLiteral("from@example.com"));
+        QCOMPARE(run(false, QStringLiteral("select QueueRemovePattern(\"select@*\",\"from@*\")")).rows,
+                 (QList<QStringList>{{"1"}}));
+    }
+
+    void nodePasswordIsStoredHashed()
+    {
+        QCOMPARE(run(false, QStringLiteral("update BackendServer set Password='NUL:s3cret' where Name='node2'")).code, 0);
+        QVERIFY(sim.engine().verifyPassword(QStringLiteral("BackendServer"), {{QStringLiteral("Name"), QStringLiteral("node2")}},
+                                            QStringLiteral("Password"), QStringLiteral("s3cret")));
+        const AdminSimFixture::Table t = run(false, QStringLiteral("select Password from BackendServer where Name='node2'"));
+        QCOMPARE(t.rows.size(), 1);
+        QVERIFY(!t.rows.at(0).at(0).contains(QLatin1String("s3cret")));
     }
 
     // What the tests write into the area's tables is answered, in the order
