@@ -1,5 +1,7 @@
 #include "GroupWiz.h"
 
+#include "VWizardPage.h"
+
 #include <QAbstractButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -49,14 +51,7 @@ void GroupWiz::setCurrentPage(int index)
     const QList<int> ids = pageIds();
     if (index < 0 || index >= ids.size())
         return;
-    while (currentId() > ids.at(index))
-        back();
-    while (currentId() < ids.at(index) && currentId() != -1) {
-        const int before = currentId();
-        QWizard::next();
-        if (currentId() == before)
-            break;
-    }
+    vWizardShowPage(this, ids.at(index));
 }
 
 // Next from the first page: the name must be unique in the domain.
