@@ -130,6 +130,8 @@ public:
     UGTables *record(const QString &domain) const { return m_domains.value(domain); }
     bool isNewRow(DBRow *row) const { return m_newRows.contains(row); }
     DBTransTab *tableSet() const { return m_trans; }
+    // The user templates of every domain, as loaded.
+    DBTable *templateTable() const { return m_tabTemplate; }
 
 public slots:
     void slotStats() override;

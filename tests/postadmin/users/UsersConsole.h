@@ -17,6 +17,7 @@
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticItem.h"
 #include "UserStatisticDlg.h"
+#include "UserWiz.h"
 #include "UserWnd.h"
 #include "VListView.h"
 #include "VListViewItem.h"
@@ -25,6 +26,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QMenu>
 #include <QStringList>
 
@@ -36,7 +40,7 @@ public:
     UsersConsole()
         : SectionConsole({"User", "Group", "Domain", "MailStoreFolder", "MailStoreLogin", "FolderAcl"},
                          QStringLiteral("\\b(Domain|Ldap|get_auth_types|Template|Info|BackendServer|Misc|Smtp|"
-                                        "User|Group|ShowUserStats|RestoreMsgs|FolderGetAcl|FolderSetAcl|DeleteUserFld|MoveUserToFld)\\b"))
+                                        "User|Group|ShowUserStats|RestoreMsgs|FolderGetAcl|FolderSetAcl|DeleteUserFld|MoveUserToFld|AddressBookAdd)\\b"))
     {
     }
 
@@ -44,6 +48,7 @@ public:
     std::function<void(UserStatisticDlg *)> statisticDialog;
     std::function<void(UserRestoreMsgsResultDlg *)> restoreDialog;
     std::function<void(UserDlg *)> userDialog;
+    std::function<void(UserWiz *)> userWizard;
     std::function<void(SelectGroupDlg *)> groupPicker;
     // The folder question of each removed user, in order; one left out is
     // cancelled.
@@ -55,6 +60,7 @@ public:
     int statisticDialogs = 0;
     int restoreDialogs = 0;
     int userDialogs = 0;
+    int userWizards = 0;
     int groupPickers = 0;
     int folderDialogCount = 0;
     // The class of every modal dialog opened, in order.
@@ -102,6 +108,22 @@ public:
         wnd->m_cboDomain->setCurrentIndex(i);
         emit wnd->m_cboDomain->textActivated(domain);
         return waitUntil([wnd] { return listed(wnd); });
+    }
+
+    // Types into a line edit as the administrator does: focus first (a
+    // placeholder goes), then the keys.
+    static void typeInto(QLineEdit *edit, const QString &text)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &in);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    static void chooseIndex(QComboBox *box, int index)
+    {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
     }
 
     // The login names shown, in list order.
@@ -182,12 +204,13 @@ protected:
         statisticDialog = nullptr;
         restoreDialog = nullptr;
         userDialog = nullptr;
+        userWizard = nullptr;
         groupPicker = nullptr;
         folderDialogs.clear();
         userPicker = nullptr;
         otherDialog = nullptr;
         modalClasses.clear();
-        statisticDialogs = restoreDialogs = userDialogs = groupPickers = folderDialogCount = userPickers = 0;
+        statisticDialogs = restoreDialogs = userDialogs = userWizards = groupPickers = folderDialogCount = userPickers = 0;
         // The folder question's memory of the program run starts afresh.
         UserFolderDlg::lastCheck = UserFolderAction::Leave;
         UserFolderDlg::lastUser.clear();
@@ -210,6 +233,10 @@ protected:
             ++userDialogs;
             if (userDialog)
                 userDialog(d);
+        } else if (auto *d = qobject_cast<UserWiz *>(dialog)) {
+            ++userWizards;
+            if (userWizard)
+                userWizard(d);
         } else if (auto *d = qobject_cast<UserFolderDlg *>(dialog)) {
             ++folderDialogCount;
             if (!folderDialogs.isEmpty())

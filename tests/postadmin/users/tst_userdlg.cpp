@@ -71,22 +71,8 @@ QStringList rowTexts(const DBRow *row)
     return out;
 }
 
-// Types into a line edit as the administrator does: focus first (a
-// placeholder goes), then the keys.
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(edit, &in);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
-
-void chooseIndex(QComboBox *box, int index)
-{
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
+constexpr auto typeInto = &UsersConsole::typeInto;
+constexpr auto chooseIndex = &UsersConsole::chooseIndex;
 
 bool pagesEnabled(const UserDlg *d)
 {
