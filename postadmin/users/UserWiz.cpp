@@ -47,8 +47,9 @@ UserWiz::UserWiz(QWidget *parent, DBRow *row, DBTable *groups, DBTable *authType
     m_lblPxShaInfo->hide();
     m_lblMaxSizeWarning->hide();
     m_lblPxMaxSizeWarning->hide();
-    adjustSize();
-    resize(width(), 0);
+    // The form's size holds every page: a wizard shrunk to the template
+    // page would squeeze the template's description and grow on the way.
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 UserWiz::~UserWiz() = default;
