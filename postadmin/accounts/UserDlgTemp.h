@@ -406,12 +406,19 @@ protected:
         this->toRights();
         toQuota();
         toRestrictions();
+        refreshControlStates();
+        return true;
+    }
+
+    // The controls that follow others (password storage, forwarding, the
+    // lists' buttons) brought in line with what the pages show.
+    void refreshControlStates()
+    {
         slotAuthenticationChanged();
         slotForwardEnableChanged();
         slotGroupSelectionChanged();
         slotAddressSelectionChanged();
         slotForwardSelectionChanged();
-        return true;
     }
 
     void fromDialog() override

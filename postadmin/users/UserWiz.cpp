@@ -28,7 +28,8 @@ UserWiz::UserWiz(QWidget *parent, DBRow *row, DBTable *groups, DBTable *authType
                  DBTable *templates, PublicFoldersRights rights, qint64 smtpLimit, qint64 domainLimit,
                  bool publicFoldersPerDomain, DBTable *users)
     : Base(parent, row, groups, authTypes, backendServers, rights, smtpLimit, domainLimit, publicFoldersPerDomain,
-           users)
+           users),
+      m_export(m_chkExport, m_lblExportInfo, m_lblExportPx)
 {
     m_tabTemplates = templates;
     m_lastTemplate = -1;
@@ -40,9 +41,7 @@ UserWiz::UserWiz(QWidget *parent, DBRow *row, DBTable *groups, DBTable *authType
     m_edName->setValidator(new VpbUserLoginValidator(
         QRegularExpression(QString::fromLatin1(VpbUserLoginValidator::loginExpression)), m_edName));
     m_edName->setFocus();
-    m_exportSwitchedOff = false;
     m_defaultAddressShown = false;
-    m_chkExport->setEnabled(false);
     m_lblShaInfo->hide();
     m_lblPxShaInfo->hide();
     m_lblMaxSizeWarning->hide();
@@ -74,7 +73,7 @@ void UserWiz::setDefaultValues(DBRow *row)
 
 bool UserWiz::exported() const
 {
-    return m_chkExport->checkState() != Qt::Unchecked;
+    return m_export.exported();
 }
 
 DBRow *UserWiz::templateRow(int index) const
@@ -183,14 +182,8 @@ bool UserWiz::validateCurrentPage()
         return applyChosenTemplate();
     if (currentPage() != m_pgGeneral)
         return true;
-    DBRow *row = this->row();
-    if (!row)
-        return true;
-    row->set(QStringLiteral("Name"), m_edName->text());
-    if (m_table && !m_table->checkPrimaryKey(row)) {
-        warningMessage(primaryKeyErrorText());
+    if (!checkNameIsFree())
         return false;
-    }
     if (m_edPass->m_edited && m_edPass->getPassword() != m_edConfPass->getPassword()) {
         warningMessage(tr("Invalid confirmation password."));
         return false;
@@ -245,11 +238,7 @@ void UserWiz::toDialogFromTemplate()
     toRights();
     toQuota();
     toRestrictions();
-    slotAuthenticationChanged();
-    slotForwardEnableChanged();
-    slotGroupSelectionChanged();
-    slotAddressSelectionChanged();
-    slotForwardSelectionChanged();
+    refreshControlStates();
 }
 
 void UserWiz::setCurrentPage(int page)
@@ -300,26 +289,10 @@ void UserWiz::slotPageChanged()
 
 void UserWiz::slotFullNameChanged()
 {
-    if (m_edFullName->text().isEmpty()) {
-        m_lblExportPx->show();
-        m_lblExportInfo->show();
-        m_chkExport->setEnabled(false);
-        m_chkExport->setChecked(false);
-        return;
-    }
-    if (m_chkExport->isEnabled())
-        return;
-    m_lblExportPx->hide();
-    m_lblExportInfo->hide();
-    m_chkExport->setEnabled(true);
-    m_chkExport->setChecked(!m_exportSwitchedOff);
+    m_export.follow(!m_edFullName->text().isEmpty());
 }
 
 void UserWiz::slotExportChanged()
 {
-    const bool on = m_chkExport->isChecked();
-    if (!on && !m_exportSwitchedOff)
-        m_exportSwitchedOff = true;
-    else if (on && m_exportSwitchedOff)
-        m_exportSwitchedOff = false;
+    m_export.clicked();
 }

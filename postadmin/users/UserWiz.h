@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountExportOption.h"
 #include "TUserWiz.h"
 #include "UserDlgTempEx.h"
 
@@ -74,7 +75,7 @@ private:
     int m_lastTemplate = -1;
     // The template applied last (null: "No template" or none yet).
     const DBRow *m_appliedTemplate = nullptr;
-    bool m_exportSwitchedOff = false;
+    AccountExportOption m_export;
     bool m_defaultAddressShown = false;
     bool m_finishing = false;
 };

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QMap>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -183,6 +184,27 @@ public:
                 out << row.at(1).toString() + u'|' + row.at(3).toString() + u'|' + row.at(4).toString();
         out.sort();
         return out;
+    }
+
+    // The server's User row of a login name (in that domain, when one is
+    // given): column -> text (lists joined by commas); empty without one.
+    static QMap<QString, QString> serverUser(AdminSimFixture &sim, const QString &name,
+                                             const QString &domain = QString())
+    {
+        const SimResult r = sim.rows(QStringLiteral("User"));
+        for (const QVariantList &row : r.rows) {
+            if (row.at(0).toString() != name || (!domain.isEmpty() && row.at(1).toString() != domain))
+                continue;
+            QMap<QString, QString> v;
+            for (int c = 0; c < r.columns.size(); ++c) {
+                const QVariant &cell = row.at(c);
+                v.insert(r.columns.at(c).name, cell.typeId() == QMetaType::QStringList
+                                                   ? cell.toStringList().join(u',')
+                                                   : cell.toString());
+            }
+            return v;
+        }
+        return {};
     }
 
     // Every cell of a list, rows joined by "|".

@@ -31,25 +31,6 @@ using Values = QMap<QString, QString>;
 constexpr auto typeInto = &UsersConsole::typeInto;
 constexpr auto chooseIndex = &UsersConsole::chooseIndex;
 
-// The server's User row of a login name in a domain: column -> text
-// (lists joined by commas); empty when there is none.
-Values serverUser(AdminSimFixture &sim, const QString &name, const QString &domain)
-{
-    const SimResult r = sim.rows(QStringLiteral("User"));
-    for (const QVariantList &row : r.rows) {
-        if (row.at(0).toString() != name || row.at(1).toString() != domain)
-            continue;
-        Values v;
-        for (int c = 0; c < r.columns.size(); ++c) {
-            const QVariant &cell = row.at(c);
-            v.insert(r.columns.at(c).name, cell.typeId() == QMetaType::QStringList ? cell.toStringList().join(u',')
-                                                                                  : cell.toString());
-        }
-        return v;
-    }
-    return {};
-}
-
 QStringList comboTexts(const QComboBox *box)
 {
     QStringList out;
@@ -226,7 +207,7 @@ private slots:
         // hashed.
         QVERIFY(ins.contains("Password='NUL.SHA:" + secret + "'"));
 
-        const Values stored = serverUser(*s.sim, "kate", "example.com");
+        const Values stored = UsersConsole::serverUser(*s.sim, "kate", "example.com");
         QCOMPARE(stored.value("Fullname"), QStringLiteral("Kate Brown"));
         QCOMPARE(stored.value("Groups"), QStringLiteral("Sales,Support"));
         QCOMPARE(stored.value("Qmessage"), QStringLiteral("20000"));
@@ -260,7 +241,7 @@ private slots:
         for (const char *column : {"Qstorage='0'", "Qmessage='0'", "MaxOutgoingMessageSize='0'", "Rights='0'",
                                    "DefSpamFilter='1'", "Account_enabled='1'"})
             QVERIFY2(inserts.first().contains(QLatin1String(column)), column);
-        const Values stored = serverUser(*s.sim, "zed", "example.com");
+        const Values stored = UsersConsole::serverUser(*s.sim, "zed", "example.com");
         QCOMPARE(stored.value("Qstorage"), QStringLiteral("0"));
         QCOMPARE(stored.value("MaxOutgoingMessageSize"), QStringLiteral("0"));
         // No full name: not published.
@@ -298,7 +279,7 @@ private slots:
                                        "#public@example.org/Contacts=Piet Smit"}));
         QCOMPARE(s.boxTexts(),
                  QStringList{"These users have not been published to the public contacts folder:<br>olga@example.org"});
-        QVERIFY(!serverUser(*s.sim, "olga", "example.org").isEmpty());
+        QVERIFY(!UsersConsole::serverUser(*s.sim, "olga", "example.org").isEmpty());
     }
 
     // Cancel drops the row; nothing is pending.
@@ -441,7 +422,7 @@ private slots:
         QCOMPARE(offered, (QStringList{"No template", "Standard", "Sales", "Sales"}));
         QCOMPARE(description, index == 2 ? QStringLiteral("Sales staff") : QStringLiteral("Sales abroad"));
         s.apply();
-        QCOMPARE(serverUser(*s.sim, "twin", "example.com").value("Qmessage"), messages);
+        QCOMPARE(UsersConsole::serverUser(*s.sim, "twin", "example.com").value("Qmessage"), messages);
     }
 
     // The description shows with its mark; "No template" hides them.
@@ -499,7 +480,7 @@ private slots:
         s.apply();
         QVERIFY(s.sim->verifyPassword("User", {{"Name", "shauser"}, {"Domain", "example.com"}}, "Password",
                                       "Pa55word"));
-        QVERIFY(!serverUser(*s.sim, "shauser", "example.com").value("Authorization").contains("pwd.sha"));
+        QVERIFY(!UsersConsole::serverUser(*s.sim, "shauser", "example.com").value("Authorization").contains("pwd.sha"));
     }
 
     // ---- The General page ----

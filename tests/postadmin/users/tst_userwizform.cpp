@@ -277,83 +277,13 @@ private slots:
         const auto row = [](const char *name, Trigger t, const QStringList &calls) {
             QTest::newRow(name) << t << calls;
         };
+        userforms::sharedConnectionRows<RecordingUserWiz>(row);
         row("nothing", [](RecordingUserWiz *) {}, {});
-        row("authentication", [](RecordingUserWiz *w) { emit w->m_cboAuth->activated(0); },
-            {"slotAuthenticationChanged()"});
-        row("address double click",
-            [](RecordingUserWiz *w) {
-                w->m_lstAddress->addItem("a@b.c");
-                emit w->m_lstAddress->itemDoubleClicked(w->m_lstAddress->item(0));
-            },
-            {"slotEditAddress()"});
-        row("add address", [](RecordingUserWiz *w) { w->m_btnAddAddress->click(); }, {"slotAddAddress()"});
-        row("edit address", [](RecordingUserWiz *w) { w->m_btnEditAddress->click(); }, {"slotEditAddress()"});
-        row("remove address", [](RecordingUserWiz *w) { w->m_btnRemoveAddress->click(); }, {"slotRemoveAddress()"});
-        row("no forwarding", [](RecordingUserWiz *w) { w->m_rbNoForward->click(); }, {"slotForwardEnableChanged()"});
-        row("forward", [](RecordingUserWiz *w) { w->m_rbForward->click(); }, {"slotForwardEnableChanged()"});
-        row("forward double click",
-            [](RecordingUserWiz *w) {
-                w->m_lstForward->addItem("a@b.c");
-                emit w->m_lstForward->itemDoubleClicked(w->m_lstForward->item(0));
-            },
-            {"slotEditForward()"});
-        row("add forward", [](RecordingUserWiz *w) { w->m_btnAddForward->click(); }, {"slotAddForward()"});
-        row("edit forward", [](RecordingUserWiz *w) { w->m_btnEditForward->click(); }, {"slotEditForward()"});
-        row("remove forward", [](RecordingUserWiz *w) { w->m_btnRemoveForward->click(); }, {"slotRemoveForward()"});
-        row("add group", [](RecordingUserWiz *w) { w->m_btnAddGroup->click(); }, {"slotAddGroup()"});
-        row("remove group", [](RecordingUserWiz *w) { w->m_btnRemoveGroup->click(); }, {"slotRemoveGroup()"});
-        row("address selection",
-            [](RecordingUserWiz *w) {
-                w->m_lstAddress->addItem("a@b.c");
-                w->m_lstAddress->item(0)->setSelected(true);
-            },
-            {"slotAddressSelectionChanged()"});
-        row("forward selection",
-            [](RecordingUserWiz *w) {
-                w->m_lstForward->addItem("a@b.c");
-                w->m_lstForward->item(0)->setSelected(true);
-            },
-            {"slotForwardSelectionChanged()"});
         row("login name", [](RecordingUserWiz *w) { w->m_edName->setText("anna"); }, {"slotNameChanged()"});
-        row("group selection",
-            [](RecordingUserWiz *w) {
-                w->m_lvGroups->setColumnCount(1);
-                auto *item = new QTreeWidgetItem(w->m_lvGroups, {"Sales"});
-                item->setSelected(true);
-            },
-            {"slotGroupSelectionChanged()"});
-        row("WAP", [](RecordingUserWiz *w) { w->m_chkEnableWAP->click(); }, {"slotGeneralEnableChanged()"});
         // A page shown: the wizard's page change.
         row("page", [](RecordingUserWiz *w) { w->next(); }, {"slotPageChanged()"});
-        row("group columns", [](RecordingUserWiz *w) { emit w->m_lvGroups->signalVListUpdateNeeded(); },
-            {"slotUpdateList()"});
         row("full name", [](RecordingUserWiz *w) { w->m_edFullName->setText("Anna"); }, {"slotFullNameChanged()"});
         row("publish", [](RecordingUserWiz *w) { w->m_chkExport->click(); }, {"slotExportChanged()"});
-        row("password", [](RecordingUserWiz *w) { w->m_edPass->setText("x"); }, {"slotAuthenticationChanged()"});
-        row("SHA", [](RecordingUserWiz *w) { w->m_chkSHA->click(); }, {"slotAuthenticationChanged()"});
-        row("size unit", [](RecordingUserWiz *w) { emit w->m_cboMaxSize->activated(0); },
-            {"slotMaxSizeUnitsChanged()"});
-        row("size number", [](RecordingUserWiz *w) { w->m_edMaxSize->setText("7"); }, {"slotMaxSizeChanged()"});
-        row("public folders", [](RecordingUserWiz *w) { w->m_chkPublicFoldersRights->click(); },
-            {"slotSetRights()"});
-        // Toggled: on and off again.
-        row("full access",
-            [](RecordingUserWiz *w) {
-                w->m_rbFullAccess->click();
-                w->m_rbNoAccess->click();
-            },
-            {"slotFullAccessChanged()", "slotFullAccessChanged()"});
-        row("set unlimited", [](RecordingUserWiz *w) { w->m_btnSetUnlimited->click(); },
-            {"slotMaxSizeSetUnlimited()"});
-        row("own limit",
-            [](RecordingUserWiz *w) {
-                w->m_rbMaxSize->click();
-                w->m_rbMaxSizeDomain->click();
-            },
-            {"slotMaxSizeEnableChanged()", "slotMaxSizeEnableChanged()"});
-        row("web administration", [](RecordingUserWiz *w) { w->m_chkWebadminRights->click(); },
-            {"slotWebadminRightsChanged()"});
-        row("group command", [](RecordingUserWiz *w) { emit w->m_lvGroups->signalCommand(3); }, {"slotCommand(3)"});
         row("template", [](RecordingUserWiz *w) { emit w->m_cboTemplates->activated(0); }, {"slotTemplateChanged()"});
     }
     void connections()
