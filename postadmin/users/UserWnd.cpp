@@ -612,6 +612,8 @@ bool UserWnd::showEditDlg(DBRow *row, bool isNew)
         wiz.initDialog(true);
         if (wiz.exec() != QDialog::Accepted)
             return false;
+        // One place under the domain's limit until Apply or Reset.
+        ++rec->added;
         if (wiz.exported())
             m_toPublish.insert(row);
         keepPublicRightsChange(getAddress(row), wiz.publicFoldersRights());

@@ -282,6 +282,65 @@ private slots:
         QVERIFY(!UsersConsole::serverUser(*s.sim, "olga", "example.org").isEmpty());
     }
 
+    // A user added through the wizard takes one place under the domain's
+    // limit until Apply; removing it again gives the place back.
+    void wizardUserTakesAPlace()
+    {
+        QVERIFY(s.sim->engine().updateRows(QStringLiteral("Domain"), {{"MaxUserCount", "7"}}));
+        UserWnd *wnd = add("example.com", plainUser("seventh"));
+        QVERIFY(wnd);
+        QCOMPARE(s.userWizards, 1);
+        QCOMPARE(wnd->checkUsersCountBeforeAdd(), 0);
+        QCOMPARE(s.boxes(), 1);
+        wnd->m_btnAdd->click();
+        QCOMPARE(s.userWizards, 1);
+        // The other domain counts apart.
+        QVERIFY(UsersConsole::choose(wnd, "example.org"));
+        QCOMPARE(wnd->checkUsersCountBeforeAdd(), 4);
+        QVERIFY(UsersConsole::choose(wnd, "example.com"));
+        UsersConsole::select(wnd, {"seventh"});
+        wnd->m_btnRemove->click();
+        QCOMPARE(s.folderDialogCount, 0);
+        QCOMPARE(wnd->checkUsersCountBeforeAdd(), 1);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+    }
+
+    // A refused insert: the Apply fails and publishes nothing; the next
+    // one sends only what did not run, then publishes both users.
+    void failedApplyPublishesLater()
+    {
+        QVERIFY(s.sim->engine().updateRows(QStringLiteral("Misc"), {{"PublicFoldersPerDomain", "1"}}));
+        const auto named = [](const QString &login) -> WizAction {
+            return [login](UserWiz *wiz) {
+                applyTemplate(wiz, 0);
+                typeInto(wiz->m_edName, login);
+                typeInto(wiz->m_edFullName, login.toUpper());
+                finish(wiz);
+            };
+        };
+        UserWnd *wnd = add("example.com", named("first"));
+        QVERIFY(wnd);
+        addAgain(wnd, named("second"));
+        s.sim->failOn(QStringLiteral("insert User set Name='second'"), 401, 0, 1);
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(s.boxes(), 1);
+        QVERIFY(s.sent().filter("AddressBookAdd").isEmpty());
+        QVERIFY(!UsersConsole::serverUser(*s.sim, "first", "example.com").isEmpty());
+        s.sim->clearStatements();
+        s.apply();
+        const QStringList inserts = s.changes().filter("insert User set ");
+        QCOMPARE(inserts.size(), 1);
+        QVERIFY(inserts.first().startsWith("insert User set Name='second'"));
+        QStringList names;
+        for (const SimAddressBookEntry &e : simAddressBook(s.sim->engine()))
+            names << e.displayName;
+        names.sort();
+        QCOMPARE(names, (QStringList{"FIRST", "SECOND"}));
+        QCOMPARE(s.boxes(), 1);
+    }
+
     // Cancel drops the row; nothing is pending.
     void cancelDropsTheRow()
     {
