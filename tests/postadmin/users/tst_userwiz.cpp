@@ -333,11 +333,10 @@ private slots:
         const QStringList inserts = s.changes().filter("insert User set ");
         QCOMPARE(inserts.size(), 1);
         QVERIFY(inserts.first().startsWith("insert User set Name='second'"));
-        QStringList names;
-        for (const SimAddressBookEntry &e : simAddressBook(s.sim->engine()))
-            names << e.displayName;
-        names.sort();
-        QCOMPARE(names, (QStringList{"FIRST", "SECOND"}));
+        const QStringList published = s.sent().filter("AddressBookAdd(");
+        QCOMPARE(published.size(), 2);
+        QVERIFY(published.at(0).contains("\"FIRST\""));
+        QVERIFY(published.at(1).contains("\"SECOND\""));
         QCOMPARE(s.boxes(), 1);
     }
 
