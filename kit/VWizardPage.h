@@ -24,3 +24,10 @@ public:
 private:
     std::function<bool()> m_complete;
 };
+
+class QWizard;
+
+// Steps the wizard back or forward (through its page checks) until the
+// page `id` shows; stops where a check keeps the wizard on a page. Qt's
+// wizard has no jump of its own.
+void vWizardShowPage(QWizard *wizard, int id);

@@ -49,6 +49,20 @@ public:
     }
     ~UGDlgTemp() override = default;
 
+    // Writes the name edit into the row and asks the row's table whether
+    // the key is free; a clash is warned.
+    bool checkNameIsFree()
+    {
+        DBRow *row = this->row();
+        if (!row)
+            return true;
+        row->set(QStringLiteral("Name"), this->m_edName->text());
+        if (!this->m_table || this->m_table->checkPrimaryKey(row))
+            return true;
+        this->warningMessage(this->primaryKeyErrorText());
+        return false;
+    }
+
     static bool authorization(const DBRow *row, const QString &name)
     {
         return AccountRowTexts::authorization(row, name);

@@ -232,6 +232,14 @@ public:
 
     // ---- Groups ----
     void toGroups() { slotUpdateList(); }
+    // Lists the row's groups again in place of those shown (the row's
+    // Groups were replaced, as by a user template).
+    void toGroupsFromRow()
+    {
+        m_groupsListed = false;
+        this->m_lvGroups->clear();
+        slotUpdateList();
+    }
 
     // The first fill lists the row's groups; a later one (the columns
     // changed) lists the groups the dialog holds now.
@@ -398,12 +406,19 @@ protected:
         this->toRights();
         toQuota();
         toRestrictions();
+        refreshControlStates();
+        return true;
+    }
+
+    // The controls that follow others (password storage, forwarding, the
+    // lists' buttons) brought in line with what the pages show.
+    void refreshControlStates()
+    {
         slotAuthenticationChanged();
         slotForwardEnableChanged();
         slotGroupSelectionChanged();
         slotAddressSelectionChanged();
         slotForwardSelectionChanged();
-        return true;
     }
 
     void fromDialog() override

@@ -1,18 +1,19 @@
 #include "GroupWiz.h"
 
+#include "VWizardPage.h"
+
 #include <QAbstractButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
 GroupWiz::GroupWiz(QWidget *parent, DBRow *row, DBTable *groups, DBTable *users)
-    : GroupDlgTemp<TGroupWiz>(parent, row, groups, users)
+    : GroupDlgTemp<TGroupWiz>(parent, row, groups, users),
+      m_export(m_chkExport, m_lblExportInfo, m_lblExportPx)
 {
     setOption(QWizard::HaveFinishButtonOnEarlyPages, true);
     setOption(QWizard::HaveNextButtonOnLastPage, true);
     for (int id : pageIds())
         page(id)->setFinalPage(true);
-    m_chkExport->setEnabled(false);
-    m_exportSwitchedOff = false;
     m_edName->setFocus();
     resizeMinFrame(m_fra);
     // A comma, "@" or a bracket would break every Groups list naming it.
@@ -23,25 +24,12 @@ GroupWiz::GroupWiz(QWidget *parent, DBRow *row, DBTable *groups, DBTable *users)
 
 bool GroupWiz::exported() const
 {
-    return m_chkExport->checkState() != Qt::Unchecked;
+    return m_export.exported();
 }
 
 void GroupWiz::actualizeExport()
 {
-    if (m_lstAddress->count() > 0) {
-        if (m_chkExport->isEnabled())
-            return;
-        m_lblExportPx->hide();
-        m_lblExportInfo->hide();
-        m_chkExport->setEnabled(true);
-        if (!m_exportSwitchedOff)
-            m_chkExport->setChecked(true);
-    } else {
-        m_lblExportPx->show();
-        m_lblExportInfo->show();
-        m_chkExport->setEnabled(false);
-        m_chkExport->setChecked(false);
-    }
+    m_export.follow(m_lstAddress->count() > 0);
 }
 
 void GroupWiz::setCurrentPage(int index)
@@ -49,29 +37,13 @@ void GroupWiz::setCurrentPage(int index)
     const QList<int> ids = pageIds();
     if (index < 0 || index >= ids.size())
         return;
-    while (currentId() > ids.at(index))
-        back();
-    while (currentId() < ids.at(index) && currentId() != -1) {
-        const int before = currentId();
-        QWizard::next();
-        if (currentId() == before)
-            break;
-    }
+    vWizardShowPage(this, ids.at(index));
 }
 
 // Next from the first page: the name must be unique in the domain.
 bool GroupWiz::validateCurrentPage()
 {
-    if (currentPage() != m_pgGeneral)
-        return true;
-    DBRow *row = this->row();
-    if (!row)
-        return true;
-    row->set(QStringLiteral("Name"), m_edName->text());
-    if (!m_table || m_table->checkPrimaryKey(row))
-        return true;
-    warningMessage(primaryKeyErrorText());
-    return false;
+    return currentPage() != m_pgGeneral || checkNameIsFree();
 }
 
 void GroupWiz::accept()
@@ -120,9 +92,5 @@ void GroupWiz::slotPageChanged()
 
 void GroupWiz::slotExportChanged()
 {
-    const bool on = m_chkExport->isChecked();
-    if (!on && !m_exportSwitchedOff)
-        m_exportSwitchedOff = true;
-    else if (on && m_exportSwitchedOff)
-        m_exportSwitchedOff = false;
+    m_export.clicked();
 }

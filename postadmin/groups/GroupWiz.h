@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountExportOption.h"
 #include "GroupDlgTemp.h"
 #include "TGroupWiz.h"
 
@@ -35,5 +36,5 @@ protected:
     void fromUsers() override {}
 
 private:
-    bool m_exportSwitchedOff = false;
+    AccountExportOption m_export;
 };

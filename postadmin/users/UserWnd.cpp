@@ -338,8 +338,13 @@ bool UserWnd::publicFoldersPerDomain() const
 
 QString UserWnd::getDefaultAddressBook() const
 {
+    return addressBookOf(currentDomain());
+}
+
+QString UserWnd::addressBookOf(const QString &domain) const
+{
     if (publicFoldersPerDomain())
-        return QString(AddressBookList::defaultAddressBookDomain).replace(QLatin1String("%1"), currentDomain());
+        return QString(AddressBookList::defaultAddressBookDomain).replace(QLatin1String("%1"), domain);
     return AddressBookList::defaultAddressBook;
 }
 
@@ -497,15 +502,35 @@ bool UserWnd::applyChanges()
         return false;
     }
     clearUsersAddedInAllDomains();
+    publishQueued();
     if (!m_newRows.isEmpty())
         reloadStats();
     m_newRows.clear();
-    m_toPublish.clear();
     m_removedRightsUsers.clear();
     m_publicRights.clear();
     m_folderActions.clear();
     selectionChanged();
     return true;
+}
+
+void UserWnd::publishQueued()
+{
+    // In the order of the names, so that the warning reads as a list.
+    QList<DBRow *> rows(m_toPublish.cbegin(), m_toPublish.cend());
+    m_toPublish.clear();
+    std::sort(rows.begin(), rows.end(), [](const DBRow *a, const DBRow *b) {
+        return getAddress(a).compare(getAddress(b), Qt::CaseInsensitive) < 0;
+    });
+    QStringList failed;
+    for (DBRow *row : std::as_const(rows)) {
+        const QString domain = row->text(QStringLiteral("Domain"));
+        bool noName = false;
+        if (!UserExportDlg::exportUser(row, addressBookOf(domain), &noName))
+            failed << UtDialogs::escape(getAddress(row));
+    }
+    if (!failed.isEmpty())
+        warningMessage(tr("These users have not been published to the public contacts folder:") + QStringLiteral("<br>")
+                       + failed.join(QStringLiteral("<br>")));
 }
 
 void UserWnd::forgetSettledChanges()
@@ -574,12 +599,24 @@ bool UserWnd::showEditDlg(DBRow *row, bool isNew)
     UGTables *rec = current();
     if (!rec || !row)
         return false;
-    if (isNew) {
-        // Activation of a directory account: no rights change. The
-        // new-user wizard is not built yet: a local Add ends here.
-        if (!(flags() & FlagActivate) || !activateLdap(row))
+    if (isNew && (flags() & FlagActivate)) {
+        // Activation of a directory account: no rights change.
+        if (!activateLdap(row))
             return false;
         m_publicRights.remove(getAddress(row));
+        return true;
+    }
+    if (isNew) {
+        UserWiz wiz(this, row, rec->groups, m_tabAuthTypes, m_tabBackendServer, m_tabTemplate, UserWiz::NoChange,
+                    getSmtpLimit(), domainMaximumMessageSize(), publicFoldersPerDomain(), rec->users);
+        wiz.initDialog(true);
+        if (wiz.exec() != QDialog::Accepted)
+            return false;
+        // One place under the domain's limit until Apply or Reset.
+        ++rec->added;
+        if (wiz.exported())
+            m_toPublish.insert(row);
+        keepPublicRightsChange(getAddress(row), wiz.publicFoldersRights());
         return true;
     }
     const QString address = getAddress(row);
@@ -588,14 +625,19 @@ bool UserWnd::showEditDlg(DBRow *row, bool isNew)
     dlg.initDialog(true);
     if (dlg.exec() != QDialog::Accepted)
         return false;
+    keepPublicRightsChange(address, dlg.publicFoldersRights());
+    return true;
+}
+
+void UserWnd::keepPublicRightsChange(const QString &address, int state)
+{
     // The state the dialog ends with is the pending change: a later edit
     // replaces an earlier one, no change drops it.
-    switch (dlg.publicFoldersRights()) {
+    switch (state) {
     case UserDlg::Grant: m_publicRights.insert(address, true); break;
     case UserDlg::Revoke: m_publicRights.insert(address, false); break;
-    case UserDlg::NoChange: m_publicRights.remove(address); break;
+    default: m_publicRights.remove(address); break;
     }
-    return true;
 }
 
 bool UserWnd::showMultiEditDlg(const std::vector<DBRow *> &rows)

@@ -103,6 +103,8 @@ public:
     int checkUsersCountBeforeAdd();
     static QString getAddress(const DBRow *row);
     QString getDefaultAddressBook() const;
+    // The public address book the users of a domain are published into.
+    QString addressBookOf(const QString &domain) const;
     // The server keeps public folders per domain (the first Misc row).
     bool publicFoldersPerDomain() const;
     // The pending change of an address's public-folder right: 0 none, 1
@@ -128,6 +130,8 @@ public:
     UGTables *record(const QString &domain) const { return m_domains.value(domain); }
     bool isNewRow(DBRow *row) const { return m_newRows.contains(row); }
     DBTransTab *tableSet() const { return m_trans; }
+    // The user templates of every domain, as loaded.
+    DBTable *templateTable() const { return m_tabTemplate; }
 
 public slots:
     void slotStats() override;
@@ -144,6 +148,12 @@ private:
     QString loginAddress() const;
     // After a failed Apply: drops from the pending lists what went through.
     void forgetSettledChanges();
+    // A dialog's final public-folder rights state (0 none, 1 grant, 2
+    // revoke) as the address's pending change.
+    void keepPublicRightsChange(const QString &address, int state);
+    // Publishes the users the wizard marked into their domains' address
+    // books; the failures in one warning.
+    void publishQueued();
     void showRecover(bool on);
 
     DBTable *m_tabLdap = nullptr;

@@ -93,6 +93,7 @@
 #include "TSslCertificatesWnd.h"
 #include "TUserDirServiceDlg.h"
 #include "TUserDlg.h"
+#include "TUserWiz.h"
 #include "TUserFolderDlg.h"
 #include "TUserExportDlg.h"
 #include "TUserImportDlg.h"
@@ -203,6 +204,7 @@ const FormCheck::FormList forms = {
     {"TSpamFilterSpamwareWnd", &FormCheck::build<Built<TSpamFilterSpamwareWnd>>},
     {"TUserDirServiceDlg", &FormCheck::build<TUserDirServiceDlg>},
     {"TUserDlg", &FormCheck::build<TUserDlg>},
+    {"TUserWiz", &FormCheck::build<TUserWiz>},
     {"TUserFolderDlg", &FormCheck::build<TUserFolderDlg>},
     {"TUserExportDlg", &FormCheck::build<TUserExportDlg>},
     {"TUserImportDlg", &FormCheck::build<TUserImportDlg>},

@@ -17,6 +17,7 @@
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticItem.h"
 #include "UserStatisticDlg.h"
+#include "UserWiz.h"
 #include "UserWnd.h"
 #include "VListView.h"
 #include "VListViewItem.h"
@@ -25,6 +26,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QMap>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QMenu>
 #include <QStringList>
 
@@ -36,7 +41,7 @@ public:
     UsersConsole()
         : SectionConsole({"User", "Group", "Domain", "MailStoreFolder", "MailStoreLogin", "FolderAcl"},
                          QStringLiteral("\\b(Domain|Ldap|get_auth_types|Template|Info|BackendServer|Misc|Smtp|"
-                                        "User|Group|ShowUserStats|RestoreMsgs|FolderGetAcl|FolderSetAcl|DeleteUserFld|MoveUserToFld)\\b"))
+                                        "User|Group|ShowUserStats|RestoreMsgs|FolderGetAcl|FolderSetAcl|DeleteUserFld|MoveUserToFld|AddressBookAdd)\\b"))
     {
     }
 
@@ -44,6 +49,7 @@ public:
     std::function<void(UserStatisticDlg *)> statisticDialog;
     std::function<void(UserRestoreMsgsResultDlg *)> restoreDialog;
     std::function<void(UserDlg *)> userDialog;
+    std::function<void(UserWiz *)> userWizard;
     std::function<void(SelectGroupDlg *)> groupPicker;
     // The folder question of each removed user, in order; one left out is
     // cancelled.
@@ -55,6 +61,7 @@ public:
     int statisticDialogs = 0;
     int restoreDialogs = 0;
     int userDialogs = 0;
+    int userWizards = 0;
     int groupPickers = 0;
     int folderDialogCount = 0;
     // The class of every modal dialog opened, in order.
@@ -102,6 +109,22 @@ public:
         wnd->m_cboDomain->setCurrentIndex(i);
         emit wnd->m_cboDomain->textActivated(domain);
         return waitUntil([wnd] { return listed(wnd); });
+    }
+
+    // Types into a line edit as the administrator does: focus first (a
+    // placeholder goes), then the keys.
+    static void typeInto(QLineEdit *edit, const QString &text)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &in);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    static void chooseIndex(QComboBox *box, int index)
+    {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
     }
 
     // The login names shown, in list order.
@@ -163,6 +186,27 @@ public:
         return out;
     }
 
+    // The server's User row of a login name (in that domain, when one is
+    // given): column -> text (lists joined by commas); empty without one.
+    static QMap<QString, QString> serverUser(AdminSimFixture &sim, const QString &name,
+                                             const QString &domain = QString())
+    {
+        const SimResult r = sim.rows(QStringLiteral("User"));
+        for (const QVariantList &row : r.rows) {
+            if (row.at(0).toString() != name || (!domain.isEmpty() && row.at(1).toString() != domain))
+                continue;
+            QMap<QString, QString> v;
+            for (int c = 0; c < r.columns.size(); ++c) {
+                const QVariant &cell = row.at(c);
+                v.insert(r.columns.at(c).name, cell.typeId() == QMetaType::QStringList
+                                                   ? cell.toStringList().join(u',')
+                                                   : cell.toString());
+            }
+            return v;
+        }
+        return {};
+    }
+
     // Every cell of a list, rows joined by "|".
     static QStringList cells(const QTreeWidget *list)
     {
@@ -182,12 +226,13 @@ protected:
         statisticDialog = nullptr;
         restoreDialog = nullptr;
         userDialog = nullptr;
+        userWizard = nullptr;
         groupPicker = nullptr;
         folderDialogs.clear();
         userPicker = nullptr;
         otherDialog = nullptr;
         modalClasses.clear();
-        statisticDialogs = restoreDialogs = userDialogs = groupPickers = folderDialogCount = userPickers = 0;
+        statisticDialogs = restoreDialogs = userDialogs = userWizards = groupPickers = folderDialogCount = userPickers = 0;
         // The folder question's memory of the program run starts afresh.
         UserFolderDlg::lastCheck = UserFolderAction::Leave;
         UserFolderDlg::lastUser.clear();
@@ -210,6 +255,10 @@ protected:
             ++userDialogs;
             if (userDialog)
                 userDialog(d);
+        } else if (auto *d = qobject_cast<UserWiz *>(dialog)) {
+            ++userWizards;
+            if (userWizard)
+                userWizard(d);
         } else if (auto *d = qobject_cast<UserFolderDlg *>(dialog)) {
             ++folderDialogCount;
             if (!folderDialogs.isEmpty())

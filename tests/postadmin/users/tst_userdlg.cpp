@@ -37,25 +37,6 @@ namespace {
 using DlgAction = std::function<void(UserDlg *)>;
 using Values = QMap<QString, QString>;
 
-// The server's User row of a login name: column -> text (lists joined by
-// commas).
-Values serverUser(AdminSimFixture &sim, const QString &name)
-{
-    const SimResult r = sim.rows(QStringLiteral("User"));
-    for (const QVariantList &row : r.rows) {
-        if (row.at(0).toString() != name)
-            continue;
-        Values v;
-        for (int c = 0; c < r.columns.size(); ++c) {
-            const QVariant &cell = row.at(c);
-            v.insert(r.columns.at(c).name, cell.typeId() == QMetaType::QStringList ? cell.toStringList().join(u',')
-                                                                                  : cell.toString());
-        }
-        return v;
-    }
-    return {};
-}
-
 DBRow *userRow(const UserWnd *wnd, const QString &name)
 {
     auto *item = dynamic_cast<VListViewItem *>(UsersConsole::item(wnd, name));
@@ -71,22 +52,8 @@ QStringList rowTexts(const DBRow *row)
     return out;
 }
 
-// Types into a line edit as the administrator does: focus first (a
-// placeholder goes), then the keys.
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(edit, &in);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
-
-void chooseIndex(QComboBox *box, int index)
-{
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
+constexpr auto typeInto = &UsersConsole::typeInto;
+constexpr auto chooseIndex = &UsersConsole::chooseIndex;
 
 bool pagesEnabled(const UserDlg *d)
 {
@@ -308,7 +275,7 @@ private slots:
                                "Description='Sales lead' where Name='ann' and Domain='example.com' "
                                "controls ProviderID=0"});
         QCOMPARE(s.boxes(), 0);
-        const Values stored = serverUser(*s.sim, "ann");
+        const Values stored = UsersConsole::serverUser(*s.sim, "ann");
         QCOMPARE(stored.value("Fullname"), QStringLiteral("Ann Miller-Berg"));
         QCOMPARE(stored.value("Description"), QStringLiteral("Sales lead"));
         QCOMPARE(stored.value("Rights"), QStringLiteral("1"));
@@ -429,7 +396,7 @@ private slots:
         s.apply();
         QCOMPARE(s.changes(), changes);
         if (changes.isEmpty())
-            QCOMPARE(serverUser(*s.sim, user).value("Qstorage"), QStringLiteral("1500"));
+            QCOMPARE(UsersConsole::serverUser(*s.sim, user).value("Qstorage"), QStringLiteral("1500"));
     }
 
     void resetBeforeApplySendsNothing()
@@ -447,7 +414,7 @@ private slots:
         }));
         s.apply();
         QCOMPARE(s.changes(), QStringList());
-        QCOMPARE(serverUser(*s.sim, "ann").value("Fullname"), QStringLiteral("Ann Miller"));
+        QCOMPARE(UsersConsole::serverUser(*s.sim, "ann").value("Fullname"), QStringLiteral("Ann Miller"));
     }
 
     // Cancel leaves the row exactly as loaded, the storage marker too.
@@ -807,8 +774,8 @@ private slots:
         const QString tail = QStringLiteral(" where Name='%1' and Domain='example.com' controls ProviderID=0");
         QCOMPARE(s.changes(), (QStringList{"update User set Rights='1', MaxOutgoingMessageSize='0'" + tail.arg("m1"),
                                            "update User set Rights='1', MaxOutgoingMessageSize='0'" + tail.arg("m2")}));
-        QCOMPARE(serverUser(*s.sim, "m1").value("Description"), QStringLiteral("one"));
-        QCOMPARE(serverUser(*s.sim, "m2").value("MaxOutgoingMessageSize"), QStringLiteral("0"));
+        QCOMPARE(UsersConsole::serverUser(*s.sim, "m1").value("Description"), QStringLiteral("one"));
+        QCOMPARE(UsersConsole::serverUser(*s.sim, "m2").value("MaxOutgoingMessageSize"), QStringLiteral("0"));
     }
 
     // A server method of id 100 chosen for several users is written: the

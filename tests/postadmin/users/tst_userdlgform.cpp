@@ -285,85 +285,16 @@ private slots:
         const auto row = [](const char *name, Trigger t, const QStringList &calls) {
             QTest::newRow(name) << t << calls;
         };
+        userforms::sharedConnectionRows<RecordingUserDlg>(row);
         row("Cancel", [](RecordingUserDlg *) {}, {});
-        row("add group", [](RecordingUserDlg *d) { d->m_btnAddGroup->click(); }, {"slotAddGroup()"});
-        row("remove group", [](RecordingUserDlg *d) { d->m_btnRemoveGroup->click(); }, {"slotRemoveGroup()"});
-        row("add address", [](RecordingUserDlg *d) { d->m_btnAddAddress->click(); }, {"slotAddAddress()"});
-        row("edit address", [](RecordingUserDlg *d) { d->m_btnEditAddress->click(); }, {"slotEditAddress()"});
-        row("remove address", [](RecordingUserDlg *d) { d->m_btnRemoveAddress->click(); }, {"slotRemoveAddress()"});
-        row("add forward", [](RecordingUserDlg *d) { d->m_btnAddForward->click(); }, {"slotAddForward()"});
-        row("edit forward", [](RecordingUserDlg *d) { d->m_btnEditForward->click(); }, {"slotEditForward()"});
-        row("remove forward", [](RecordingUserDlg *d) { d->m_btnRemoveForward->click(); }, {"slotRemoveForward()"});
-        row("forward double click",
-            [](RecordingUserDlg *d) {
-                d->m_lstForward->addItem("a@b.c");
-                emit d->m_lstForward->itemDoubleClicked(d->m_lstForward->item(0));
-            },
-            {"slotEditForward()"});
-        row("no forwarding", [](RecordingUserDlg *d) { d->m_rbNoForward->click(); }, {"slotForwardEnableChanged()"});
-        row("forward", [](RecordingUserDlg *d) { d->m_rbForward->click(); }, {"slotForwardEnableChanged()"});
-        row("address selection",
-            [](RecordingUserDlg *d) {
-                d->m_lstAddress->addItem("a@b.c");
-                d->m_lstAddress->item(0)->setSelected(true);
-            },
-            {"slotAddressSelectionChanged()"});
-        row("address double click",
-            [](RecordingUserDlg *d) {
-                d->m_lstAddress->addItem("a@b.c");
-                emit d->m_lstAddress->itemDoubleClicked(d->m_lstAddress->item(0));
-            },
-            {"slotEditAddress()"});
-        row("forward selection",
-            [](RecordingUserDlg *d) {
-                d->m_lstForward->addItem("a@b.c");
-                d->m_lstForward->item(0)->setSelected(true);
-            },
-            {"slotForwardSelectionChanged()"});
-        row("group selection",
-            [](RecordingUserDlg *d) {
-                d->m_lvGroups->setColumnCount(1);
-                auto *item = new QTreeWidgetItem(d->m_lvGroups, {"Sales"});
-                item->setSelected(true);
-            },
-            {"slotGroupSelectionChanged()"});
-        row("authentication", [](RecordingUserDlg *d) { emit d->m_cboAuth->activated(0); },
-            {"slotAuthenticationChanged()"});
-        row("WAP", [](RecordingUserDlg *d) { d->m_chkEnableWAP->click(); }, {"slotGeneralEnableChanged()"});
-        row("group columns", [](RecordingUserDlg *d) { emit d->m_lvGroups->signalVListUpdateNeeded(); },
-            {"slotUpdateList()"});
         row("storage unit", [](RecordingUserDlg *d) { emit d->m_cboStorage->activated(1); },
             {"slotDiskSpaceChanged()"});
-        row("public folders", [](RecordingUserDlg *d) { d->m_chkPublicFoldersRights->click(); },
-            {"slotSetRights()"});
         row("storage number", [](RecordingUserDlg *d) { d->m_edQuotaStorage->setText("5"); },
             {"slotDiskSpaceChanged()"});
         row("item count", [](RecordingUserDlg *d) { d->m_edQuotaMessage->setText("5"); }, {"slotMessagesChanged()"});
-        row("password", [](RecordingUserDlg *d) { d->m_edPass->setText("x"); }, {"slotAuthenticationChanged()"});
         row("page", [](RecordingUserDlg *d) { d->m_tabs->setCurrentIndex(2); }, {"slotTabChanged()"});
-        row("SHA", [](RecordingUserDlg *d) { d->m_chkSHA->click(); }, {"slotAuthenticationChanged()"});
-        // toggled: on and off again.
-        row("full access",
-            [](RecordingUserDlg *d) {
-                d->m_rbFullAccess->click();
-                d->m_rbNoAccess->click();
-            },
-            {"slotFullAccessChanged()", "slotFullAccessChanged()"});
-        row("size unit", [](RecordingUserDlg *d) { emit d->m_cboMaxSize->activated(0); },
-            {"slotMaxSizeUnitsChanged()"});
-        row("own limit",
-            [](RecordingUserDlg *d) {
-                d->m_rbMaxSize->click();
-                d->m_rbMaxSizeDomain->click();
-            },
-            {"slotMaxSizeEnableChanged()", "slotMaxSizeEnableChanged()"});
-        row("size number", [](RecordingUserDlg *d) { d->m_edMaxSize->setText("7"); }, {"slotMaxSizeChanged()"});
-        row("set unlimited", [](RecordingUserDlg *d) { d->m_btnSetUnlimited->click(); },
-            {"slotMaxSizeSetUnlimited()"});
-        row("web administration", [](RecordingUserDlg *d) { d->m_chkWebadminRights->click(); },
-            {"slotWebadminRightsChanged()"});
-        row("group command", [](RecordingUserDlg *d) { emit d->m_lvGroups->signalCommand(3); }, {"slotCommand(3)"});
     }
+
     void connections()
     {
         QFETCH(Trigger, trigger);
