@@ -5,18 +5,18 @@
 // dialogs with `saveFile`), and what the server saw.
 
 #include "DBRow.h"
-#include "MailWindow.h"
 #include "DBTable.h"
-#include "SectionConsole.h"
+#include "DomainListConsole.h"
 #include "FindUserDlg.h"
+#include "MailWindow.h"
 #include "SelectGroupDlg.h"
-#include "UserFolderDlg.h"
 #include "UserDlg.h"
 #include "UserExportDlg.h"
+#include "UserFolderDlg.h"
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
-#include "UserStatisticItem.h"
 #include "UserStatisticDlg.h"
+#include "UserStatisticItem.h"
 #include "UserWiz.h"
 #include "UserWnd.h"
 #include "VListView.h"
@@ -26,20 +26,20 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
-#include <QMap>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QTest>
+#include <QMap>
 #include <QMenu>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 
-class UsersConsole : public SectionConsole
+class UsersConsole : public DomainListConsole<UsersConsole, UserWnd, 23>
 {
 public:
     UsersConsole()
-        : SectionConsole({"User", "Group", "Domain", "MailStoreFolder", "MailStoreLogin", "FolderAcl"},
+        : DomainListConsole({"User", "Group", "Domain", "MailStoreFolder", "MailStoreLogin", "FolderAcl"},
                          QStringLiteral("\\b(Domain|Ldap|get_auth_types|Template|Info|BackendServer|Misc|Smtp|"
                                         "User|Group|ShowUserStats|RestoreMsgs|FolderGetAcl|FolderSetAcl|DeleteUserFld|MoveUserToFld|AddressBookAdd)\\b"))
     {
@@ -73,8 +73,7 @@ public:
     // Before each test: SectionConsole::init(), then file dialogs answered.
     void prepare()
     {
-        init();
-        sim->clearStatements();
+        DomainListConsole::prepare();
         saveFile.clear();
         auto previous = seam->answer;
         seam->answer = [this, previous](const UtDialogRequest &r) {
@@ -85,30 +84,6 @@ public:
             a.text = saveFile;
             return a;
         };
-    }
-
-    // Opens the section and waits until its list is filled.
-    UserWnd *open(bool readOnly = false)
-    {
-        auto *wnd = qobject_cast<UserWnd *>(openSection(23, readOnly));
-        if (!wnd || !waitUntil([wnd] { return listed(wnd); }))
-            return nullptr;
-        return wnd;
-    }
-    // The chosen domain is loaded and the list shows its rows.
-    static bool listed(UserWnd *wnd)
-    {
-        return wnd->isInitialized() && wnd->domainLoaded(wnd->currentDomain()) && wnd->m_list->isEnabled()
-            && !wnd->m_list->isFilling() && !wnd->m_list->isUpdating();
-    }
-    static bool choose(UserWnd *wnd, const QString &domain)
-    {
-        const int i = wnd->m_cboDomain->findText(domain);
-        if (i < 0)
-            return false;
-        wnd->m_cboDomain->setCurrentIndex(i);
-        emit wnd->m_cboDomain->textActivated(domain);
-        return waitUntil([wnd] { return listed(wnd); });
     }
 
     // Types into a line edit as the administrator does: focus first (a
