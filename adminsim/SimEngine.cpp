@@ -151,6 +151,7 @@ bool mergeDeclarations(const QList<SimEngine::Declaration> &declarations, SimTab
         merged.serverOnly = merged.serverOnly || t.serverOnly;
         merged.valueChecks += t.valueChecks;
         merged.afterDelete += t.afterDelete;
+        merged.afterInsert += t.afterInsert;
     }
     *out = merged;
     return true;
@@ -730,8 +731,8 @@ SimResult SimEngine::insertPairs(const SimTable &table, const QList<SimStatement
         }
         values.append(a);
     }
-    if (checked && !table.valueChecks.isEmpty()) {
-        SimTable::Change change;
+    SimTable::Change change;
+    if (checked && (!table.valueChecks.isEmpty() || !table.afterInsert.isEmpty())) {
         for (const SimStatement::Pair &p : pairs)
             change.columns.append(table.columns.at(table.columnIndex(p.name)).name);
         for (const SimStore::Assignment &a : std::as_const(values)) {
@@ -747,12 +748,31 @@ SimResult SimEngine::insertPairs(const SimTable &table, const QList<SimStatement
             }
         }
     }
-    const SimStore::Outcome o = m_store.insert(table, values);
-    if (o.code)
-        return SimResult::error(o.code, o.syserr);
     SimResult r;
     r.cmd = 'i';
-    r.affected = o.changes;
+    if (!checked || table.afterInsert.isEmpty()) {
+        const SimStore::Outcome o = m_store.insert(table, values);
+        if (o.code)
+            return SimResult::error(o.code, o.syserr);
+        r.affected = o.changes;
+        return r;
+    }
+    m_store.transaction([&]() -> int {
+        const SimStore::Outcome o = m_store.insert(table, values);
+        if (o.code) {
+            r = SimResult::error(o.code, o.syserr);
+            return o.code;
+        }
+        for (const SimTable::InsertAction &action : table.afterInsert) {
+            if (const int code = action(change.newRow)) {
+                r = SimResult::error(code);
+                r.text = QStringLiteral("the action after inserting a row failed");
+                return code;
+            }
+        }
+        r.affected = o.changes;
+        return 0;
+    });
     return r;
 }
 

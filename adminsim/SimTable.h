@@ -35,6 +35,9 @@
 // - An after-delete action runs once per deleted row, inside the store
 //   transaction of the delete (so it may remove dependent rows with the
 //   engine's direct writes); a non-zero code undoes the whole delete.
+// - An after-insert action runs once per inserted row, inside the store
+//   transaction of the insert (so it may add dependent rows with the
+//   engine's direct writes); a non-zero code undoes the insert.
 struct SimTable
 {
     using Row = QMap<QString, QString>;
@@ -52,6 +55,7 @@ struct SimTable
     };
     using ValueCheck = std::function<Verdict(const Change &change)>;
     using DeleteAction = std::function<int(const QVariantMap &deletedRow)>;
+    using InsertAction = std::function<int(const QVariantMap &insertedRow)>;
 
     QString name;
     QList<SimColumnDef> columns;
@@ -62,6 +66,7 @@ struct SimTable
     bool serverOnly = false;
     QList<ValueCheck> valueChecks;
     QList<DeleteAction> afterDelete;
+    QList<InsertAction> afterInsert;
 
     // Position of the column (ASCII case ignored), or -1.
     int columnIndex(const QString &column) const;

@@ -253,6 +253,19 @@ QList<SimFolders::PublicFolder> SimFolders::publicFolders(SimEngine &engine, con
     return out;
 }
 
+bool SimFolders::createStore(SimEngine &engine, const QString &address)
+{
+    // A store kept from an earlier account of that address stays as it is.
+    const SimResult kept = engine.rows(storeFolderTable, {{QStringLiteral("User"), address}});
+    if (kept.ok() && !kept.rows.isEmpty())
+        return true;
+    return engine.insertRow(storeFolderTable, {{QStringLiteral("User"), address},
+                                               {QStringLiteral("Path"), QStringLiteral("INBOX")},
+                                               {QStringLiteral("Size"), QStringLiteral("0")},
+                                               {QStringLiteral("Items"), QStringLiteral("0")},
+                                               {QStringLiteral("Kept"), QStringLiteral("0")}});
+}
+
 void SimFolders::deleteStore(SimEngine &engine, const QString &address)
 {
     const SimResult folders = engine.rows(storeFolderTable);

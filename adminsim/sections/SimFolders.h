@@ -65,6 +65,9 @@ public:
 
     // Drops every folder of the user's mail store.
     static void deleteStore(SimEngine &engine, const QString &address);
+    // Makes the mail store of a new user: an empty inbox. False when the
+    // store could not be written.
+    static bool createStore(SimEngine &engine, const QString &address);
     // Puts the folders of the user's mail store under `folder` in the mail
     // store of `target` (a user of the User table). Refused: an unknown
     // target, the user himself, a folder the target has, a name that is

@@ -134,7 +134,14 @@ SimTable miscPart()
 
 void installUsers(SimEngine &engine)
 {
-    engine.declareTable(userTable());
+    // A user the console adds gets its mail store, as on the server.
+    SimTable users = userTable();
+    users.afterInsert.append([&engine](const QVariantMap &row) {
+        const QString address = row.value(QStringLiteral("Name")).toString() + u'@'
+            + row.value(QStringLiteral("Domain")).toString();
+        return SimFolders::createStore(engine, address) ? 0 : int(TinyDBErrIllegal);
+    });
+    engine.declareTable(users);
     engine.declareTable(backendServerTable());
 
     engine.declareTable(miscPart());

@@ -45,6 +45,7 @@ struct Seen
 {
     std::atomic<int> stepRuns{0};
     std::atomic<int> deleteActions{0};
+    std::atomic<int> insertActions{0};
     QMutex mutex; // the value check runs on the session's thread
     QList<SimTable::Change> changes;
 
@@ -105,6 +106,16 @@ void installTestArea(SimEngine &engine)
         if (!engine.removeRows(QStringLiteral("TestBoxItem"), {{QStringLiteral("Box"), row.value(QStringLiteral("Name")).toString()}}))
             return int(TinyDBErrIllegal);
         return n == seen->failDeleteOn ? int(TinyDBErrIllegal) : 0;
+    });
+    // A new box gets its first item; a box named "broken" cannot be made.
+    boxes.afterInsert.append([&engine](const QVariantMap &row) {
+        if (!seen)
+            return 0;
+        ++seen->insertActions;
+        const QString name = row.value(QStringLiteral("Name")).toString();
+        if (!engine.insertRow(QStringLiteral("TestBoxItem"), {{QStringLiteral("Box"), name}, {QStringLiteral("Item"), QStringLiteral("first")}}))
+            return int(TinyDBErrIllegal);
+        return name == QStringLiteral("broken") ? int(TinyDBErrIllegal) : 0;
     });
     engine.declareTable(boxes);
 
@@ -192,6 +203,7 @@ private slots:
     void valueCheckRefusesInsert();
     void valueCheckRefusesWholeUpdate();
     void deleteActionRunsPerRowInOneUnit();
+    void insertActionRunsInTheInsertsUnit();
     void directWritesBypassHooks();
     void serverOnlyColumn();
     void readOnlyColumn();
@@ -414,6 +426,31 @@ void TestSections::deleteActionRunsPerRowInOneUnit()
     QCOMPARE(m_sim->rows(QStringLiteral("TestBoxItem")).rows.size(), 0);
 }
 
+void TestSections::insertActionRunsInTheInsertsUnit()
+{
+    QVERIFY(startSim());
+    Session s(m_sim->connectAdmin());
+    QVERIFY(s.h);
+    const auto itemsOf = [this](const QString &box) {
+        return m_sim->engine().rows(QStringLiteral("TestBoxItem"), {{QStringLiteral("Box"), box}}).rows.size();
+    };
+
+    QCOMPARE(s("insert TestBox set Name='fresh', Size=3").code, 0);
+    QCOMPARE(seen->insertActions.load(), 1);
+    QCOMPARE(itemsOf(QStringLiteral("fresh")), 1);
+    QCOMPARE(seen->seenChanges().last().newRow.value(QStringLiteral("Size")).toLongLong(), 3);
+
+    // The action fails: neither the box nor the item it added stays.
+    QCOMPARE(s("insert TestBox set Name='broken', Size=3").code, int(TinyDBErrIllegal));
+    QCOMPARE(seen->insertActions.load(), 2);
+    QCOMPARE(m_sim->rows(QStringLiteral("TestBox")).rows.size(), 1);
+    QCOMPARE(itemsOf(QStringLiteral("broken")), 0);
+
+    // A refused value runs no action.
+    QCOMPARE(s("insert TestBox set Name='big', Size=101").code, int(TinyDBErrIllegal));
+    QCOMPARE(seen->insertActions.load(), 2);
+}
+
 void TestSections::directWritesBypassHooks()
 {
     QVERIFY(startSim());
@@ -431,6 +468,7 @@ void TestSections::directWritesBypassHooks()
                                        &removed));
     QCOMPARE(removed, 1);
     QCOMPARE(seen->deleteActions.load(), 0);
+    QCOMPARE(seen->insertActions.load(), 0);
 }
 
 void TestSections::serverOnlyColumn()

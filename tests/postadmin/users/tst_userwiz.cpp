@@ -219,6 +219,11 @@ private slots:
         QCOMPARE(book.size(), 1);
         QCOMPARE(book.at(0).folder, QStringLiteral("#public@example.com/Contacts"));
         QCOMPARE(book.at(0).displayName, QStringLiteral("Kate Brown"));
+        // The server made the new user's mail store, so the reloaded
+        // statistics hold a row for it.
+        DBRow *kateRow = dynamic_cast<VListViewItem *>(UsersConsole::item(wnd, "kate"))->getRow();
+        QVERIFY(waitUntil([&] { return wnd->rowStats(kateRow) != nullptr; }));
+        QCOMPARE(wnd->rowStats(kateRow)->text("QuotaStorage"), QStringLiteral("0"));
         // Saved now, nothing pending.
         QVERIFY(!wnd->isNewRow(dynamic_cast<VListViewItem *>(UsersConsole::item(wnd, "kate"))->getRow()));
         QVERIFY(wnd->publicRights().isEmpty());
