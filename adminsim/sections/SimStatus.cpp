@@ -120,25 +120,25 @@ SimTable statusQueue()
     const auto a = statusSampleAddress;
     const QString outside = QStringLiteral("partner@example.net");
     t.sampleRows = {
-        row("1A2B3C", "28 Dec 2026 09:15:02", "28 Dec 2026 10:15:02", 2410, a(0), outside, "Connection refused"),
-        row("1A2B3D", "28 Dec 2026 11:40:10", "28 Dec 2026 12:40:10", 10482, a(1), QStringLiteral("info@example.org"),
+        row("1A2B3C", "28 Dec 2025 09:15:02", "28 Dec 2025 10:15:02", 2410, a(0), outside, "Connection refused"),
+        row("1A2B3D", "28 Dec 2025 11:40:10", "28 Dec 2025 12:40:10", 10482, a(1), QStringLiteral("info@example.org"),
             "Host not found"),
-        row("1A2B3E", "29 Dec 2026 08:01:55", "29 Dec 2026 09:01:55", 900, a(2),
+        row("1A2B3E", "29 Dec 2025 08:01:55", "29 Dec 2025 09:01:55", 900, a(2),
             QStringLiteral("sales@example.org,office@example.org"), "Greylisted, will retry"),
-        row("1A2B3F", "30 Dec 2026 17:22:41", "30 Dec 2026 18:22:41", 53201, a(3), outside, "Mailbox full"),
-        row("1A2B40", "31 Dec 2026 23:59:59", "1 Jan 2027 00:59:59", 1208, a(4), QStringLiteral("news@example.com"),
+        row("1A2B3F", "30 Dec 2025 17:22:41", "30 Dec 2025 18:22:41", 53201, a(3), outside, "Mailbox full"),
+        row("1A2B40", "31 Dec 2025 23:59:59", "1 Jan 2026 00:59:59", 1208, a(4), QStringLiteral("news@example.com"),
             "Timed out"),
-        row("1A2B41", "2 Jan 2027 06:30:00", "2 Jan 2027 07:30:00", 77, a(5), outside, "Connection refused"),
-        row("1A2B42", "3 Jan 2027 10:05:13", "3 Jan 2027 11:05:13", 400512, a(6), QStringLiteral("archive@example.com"),
+        row("1A2B41", "2 Jan 2026 06:30:00", "2 Jan 2026 07:30:00", 77, a(5), outside, "Connection refused"),
+        row("1A2B42", "3 Jan 2026 10:05:13", "3 Jan 2026 11:05:13", 400512, a(6), QStringLiteral("archive@example.com"),
             "Message too large for the first host"),
-        row("1A2B43", "3 Jan 2027 12:48:30", "3 Jan 2027 13:48:30", 3315, a(1), QStringLiteral("team@example.net"),
+        row("1A2B43", "3 Jan 2026 12:48:30", "3 Jan 2026 13:48:30", 3315, a(1), QStringLiteral("team@example.net"),
             "Host not found"),
-        row("1A2B44", "4 Jan 2027 14:12:09", "4 Jan 2027 15:12:09", 18804, a(7), outside, "Waiting for delivery"),
-        row("1A2B45", "5 Jan 2027 09:00:00", "5 Jan 2027 10:00:00", 6250, a(8), QStringLiteral("help@example.org"),
+        row("1A2B44", "4 Jan 2026 14:12:09", "4 Jan 2026 15:12:09", 18804, a(7), outside, "Waiting for delivery"),
+        row("1A2B45", "5 Jan 2026 09:00:00", "5 Jan 2026 10:00:00", 6250, a(8), QStringLiteral("help@example.org"),
             "Waiting for delivery"),
-        row("1A2B46", "6 Jan 2027 16:45:27", "6 Jan 2027 17:45:27", 128, a(9), QStringLiteral("postmaster@example.com"),
+        row("1A2B46", "6 Jan 2026 16:45:27", "6 Jan 2026 17:45:27", 128, a(9), QStringLiteral("postmaster@example.com"),
             "Remote server busy"),
-        row("1A2B47", "7 Jan 2027 07:07:07", "7 Jan 2027 08:07:07", 2048, a(10), outside, "Waiting for delivery"),
+        row("1A2B47", "7 Jan 2026 07:07:07", "7 Jan 2026 08:07:07", 2048, a(10), outside, "Waiting for delivery"),
     };
     return t;
 }
