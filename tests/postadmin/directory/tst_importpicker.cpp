@@ -169,9 +169,11 @@ private slots:
         qint64 elapsed = 0;
         s.importPicker = [&](directorytest::ImportPicker *p) {
             before = DirectoryConsole::listed(p);
+            QTest::keyClicks(DirectoryConsole::search(p), QStringLiteral("hal"));
+            // The delay runs from the last key; a coarse timer may fire up to
+            // 5 % early.
             QElapsedTimer clock;
             clock.start();
-            QTest::keyClicks(DirectoryConsole::search(p), QStringLiteral("hal"));
             soon = DirectoryConsole::listed(p);
             waitUntil([&] { return DirectoryConsole::listed(p).size() == 1; });
             elapsed = clock.elapsed();
@@ -181,7 +183,8 @@ private slots:
         QCOMPARE(before.size(), 3);
         QCOMPARE(soon.size(), 3);
         QCOMPARE(after, QStringList{"ahall"});
-        QVERIFY2(elapsed >= 240, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed >= VpbSearch<TUserImportDlg>::delayMs * 95 / 100,
+                 qPrintable(QString::number(elapsed)));
     }
 
     // Check Selected and Uncheck Selected act on the selected entries; an
