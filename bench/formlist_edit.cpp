@@ -1,7 +1,8 @@
 // Times a list form over 100,000 rows filled in memory (the first argument
 // gives another count): one edit round (the edit dialog answered with OK,
 // then the table difference and the statements filed with the change
-// controller) at that size and at a tenth of it, one refill of the list, and
+// controller) at that size and at a tenth of it, each round on a row made
+// current as by a click and after a refill of the list, that refill, and
 // the removal of a tenth and of a hundredth of the rows (at most 10,000 and
 // 1,000). The connection to an in-process stand-in server only supplies the
 // login's write right.
@@ -36,7 +37,7 @@ namespace {
 
 const DBCOL benchCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
 constexpr int defaultRows = 100000;
-constexpr int runs = 5;
+constexpr int runs = 9;
 
 class DescriptionDialog : public VDialog<QDialog>
 {
@@ -97,13 +98,17 @@ private:
     std::unique_ptr<DBTable> m_table;
 };
 
-// Until the list holds every row of the table.
+// Until the list holds every row of the table and the work the fill left
+// queued (the view's delayed relayout) has run, as it has before a user's
+// next click.
 bool waitForFill(BenchList &form)
 {
-    return BenchRun::waitFor([&] {
+    const bool filled = BenchRun::waitFor([&] {
         return !form.m_list->isFilling() && !form.m_list->isUpdating()
             && form.m_list->topLevelItemCount() == int(form.table()->rows().size());
     });
+    QCoreApplication::processEvents();
+    return filled;
 }
 
 // The edit round's time on the row in the middle and the rows after it.
@@ -115,8 +120,8 @@ std::vector<double> editRounds(BenchList &form, std::vector<double> *refills)
         QTreeWidgetItem *item = form.m_list->topLevelItem(form.m_list->topLevelItemCount() / 2 + run);
         if (!item)
             break;
-        form.m_list->clearSelection();
-        item->setSelected(true);
+        // As a click on the row: it becomes the current and only selected row.
+        form.m_list->setCurrentItem(item);
         t.start();
         form.edit();
         times.push_back(t.nsecsElapsed() / 1e6);
@@ -241,7 +246,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the smaller list did not fill\n");
             return 1;
         }
-        const std::vector<double> smallTimes = editRounds(smallForm, nullptr);
+        // Measured as the larger list's rounds: each after a refill.
+        std::vector<double> smallRefills;
+        const std::vector<double> smallTimes = editRounds(smallForm, &smallRefills);
         const double small = BenchRun::median(smallTimes);
         std::printf("edit round at %d rows: median %.2f ms over %d runs; at %d rows %.2f of it\n",
                     smallCount, small, runs, rowCount,
