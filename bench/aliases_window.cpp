@@ -15,6 +15,7 @@
 #include "AdminSimFixture.h"
 #include "AliasWnd.h"
 #include "BenchConnection.h"
+#include "BenchDomainList.h"
 #include "BenchHome.h"
 #include "BenchRun.h"
 #include "BenchStallWatch.h"
@@ -103,12 +104,6 @@ double rawAliasSelect(AdminSimFixture &sim)
     return ms;
 }
 
-bool listedAliases(AliasWnd &wnd)
-{
-    return wnd.domainLoaded(wnd.currentDomain()) && wnd.isEnabled() && !wnd.m_list->isFilling()
-        && !wnd.m_list->isUpdating();
-}
-
 // Lets the events run for a while, as between two clicks of a user.
 void aliasesPause()
 {
@@ -171,7 +166,7 @@ int main(int argc, char **argv)
         }
         load.push_back(BenchRun::msSince(t));
         t.restart();
-        if (!BenchRun::waitFor([&] { return listedAliases(wnd); })) {
+        if (!BenchRun::waitFor([&] { return BenchDomainList::listed(&wnd); })) {
             std::fprintf(stderr, "the list was not filled\n");
             return 1;
         }
@@ -181,10 +176,8 @@ int main(int argc, char **argv)
         probe.start();
 
         const auto choose = [&wnd](int domain) {
-            const QString name = benchDomain(domain);
-            wnd.m_cboDomain->setCurrentIndex(wnd.m_cboDomain->findText(name));
-            emit wnd.m_cboDomain->textActivated(name);
-            return BenchRun::waitFor([&] { return listedAliases(wnd); });
+            BenchDomainList::choose(&wnd, benchDomain(domain));
+            return BenchRun::waitFor([&] { return BenchDomainList::listed(&wnd); });
         };
         aliasesPause();
         t.restart();

@@ -16,6 +16,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchDatabase.h"
+#include "BenchDomainList.h"
 #include "BenchHome.h"
 #include "BenchRawSelect.h"
 #include "BenchRun.h"
@@ -121,17 +122,8 @@ bool seed(const QString &path, int users, int groups, QString *error)
     return ok;
 }
 
-bool listed(GroupWnd *wnd)
-{
-    return wnd->domainLoaded(wnd->currentDomain()) && wnd->m_list->isEnabled() && !wnd->m_list->isFilling()
-        && !wnd->m_list->isUpdating();
-}
-
-void choose(GroupWnd *wnd, const QString &domain)
-{
-    wnd->m_cboDomain->setCurrentIndex(wnd->m_cboDomain->findText(domain));
-    emit wnd->m_cboDomain->textActivated(domain);
-}
+using BenchDomainList::choose;
+using BenchDomainList::listed;
 
 // The select through the protocol client alone.
 double rawSelect(AdminSimFixture &sim, const QByteArray &statement)
@@ -280,12 +272,7 @@ int main(int argc, char **argv)
         }
         results.push_back(run);
     }
-    const auto median = [&](double Run::*field) {
-        std::vector<double> v;
-        for (const Run &r : results)
-            v.push_back(r.*field);
-        return BenchRun::median(v);
-    };
+    const auto median = [&](double Run::*field) { return BenchRun::median(results, field); };
     const double raw = BenchRun::median(rawGroups) + BenchRun::median(rawUsers);
     std::printf("groups_window: %d users, %d groups, median of %d runs\n", users, groups, runs);
     std::printf("  Group select through the protocol client: %8.1f ms\n", BenchRun::median(rawGroups));

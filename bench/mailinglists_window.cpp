@@ -10,6 +10,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchDatabase.h"
+#include "BenchDomainList.h"
 #include "BenchHome.h"
 #include "BenchRawSelect.h"
 #include "BenchRun.h"
@@ -124,17 +125,13 @@ bool seed(const QString &path, QString *error)
     return ok;
 }
 
+// The lists also wait for their per-list tables.
 bool listed(MailingListWnd *wnd)
 {
-    return wnd->domainLoaded(wnd->currentDomain()) && wnd->tablesReady() && wnd->isEnabled()
-        && !wnd->m_list->isFilling() && !wnd->m_list->isUpdating();
+    return BenchDomainList::listed(wnd) && wnd->tablesReady();
 }
 
-void choose(MailingListWnd *wnd, const QString &domain)
-{
-    wnd->m_cboDomain->setCurrentIndex(wnd->m_cboDomain->findText(domain));
-    emit wnd->m_cboDomain->textActivated(domain);
-}
+using BenchDomainList::choose;
 
 
 struct Run
@@ -278,12 +275,7 @@ int main(int argc, char **argv)
         results.push_back(run);
         sim.clearStatements();
     }
-    const auto median = [&](double Run::*field) {
-        std::vector<double> v;
-        for (const Run &r : results)
-            v.push_back(r.*field);
-        return BenchRun::median(v);
-    };
+    const auto median = [&](double Run::*field) { return BenchRun::median(results, field); };
     const double rawMs = BenchRun::median(raw);
     std::printf("mailinglists_window: %d lists in %d domains (%d in the first), one of %d members and readers, "
                 "median of %d runs\n",

@@ -249,12 +249,7 @@ int main(int argc, char **argv)
         }
         results.push_back(run);
     }
-    const auto median = [&](double Run::*field) {
-        std::vector<double> v;
-        for (const Run &r : results)
-            v.push_back(r.*field);
-        return BenchRun::median(v);
-    };
+    const auto median = [&](double Run::*field) { return BenchRun::median(results, field); };
     const double raw = BenchRun::median(rawMs);
     std::printf("mailqueue_refresh: about %.0f queued messages, median of %d runs\n", median(&Run::rows), runs);
     std::printf("  select show_queue() through the protocol client: %8.1f ms, %.0f bytes\n", raw,

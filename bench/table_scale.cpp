@@ -496,12 +496,7 @@ int main(int argc, char **argv)
             }
             all.push_back(run);
         }
-        auto med = [&all](double Run::*field) {
-            std::vector<double> v;
-            for (const Run &r : all)
-                v.push_back(r.*field);
-            return BenchRun::median(v);
-        };
+        auto med = [&all](double Run::*field) { return BenchRun::median(all, field); };
         const double reply = med(&Run::replyBytes);
         std::printf("\n%d rows (reply %.1f MB, %.0f bytes a row)\n", rows, reply / 1e6, reply / rows);
         std::printf("  a raw select (send, receive, decode, read)  %9.1f ms\n", med(&Run::rawMs));

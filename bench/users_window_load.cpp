@@ -18,9 +18,10 @@
 
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
+#include "BenchDatabase.h"
+#include "BenchDomainList.h"
 #include "BenchHome.h"
 #include "BenchRawSelect.h"
-#include "BenchDatabase.h"
 #include "BenchRun.h"
 #include "BenchStallWatch.h"
 #include "DBConn.h"
@@ -119,17 +120,8 @@ bool seed(const QString &path, int users, QString *error)
     return ok;
 }
 
-bool listed(UserWnd *wnd)
-{
-    return wnd->domainLoaded(wnd->currentDomain()) && wnd->m_list->isEnabled() && !wnd->m_list->isFilling()
-        && !wnd->m_list->isUpdating();
-}
-
-void choose(UserWnd *wnd, const QString &domain)
-{
-    wnd->m_cboDomain->setCurrentIndex(wnd->m_cboDomain->findText(domain));
-    emit wnd->m_cboDomain->textActivated(domain);
-}
+using BenchDomainList::choose;
+using BenchDomainList::listed;
 
 int statementCount(AdminSimFixture &sim)
 {
@@ -324,12 +316,7 @@ int main(int argc, char **argv)
         results.push_back(run);
     }
     const double loadAfter = loadAverage();
-    const auto median = [&](double Run::*field) {
-        std::vector<double> v;
-        for (const Run &r : results)
-            v.push_back(r.*field);
-        return BenchRun::median(v);
-    };
+    const auto median = [&](double Run::*field) { return BenchRun::median(results, field); };
     const double replies = userBytes + statsBytes;
     std::printf("users_window_load: %d users, median of %d runs (load average %.1f before, %.1f after)\n", users,
                 runs, loadBefore, loadAfter);

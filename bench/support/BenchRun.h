@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QElapsedTimer;
@@ -24,6 +25,16 @@ public:
     static double msSince(const QElapsedTimer &timer);
     // The median of the figures (the upper one of an even count); 0 for none.
     static double median(std::vector<double> figures);
+    // The median of one figure of every run's record.
+    template <class Run>
+    static double median(const std::vector<Run> &runs, double Run::*figure)
+    {
+        std::vector<double> figures;
+        figures.reserve(runs.size());
+        for (const Run &run : runs)
+            figures.push_back(run.*figure);
+        return median(std::move(figures));
+    }
     // Bytes in use on the heap, all threads' arenas together (after the
     // free memory went back to the system).
     static double heapBytes();
