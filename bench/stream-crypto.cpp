@@ -55,8 +55,8 @@ double streamThroughput(const std::vector<char>& data, std::size_t* outBytes)
 double evpThroughput(const std::vector<char>& data, std::size_t* outBytes)
 {
     OSSL_LIB_CTX* lib = OSSL_LIB_CTX_new();
-    OSSL_PROVIDER_load(lib, "default");
-    OSSL_PROVIDER_load(lib, "legacy");
+    OSSL_PROVIDER* base = OSSL_PROVIDER_load(lib, "default");
+    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(lib, "legacy");
     EVP_CIPHER* cipher = EVP_CIPHER_fetch(lib, "BF-ECB", nullptr);
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     std::vector<unsigned char> out(piece + 16);
@@ -78,6 +78,10 @@ double evpThroughput(const std::vector<char>& data, std::size_t* outBytes)
     const qint64 ns = t.nsecsElapsed();
     EVP_CIPHER_CTX_free(ctx);
     EVP_CIPHER_free(cipher);
+    if (legacy)
+        OSSL_PROVIDER_unload(legacy);
+    if (base)
+        OSSL_PROVIDER_unload(base);
     OSSL_LIB_CTX_free(lib);
     *outBytes = total;
     return ok ? megabytesPerSecond(data.size(), ns) : 0.0;
