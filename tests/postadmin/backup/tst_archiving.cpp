@@ -371,7 +371,10 @@ private slots:
         QVERIFY(wnd);
         ArchivingWnd *p = wnd->archivingPage();
         QVERIFY(waitUntil([wnd] { return wnd->directories()->isLoaded(); }));
-        QVERIFY(waitUntil([p] { return !p->table()->rows().empty(); }));
+        // The loaded mark is set after the rows are in place; the rows are read
+        // only then.
+        QVERIFY(waitUntil([p] { return p->table()->isLoaded(); }));
+        QVERIFY(!p->table()->rows().empty());
         QVERIFY(!p->m_btnBrowse->isEnabled());
         QVERIFY(!p->toForm());
         p->fromForm();

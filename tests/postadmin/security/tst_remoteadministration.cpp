@@ -311,7 +311,10 @@ private slots:
         QVERIFY(s.sim->engine().clearTable(QStringLiteral("Administration")));
         auto *page = qobject_cast<RemoteAdministrationWnd *>(s.openSection(10));
         QVERIFY(page);
-        QVERIFY(waitUntil([page] { return page->groupNamesTable()->rows().size() > 0; }));
+        // The loaded mark is set after the rows are in place; the rows are read
+        // only then.
+        QVERIFY(waitUntil([page] { return page->groupNamesTable()->isLoaded(); }));
+        QVERIFY(!page->groupNamesTable()->rows().empty());
         QCoreApplication::processEvents();
         QVERIFY(!page->isInitialized());
         page->m_chkEnable->click();
