@@ -690,17 +690,67 @@ void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
         return;
     }
     const std::unordered_set<QTreeWidgetItem *> gone(items.begin(), items.end());
-    QTreeWidgetItem *root = invisibleRootItem();
-    // Every row is taken out and the rows kept go back in one step: one
-    // removal and one insertion for the view instead of one per row.
-    const bool sorting = isSortingEnabled();
-    const int sortColumn = header()->sortIndicatorSection();
-    const Qt::SortOrder sortOrder = header()->sortIndicatorOrder();
     QTreeWidgetItem *current = currentItem();
     if (current && gone.count(current))
         current = nullptr;
     const bool wasUpdating = m_updating;
     m_updating = true;
+    // Taking a row out moves the rows after it; taking every row out and
+    // putting the kept ones back costs two passes over the list. Below
+    // about one row in forty the first is the cheaper.
+    constexpr qsizetype fewOfMany = 40;
+    QTreeWidgetItem *next = items.size() * fewOfMany <= topLevelItemCount() ? takeFew(gone, current)
+                                                                             : takeAllButKept(gone);
+    m_updating = wasUpdating;
+    if (current)
+        next = current;
+    if (next) {
+        setCurrentItem(next, 0, QItemSelectionModel::NoUpdate);
+        scrollToItem(next);
+    }
+}
+
+QTreeWidgetItem *VListView::takeFew(const std::unordered_set<QTreeWidgetItem *> &gone, QTreeWidgetItem *current)
+{
+    QTreeWidgetItem *root = invisibleRootItem();
+    const int n = root->childCount();
+    std::vector<int> rows;
+    rows.reserve(gone.size());
+    QTreeWidgetItem *next = nullptr;
+    QTreeWidgetItem *lastKept = nullptr;
+    for (int i = 0; i < n; ++i) {
+        QTreeWidgetItem *item = root->child(i);
+        if (gone.count(item)) {
+            rows.push_back(i);
+            continue;
+        }
+        if (!rows.empty() && !next)
+            next = item;
+        lastKept = item;
+    }
+    if (!next)
+        next = lastKept;
+    // The list ends as when every row is taken out: nothing selected, and
+    // the current row moves once, straight to the one that stays current.
+    clearSelection();
+    if (!current)
+        setCurrentItem(next, 0, QItemSelectionModel::NoUpdate);
+    QList<QTreeWidgetItem *> removed;
+    removed.reserve(qsizetype(rows.size()));
+    // From the last: the rows before keep their places.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        removed.append(root->takeChild(*row));
+    dropItems(std::move(removed));
+    return next;
+}
+
+QTreeWidgetItem *VListView::takeAllButKept(const std::unordered_set<QTreeWidgetItem *> &gone)
+{
+    QTreeWidgetItem *root = invisibleRootItem();
+    // One removal and one insertion for the view instead of one per row.
+    const bool sorting = isSortingEnabled();
+    const int sortColumn = header()->sortIndicatorSection();
+    const Qt::SortOrder sortOrder = header()->sortIndicatorOrder();
     if (sorting)
         setSortingEnabled(false);
     QList<QTreeWidgetItem *> all = root->takeChildren();
@@ -718,7 +768,7 @@ void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
         kept.append(item);
     }
     QList<QTreeWidgetItem *> removed;
-    removed.reserve(items.size());
+    removed.reserve(qsizetype(gone.size()));
     for (QTreeWidgetItem *item : std::as_const(all))
         if (gone.count(item))
             removed.append(item);
@@ -730,15 +780,9 @@ void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
         header()->setSortIndicator(sortColumn, sortOrder);
         enableSortingAsSorted(this);
     }
-    m_updating = wasUpdating;
     if (!next && !kept.isEmpty())
         next = kept.last();
-    if (current)
-        next = current;
-    if (next) {
-        setCurrentItem(next, 0, QItemSelectionModel::NoUpdate);
-        scrollToItem(next);
-    }
+    return next;
 }
 
 void VListView::prepareSortKeys(int column)

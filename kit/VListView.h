@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class QTimer;
@@ -119,8 +120,9 @@ public:
     // Drops the items still to come and ends the refill.
     void stopFill();
     // Removes the list's top-level items given (any order) and deletes
-    // them (many at once: in one step, deleted afterwards in slices). A current item that stays is kept,
-    // otherwise the row after the first one removed becomes current.
+    // them (more than a few: taken out first, deleted afterwards in
+    // slices, and nothing stays selected). A current item that stays is
+    // kept, otherwise the row after the first one removed becomes current.
     void removeItems(const QList<QTreeWidgetItem *> &items);
     // Makes the sort keys the rows of the list lack for the column,
     // spread over several threads for long lists.
@@ -175,6 +177,12 @@ private:
     void runSlice();
     // Deletes the items given (taken out of the list) later, in slices.
     void dropItems(QList<QTreeWidgetItem *> items);
+    // The two ways removeItems() takes the rows `gone` out: one at a time,
+    // or every row out and the kept ones back. Each returns the row after
+    // the first one removed (else the last row kept), which becomes current
+    // unless `current` (a row that stays, or null) is.
+    QTreeWidgetItem *takeFew(const std::unordered_set<QTreeWidgetItem *> &gone, QTreeWidgetItem *current);
+    QTreeWidgetItem *takeAllButKept(const std::unordered_set<QTreeWidgetItem *> &gone);
     void deleteSlice();
 
     void insertCollected();

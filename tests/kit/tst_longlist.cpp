@@ -318,15 +318,23 @@ void TestLongList::removeRowsNotAdjacent_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("every");
-    QTest::newRow("a few") << 200 << 50;
-    QTest::newRow("many, short list") << 3000 << 3;
-    QTest::newRow("many, long list") << 20000 << 3;
+    // The row current before the removal: one that stays, or one removed.
+    QTest::addColumn<int>("current");
+    QTest::newRow("a few") << 200 << 50 << 0;
+    QTest::newRow("many, short list") << 3000 << 3 << 0;
+    QTest::newRow("many, short list, current removed") << 3000 << 3 << 1;
+    QTest::newRow("many, long list") << 20000 << 3 << 0;
+    // Few of many rows leave one at a time.
+    QTest::newRow("some of a long list") << 20000 << 100 << 0;
+    QTest::newRow("some of a long list, current removed") << 20000 << 100 << 1;
+    QTest::newRow("some of a long list, a later row current") << 20000 << 100 << 15000;
 }
 
 void TestLongList::removeRowsNotAdjacent()
 {
     QFETCH(int, rows);
     QFETCH(int, every);
+    QFETCH(int, current);
     LongList f;
     f.fillTable(rows, QStringLiteral("u"));
     f.initView(false, 1);
@@ -337,7 +345,7 @@ void TestLongList::removeRowsNotAdjacent()
     QStringList removed;
     for (int i = 0; i < before.size(); ++i)
         (i % every == 1 ? removed : expected) << before.at(i);
-    const int current = f.m_list->indexOfTopLevelItem(f.m_list->currentItem());
+    f.m_list->setCurrentItem(f.m_list->topLevelItem(current), 0, QItemSelectionModel::NoUpdate);
     f.selectWhere([every](int i) { return i % every == 1; });
     QVERIFY(f.m_btnRemove->isEnabled());
     f.commandProcessing(VListView::PopupRemove);
