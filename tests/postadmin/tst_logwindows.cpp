@@ -185,10 +185,8 @@ private slots:
         m_sim->clearStatements();
         m_boxes->requests.clear();
         m_sim->engine().setLogNames(SimLogs::sampleLogNames());
-        for (const char *table : {"Log", "LogHighlighting"})
-            QVERIFY(m_sim->engine().clearTable(QLatin1String(table)));
         QString error;
-        QVERIFY2(m_sim->engine().fillSampleData(&error), qPrintable(error));
+        QVERIFY2(m_sim->refillSample({"Log", "LogHighlighting"}, &error), qPrintable(error));
         m_sim->clearStatements();
         m_boxes->answer = {};
     }

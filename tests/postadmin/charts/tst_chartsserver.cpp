@@ -19,12 +19,7 @@ class TestChartsServer : public QObject
 
     AdminSimFixture::Table run(const QString &statement)
     {
-        tinydb_h session = sim.connectAdmin();
-        if (!session)
-            return {};
-        AdminSimFixture::Table t = AdminSimFixture::query(session, statement);
-        tinydb_close(session);
-        return t;
+        return sim.queryAs(AdminSimFixture::Login::Admin, statement);
     }
 
 private slots:

@@ -66,10 +66,8 @@ private slots:
 
     void init()
     {
-        for (const char *table : {"Domain", "Ldap", "LdapTestDirectory"})
-            QVERIFY(m_sim->engine().clearTable(QLatin1String(table)));
         QString error;
-        QVERIFY2(m_sim->engine().fillSampleData(&error), qPrintable(error));
+        QVERIFY2(m_sim->refillSample({"Domain", "Ldap", "LdapTestDirectory"}, &error), qPrintable(error));
     }
 
     void arguments_data()

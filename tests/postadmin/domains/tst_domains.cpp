@@ -77,11 +77,11 @@ class TestDomains : public QObject
 
     void restoreSampleRows()
     {
-        for (const char *table : {"Domain", "Ldap", "Misc", "Alias", "Template", "User", "Group", "Smtp",
-                                  "WebmailLogoStore"})
-            QVERIFY(m_sim->engine().clearTable(QLatin1String(table)));
         QString error;
-        QVERIFY2(m_sim->engine().fillSampleData(&error), qPrintable(error));
+        QVERIFY2(m_sim->refillSample({"Domain", "Ldap", "Misc", "Alias", "Template", "User", "Group", "Smtp",
+                                      "WebmailLogoStore"},
+                                     &error),
+                 qPrintable(error));
     }
 
     // The statements that changed something, in the order adminsim saw them.

@@ -33,10 +33,11 @@ private slots:
     }
     void init()
     {
-        for (const char *table : {"ProgramOptions", "FAX:FaxDevices", "FAX:FaxModems", "FAX:IsdnControllers"})
-            QVERIFY(sim.engine().clearTable(QLatin1String(table)));
         QString error;
-        QVERIFY2(sim.engine().fillSampleData(&error), qPrintable(error));
+        QVERIFY2(sim.refillSample({"ProgramOptions", "FAX:FaxDevices", "FAX:FaxModems",
+                                   "FAX:IsdnControllers"},
+                                  &error),
+                 qPrintable(error));
     }
 
     void samplesFitTheSamplePlatform()

@@ -41,10 +41,10 @@ private slots:
     }
     void init()
     {
-        for (const char *table : {"FAX:General", "FAX:FaxUsers", "FAX:Font", "FAX:FontFaces"})
-            QVERIFY(sim.engine().clearTable(QLatin1String(table)));
         QString error;
-        QVERIFY2(sim.engine().fillSampleData(&error), qPrintable(error));
+        const bool fresh = sim.refillSample({"FAX:General", "FAX:FaxUsers", "FAX:Font", "FAX:FontFaces"},
+                                              &error);
+        QVERIFY2(fresh, qPrintable(error));
     }
 
     void generalIsOneRow()

@@ -19,12 +19,7 @@ class TestPop3Server : public QObject
 
     AdminSimFixture::Table run(bool readOnly, const QString &statement)
     {
-        tinydb_h session = readOnly ? sim.connectReadOnly() : sim.connectAdmin();
-        if (!session)
-            return {};
-        AdminSimFixture::Table t = AdminSimFixture::query(session, statement);
-        tinydb_close(session);
-        return t;
+        return sim.queryAs(readOnly ? AdminSimFixture::Login::ReadOnly : AdminSimFixture::Login::Admin, statement);
     }
 
 private slots:
@@ -35,10 +30,8 @@ private slots:
     }
     void init()
     {
-        for (const char *table : {"Pop3", "Sort"})
-            QVERIFY(sim.engine().clearTable(QLatin1String(table)));
         QString error;
-        QVERIFY2(sim.engine().fillSampleData(&error), qPrintable(error));
+        QVERIFY2(sim.refillSample({"Pop3", "Sort"}, &error), qPrintable(error));
     }
 
     void sampleAccounts()

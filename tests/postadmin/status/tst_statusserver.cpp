@@ -24,12 +24,7 @@ class TestStatusServer : public QObject
 
     AdminSimFixture::Table run(bool readOnly, const QString &statement)
     {
-        tinydb_h session = readOnly ? sim.connectReadOnly() : sim.connectAdmin();
-        if (!session)
-            return {};
-        AdminSimFixture::Table t = AdminSimFixture::query(session, statement);
-        tinydb_close(session);
-        return t;
+        return sim.queryAs(readOnly ? AdminSimFixture::Login::ReadOnly : AdminSimFixture::Login::Admin, statement);
     }
 
 private slots:
@@ -42,11 +37,11 @@ private slots:
     {
         sim.clearFaults();
         sim.setClockOffset(0);
-        for (const char *table : {"StatusConnection", "StatusWebSession", "StatusFaxCall", "StatusQueue",
-                                  "StatusDelivery", "BackendServer"})
-            QVERIFY(sim.engine().clearTable(QLatin1String(table)));
         QString error;
-        QVERIFY2(sim.engine().fillSampleData(&error), qPrintable(error));
+        QVERIFY2(sim.refillSample({"StatusConnection", "StatusWebSession", "StatusFaxCall", "StatusQueue",
+                                   "StatusDelivery", "BackendServer"},
+                                  &error),
+                 qPrintable(error));
     }
 
     // Each procedure answers exactly its column set, no key, to any login.

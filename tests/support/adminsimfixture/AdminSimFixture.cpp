@@ -208,6 +208,24 @@ tinydb_h AdminSimFixture::connectReadOnly(int *rc)
     return connect(QLatin1StringView(readOnlyUser), m_readOnlyPassword, true, rc);
 }
 
+AdminSimFixture::Table AdminSimFixture::queryAs(Login login, const QString &statement)
+{
+    tinydb_h session = login == Login::ReadOnly ? connectReadOnly() : connectAdmin();
+    if (!session)
+        return {};
+    Table t = query(session, statement);
+    tinydb_close(session);
+    return t;
+}
+
+bool AdminSimFixture::refillSample(std::initializer_list<const char *> tables, QString *error)
+{
+    for (const char *table : tables)
+        if (!m_engine->clearTable(QLatin1String(table), error))
+            return false;
+    return m_engine->fillSampleData(error);
+}
+
 SimColumnDef AdminSimFixture::column(const char *name, int type, bool key)
 {
     SimColumnDef c;

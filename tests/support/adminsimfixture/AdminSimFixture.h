@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <condition_variable>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,6 +74,10 @@ public:
         QList<QStringList> rows;
     };
     static Table query(tinydb_h session, const QString &statement);
+    // The statement on a session of its own, as the read-only login or as
+    // the administrator; code -1 when the login failed.
+    enum class Login { Admin, ReadOnly };
+    Table queryAs(Login login, const QString &statement);
 
     // A column declaration for tables the tests register.
     static SimColumnDef column(const char *name, int type, bool key = false);
@@ -173,6 +178,10 @@ public:
     bool verifyPassword(const QString &table, const QMap<QString, QString> &keys,
                         const QString &column, const QString &plain);
     void setAlerts(const QList<SimEngine::Alert> &alerts);
+
+    // A test's fresh start: the tables given are emptied, then the sample
+    // rows go in again. False with the reason in *error.
+    bool refillSample(std::initializer_list<const char *> tables, QString *error);
 
     SimEngine &engine() { return *m_engine; }
     SimServer *server() { return m_server.get(); }
