@@ -76,7 +76,7 @@ public:
     bool preAdd(DBRow *row) override;
     bool showEditDlg(DBRow *row, bool isNew) override;
     // The removal of users: no "for all" choice yet; then per user the
-    // checks, the folder question and the pending lists (Part 15.102).
+    // checks, the folder question and the pending lists.
     bool preRemove() override;
     bool preRemoveItem(VBaseListItem *item) override;
     // The row is the administration login's own account (warned); true also
