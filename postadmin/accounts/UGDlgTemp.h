@@ -57,10 +57,7 @@ public:
         if (!row)
             return true;
         row->set(QStringLiteral("Name"), this->m_edName->text());
-        if (!this->m_table || this->m_table->checkPrimaryKey(row))
-            return true;
-        this->warningMessage(this->primaryKeyErrorText());
-        return false;
+        return this->checkPrimaryKey();
     }
 
     static bool authorization(const DBRow *row, const QString &name)

@@ -367,17 +367,21 @@ public:
 
     // ---- Password storage ----
     // The id of the chosen authentication method; -1 without one.
+    // The value the several-rows no-change entry of the authentication
+    // combo carries.
+    static constexpr int authNoChangeId = 100;
+
     int currentAuthId() const
     {
         const auto *value = dynamic_cast<const VpbUserValue<int> *>(this->m_cboAuth->currentValue());
         return value ? value->m_value : -1;
     }
-    // Internal database (0) or the several-rows no-change entry (100), and
-    // an account of the internal database.
+    // Internal database (0) or the several-rows no-change entry, and an
+    // account of the internal database.
     bool canChooseSha() const
     {
         const int id = currentAuthId();
-        return (id == 0 || id == 100) && m_rowSource == 0;
+        return (id == 0 || id == authNoChangeId) && m_rowSource == 0;
     }
 
     void slotAuthenticationChanged() override

@@ -213,11 +213,6 @@ bool UserExportDlg::exportUser(DBRow *user, const QString &folder, bool *noName)
     return run(addCall(folder, name, list));
 }
 
-bool UserExportDlg::exportGroup(DBRow *group, const QString &folder, bool *noName)
-{
-    return exportGroup(group, folder, noName, nullptr);
-}
-
 bool UserExportDlg::exportGroup(DBRow *group, const QString &folder, bool *noName, QString *error)
 {
     if (noName)

@@ -30,9 +30,8 @@ public:
     // group without addresses, is not sent (*noName true); without it a
     // user is sent with an empty display name.
     static bool exportUser(DBRow *user, const QString &folder, bool *noName);
-    static bool exportGroup(DBRow *group, const QString &folder, bool *noName);
-    // The same; a refusal's text goes to `error` when one is given.
-    static bool exportGroup(DBRow *group, const QString &folder, bool *noName, QString *error);
+    // A group's refusal text goes to `error` when one is given.
+    static bool exportGroup(DBRow *group, const QString &folder, bool *noName, QString *error = nullptr);
     // The call text for one entry (every argument escaped and quoted).
     static QString addCall(const QString &folder, const QString &displayName, const QStringList &addresses);
     // The addresses of a "MailAddress" list with the domain suffix, up to

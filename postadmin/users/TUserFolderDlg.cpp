@@ -9,7 +9,7 @@ TUserFolderDlg::TUserFolderDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog
     resize(size().expandedTo(minimumSizeHint()).expandedTo(QSize(403, 299)));
     m_grpChoice = accounts::buttonGroup(m_bg, {m_rbMove, m_rbNothing, m_rbDelete});
 
-    // "stateChanged(int)" of the original radio button: every switch.
+    // Every switch of the radio button.
     connect(m_rbMove, &QRadioButton::toggled, this, &TUserFolderDlg::slotEnableChanged);
     connect(m_edUser, &QLineEdit::textChanged, this, &TUserFolderDlg::slotEnableChanged);
     connect(m_btnSelect, &QPushButton::clicked, this, &TUserFolderDlg::slotSelectUser);

@@ -27,9 +27,6 @@ namespace {
 
 const DBCOL userDlgStatsCols[] = {{TinyDBInt64, "QuotaStorage", 0}, {TinyDBInt, "QuotaMessage", 0}, {0, nullptr, 0}};
 
-// The value the no-change entry of the authentication combo carries.
-constexpr int userDlgAuthNoChange = 100;
-
 // A directory row whose source is a directory service.
 bool userDlgFromDirectory(const DBRow *row)
 {
@@ -201,13 +198,7 @@ bool UserDlg::toDialog()
 
 qint64 UserDlg::quotaStorage() const
 {
-    const qint64 number = utAtoI64(m_edQuotaStorage->text().toLatin1().constData());
-    switch (m_cboStorage->currentIndex()) {
-    case 0: return number * 1024;
-    case 1: return number * 1024 * 1024;
-    case 2: return number * 1024 * 1024 * 1024;
-    default: return 0;
-    }
+    return vpbUtGetBytes64(m_cboStorage, m_edQuotaStorage);
 }
 
 void UserDlg::toQuotaStorage()
@@ -370,7 +361,7 @@ void UserDlg::toGeneralMulti()
     } else {
         vpbUtFillAuthCombo(m_authTypes, m_cboAuth, 0);
         m_cboAuth->insertItem(tr("To change this setting, select other item"),
-                              new VpbUserValue<int>(userDlgAuthNoChange), 0);
+                              new VpbUserValue<int>(authNoChangeId), 0);
         QFont italic = m_cboAuth->font();
         italic.setItalic(true);
         m_cboAuth->setItemData(0, italic, Qt::FontRole);

@@ -74,7 +74,6 @@ public:
     // The user's statistics row; null in the several-users form or when
     // the server has none.
     DBRow *statisticsRow() const;
-    DBTable *statisticsTable() const { return m_stats; }
     bool isDirectoryUser() const { return m_directoryUser; }
     // The authentication combo shows its no-change entry (several users
     // whose methods differ) and it is the chosen one.

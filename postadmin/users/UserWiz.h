@@ -46,7 +46,6 @@ public:
     void initFromTemplate(const DBRow *tmpl);
     // The login name is not empty and the validator accepts it.
     bool loginAcceptable() const;
-    int lastTemplate() const { return m_lastTemplate; }
 
     void setCurrentPage(int page) override;
     bool validateCurrentPage() override;

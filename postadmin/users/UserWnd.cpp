@@ -244,13 +244,7 @@ bool UserWnd::toForm()
 {
     const bool recovery = hasDomainRecoveryAllowed();
     showRecover(recovery);
-    setFlag(FlagLdap, false);
-    const QString domain = currentDomain();
-    for (const auto &row : m_tabLdap->rows())
-        if (row->text(QStringLiteral("Domain")) == domain) {
-            setFlag(FlagLdap, true);
-            break;
-        }
+    setLdapFlag(m_tabLdap);
     return DomainFormList<TUserWnd>::toForm();
 }
 
@@ -568,12 +562,8 @@ void UserWnd::forgetSettledChanges()
 
 void UserWnd::resetChanges()
 {
+    // Empties the controller, the folder, rights and revoke lists too.
     synReset(m_trans);
-    if (DBCtrl *ctrl = db() ? db()->ctrl() : nullptr) {
-        ctrl->add(FolderCtrlId, {});
-        ctrl->add(RightsCtrlId, {});
-        ctrl->add(RevokeCtrlId, {});
-    }
     m_newRows.clear();
     m_toPublish.clear();
     m_publicRights.clear();
