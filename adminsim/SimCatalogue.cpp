@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <mutex>
+
 int SimTable::columnIndex(const QString &column) const
 {
     for (int i = 0; i < columns.size(); ++i) {
@@ -51,7 +53,7 @@ bool SimCatalogue::add(const SimTable &table, QString *error)
             return refuse(QStringLiteral("column %1 appears twice").arg(c.name));
         seen.insert(c.name.toLower());
     }
-    QWriteLocker lock(&m_lock);
+    const std::unique_lock lock(m_lock);
     for (SimTable &t : m_tables) {
         if (t.name.compare(table.name, Qt::CaseInsensitive) == 0) {
             t = table;
@@ -64,7 +66,7 @@ bool SimCatalogue::add(const SimTable &table, QString *error)
 
 std::optional<SimTable> SimCatalogue::table(const QString &name) const
 {
-    QReadLocker lock(&m_lock);
+    const std::shared_lock lock(m_lock);
     for (const SimTable &t : m_tables) {
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)
             return t;
@@ -74,13 +76,13 @@ std::optional<SimTable> SimCatalogue::table(const QString &name) const
 
 QList<SimTable> SimCatalogue::tables() const
 {
-    QReadLocker lock(&m_lock);
+    const std::shared_lock lock(m_lock);
     return m_tables;
 }
 
 bool SimCatalogue::remove(const QString &name)
 {
-    QWriteLocker lock(&m_lock);
+    const std::unique_lock lock(m_lock);
     for (qsizetype i = 0; i < m_tables.size(); ++i) {
         if (m_tables.at(i).name.compare(name, Qt::CaseInsensitive) == 0) {
             m_tables.removeAt(i);

@@ -3,9 +3,9 @@
 #include "SimTable.h"
 
 #include <QList>
-#include <QReadWriteLock>
 
 #include <optional>
+#include <shared_mutex>
 
 // The tables adminsim knows. Names are compared ignoring ASCII case; the
 // catalogue's spelling is the one used for storage and in results.
@@ -24,6 +24,6 @@ public:
     static bool isValidName(const QString &name);
 
 private:
-    mutable QReadWriteLock m_lock;
+    mutable std::shared_mutex m_lock;
     QList<SimTable> m_tables;
 };

@@ -1,8 +1,10 @@
 #include "SimProcedureRegistry.h"
 
+#include <mutex>
+
 void SimProcedureRegistry::add(const SimProcedure &procedure)
 {
-    QWriteLocker lock(&m_lock);
+    const std::unique_lock lock(m_lock);
     for (SimProcedure &p : m_procedures) {
         if (p.name.compare(procedure.name, Qt::CaseInsensitive) == 0) {
             p = procedure;
@@ -14,7 +16,7 @@ void SimProcedureRegistry::add(const SimProcedure &procedure)
 
 std::optional<SimProcedure> SimProcedureRegistry::find(const QString &name) const
 {
-    QReadLocker lock(&m_lock);
+    const std::shared_lock lock(m_lock);
     for (const SimProcedure &p : m_procedures) {
         if (p.name.compare(name, Qt::CaseInsensitive) == 0)
             return p;
@@ -24,7 +26,7 @@ std::optional<SimProcedure> SimProcedureRegistry::find(const QString &name) cons
 
 bool SimProcedureRegistry::remove(const QString &name)
 {
-    QWriteLocker lock(&m_lock);
+    const std::unique_lock lock(m_lock);
     for (qsizetype i = 0; i < m_procedures.size(); ++i) {
         if (m_procedures.at(i).name.compare(name, Qt::CaseInsensitive) == 0) {
             m_procedures.removeAt(i);

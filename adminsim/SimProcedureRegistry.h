@@ -3,9 +3,9 @@
 #include "SimProcedure.h"
 
 #include <QList>
-#include <QReadWriteLock>
 
 #include <optional>
+#include <shared_mutex>
 
 // The server functions by name (ASCII case ignored).
 class SimProcedureRegistry
@@ -18,6 +18,6 @@ public:
     std::optional<SimProcedure> find(const QString &name) const;
 
 private:
-    mutable QReadWriteLock m_lock;
+    mutable std::shared_mutex m_lock;
     QList<SimProcedure> m_procedures;
 };

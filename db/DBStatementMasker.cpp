@@ -1,16 +1,17 @@
 #include "DBStatementMasker.h"
 
 #include <QHash>
-#include <QReadWriteLock>
 #include <QSet>
 
 #include <array>
+#include <mutex>
+#include <shared_mutex>
 
 namespace {
 
 struct Registry
 {
-    QReadWriteLock lock;
+    std::shared_mutex lock;
     QSet<QString> columns;             // lower case
     QHash<QString, QList<int>> procedures; // lower case
 };
@@ -143,7 +144,7 @@ void DBStatementMasker::registerPasswordColumn(const QString &column)
     if (column.isEmpty())
         return;
     Registry &r = registry();
-    QWriteLocker locker(&r.lock);
+    const std::unique_lock locker(r.lock);
     r.columns.insert(columnKey(column));
 }
 
@@ -152,7 +153,7 @@ void DBStatementMasker::registerSecretArguments(const QString &procedure, const 
     if (procedure.isEmpty())
         return;
     Registry &r = registry();
-    QWriteLocker locker(&r.lock);
+    const std::unique_lock locker(r.lock);
     QList<int> &list = r.procedures[procedure.toLower()];
     for (int p : positions) {
         if (p >= 0 && !list.contains(p))
@@ -163,14 +164,14 @@ void DBStatementMasker::registerSecretArguments(const QString &procedure, const 
 bool DBStatementMasker::isPasswordColumn(const QString &column)
 {
     Registry &r = registry();
-    QReadLocker locker(&r.lock);
+    const std::shared_lock locker(r.lock);
     return r.columns.contains(columnKey(column));
 }
 
 void DBStatementMasker::clearRegistrations()
 {
     Registry &r = registry();
-    QWriteLocker locker(&r.lock);
+    const std::unique_lock locker(r.lock);
     r.columns.clear();
     r.procedures.clear();
 }
@@ -198,7 +199,7 @@ QString DBStatementMasker::mask(const QString &statement)
 
     {
         Registry &r = registry();
-        QReadLocker locker(&r.lock);
+        const std::shared_lock locker(r.lock);
         for (qsizetype k = 0; k + 2 < tokens.size(); ++k) {
             const Token &name = tokens.at(k);
             if (name.kind != Token::Word)
