@@ -1,6 +1,6 @@
 #include "MailingListWiz.h"
 
-#include "MailingListWizPage.h"
+#include "VWizardPage.h"
 #include "VpbUserLoginValidator.h"
 
 #include <QRegularExpression>
