@@ -3,17 +3,10 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBUtil.h"
+#include "MailImages.h"
 #include "VDialogFlags.h"
 #include "VpbUtFormat.h"
 #include "tinydb_defs.h"
-
-// A picture of the product's common set, which a static library registers
-// by hand (outside any namespace, as the registration requires).
-static QPixmap aliasCheckCommonPicture(const QString &name)
-{
-    Q_INIT_RESOURCE(postadminimages);
-    return QPixmap(QStringLiteral(":/images/") + name);
-}
 
 const DBCOL AliasCheckAddressDlg::checkAliasColumns[] = {
     {TinyDBInt, "Type", 0}, {TinyDBString, "Recipient", 0}, {0, nullptr, 0}};
@@ -21,7 +14,7 @@ const DBCOL AliasCheckAddressDlg::checkAliasColumns[] = {
 AliasCheckAddressDlg::AliasCheckAddressDlg(QWidget *parent, const QString &address)
     : VDialog<TAliasCheckAddressDlg>(parent, "AliasCheckAddressDlg", true, vDialogFlags)
 {
-    textLabel1_2->setPixmap(aliasCheckCommonPicture(QStringLiteral("circlestatus.png")));
+    textLabel1_2->setPixmap(MailImages::pixmap(QStringLiteral("circlestatus.png")));
     if (!address.isEmpty()) {
         m_edInput->setText(address);
         slotCheck();

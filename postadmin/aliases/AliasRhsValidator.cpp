@@ -7,8 +7,7 @@
 
 QString AliasRhsValidator::bracketedExpression()
 {
-    return QStringLiteral("[^,@\\]\\[]{0,255}").replace(QLatin1String("255"), QLatin1String("188"))
-        + QStringLiteral("@[0-9a-zA-Z-][.0-9a-zA-Z-]{0,66}");
+    return QStringLiteral("[^,@\\]\\[]{0,188}@[0-9a-zA-Z-][.0-9a-zA-Z-]{0,66}");
 }
 
 AliasRhsValidator::AliasRhsValidator(QObject *parent)

@@ -42,7 +42,6 @@ public:
     bool domainLoaded(const QString &domain) override;
 
     DBTable *programListTable() const { return m_tabProgramList; }
-    DBTable *miscTable() const { return m_tabMisc; }
 
 public slots:
     void slotCheck() override;

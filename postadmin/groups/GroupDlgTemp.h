@@ -17,7 +17,6 @@
 #include "VListView.h"
 #include "VListViewItem.h"
 #include "VpbRegCols.h"
-#include "VpbUtCombo.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -178,16 +177,16 @@ public:
     void slotRemoveUsers() override
     {
         VListView *list = this->m_lvUsers;
-        const int column = vpbUtIndexColumn(list, QCoreApplication::translate("GroupDlgTemp<T>", "Name"));
         QList<QTreeWidgetItem *> gone;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem *item = list->topLevelItem(i);
             if (!item->isSelected())
                 continue;
-            const QString name = item->text(std::max(column, 0));
-            if (DBRow *user = findUserByName(name))
+            // Every member row is a UserItem on the user row it shows.
+            if (DBRow *user = static_cast<UserItem<VListViewItem> *>(item)->getRow()) {
                 removeUserFromGroup(user);
-            m_userNames.removeAll(name);
+                m_userNames.removeAll(user->text(QStringLiteral("Name")));
+            }
             gone << item;
         }
         list->removeItems(gone);

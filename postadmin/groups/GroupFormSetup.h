@@ -1,9 +1,9 @@
 #pragma once
 
+#include "AccountButtonGroup.h"
 #include "VListView.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -13,10 +13,8 @@
 template<class F>
 void groupFormSetup(F *form)
 {
-    form->m_grpRights = new QButtonGroup(form->ButtonGroup1);
-    form->m_grpRights->addButton(form->m_rbNoAccess);
-    form->m_grpRights->addButton(form->m_rbReadOnlyAccess);
-    form->m_grpRights->addButton(form->m_rbFullAccess);
+    form->m_grpRights =
+        accounts::buttonGroup(form->ButtonGroup1, {form->m_rbNoAccess, form->m_rbReadOnlyAccess, form->m_rbFullAccess});
 }
 
 // The connections of the member, address and rights controls, in the

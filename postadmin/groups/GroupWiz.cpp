@@ -10,6 +10,8 @@ GroupWiz::GroupWiz(QWidget *parent, DBRow *row, DBTable *groups, DBTable *users)
     : GroupDlgTemp<TGroupWiz>(parent, row, groups, users),
       m_export(m_chkExport, m_lblExportInfo, m_lblExportPx)
 {
+    // Next and Finish are offered only while the name edit holds text.
+    m_pgGeneral->setCompletion([this] { return !m_edName->text().isEmpty(); });
     setOption(QWizard::HaveFinishButtonOnEarlyPages, true);
     setOption(QWizard::HaveNextButtonOnLastPage, true);
     for (int id : pageIds())
@@ -79,7 +81,7 @@ void GroupWiz::slotAddAddress()
 
 void GroupWiz::slotNameChanged()
 {
-    emit m_pgGeneral->completeChanged();
+    m_pgGeneral->recheck();
 }
 
 void GroupWiz::slotPageChanged()

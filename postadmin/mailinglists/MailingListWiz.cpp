@@ -1,6 +1,6 @@
 #include "MailingListWiz.h"
 
-#include "MailingListWizPage.h"
+#include "VWizardPage.h"
 #include "VpbUserLoginValidator.h"
 
 #include <QRegularExpression>
@@ -25,12 +25,12 @@ bool MailingListWiz::nameComplete() const
 
 void MailingListWiz::setCurrentPage(int page)
 {
-    // Pages are reached in order: a check of Finish goes back to its page.
+    // Finish is offered on the last page only, so a check of Finish steps
+    // back to its page.
     const QList<int> ids = pageIds();
     if (page < 0 || page >= ids.size())
         return;
-    while (currentId() != ids.at(page) && ids.indexOf(currentId()) > page)
-        back();
+    vWizardShowPage(this, ids.at(page));
 }
 
 bool MailingListWiz::validateCurrentPage()

@@ -140,14 +140,14 @@ VpbFolderAclTable *MailingListWnd::getFolderAclTable(const QString &name, const 
     return t;
 }
 
-void MailingListWnd::attachTables(MailingListItem *item)
+void MailingListWnd::attachTables(MailingListItem *item, bool isNew)
 {
     const DBRow *row = item->getRow();
     const QString name = row->text(QStringLiteral("Name"));
     const QString domain = row->text(QStringLiteral("Domain"));
-    item->m_moderators = getMListTable(name, domain, MListList::m_txtModerators, false);
-    item->m_members = getMListTable(name, domain, MListList::m_txtMembers, false);
-    item->m_acl = getFolderAclTable(name, domain, false);
+    item->m_moderators = getMListTable(name, domain, MListList::m_txtModerators, isNew);
+    item->m_members = getMListTable(name, domain, MListList::m_txtMembers, isNew);
+    item->m_acl = getFolderAclTable(name, domain, isNew);
 }
 
 void MailingListWnd::appendFromStringList(VpbMListTable *table, const QStringList &cells)
@@ -172,12 +172,7 @@ void MailingListWnd::appendFromStringList(VpbFolderAclTable *table, const QStrin
 void MailingListWnd::postAdd(MailingListItem *item, const QStringList &moderators, const QStringList &members,
                              const QStringList &readers)
 {
-    const DBRow *row = item->getRow();
-    const QString name = row->text(QStringLiteral("Name"));
-    const QString domain = row->text(QStringLiteral("Domain"));
-    item->m_moderators = getMListTable(name, domain, MListList::m_txtModerators, true);
-    item->m_members = getMListTable(name, domain, MListList::m_txtMembers, true);
-    item->m_acl = getFolderAclTable(name, domain, true);
+    attachTables(item, true);
     appendFromStringList(item->m_moderators, moderators);
     appendFromStringList(item->m_members, members);
     appendFromStringList(item->m_acl, readers);
@@ -295,7 +290,7 @@ bool MailingListWnd::editItem(const std::vector<VBaseListItem *> &items)
     auto *item = dynamic_cast<MailingListItem *>(items.front());
     if (!item)
         return false;
-    attachTables(item);
+    attachTables(item, false);
     MailingListDlg dialog(this, item->getRow(), m_tabLanguages, item->m_moderators, item->m_members, item->m_acl,
                           anonymousAccess(), m_tabList);
     dialog.initDialog(true);

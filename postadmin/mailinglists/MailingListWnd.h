@@ -65,8 +65,6 @@ public:
     static void appendFromStringList(VpbFolderAclTable *table, const QStringList &users);
     void clearRemove();
 
-    DBTable *languages() const { return m_tabLanguages; }
-    DBTable *nntp() const { return m_tabNntp; }
     bool tablesReady() const { return m_transDomain != nullptr; }
     int memberTableCount() const { return int(m_memberTables.size()); }
     int aclTableCount() const { return int(m_aclTables.size()); }
@@ -75,8 +73,9 @@ private:
     using MemberKey = std::tuple<QString, QString, QString>;
     using AclKey = std::pair<QString, QString>;
 
-    // The list's tables into the item (made when missing).
-    void attachTables(MailingListItem *item);
+    // The list's tables into the item (made when missing; `isNew` as for
+    // getMListTable).
+    void attachTables(MailingListItem *item, bool isNew);
     bool anonymousAccess() const;
     // After a failed Apply: the tables take the share of their statements
     // that went through.

@@ -1,5 +1,6 @@
 #include "TMailingListDlg.h"
 
+#include "MailImages.h"
 #include "MailingListReturnKey.h"
 #include "UtDebugObject.h"
 
@@ -8,17 +9,11 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-// The notes' pictures are in the product's common set, which a static
-// library registers by hand.
-static void initMailingListDlgPictures()
-{
-    Q_INIT_RESOURCE(postadminimages);
-}
-
 TMailingListDlg::TMailingListDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    initMailingListDlgPictures();
+    // The notes' pictures are in the console's common set.
+    MailImages::registerAll();
     setupUi(this);
     setObjectName(QStringLiteral("TMailingListDlg"));
     resize(size().expandedTo(minimumSizeHint()));

@@ -1,5 +1,6 @@
 #include "TMailingListWiz.h"
 
+#include "MailImages.h"
 #include "MailingListReturnKey.h"
 #include "UtDebugObject.h"
 
@@ -8,17 +9,11 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-// The notes' pictures are in the product's common set, which a static
-// library registers by hand.
-static void initMailingListWizPictures()
-{
-    Q_INIT_RESOURCE(postadminimages);
-}
-
 TMailingListWiz::TMailingListWiz(QWidget *parent, Qt::WindowFlags flags)
     : QWizard(parent, flags)
 {
-    initMailingListWizPictures();
+    // The notes' pictures are in the console's common set.
+    MailImages::registerAll();
     setupUi(this);
     setObjectName(QStringLiteral("TMailingListWiz"));
     // Only the last page can finish.

@@ -5,6 +5,7 @@
 #include "tinydb_defs.h"
 
 #include <algorithm>
+#include <vector>
 
 const DBCOL VpbMListTable::columns[] = {{TinyDBString, "Email", 1}, {TinyDBString, "FullName", 0}, {0, nullptr, 0}};
 
@@ -25,8 +26,12 @@ QString VpbMListTable::call(const QString &procedure, const QStringList &argumen
 
 void VpbMListTable::removeAllRows()
 {
-    while (!rows().empty())
-        remove(rows().front().get());
+    // In one pass; the removals are recorded first row first.
+    std::vector<DBRow *> all;
+    all.reserve(rows().size());
+    for (const auto &row : rows())
+        all.push_back(row.get());
+    remove(all);
 }
 
 QStringList &VpbMListTable::fullDiff()
@@ -59,10 +64,10 @@ QStringList VpbMListTable::makeRemove(DBRow *row)
 {
     const QString statement =
         call(QStringLiteral("MListDel"), {m_listName, m_domain, row->text(QStringLiteral("Email")), m_kind});
-    const bool known = std::any_of(m_pendingRemovals.cbegin(), m_pendingRemovals.cend(),
-                                   [&statement](const Removal &r) { return r.statement == statement; });
-    if (!known)
+    if (!m_pendingStatements.contains(statement)) {
+        m_pendingStatements.insert(statement);
         m_pendingRemovals.append({statement, row->id()});
+    }
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "DBTable.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -44,7 +45,11 @@ public:
 
     // The removal statements collected since the owner last emptied them.
     QStringList pendingRemovals() const;
-    void clearPendingRemovals() { m_pendingRemovals.clear(); }
+    void clearPendingRemovals()
+    {
+        m_pendingRemovals.clear();
+        m_pendingStatements.clear();
+    }
     // The collected removals as the owner files them with the change
     // controller; they are remembered as filed.
     QStringList fileRemovals();
@@ -67,5 +72,7 @@ private:
     QString m_domain;
     bool m_isNew = false;
     QList<Removal> m_pendingRemovals;
+    // The statements of m_pendingRemovals, so that each is collected once.
+    QSet<QString> m_pendingStatements;
     QList<Removal> m_filedRemovals;
 };

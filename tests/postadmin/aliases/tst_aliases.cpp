@@ -47,11 +47,6 @@ const QList<SimResult::Column> folderColumns{{QStringLiteral("Name"), TinyDBStri
 const QList<SimResult::Column> checkColumns{{QStringLiteral("Type"), TinyDBInt, 0},
                                             {QStringLiteral("Recipient"), TinyDBString, 0}};
 
-QStringList comboTexts(const QComboBox *box)
-{
-    return ListLookup::texts(box);
-}
-
 } // namespace
 
 class TestAliases : public QObject
@@ -269,7 +264,7 @@ private slots:
         QVERIFY(wnd);
         QStringList seen;
         addWith(wnd, s, [&](AliasDlg *d) {
-            seen = comboTexts(d->m_cboFolder);
+            seen = ListLookup::texts(d->m_cboFolder);
             d->m_edAlias->setText(QStringLiteral("folder"));
             if (!AliasesConsole::chooseKind(d, QStringLiteral("Public folder")))
                 return false;
@@ -289,7 +284,7 @@ private slots:
         QVERIFY(wnd);
         QStringList plugins;
         addWith(wnd, s, [&](AliasDlg *d) {
-            plugins = comboTexts(d->m_cboProgram);
+            plugins = ListLookup::texts(d->m_cboProgram);
             d->m_edAlias->setText(QStringLiteral("reply"));
             if (!AliasesConsole::chooseKind(d, QStringLiteral("Mail plugin")))
                 return false;
@@ -561,7 +556,7 @@ private slots:
         QString pluginShown;
         s.aliasDialog = [&](AliasDlg *d) {
             QVERIFY(AliasesConsole::filled(d));
-            seen = comboTexts(d->m_cboDeliverTo);
+            seen = ListLookup::texts(d->m_cboDeliverTo);
             seenCurrent = d->m_cboDeliverTo->currentText();
             pluginShown = d->m_cboProgram->currentText();
         };

@@ -8,6 +8,7 @@
 #include "DBTable.h"
 #include "DomainListConsole.h"
 #include "FindUserDlg.h"
+#include "ListLookup.h"
 #include "MailAddressDlg.h"
 #include "MailWindow.h"
 #include "MailingListDlg.h"
@@ -62,18 +63,14 @@ public:
     }
     static MailingListItem *item(const MailingListWnd *wnd, const QString &name)
     {
-        for (int i = 0; i < wnd->m_list->topLevelItemCount(); ++i)
-            if (wnd->m_list->topLevelItem(i)->text(0) == name)
-                return dynamic_cast<MailingListItem *>(wnd->m_list->topLevelItem(i));
-        return nullptr;
+        return dynamic_cast<MailingListItem *>(ListLookup::item(wnd->m_list, name));
     }
     static void select(MailingListWnd *wnd, const QString &name)
     {
-        wnd->m_list->clearSelection();
-        if (QTreeWidgetItem *it = item(wnd, name)) {
-            wnd->m_list->setCurrentItem(it);
-            it->setSelected(true);
-        }
+        if (QTreeWidgetItem *it = item(wnd, name))
+            ListLookup::selectOnly(wnd->m_list, it);
+        else
+            wnd->m_list->clearSelection();
     }
     // Opens the list's dialog through Edit.
     static void edit(MailingListWnd *wnd, const QString &name)
