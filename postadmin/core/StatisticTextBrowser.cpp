@@ -204,22 +204,6 @@ StatisticTextBrowser::StatisticTextBrowser(QWidget *parent, const char *name)
 
 StatisticTextBrowser::~StatisticTextBrowser() = default;
 
-QStringList StatisticTextBrowser::resourceNames()
-{
-    return {statisticsPageName,
-            QStringLiteral("storagechart"),
-            QStringLiteral("avirchart"),
-            QStringLiteral("spamchart"),
-            QStringLiteral("markoccup"),
-            QStringLiteral("markfree"),
-            QStringLiteral("markafound"),
-            QStringLiteral("markanormal"),
-            QStringLiteral("marksnormal"),
-            QStringLiteral("marksfalsepositive"),
-            QStringLiteral("marksfound"),
-            QStringLiteral("marksunrecognized")};
-}
-
 void StatisticTextBrowser::init(DBTable *info, DBTable *stats, DBTable *spamFilter, QPushButton *modeButton)
 {
     m_info = info;

@@ -139,9 +139,6 @@ public:
     // from the cache).
     int chartsDrawn() const { return m_chartsDrawn; }
 
-    // The names the browser serves: the page and the eleven pictures.
-    static QStringList resourceNames();
-
 public slots:
     virtual void slotScrolled();
     virtual void slotStatSelected(const QUrl &link);
