@@ -13,6 +13,7 @@
 #include "MailImages.h"
 #include "UtKontainer.h"
 #include "VpbRegCols.h"
+#include "VpbUtData.h"
 #include "VpbUtFormat.h"
 #include "VpbUtMessage.h"
 #include "VpbUtServer.h"
@@ -141,14 +142,12 @@ void BackupScheduleWnd::slotDirectoriesLoaded(DBTable *directories)
 
 DBRow *BackupScheduleWnd::directoriesRow() const
 {
-    if (!m_directories || !m_directories->isLoaded() || m_directories->rows().empty())
-        return nullptr;
-    return m_directories->rows().front().get();
+    return BackupWnd::loadedDirectoriesRow(m_directories);
 }
 
 DBRow *BackupScheduleWnd::settingsRow() const
 {
-    return m_tblBackup->rows().empty() ? nullptr : m_tblBackup->rows().front().get();
+    return vpbUtFirstRow(m_tblBackup);
 }
 
 void BackupScheduleWnd::setCols(bool *sorting)

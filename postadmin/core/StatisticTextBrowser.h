@@ -165,7 +165,6 @@ private:
         GraphItems items;
     };
 
-    DBRow *firstRow(DBTable *table) const;
     void appendChart(QString &source, const QString &name, GraphItems items, qint64 total, Output output,
                      const QString &fileName);
     QString pictureReference(const QString &name, const QImage &picture, Output output, const QString &fileName);
