@@ -12,6 +12,7 @@
 #include "DBTransTab.h"
 #include "MailImages.h"
 #include "UtKontainer.h"
+#include "VpbPasswordForm.h"
 #include "VpbRegCols.h"
 #include "VpbUtData.h"
 #include "VpbUtFormat.h"
@@ -42,9 +43,6 @@ const DBCOL dbcol_getcurrentbackup[] = {{TinyDBInt, "Progress", 0},
                                         {0, nullptr, 0}};
 
 const DBCOL dbcol_recoveryresult[] = {{TinyDBString, "message", 0}, {0, nullptr, 0}};
-
-// The storage form of a password kept in plain text.
-const QLatin1String backupPlainPassword("NUL:");
 
 QString backupScheduleTitle(const char *text)
 {
@@ -266,8 +264,8 @@ void BackupScheduleWnd::getUserPasswordForDirDlg(QString &user, QString &passwor
     if (!name.isEmpty())
         user = name;
     const QString stored = settings->text("Password");
-    if (stored.startsWith(backupPlainPassword))
-        password = stored.mid(backupPlainPassword.size());
+    if (stored.startsWith(VpbPasswordForm::plain))
+        password = stored.mid(VpbPasswordForm::plain.size());
 }
 
 void BackupScheduleWnd::slotEnableChanged()
