@@ -64,7 +64,7 @@ void ArchivingWnd::initComboInterval()
     m_cboInterval->insertItem(0, tr("day"));
     m_cboInterval->insertItem(1, tr("week"));
     m_cboInterval->insertItem(2, tr("month"));
-    m_cboInterval->setMinimumWidth(std::max(m_cboInterval->minimumWidth(), gComboWidth(m_cboInterval)));
+    gWidenCombo(m_cboInterval);
 }
 
 void ArchivingWnd::slotDirectoriesLoaded(DBTable *directories)
