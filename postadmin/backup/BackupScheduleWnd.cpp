@@ -11,7 +11,6 @@
 #include "DBTable.h"
 #include "DBTransTab.h"
 #include "MailImages.h"
-#include "UtKontainer.h"
 #include "VpbPasswordForm.h"
 #include "VpbRegCols.h"
 #include "VpbUtData.h"
@@ -67,7 +66,7 @@ BackupScheduleWnd::BackupScheduleWnd(QWidget *parent)
     if (auto *section = qobject_cast<BackupWnd *>(parent))
         connect(section, &BackupWnd::signalDirectoriesLoaded, this, &BackupScheduleWnd::slotDirectoriesLoaded);
     // Network shares need credentials on Windows servers only.
-    if (kont()->loadInt(QStringLiteral("osversion")) != 0) {
+    if (vpbUtServerPathType() != vardo::mail::Windows) {
         for (QWidget *w : std::initializer_list<QWidget *>{m_line, m_lblPathInfo, m_lblPathInfoTab, m_lblSpecify,
                                                            m_lblPxSpecify, m_btnAuthentication})
             w->hide();
