@@ -17,6 +17,7 @@
 #include "BenchConnection.h"
 #include "BenchDomainList.h"
 #include "BenchHome.h"
+#include "BenchRawSelect.h"
 #include "BenchRun.h"
 #include "BenchStallWatch.h"
 #include "DBConn.h"
@@ -86,22 +87,8 @@ bool seedAliases(SimEngine &engine, QString *error)
 // The select through the protocol client alone, in ms.
 double rawAliasSelect(AdminSimFixture &sim)
 {
-    int rc = 0;
-    tinydb_h session = sim.connectAdmin(&rc);
-    if (!session)
-        return -1;
-    tinydb_query_result r{};
-    QElapsedTimer t;
-    t.start();
-    if (tinydb_send_query(session, "select Lhs, Rhs, Domain, Description from Alias", &r) != 0) {
-        tinydb_close(session);
-        return -1;
-    }
-    BenchRun::readEveryCell(r);
-    const double ms = t.nsecsElapsed() / 1e6;
-    tinydb_free_result(&r);
-    tinydb_close(session);
-    return ms;
+    double bytes = 0;
+    return BenchRawSelect::run(sim, "select Lhs, Rhs, Domain, Description from Alias", &bytes);
 }
 
 // Lets the events run for a while, as between two clicks of a user.

@@ -23,11 +23,6 @@
 
 namespace {
 
-double backupPollMs(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 bool backupPollRaw(tinydb_h session, const char *statement)
 {
     tinydb_query_result r{};
@@ -70,7 +65,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         page.slotTimeoutProgress();
-        console.push_back(backupPollMs(t));
+        console.push_back(BenchRun::msSince(t));
     }
     if (page.state() != BackupScheduleWnd::Running || page.m_lblDuration->text().isEmpty()) {
         std::fprintf(stderr, "backup_poll: the page did not follow the run\n");
@@ -93,7 +88,7 @@ int main(int argc, char **argv)
             tinydb_close(session);
             return 1;
         }
-        raw.push_back(backupPollMs(t));
+        raw.push_back(BenchRun::msSince(t));
     }
     tinydb_close(session);
 

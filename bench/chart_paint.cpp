@@ -13,10 +13,10 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchRawSelect.h"
 #include "BenchRun.h"
 #include "GWndTimeGraph.h"
 #include "GWndTimeGraphInner.h"
-#include "tinydb.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,20 +51,8 @@ double paintMs(GWndTimeGraphInner *canvas)
 
 double rawCallMs(AdminSimFixture &sim, const QByteArray &statement)
 {
-    tinydb_h session = sim.connectAdmin();
-    if (!session)
-        return -1;
-    tinydb_query_result r{};
-    QElapsedTimer t;
-    t.start();
-    double ms = -1;
-    if (tinydb_send_query(session, statement.constData(), &r) == 0) {
-        BenchRun::readEveryCell(r);
-        ms = BenchRun::msSince(t);
-        tinydb_free_result(&r);
-    }
-    tinydb_close(session);
-    return ms;
+    double bytes = 0;
+    return BenchRawSelect::run(sim, statement, &bytes);
 }
 
 } // namespace

@@ -36,7 +36,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -231,15 +230,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     int runs = 5;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            runs = std::max(1, std::atoi(argv[++i]));
-        } else {
-            listCount = std::max(domainCount * 2, std::atoi(argv[i]));
-            bigDomainLists = listCount / 5;
-            bigListEntries = std::min(10000, listCount / 10);
-        }
-    }
+    BenchRun::sizeAndRuns(argc, argv, &listCount, &runs, domainCount * 2);
+    bigDomainLists = listCount / 5;
+    bigListEntries = std::min(10000, listCount / 10);
 
     AdminSimFixture sim;
     QString error;

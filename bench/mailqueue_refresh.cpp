@@ -29,22 +29,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
-
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void pump(const std::function<bool()> &done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
-}
 
 bool seed(AdminSimFixture &sim, int rows, QString *error)
 {
@@ -89,7 +77,7 @@ Raw rawSelect(AdminSimFixture &sim)
     t.start();
     if (tinydb_send_query(session, "select show_queue()", &r) == 0) {
         out.bytes = double(BenchRun::readEveryCell(r));
-        out.ms = msSince(t);
+        out.ms = BenchRun::msSince(t);
         tinydb_free_result(&r);
     }
     tinydb_close(session);
@@ -110,7 +98,7 @@ double rawRemovals(AdminSimFixture &sim, const QStringList &ids)
         if (tinydb_send_query(session, call.constData(), &r) == 0)
             tinydb_free_result(&r);
     }
-    const double ms = msSince(t);
+    const double ms = BenchRun::msSince(t);
     tinydb_close(session);
     return ms;
 }
@@ -138,8 +126,8 @@ void sortBy(MailQueueWnd *page, int column, double &ms, double &stall)
     QElapsedTimer clock;
     clock.start();
     header->setSortIndicator(column, order);
-    pump([&] { return idle(page); });
-    ms = msSince(clock);
+    BenchRun::pump([&] { return idle(page); });
+    ms = BenchRun::msSince(clock);
     stall = std::max(0.0, watch.stop());
 }
 
@@ -160,13 +148,13 @@ bool oneRun(AdminSimFixture &sim, Run &run)
     clock.start();
     page->m_btnRefresh->click();
     // The rows reached the GUI thread: the list starts to fill.
-    pump([&] { return page->m_list->isFilling() || page->m_list->topLevelItemCount() > 0; });
-    run.availableMs = msSince(clock);
-    pump([&] { return page->m_list->topLevelItemCount() > 0; });
+    BenchRun::pump([&] { return page->m_list->isFilling() || page->m_list->topLevelItemCount() > 0; });
+    run.availableMs = BenchRun::msSince(clock);
+    BenchRun::pump([&] { return page->m_list->topLevelItemCount() > 0; });
     QCoreApplication::processEvents();
-    run.paintMs = msSince(clock);
-    pump([&] { return idle(page); });
-    run.lastMs = msSince(clock);
+    run.paintMs = BenchRun::msSince(clock);
+    BenchRun::pump([&] { return idle(page); });
+    run.lastMs = BenchRun::msSince(clock);
     run.loadStallMs = std::max(0.0, watch.stop());
     run.rows = page->m_list->topLevelItemCount();
     if (run.rows != expected) {
@@ -188,7 +176,7 @@ bool oneRun(AdminSimFixture &sim, Run &run)
     watch.start();
     clock.restart();
     page->queueAction(MailQueueWnd::PopupRemoveSelected)->trigger();
-    run.removeMs = msSince(clock);
+    run.removeMs = BenchRun::msSince(clock);
     run.removeStall = std::max(0.0, watch.stop());
     run.rawRemoveMs = rawRemovals(sim, rawIds);
     wnd.reset();
@@ -211,12 +199,7 @@ int main(int argc, char **argv)
 
     int rows = 100000;
     int runs = 5;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else
-            rows = std::max(10, std::atoi(argv[i]));
-    }
+    BenchRun::sizeAndRuns(argc, argv, &rows, &runs, 10);
 
     AdminSimFixture sim;
     QString error;

@@ -48,11 +48,8 @@ QString backupFirstText(SimEngine &engine, const QString &table, const QString &
     const SimResult r = engine.rows(table);
     if (!r.ok() || r.rows.isEmpty())
         return QString();
-    for (int i = 0; i < r.columns.size(); ++i) {
-        if (r.columns.at(i).name.compare(column, Qt::CaseInsensitive) == 0)
-            return r.rows.front().value(i).toString();
-    }
-    return QString();
+    const int at = r.columnPositions({column}).front();
+    return at < 0 ? QString() : r.rows.front().value(at).toString();
 }
 
 bool backupWindowsMode(SimEngine &engine)

@@ -4,6 +4,7 @@
 #include "tinydb_defs.h"
 
 #include <QMap>
+#include <QStringList>
 
 #include <cmath>
 #include <numbers>
@@ -13,8 +14,8 @@ namespace {
 const QString chartTableName = QStringLiteral("ChartScale");
 
 // The columns "ChartList()" answers, in its order.
-const char *const chartListColumns[] = {"Class",  "Name",  "Scale", "ScaleTime", "SampleTime",
-                                        "XType",  "YType", "YMax",  "YMin"};
+const QStringList chartListColumns = {"Class", "Name",  "Scale", "ScaleTime", "SampleTime",
+                                      "XType", "YType", "YMax",  "YMin"};
 
 SimTable::Row chartScale(const char *cls, const char *name, int scale, int scaleTime, int sampleTime,
                          const char *yType, const char *yMax, const char *series)
@@ -82,13 +83,11 @@ SimProcedure chartListProcedure(SimEngine &engine)
         const SimResult all = engine.rows(chartTableName);
         QList<int> at;
         SimResult r;
-        for (const char *name : chartListColumns) {
-            for (int c = 0; c < all.columns.size(); ++c) {
-                if (all.columns.at(c).name == QLatin1StringView(name)) {
-                    at.append(c);
-                    r.columns.append({all.columns.at(c).name, all.columns.at(c).type, 0});
-                }
-            }
+        for (int c : all.columnPositions(chartListColumns)) {
+            if (c < 0)
+                continue;
+            at.append(c);
+            r.columns.append({all.columns.at(c).name, all.columns.at(c).type, 0});
         }
         for (const QVariantList &row : all.rows) {
             QVariantList out;

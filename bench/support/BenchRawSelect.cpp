@@ -1,13 +1,9 @@
 #include "BenchRawSelect.h"
 
 #include "AdminSimFixture.h"
+#include "BenchRun.h"
 
 #include <QElapsedTimer>
-
-#include <vector>
-
-// Kept so that the reading of the cells is not left out.
-std::uint64_t BenchRawSelect::s_cellBytes = 0;
 
 quint64 BenchRawSelect::replyBytes(AdminSimFixture &sim)
 {
@@ -30,16 +26,8 @@ double BenchRawSelect::run(AdminSimFixture &sim, const QByteArray &statement, do
         tinydb_close(session);
         return -1;
     }
-    // Every cell is found, as the client's loads find them.
-    std::vector<tinydb_cell> cells(r.cols);
-    std::uint64_t sum = 0;
-    for (std::uint32_t row = 0; row < r.rows; ++row) {
-        tinydb_row_cells(&r, row, cells.data(), r.cols);
-        for (const tinydb_cell &cell : cells)
-            sum += cell.length;
-    }
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    s_cellBytes += sum;
+    BenchRun::readEveryCell(r);
+    const double ms = BenchRun::msSince(t);
     tinydb_free_result(&r);
     tinydb_close(session);
     *bytes = double(replyBytes(sim) - before);

@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-#include <cstdint>
-
 class AdminSimFixture;
 
 // One statement through the protocol client alone, every cell of its
@@ -17,7 +15,4 @@ public:
     static double run(AdminSimFixture &sim, const QByteArray &statement, double *bytes);
     // The reply bytes the stand-in has sent to all sessions so far.
     static quint64 replyBytes(AdminSimFixture &sim);
-
-private:
-    static std::uint64_t s_cellBytes;
 };

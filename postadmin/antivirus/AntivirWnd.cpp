@@ -18,6 +18,7 @@
 #include "VpbAntivirusTable.h"
 #include "VpbUserValue.h"
 #include "VpbUtCombo.h"
+#include "VpbUtData.h"
 #include "VpbUtFormat.h"
 #include "VpbUtMessage.h"
 #include "tinydb_defs.h"
@@ -146,12 +147,6 @@ void AntivirWnd::setTextForTranslation()
     split(tr("Current virus database is %1 old"), m_lblCurrent1, m_lblCurrent2);
 }
 
-DBRow *AntivirWnd::firstRow(const DBTable *table)
-{
-    const DBRowList &rows = table->rows();
-    return rows.empty() ? nullptr : rows.front().get();
-}
-
 void AntivirWnd::loadData(bool clearQueue)
 {
     asynSelect(m_transTab, clearQueue);
@@ -203,7 +198,7 @@ void AntivirWnd::enableInterval(bool on)
 
 bool AntivirWnd::toForm()
 {
-    DBRow *row = firstRow(m_antivir);
+    DBRow *row = vpbUtFirstRow(m_antivir);
     if (!row)
         return false;
     toAntivir(row);
@@ -365,7 +360,7 @@ void AntivirWnd::slotEnableChanged()
 
 void AntivirWnd::fromForm()
 {
-    DBRow *row = firstRow(m_antivir);
+    DBRow *row = vpbUtFirstRow(m_antivir);
     if (!row)
         return;
     const bool integrated = m_chkMcAfee->isChecked();
@@ -454,7 +449,7 @@ bool AntivirWnd::setAvirEnabled()
     DBTable stored(db(), QStringLiteral("Antivir"), enabledCols, false, true);
     if (!synSelect(&stored, false))
         return false;
-    DBRow *row = firstRow(&stored);
+    DBRow *row = vpbUtFirstRow(&stored);
     if (!row)
         return false;
     const bool chosen = intOf(row, "UseMcAfee") != 0 || !row->text("UsedPlugin").isEmpty();
@@ -484,8 +479,8 @@ void AntivirWnd::refreshAvirWarning(bool reload)
 {
     if (reload)
         synSelect(m_running, true);
-    const DBRow *row = firstRow(m_antivir);
-    const DBRow *running = firstRow(m_running);
+    const DBRow *row = vpbUtFirstRow(m_antivir);
+    const DBRow *running = vpbUtFirstRow(m_running);
     if (!row || !running)
         return;
     const bool useMcAfee = intOf(row, "UseMcAfee") != 0;

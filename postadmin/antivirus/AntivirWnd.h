@@ -72,7 +72,6 @@ private:
     void showInterval(int hours);
     void enableInterval(bool on);
     void setIntervalMinimum(int minimum);
-    static DBRow *firstRow(const DBTable *table);
 
     DBTransTab *m_transTab = nullptr;
     VpbAntivirusTable *m_antivir = nullptr;

@@ -11,6 +11,7 @@
 #include "UtMailAddressValidator.h"
 #include "VComboHelpers.h"
 #include "VpbUtCombo.h"
+#include "VpbUtData.h"
 #include "VpbUtMessage.h"
 #include "tinydb_defs.h"
 
@@ -63,7 +64,7 @@ void ArchivingWnd::initComboInterval()
     m_cboInterval->insertItem(0, tr("day"));
     m_cboInterval->insertItem(1, tr("week"));
     m_cboInterval->insertItem(2, tr("month"));
-    m_cboInterval->setMinimumWidth(std::max(m_cboInterval->minimumWidth(), gComboWidth(m_cboInterval)));
+    gWidenCombo(m_cboInterval);
 }
 
 void ArchivingWnd::slotDirectoriesLoaded(DBTable *directories)
@@ -76,14 +77,12 @@ void ArchivingWnd::slotDirectoriesLoaded(DBTable *directories)
 
 DBRow *ArchivingWnd::directoriesRow() const
 {
-    if (!m_directories || !m_directories->isLoaded() || m_directories->rows().empty())
-        return nullptr;
-    return m_directories->rows().front().get();
+    return BackupWnd::loadedDirectoriesRow(m_directories);
 }
 
 DBRow *ArchivingWnd::archivingRow() const
 {
-    return m_tblArchiving->rows().empty() ? nullptr : m_tblArchiving->rows().front().get();
+    return vpbUtFirstRow(m_tblArchiving);
 }
 
 void ArchivingWnd::loadData(bool clearQueue)

@@ -7,7 +7,6 @@
 #include "MailImages.h"
 #include "Path.h"
 #include "UtGlobals.h"
-#include "UtKontainer.h"
 #include "VComboHelpers.h"
 #include "VDialogFlags.h"
 #include "VListView.h"
@@ -38,7 +37,7 @@ bool reportsMissing(const DBTable &listing)
 
 bool windowsServer()
 {
-    return kont()->loadInt(QStringLiteral("osversion")) == 0;
+    return vpbUtServerPathType() == vardo::mail::Windows;
 }
 
 } // namespace

@@ -11,8 +11,9 @@
 #include "DBTable.h"
 #include "DBTransTab.h"
 #include "MailImages.h"
-#include "UtKontainer.h"
+#include "VpbPasswordForm.h"
 #include "VpbRegCols.h"
+#include "VpbUtData.h"
 #include "VpbUtFormat.h"
 #include "VpbUtMessage.h"
 #include "VpbUtServer.h"
@@ -42,9 +43,6 @@ const DBCOL dbcol_getcurrentbackup[] = {{TinyDBInt, "Progress", 0},
 
 const DBCOL dbcol_recoveryresult[] = {{TinyDBString, "message", 0}, {0, nullptr, 0}};
 
-// The storage form of a password kept in plain text.
-const QLatin1String backupPlainPassword("NUL:");
-
 QString backupScheduleTitle(const char *text)
 {
     return QCoreApplication::translate("BackupScheduleWnd", text);
@@ -68,7 +66,7 @@ BackupScheduleWnd::BackupScheduleWnd(QWidget *parent)
     if (auto *section = qobject_cast<BackupWnd *>(parent))
         connect(section, &BackupWnd::signalDirectoriesLoaded, this, &BackupScheduleWnd::slotDirectoriesLoaded);
     // Network shares need credentials on Windows servers only.
-    if (kont()->loadInt(QStringLiteral("osversion")) != 0) {
+    if (vpbUtServerPathType() != vardo::mail::Windows) {
         for (QWidget *w : std::initializer_list<QWidget *>{m_line, m_lblPathInfo, m_lblPathInfoTab, m_lblSpecify,
                                                            m_lblPxSpecify, m_btnAuthentication})
             w->hide();
@@ -141,14 +139,12 @@ void BackupScheduleWnd::slotDirectoriesLoaded(DBTable *directories)
 
 DBRow *BackupScheduleWnd::directoriesRow() const
 {
-    if (!m_directories || !m_directories->isLoaded() || m_directories->rows().empty())
-        return nullptr;
-    return m_directories->rows().front().get();
+    return BackupWnd::loadedDirectoriesRow(m_directories);
 }
 
 DBRow *BackupScheduleWnd::settingsRow() const
 {
-    return m_tblBackup->rows().empty() ? nullptr : m_tblBackup->rows().front().get();
+    return vpbUtFirstRow(m_tblBackup);
 }
 
 void BackupScheduleWnd::setCols(bool *sorting)
@@ -267,8 +263,8 @@ void BackupScheduleWnd::getUserPasswordForDirDlg(QString &user, QString &passwor
     if (!name.isEmpty())
         user = name;
     const QString stored = settings->text("Password");
-    if (stored.startsWith(backupPlainPassword))
-        password = stored.mid(backupPlainPassword.size());
+    if (stored.startsWith(VpbPasswordForm::plain))
+        password = stored.mid(VpbPasswordForm::plain.size());
 }
 
 void BackupScheduleWnd::slotEnableChanged()

@@ -79,12 +79,20 @@ void BackupWnd::preSelectTab()
         FGotoWindow::s_instance->finish(this);
 }
 
+DBRow *BackupWnd::loadedDirectoriesRow(const DBTable *directories)
+{
+    if (!directories || !directories->isLoaded() || directories->rows().empty())
+        return nullptr;
+    return directories->rows().front().get();
+}
+
 bool BackupWnd::checkDirectories(DBTable *directories, const QString &directory, const QString &name,
                                  QString &message)
 {
-    if (!directories || !directories->isLoaded() || directories->rows().empty())
+    const DBRow *row = loadedDirectoriesRow(directories);
+    if (!row)
         return false;
-    const QString store = directories->rows().front()->text("StoreDir");
+    const QString store = row->text("StoreDir");
     // Windows servers compare with either separator and any letter case,
     // so that C:\Store\lists is the lists directory of C:\Store too.
     if (vpbUtSameServerPath(directory, store)) {

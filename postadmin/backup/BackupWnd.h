@@ -7,6 +7,7 @@
 
 class ArchivingWnd;
 class BackupScheduleWnd;
+class DBRow;
 class DBTable;
 class DBTransTab;
 
@@ -32,6 +33,9 @@ public:
     void loadData(bool clearQueue) override;
     void preSelectTab() override;
 
+    // The one row of the section's "Directories" table once the table is
+    // loaded; null before, without a row or without a table.
+    static DBRow *loadedDirectoriesRow(const DBTable *directories);
     // False when `directory` is the store directory or its "lists", "mail"
     // or "queue" subdirectory (by the server's path rules), with `message`
     // naming the clash (`name` is the caller's word for its directory);

@@ -55,15 +55,15 @@ void ClusteringOptionsWnd::slotFillComboBackendServer(DBTable *nodes)
     const QString stored = row ? row->text("BackendName") : QString();
     m_cboBackendName->clear();
     m_cboBackendName->addItem(QString());
-    int current = 0;
     if (nodes) {
-        for (const auto &node : nodes->rows()) {
-            const QString name = node->text("Name");
-            m_cboBackendName->addItem(name);
-            if (current == 0 && row && name == stored)
-                current = m_cboBackendName->count() - 1;
-        }
+        for (const auto &node : nodes->rows())
+            m_cboBackendName->addItem(node->text("Name"));
     }
-    m_cboBackendName->setMinimumWidth(std::max(m_cboBackendName->minimumWidth(), gComboWidth(m_cboBackendName)));
-    m_cboBackendName->setCurrentIndex(current);
+    gWidenCombo(m_cboBackendName);
+    // The first node with the stored ID after the empty item; the empty
+    // item without a match or a stored row.
+    if (row)
+        gComboSetText(m_cboBackendName, stored, true);
+    else
+        m_cboBackendName->setCurrentIndex(0);
 }

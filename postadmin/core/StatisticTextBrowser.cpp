@@ -8,6 +8,7 @@
 #include "UtHtml.h"
 #include "UtKontainer.h"
 #include "UtUtils.h"
+#include "VpbUtData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -203,22 +204,6 @@ StatisticTextBrowser::StatisticTextBrowser(QWidget *parent, const char *name)
 }
 
 StatisticTextBrowser::~StatisticTextBrowser() = default;
-
-QStringList StatisticTextBrowser::resourceNames()
-{
-    return {statisticsPageName,
-            QStringLiteral("storagechart"),
-            QStringLiteral("avirchart"),
-            QStringLiteral("spamchart"),
-            QStringLiteral("markoccup"),
-            QStringLiteral("markfree"),
-            QStringLiteral("markafound"),
-            QStringLiteral("markanormal"),
-            QStringLiteral("marksnormal"),
-            QStringLiteral("marksfalsepositive"),
-            QStringLiteral("marksfound"),
-            QStringLiteral("marksunrecognized")};
-}
 
 void StatisticTextBrowser::init(DBTable *info, DBTable *stats, DBTable *spamFilter, QPushButton *modeButton)
 {
@@ -451,15 +436,10 @@ void StatisticTextBrowser::advancedMode()
 
 // ---- The page ----
 
-DBRow *StatisticTextBrowser::firstRow(DBTable *table) const
-{
-    return table && !table->rows().empty() ? table->rows().front().get() : nullptr;
-}
-
 QString StatisticTextBrowser::screenSource()
 {
-    DBRow *info = firstRow(m_info);
-    DBRow *stats = firstRow(m_stats);
+    DBRow *info = vpbUtFirstRow(m_info);
+    DBRow *stats = vpbUtFirstRow(m_stats);
     QString text = QStringLiteral("<qt bgcolor=\"#ffffff\"><table border=1 cellspacing=0 width=530>");
     bool selected = false;
     for (int s = upperVisibleStatistic(&selected); s != -1; s = nextVisibleStatistic(s, &selected))
@@ -470,8 +450,8 @@ QString StatisticTextBrowser::screenSource()
 
 QString StatisticTextBrowser::exportSource(const QString &fileName)
 {
-    DBRow *info = firstRow(m_info);
-    DBRow *stats = firstRow(m_stats);
+    DBRow *info = vpbUtFirstRow(m_info);
+    DBRow *stats = vpbUtFirstRow(m_stats);
     QString text = QStringLiteral("<html>\n<head>\n"
                                   "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n");
     text += tr("<title>Vardo Postbay Statistics</title>") + u'\n';
@@ -758,7 +738,7 @@ void StatisticTextBrowser::appendSpamGraph(QString &source, DBRow *stats, Output
 
 bool StatisticTextBrowser::isSpamAssassinEnabled() const
 {
-    DBRow *row = firstRow(m_spamFilter);
+    DBRow *row = vpbUtFirstRow(m_spamFilter);
     return row && utAtoI64(row->text("AssassinEnabled", true).toUtf8().constData()) != 0;
 }
 

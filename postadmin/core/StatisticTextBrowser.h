@@ -139,9 +139,6 @@ public:
     // from the cache).
     int chartsDrawn() const { return m_chartsDrawn; }
 
-    // The names the browser serves: the page and the eleven pictures.
-    static QStringList resourceNames();
-
 public slots:
     virtual void slotScrolled();
     virtual void slotStatSelected(const QUrl &link);
@@ -168,7 +165,6 @@ private:
         GraphItems items;
     };
 
-    DBRow *firstRow(DBTable *table) const;
     void appendChart(QString &source, const QString &name, GraphItems items, qint64 total, Output output,
                      const QString &fileName);
     QString pictureReference(const QString &name, const QImage &picture, Output output, const QString &fileName);

@@ -4,6 +4,7 @@
 #include "DBTable.h"
 #include "DBTransTab.h"
 #include "VTabPageEx.h"
+#include "VpbUtData.h"
 
 // A page of a tabbed settings window over one-row settings tables: the page
 // loads its own table set when first shown, files its difference under the
@@ -42,11 +43,7 @@ protected:
         return table;
     }
 
-    static DBRow *firstRow(const DBTable *table)
-    {
-        const DBRowList &rows = table->rows();
-        return rows.empty() ? nullptr : rows.front().get();
-    }
+    static DBRow *firstRow(const DBTable *table) { return vpbUtFirstRow(table); }
 
     DBTransTab *m_set;
 };

@@ -7,6 +7,11 @@
 
 #include <QLineEdit>
 
+DBRow *vpbUtFirstRow(const DBTable *table)
+{
+    return table && !table->rows().empty() ? table->rows().front().get() : nullptr;
+}
+
 QString vpbUtAuthName(int id, DBTable *authTypes)
 {
     if (!authTypes)

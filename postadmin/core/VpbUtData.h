@@ -8,6 +8,9 @@ class DBRow;
 class DBTable;
 class QLineEdit;
 
+// The first row of `table`; null when it has none (or there is no table).
+DBRow *vpbUtFirstRow(const DBTable *table);
+
 // The translated name of authentication method `id` from the loaded
 // "get_auth_types()" table (columns "ID" and "Name"); a name the console
 // does not know comes back as the server sent it; the empty text when no

@@ -5,15 +5,7 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "FaxWnd.h"
-
-namespace {
-
-DBRow *faxOptionsRow(DBTable *table)
-{
-    return table && !table->rows().empty() ? table->rows().front().get() : nullptr;
-}
-
-} // namespace
+#include "VpbUtData.h"
 
 FaxAuthorizationWnd::FaxAuthorizationWnd(QWidget *parent)
     : VTabPageEx<TFaxAuthorizationWnd, 0>(parent, "FaxAuthorizationWnd")
@@ -49,7 +41,7 @@ void FaxAuthorizationWnd::slotProgramOptionsChanged()
 
 bool FaxAuthorizationWnd::toForm()
 {
-    const DBRow *row = faxOptionsRow(m_programOptions);
+    const DBRow *row = vpbUtFirstRow(m_programOptions);
     if (!row)
         return false;
     switch (row->text("Authorization").trimmed().toInt()) {
@@ -63,7 +55,7 @@ bool FaxAuthorizationWnd::toForm()
 
 void FaxAuthorizationWnd::fromForm()
 {
-    DBRow *row = faxOptionsRow(m_programOptions);
+    DBRow *row = vpbUtFirstRow(m_programOptions);
     int value = -1;
     if (m_rbAnyUser->isChecked())
         value = 0;

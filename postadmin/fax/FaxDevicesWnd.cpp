@@ -14,6 +14,7 @@
 #include "FaxWnd.h"
 #include "VListView.h"
 #include "VpbRegCols.h"
+#include "VpbUtData.h"
 #include "VpbUtMessage.h"
 #include "tinydb_defs.h"
 
@@ -40,11 +41,6 @@ const DBCOL faxAliasCols[] = {{TinyDBString, "Lhs", 1}, {TinyDBString, "Rhs", 1}
 const DBCOL faxIsdnCols[] = {{TinyDBString, "DeviceName", 0}, {TinyDBInt, "DeviceNumber", 0}, {0, nullptr, 0}};
 const DBCOL faxInfoCols[] = {{TinyDBInt, "OsCode", 0}, {TinyDBInt, "RASinstalled", 0}, {0, nullptr, 0}};
 const DBCOL faxConnectionCols[] = {{TinyDBInt, "UseRas", 0}, {0, nullptr, 0}};
-
-const DBRow *faxFirstRow(const DBTable *table)
-{
-    return table && !table->rows().empty() ? table->rows().front().get() : nullptr;
-}
 
 qint64 faxNumber(const DBRow *row, const char *column)
 {
@@ -120,9 +116,9 @@ bool FaxDevicesWnd::preAdd(DBRow *row)
 
 bool FaxDevicesWnd::showEditDlg(DBRow *row, bool isNew)
 {
-    const DBRow *info = faxFirstRow(m_info);
+    const DBRow *info = vpbUtFirstRow(m_info);
     const auto osCode = static_cast<unsigned int>(faxNumber(info, "OsCode"));
-    const bool dialUp = faxNumber(info, "RASinstalled") != 0 && faxNumber(faxFirstRow(m_connection), "UseRas") != 0;
+    const bool dialUp = faxNumber(info, "RASinstalled") != 0 && faxNumber(vpbUtFirstRow(m_connection), "UseRas") != 0;
     if (m_wizardNext) {
         m_wizardNext = false;
         FaxDevicesWiz wizard(this, m_devices, row, m_modems, m_controllers, m_programOptions, m_aliases, osCode,

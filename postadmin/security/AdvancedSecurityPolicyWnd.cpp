@@ -64,7 +64,7 @@ AdvancedSecurityPolicyWnd::AdvancedSecurityPolicyWnd(QWidget *parent)
 
     for (unsigned mode = 0; mode < 3; ++mode)
         m_cboSecurity->addItem(Security::textMode(mode));
-    m_cboSecurity->setMinimumWidth(qMax(m_cboSecurity->minimumWidth(), gComboWidth(m_cboSecurity)));
+    gWidenCombo(m_cboSecurity);
 
     m_lvAuth->header()->hide();
 

@@ -184,9 +184,9 @@ bool AdvancedUpdateWnd::isNewVersionAvailable(const QWidget *parent, QString *do
                                kont()->loadString(QLatin1String(utKontCaption)), UtDialogs::escape(error));
         return false;
     }
-    if (table.rows().empty())
+    const DBRow *row = firstRow(&table);
+    if (!row)
         return false;
-    const DBRow *row = table.rows().front().get();
     if (row->text("Result").trimmed() != QLatin1String("1"))
         return false;
     s_description = row->text("Description");

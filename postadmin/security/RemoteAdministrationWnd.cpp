@@ -8,6 +8,7 @@
 #include "GIPGroupItem.h"
 #include "GWndIPGroup.h"
 #include "VpbUtCombo.h"
+#include "VpbUtData.h"
 #include "tinydb_defs.h"
 
 #include <QCheckBox>
@@ -24,12 +25,6 @@ const DBCOL dbcol_administration[] = {{TinyDBString, "AdminAcl", 0},
 
 // One row per group entry: a name repeats.
 const DBCOL dbcol_ipaccesslist[] = {{TinyDBString, "Name", 0}, {0, nullptr, 0}};
-
-DBRow *remoteAdminFirstRow(const DBTable *table)
-{
-    const DBRowList &rows = table->rows();
-    return rows.empty() ? nullptr : rows.front().get();
-}
 
 } // namespace
 
@@ -71,7 +66,7 @@ void RemoteAdministrationWnd::setChanges()
 
 bool RemoteAdministrationWnd::toForm()
 {
-    const DBRow *row = remoteAdminFirstRow(m_tabAdministration);
+    const DBRow *row = vpbUtFirstRow(m_tabAdministration);
     if (!row)
         return false;
     fillHalf(m_admin, row);
@@ -96,7 +91,7 @@ void RemoteAdministrationWnd::fillHalf(Half &half, const DBRow *row)
 
 void RemoteAdministrationWnd::fromForm()
 {
-    DBRow *row = remoteAdminFirstRow(m_tabAdministration);
+    DBRow *row = vpbUtFirstRow(m_tabAdministration);
     if (!row)
         return;
     fromHalf(m_admin, row);

@@ -4,6 +4,7 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
+#include "VpbUtData.h"
 #include "VpbUtFormat.h"
 #include "tinydb_defs.h"
 
@@ -51,11 +52,6 @@ const DBCOL statisticsInfoCols[] = {
 
 const DBCOL statisticsSpamFilterCols[] = {{TinyDBInt, "AssassinEnabled", 0}, {0, nullptr, 0}};
 
-DBRow *statisticsFirstRow(DBTable *table)
-{
-    return table->rows().empty() ? nullptr : table->rows().front().get();
-}
-
 } // namespace
 
 StatisticWnd::StatisticWnd(QWidget *parent)
@@ -96,8 +92,8 @@ unsigned long StatisticWnd::runningSeconds(const QString &startTime, const QStri
 
 bool StatisticWnd::toForm()
 {
-    DBRow *info = statisticsFirstRow(m_info);
-    if (!info || !statisticsFirstRow(m_stats))
+    DBRow *info = vpbUtFirstRow(m_info);
+    if (!info || !vpbUtFirstRow(m_stats))
         return false;
     const unsigned long seconds = runningSeconds(info->text("StartTime", true), info->text("CurrentTime", true));
     m_lbl->setText(tr("Statistics are computed from the last start of a server ") + vpbUtFormatTime(seconds, true)
