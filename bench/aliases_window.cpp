@@ -88,7 +88,8 @@ bool seedAliases(SimEngine &engine, QString *error)
 double rawAliasSelect(AdminSimFixture &sim)
 {
     double bytes = 0;
-    return BenchRawSelect::run(sim, "select Lhs, Rhs, Domain, Description from Alias", &bytes);
+    return BenchRawSelect::run(sim, "select Lhs, Rhs, Domain, Description from Alias", &bytes,
+                               BenchRawSelect::Cells::Copied);
 }
 
 // Lets the events run for a while, as between two clicks of a user.

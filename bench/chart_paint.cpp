@@ -52,7 +52,7 @@ double paintMs(GWndTimeGraphInner *canvas)
 double rawCallMs(AdminSimFixture &sim, const QByteArray &statement)
 {
     double bytes = 0;
-    return BenchRawSelect::run(sim, statement, &bytes);
+    return BenchRawSelect::run(sim, statement, &bytes, BenchRawSelect::Cells::Copied);
 }
 
 } // namespace
