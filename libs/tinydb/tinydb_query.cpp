@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +47,25 @@ bool discard(TINYDB_SOCK *s, std::uint32_t count)
         count -= n;
     }
     return true;
+}
+
+// The buffer a reply body is received into, freed with std::free. A large
+// body (a long table) is laid on whole huge pages where the system offers
+// them: receiving it then takes a few page faults instead of one for every
+// 4 KiB.
+unsigned char *allocateBody(std::uint32_t len)
+{
+    constexpr std::size_t large = std::size_t(4) << 20;
+    constexpr std::size_t hugePage = std::size_t(2) << 20;
+    if (len < large)
+        return static_cast<unsigned char *>(std::malloc(len ? len : 1));
+    void *block = nullptr;
+    if (posix_memalign(&block, hugePage, len) != 0)
+        return nullptr;
+    // Only advice: the pages inside the body, whole.
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    ::madvise(block, std::size_t(len) & ~(page - 1), MADV_HUGEPAGE);
+    return static_cast<unsigned char *>(block);
 }
 
 int rejectBody(unsigned char *body, void *pointers, tinydb_query_result *result, int code)
@@ -258,9 +279,7 @@ int tinydb_send_query(tinydb_h handle, const char *statement, tinydb_query_resul
         cl->error = static_cast<std::int32_t>(tinydbBe32(reply + 12));
         return static_cast<int>(resp);
     }
-    unsigned char *body = len <= tinydb_max_reply()
-        ? static_cast<unsigned char *>(std::malloc(len ? len : 1))
-        : nullptr;
+    unsigned char *body = len <= tinydb_max_reply() ? allocateBody(len) : nullptr;
     if (!body) {
         const int why = len > tinydb_max_reply() ? EMSGSIZE : ENOMEM;
         if (!discard(s, len)) {

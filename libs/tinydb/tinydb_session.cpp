@@ -299,6 +299,11 @@ int tinydb_initsession(tinydb_h *handle, int sock, int * /*syserr*/, const char 
         return fail();
     SSL_CTX_set_min_proto_version(cl->ctx, TLS1_2_VERSION);
     SSL_CTX_set_options(cl->ctx, SSL_OP_NO_COMPRESSION);
+    // A reply is read whole right after its request, and nothing polls the
+    // socket: TLS may read ahead, many records at a time, instead of two
+    // receives for every record of a long reply.
+    SSL_CTX_set_read_ahead(cl->ctx, 1);
+    SSL_CTX_set_default_read_buffer_len(cl->ctx, 256 * 1024);
     SSL_CTX_set_verify(cl->ctx, SSL_VERIFY_PEER, nullptr);
     if (SSL_CTX_load_verify_file(cl->ctx, trust.c_str()) != 1)
         return fail();

@@ -435,6 +435,54 @@ private slots:
         QVERIFY(stillWorks());
     }
 
+    // Bodies below, at and above the size from which a body is laid on
+    // huge pages arrive whole and in step, and a broken one of that size is
+    // refused like any other.
+    void longReplies_data()
+    {
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<bool>("broken");
+        // Cells of 64 KiB, each a byte of its own; the table's head adds
+        // a few dozen bytes.
+        QTest::newRow("under 4 MiB") << 63 << false;
+        QTest::newRow("over 4 MiB") << 64 << false;
+        QTest::newRow("12 MiB") << 192 << false;
+        QTest::newRow("12 MiB, last cell past the body") << 192 << true;
+    }
+    void longReplies()
+    {
+        QFETCH(int, cells);
+        QFETCH(bool, broken);
+        constexpr int cellSize = 64 * 1024;
+        BodyBuilder b;
+        b.header('s', 1, std::uint32_t(cells)).column(TinyDBBinary, 0, "blob");
+        for (int i = 0; i < cells; ++i) {
+            if (broken && i == cells - 1)
+                b.u32(cellSize + 1).bytes(QByteArray(cellSize, char(i)));
+            else
+                b.cell(QByteArray(cellSize, char(i)));
+        }
+        m_fixture.server().setRawReply(BodyBuilder::reply(b.data()).toStdString());
+        tinydb_query_result r{};
+        const int rc = query("select dummy from info", &r);
+        ResultFreer freer(r);
+        if (broken) {
+            QCOMPARE(rc, 102);
+            QCOMPARE(r.valid, 0);
+        } else {
+            QCOMPARE(rc, 0);
+            QCOMPARE(r.rows, std::uint32_t(cells));
+            for (int i = 0; i < cells; ++i) {
+                tinydb_cell cell{};
+                QCOMPARE(tinydb_row_cells(&r, std::uint32_t(i), &cell, 1), 0);
+                QCOMPARE(cell.length, std::uint32_t(cellSize));
+                QCOMPARE(int(cell.value[0]), i & 0xff);
+                QCOMPARE(int(cell.value[cellSize - 1]), i & 0xff);
+            }
+        }
+        QVERIFY(stillWorks());
+    }
+
     void replyOverTheCap()
     {
         tinydb_set_max_reply(1024);
