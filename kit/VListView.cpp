@@ -689,18 +689,21 @@ void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
             delete item;
         return;
     }
-    const std::unordered_set<QTreeWidgetItem *> gone(items.begin(), items.end());
+    const std::vector<int> rows = topLevelRowsOf(items);
     QTreeWidgetItem *current = currentItem();
-    if (current && gone.count(current))
-        current = nullptr;
+    if (current) {
+        const QModelIndex at = indexFromItem(current);
+        if (!at.parent().isValid() && std::binary_search(rows.begin(), rows.end(), at.row()))
+            current = nullptr;
+    }
     const bool wasUpdating = m_updating;
     m_updating = true;
     // Taking a row out moves the rows after it; taking every row out and
     // putting the kept ones back costs two passes over the list. Below
     // about one row in forty the first is the cheaper.
     constexpr qsizetype fewOfMany = 40;
-    QTreeWidgetItem *next = items.size() * fewOfMany <= topLevelItemCount() ? takeFew(gone, current)
-                                                                             : takeAllButKept(gone);
+    QTreeWidgetItem *next = qsizetype(rows.size()) * fewOfMany <= topLevelItemCount() ? takeFew(rows, current)
+                                                                                     : takeAllButKept(rows);
     m_updating = wasUpdating;
     if (current)
         next = current;
@@ -710,26 +713,54 @@ void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
     }
 }
 
-QTreeWidgetItem *VListView::takeFew(const std::unordered_set<QTreeWidgetItem *> &gone, QTreeWidgetItem *current)
+std::vector<int> VListView::topLevelRowsOf(const QList<QTreeWidgetItem *> &items) const
 {
     QTreeWidgetItem *root = invisibleRootItem();
     const int n = root->childCount();
     std::vector<int> rows;
-    rows.reserve(gone.size());
-    QTreeWidgetItem *next = nullptr;
-    QTreeWidgetItem *lastKept = nullptr;
-    for (int i = 0; i < n; ++i) {
-        QTreeWidgetItem *item = root->child(i);
-        if (gone.count(item)) {
+    rows.reserve(size_t(items.size()));
+    // Items in list order (as a selection gives them) are met one after
+    // the other in a single walk.
+    qsizetype k = 0;
+    for (int i = 0; i < n && k < items.size(); ++i) {
+        if (root->child(i) == items.at(k)) {
             rows.push_back(i);
-            continue;
+            ++k;
         }
-        if (!rows.empty() && !next)
-            next = item;
-        lastKept = item;
     }
-    if (!next)
-        next = lastKept;
+    if (k == items.size())
+        return rows;
+    // Any other order, items given twice, or items that are no top-level
+    // rows of this list.
+    rows.clear();
+    const std::unordered_set<QTreeWidgetItem *> gone(items.begin(), items.end());
+    for (int i = 0; i < n; ++i) {
+        if (gone.count(root->child(i)))
+            rows.push_back(i);
+    }
+    return rows;
+}
+
+QTreeWidgetItem *VListView::takeFew(const std::vector<int> &rows, QTreeWidgetItem *current)
+{
+    QTreeWidgetItem *root = invisibleRootItem();
+    const int n = root->childCount();
+    // The row after the first one removed that stays, else the last row
+    // that stays.
+    QTreeWidgetItem *next = nullptr;
+    if (!rows.empty()) {
+        int after = rows.front() + 1;
+        for (auto row = rows.begin() + 1; row != rows.end() && *row == after; ++row)
+            ++after;
+        if (after < n) {
+            next = root->child(after);
+        } else {
+            int last = n - 1;
+            for (auto row = rows.rbegin(); row != rows.rend() && *row == last; ++row)
+                --last;
+            next = last >= 0 ? root->child(last) : nullptr;
+        }
+    }
     // The list ends as when every row is taken out: nothing selected, and
     // the current row moves once, straight to the one that stays current.
     clearSelection();
@@ -744,7 +775,7 @@ QTreeWidgetItem *VListView::takeFew(const std::unordered_set<QTreeWidgetItem *> 
     return next;
 }
 
-QTreeWidgetItem *VListView::takeAllButKept(const std::unordered_set<QTreeWidgetItem *> &gone)
+QTreeWidgetItem *VListView::takeAllButKept(const std::vector<int> &rows)
 {
     QTreeWidgetItem *root = invisibleRootItem();
     // One removal and one insertion for the view instead of one per row.
@@ -753,25 +784,26 @@ QTreeWidgetItem *VListView::takeAllButKept(const std::unordered_set<QTreeWidgetI
     const Qt::SortOrder sortOrder = header()->sortIndicatorOrder();
     if (sorting)
         setSortingEnabled(false);
-    QList<QTreeWidgetItem *> all = root->takeChildren();
+    // Nothing stays selected; cleared first, the selection is let go of
+    // at once instead of range by range as its rows leave.
+    clearSelection();
+    const QList<QTreeWidgetItem *> all = root->takeChildren();
     QList<QTreeWidgetItem *> kept;
-    kept.reserve(all.size());
+    kept.reserve(all.size() - qsizetype(rows.size()));
+    QList<QTreeWidgetItem *> removed;
+    removed.reserve(qsizetype(rows.size()));
     QTreeWidgetItem *next = nullptr;
-    bool seenRemoved = false;
-    for (QTreeWidgetItem *item : std::as_const(all)) {
-        if (gone.count(item)) {
-            seenRemoved = true;
+    auto gone = rows.begin();
+    for (int i = 0; i < int(all.size()); ++i) {
+        if (gone != rows.end() && *gone == i) {
+            removed.append(all.at(i));
+            ++gone;
             continue;
         }
-        if (seenRemoved && !next)
-            next = item;
-        kept.append(item);
+        if (!removed.isEmpty() && !next)
+            next = all.at(i);
+        kept.append(all.at(i));
     }
-    QList<QTreeWidgetItem *> removed;
-    removed.reserve(qsizetype(gone.size()));
-    for (QTreeWidgetItem *item : std::as_const(all))
-        if (gone.count(item))
-            removed.append(item);
     dropItems(std::move(removed));
     root->addChildren(kept);
     if (sorting) {

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class QTimer;
@@ -177,12 +176,16 @@ private:
     void runSlice();
     // Deletes the items given (taken out of the list) later, in slices.
     void dropItems(QList<QTreeWidgetItem *> items);
-    // The two ways removeItems() takes the rows `gone` out: one at a time,
-    // or every row out and the kept ones back. Each returns the row after
-    // the first one removed (else the last row kept), which becomes current
-    // unless `current` (a row that stays, or null) is.
-    QTreeWidgetItem *takeFew(const std::unordered_set<QTreeWidgetItem *> &gone, QTreeWidgetItem *current);
-    QTreeWidgetItem *takeAllButKept(const std::unordered_set<QTreeWidgetItem *> &gone);
+    // The ascending positions of those of `items` that are top-level rows
+    // of the list.
+    std::vector<int> topLevelRowsOf(const QList<QTreeWidgetItem *> &items) const;
+    // The two ways removeItems() takes the top-level rows at the ascending
+    // positions `rows` out: one at a time, or every row out and the kept
+    // ones back. Each returns the row after the first one removed (else the
+    // last row kept), which becomes current unless `current` (a row that
+    // stays, or null) is.
+    QTreeWidgetItem *takeFew(const std::vector<int> &rows, QTreeWidgetItem *current);
+    QTreeWidgetItem *takeAllButKept(const std::vector<int> &rows);
     void deleteSlice();
 
     void insertCollected();

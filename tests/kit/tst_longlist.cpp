@@ -22,7 +22,9 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -202,6 +204,8 @@ private slots:
     void removeRowsNotAdjacent();
     void removeEveryRow();
     void removeWhileFillingShowsTheRestFirst();
+    void removeItemsGivenInAnyOrder_data();
+    void removeItemsGivenInAnyOrder();
     void headerSortMakesKeysAhead();
     void cancelledAddWhileFillingKeepsEveryRow();
     void headerSortIsStableAndKeepsSelection_data();
@@ -409,6 +413,71 @@ void TestLongList::removeWhileFillingShowsTheRestFirst()
     for (const QString &name : picked)
         QVERIFY(!names.contains(name));
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), n - 3);
+}
+
+void TestLongList::removeItemsGivenInAnyOrder_data()
+{
+    QTest::addColumn<int>("every");
+    QTest::addColumn<QString>("order");
+    // Every 100th row of the list leaves one at a time, every third with
+    // every row taken out and the kept ones put back.
+    for (const int every : {100, 3}) {
+        const QString way = every == 100 ? QStringLiteral("a few, ") : QStringLiteral("many, ");
+        for (const char *order : {"list order", "reversed", "shuffled", "one given twice", "with another list's row"})
+            QTest::newRow(qPrintable(way + QLatin1String(order))) << every << QString::fromLatin1(order);
+    }
+}
+
+void TestLongList::removeItemsGivenInAnyOrder()
+{
+    QFETCH(int, every);
+    QFETCH(QString, order);
+    const int n = 20000;
+    CountedItem::alive = 0;
+    CountedList f;
+    f.sorting = false;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    CountedList other;
+    other.fillTable(3, QStringLiteral("o"));
+    other.initView(false, 1);
+    QCOMPARE(CountedItem::alive, n + 3);
+
+    const QStringList before = f.shownNames();
+    QStringList expected;
+    QList<QTreeWidgetItem *> items;
+    for (int i = 0; i < n; ++i) {
+        if (i % every == 1)
+            items.append(f.m_list->topLevelItem(i));
+        else
+            expected << before.at(i);
+    }
+    const int removed = int(items.size());
+    if (order == QLatin1String("reversed")) {
+        std::reverse(items.begin(), items.end());
+    } else if (order == QLatin1String("shuffled")) {
+        std::mt19937 random(7);
+        std::shuffle(items.begin(), items.end(), random);
+    } else if (order == QLatin1String("one given twice")) {
+        items.insert(5, items.at(5));
+    } else if (order == QLatin1String("with another list's row")) {
+        items.insert(3, other.m_list->topLevelItem(1));
+    }
+    // The first row removed is current and every row given is selected.
+    f.m_list->setCurrentItem(f.m_list->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+    f.selectWhere([every](int i) { return i % every == 1; });
+
+    f.m_list->removeItems(items);
+
+    QCOMPARE(f.shownNames(), expected);
+    QCOMPARE(f.m_list->selectedItems().size(), 0);
+    QCOMPARE(f.m_list->currentItem()->text(0), before.at(2));
+    QCOMPARE(other.m_list->topLevelItemCount(), 3);
+    // The rows removed are deleted, each once, and no other.
+    QVERIFY(waitFor([&] { return CountedItem::alive == n - removed + 3; }));
+    QCoreApplication::processEvents();
+    QCOMPARE(CountedItem::alive, n - removed + 3);
 }
 
 void TestLongList::headerSortMakesKeysAhead()
