@@ -640,9 +640,32 @@ int DBTable::remove(const std::vector<DBRow *> &rows)
             m_removedIds.push_back(row->id());
     }
     dropKeyDigests();
-    const QSet<const DBRow *> gone(rows.begin(), rows.end());
     const size_t before = m_rows.size();
-    std::erase_if(m_rows, [&gone](const std::unique_ptr<DBRow> &row) { return gone.contains(row.get()); });
+    // Rows given in table order (as a list in load order shows them) are
+    // met one after the other in a single walk, and the table closes up
+    // from the first one that goes.
+    std::vector<size_t> positions;
+    positions.reserve(rows.size());
+    for (size_t i = 0; i < m_rows.size() && positions.size() < rows.size(); ++i) {
+        if (m_rows[i].get() == rows[positions.size()])
+            positions.push_back(i);
+    }
+    if (positions.size() < rows.size()) {
+        // Any other order, rows given twice, or rows of another table.
+        const QSet<const DBRow *> gone(rows.begin(), rows.end());
+        std::erase_if(m_rows, [&gone](const std::unique_ptr<DBRow> &row) { return gone.contains(row.get()); });
+        return int(before - m_rows.size());
+    }
+    size_t to = positions.front();
+    auto gone = positions.begin();
+    for (size_t from = to; from < m_rows.size(); ++from) {
+        if (gone != positions.end() && *gone == from) {
+            ++gone;
+            continue;
+        }
+        m_rows[to++] = std::move(m_rows[from]);
+    }
+    m_rows.resize(to);
     return int(before - m_rows.size());
 }
 

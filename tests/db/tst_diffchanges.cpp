@@ -73,6 +73,8 @@ private slots:
     void sameAsWalkingEveryRow();
     void editsBeforeOneComputation_data();
     void editsBeforeOneComputation();
+    void severalRowsRemovedInAnyOrder_data();
+    void severalRowsRemovedInAnyOrder();
 };
 
 void TestDiffChanges::sameAsWalkingEveryRow_data()
@@ -219,6 +221,47 @@ void TestDiffChanges::editsBeforeOneComputation()
     QCOMPARE(table->diff(), statements);
     // Computed again without a change: the same statements.
     QCOMPARE(table->diff(), statements);
+}
+
+void TestDiffChanges::severalRowsRemovedInAnyOrder_data()
+{
+    // The rows given, by position ("x" a row of another table); the rows
+    // that stay.
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QStringList>("kept");
+    const QStringList middle{"user0", "user2", "user4", "user5", "user7"};
+    QTest::newRow("in table order") << "1 3 6" << middle;
+    QTest::newRow("in another order") << "6 1 3" << middle;
+    QTest::newRow("one given twice") << "1 3 3 6" << middle;
+    QTest::newRow("with a row of another table") << "1 x 3 6" << middle;
+    QTest::newRow("the first and the last") << "0 7" << QStringList{"user1", "user2", "user3", "user4", "user5",
+                                                                     "user6"};
+    QTest::newRow("every row") << "0 1 2 3 4 5 6 7" << QStringList{};
+}
+
+void TestDiffChanges::severalRowsRemovedInAnyOrder()
+{
+    QFETCH(QString, given);
+    QFETCH(QStringList, kept);
+    for (const bool incremental : {false, true}) {
+        auto table = makeTable(incremental);
+        auto other = makeTable(incremental);
+        std::vector<DBRow *> rows;
+        for (const QString &position : given.split(QLatin1Char(' ')))
+            rows.push_back(position == QLatin1String("x") ? other->rows().front().get()
+                                                          : rowAt(*table, position));
+        const int distinct = int(loadedRows - kept.size());
+        QCOMPARE(table->remove(rows), distinct);
+        QStringList names;
+        for (const auto &row : table->rows())
+            names << row->text(0);
+        QCOMPARE(names, kept);
+        QCOMPARE(int(other->rows().size()), loadedRows);
+        const Expected expected = fullWalk(*table);
+        QCOMPARE(table->diff(), expected.statements);
+        QCOMPARE(table->statementRows(), expected.rows);
+        QCOMPARE(int(expected.statements.size()), distinct);
+    }
 }
 
 VARDO_TEST_MAIN(TestDiffChanges)
