@@ -4,8 +4,8 @@
 // controller) at that size and at a tenth of it, each round on a row made
 // current as by a click and after a refill of the list, that refill, and
 // the removal of a tenth and of a hundredth of the rows (at most 10,000 and
-// 1,000). The connection to an in-process stand-in server only supplies the
-// login's write right.
+// 1,000), each on lists filled afresh. The connection to an in-process
+// stand-in server only supplies the login's write right.
 
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
@@ -38,6 +38,7 @@ namespace {
 const DBCOL benchCols[] = {{1, "Name", 1}, {1, "Domain", 1}, {1, "Description", 0}, {0, nullptr, 0}};
 constexpr int defaultRows = 100000;
 constexpr int runs = 9;
+constexpr int removalRuns = 5;
 
 class DescriptionDialog : public VDialog<QDialog>
 {
@@ -150,20 +151,28 @@ void selectSpread(VListView *list, int count)
     list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-// The removal of `count` spread rows to the statements filed; the rows
-// come back afterwards. -1 when the list did not fill again.
-double removal(BenchList &form, DBConn &conn, int count, int *statements)
+// The removal of `count` spread rows of a list of `rowCount`, to the
+// statements filed: each run on a list filled afresh, so that every run, of
+// either size, starts from the same list (a view keeps what earlier
+// selections and removals grew). The median of `runs`; -1 when a list did
+// not fill.
+double removal(DBConn &conn, int rowCount, int count, int runs, int *statements)
 {
-    selectSpread(form.m_list, count);
-    QElapsedTimer t;
-    t.start();
-    form.remove();
-    const double ms = t.nsecsElapsed() / 1e6;
-    *statements = int(conn.ctrl()->statements().size());
-    conn.ctrl()->clear();
-    form.table()->reset();
-    form.updateView();
-    return waitForFill(form) ? ms : -1;
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        BenchList form(rowCount);
+        form.initView(false, 1);
+        if (!waitForFill(form))
+            return -1;
+        selectSpread(form.m_list, count);
+        QElapsedTimer t;
+        t.start();
+        form.remove();
+        times.push_back(t.nsecsElapsed() / 1e6);
+        *statements = int(conn.ctrl()->statements().size());
+        conn.ctrl()->clear();
+    }
+    return BenchRun::median(times);
 }
 
 } // namespace
@@ -221,23 +230,22 @@ int main(int argc, char **argv)
                 rowCount, BenchRun::median(editTimes), runs);
     std::printf("refill: median %.1f ms over %d runs\n", BenchRun::median(refillTimes), runs);
     std::printf("statements pending: %d\n", int(conn.ctrl()->statements().size()));
-    // The removals start from a table without edits.
     conn.ctrl()->clear();
-    form.table()->apply();
 
     const int manyRemoved = std::min(10000, rowCount / 10);
     const int fewRemoved = manyRemoved / 10;
     int manyStatements = 0, fewStatements = 0;
-    const double manyMs = removal(form, conn, manyRemoved, &manyStatements);
-    const double fewMs = removal(form, conn, fewRemoved, &fewStatements);
+    const double manyMs = removal(conn, rowCount, manyRemoved, removalRuns, &manyStatements);
+    const double fewMs = removal(conn, rowCount, fewRemoved, removalRuns, &fewStatements);
     if (manyMs < 0 || fewMs < 0) {
-        std::fprintf(stderr, "the list did not fill again\n");
+        std::fprintf(stderr, "a list for the removals did not fill\n");
         return 1;
     }
-    std::printf("removal of %d of %d rows: %.1f ms (%d statements)\n", manyRemoved, rowCount, manyMs,
-                manyStatements);
-    std::printf("removal of %d of %d rows: %.1f ms (%d statements), %.2f of the larger removal\n",
-                fewRemoved, rowCount, fewMs, fewStatements, manyMs > 0 ? fewMs / manyMs : 0.0);
+    std::printf("removal of %d of %d rows: median %.1f ms over %d lists (%d statements)\n", manyRemoved,
+                rowCount, manyMs, removalRuns, manyStatements);
+    std::printf("removal of %d of %d rows: median %.1f ms over %d lists (%d statements), %.2f of the larger "
+                "removal\n",
+                fewRemoved, rowCount, fewMs, removalRuns, fewStatements, manyMs > 0 ? fewMs / manyMs : 0.0);
 
     {
         BenchList smallForm(smallCount);
