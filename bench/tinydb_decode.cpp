@@ -1,7 +1,8 @@
 // Decode throughput of a result table: 100,000 rows of 8 columns (two
 // texts of about 16 bytes, two INT, INT64, IPADDR, PORT and an IDLIST of
 // three items), decoded in place with its pointer tables, against memcpy
-// of the same body; then one read of every cell.
+// of the same body; then one read of every cell. Both the body decoded and
+// the copy's target are laid out as the session lays a received body.
 
 #include "tinydb.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr std::uint32_t Rows = 100000;
-constexpr int Rounds = 15;
+constexpr int Rounds = 60;
 
 void be8(std::string &o, unsigned v) { o.push_back(static_cast<char>(v & 0xff)); }
 void be16(std::string &o, unsigned v) { be8(o, v >> 8); be8(o, v); }
@@ -90,18 +91,22 @@ int main()
     const double mb = double(n) / 1e6;
     std::printf("table: %u rows x 8 columns, body %.2f MB\n", Rows, mb);
 
-    std::vector<unsigned char> target(n);
+    unsigned char *const target = tinydb_alloc_body(std::uint32_t(n));
+    if (!target)
+        return 1;
     double bestCopy = 1e9, bestDecode = 1e9, bestRead = 1e9;
     std::uint64_t checksum = 0;
     for (int round = 0; round < Rounds; ++round) {
         auto t0 = std::chrono::steady_clock::now();
-        std::memcpy(target.data(), body.data(), n);
+        std::memcpy(target, body.data(), n);
         auto t1 = std::chrono::steady_clock::now();
         checksum += target[n / 2];
         bestCopy = std::min(bestCopy, seconds(t1 - t0));
 
         // The decoder takes a freshly received body; making it is not timed.
-        auto *copy = static_cast<unsigned char *>(std::malloc(n));
+        unsigned char *copy = tinydb_alloc_body(std::uint32_t(n));
+        if (!copy)
+            return 1;
         std::memcpy(copy, body.data(), n);
         tinydb_query_result r{};
         t0 = std::chrono::steady_clock::now();
@@ -131,5 +136,6 @@ int main()
     std::printf("read every cell: %8.1f MB/s (%.3f ms)\n", mb / bestRead, bestRead * 1e3);
     std::printf("decode / memcpy: %8.2f\n", bestCopy / bestDecode);
     std::printf("(checksum %llu)\n", static_cast<unsigned long long>(checksum));
+    std::free(target);
     return 0;
 }

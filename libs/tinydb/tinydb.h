@@ -132,8 +132,14 @@ int tinydb_close(tinydb_h handle);
 // or 102 (malformed reply; the session stays usable).
 int tinydb_send_query(tinydb_h handle, const char *statement, tinydb_query_result *result);
 
+// A buffer for a reply body of length bytes, laid out as the session
+// receives one (a long body on huge pages where the system offers them);
+// freed with free(). Null when there is no memory.
+unsigned char *tinydb_alloc_body(std::uint32_t length);
+
 // Decodes a reply body in place into the record. Takes ownership of body
-// (allocated with malloc), which is freed on failure. 0, 100 or 102.
+// (allocated with malloc or tinydb_alloc_body), which is freed on failure.
+// 0, 100 or 102.
 int tinydb_decode_reply(unsigned char *body, std::size_t length, tinydb_query_result *result);
 
 // Copies the cell's v bytes when *size >= v (0), else 402; *size becomes v.

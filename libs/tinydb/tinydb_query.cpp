@@ -49,25 +49,6 @@ bool discard(TINYDB_SOCK *s, std::uint32_t count)
     return true;
 }
 
-// The buffer a reply body is received into, freed with std::free. A large
-// body (a long table) is laid on whole huge pages where the system offers
-// them: receiving it then takes a few page faults instead of one for every
-// 4 KiB.
-unsigned char *allocateBody(std::uint32_t len)
-{
-    constexpr std::size_t large = std::size_t(4) << 20;
-    constexpr std::size_t hugePage = std::size_t(2) << 20;
-    if (len < large)
-        return static_cast<unsigned char *>(std::malloc(len ? len : 1));
-    void *block = nullptr;
-    if (posix_memalign(&block, hugePage, len) != 0)
-        return nullptr;
-    // Only advice: the pages inside the body, whole.
-    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
-    ::madvise(block, std::size_t(len) & ~(page - 1), MADV_HUGEPAGE);
-    return static_cast<unsigned char *>(block);
-}
-
 int rejectBody(unsigned char *body, void *pointers, tinydb_query_result *result, int code)
 {
     std::free(pointers);
@@ -115,6 +96,24 @@ int rejectBody(unsigned char *body, void *pointers, tinydb_query_result *result,
 }
 
 } // namespace
+
+unsigned char *tinydb_alloc_body(std::uint32_t length)
+{
+    // A long body (a long table) is laid on whole huge pages where the
+    // system offers them: receiving it then takes a few page faults instead
+    // of one for every 4 KiB, and decoding it few address translations.
+    constexpr std::size_t large = std::size_t(4) << 20;
+    constexpr std::size_t hugePage = std::size_t(2) << 20;
+    if (length < large)
+        return static_cast<unsigned char *>(std::malloc(length ? length : 1));
+    void *block = nullptr;
+    if (posix_memalign(&block, hugePage, length) != 0)
+        return nullptr;
+    // Only advice: the pages inside the body, whole.
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    ::madvise(block, std::size_t(length) & ~(page - 1), MADV_HUGEPAGE);
+    return static_cast<unsigned char *>(block);
+}
 
 void tinydb_set_max_reply(std::uint32_t bytes)
 {
@@ -279,7 +278,7 @@ int tinydb_send_query(tinydb_h handle, const char *statement, tinydb_query_resul
         cl->error = static_cast<std::int32_t>(tinydbBe32(reply + 12));
         return static_cast<int>(resp);
     }
-    unsigned char *body = len <= tinydb_max_reply() ? allocateBody(len) : nullptr;
+    unsigned char *body = len <= tinydb_max_reply() ? tinydb_alloc_body(len) : nullptr;
     if (!body) {
         const int why = len > tinydb_max_reply() ? EMSGSIZE : ENOMEM;
         if (!discard(s, len)) {
