@@ -604,6 +604,24 @@ void appendStatements(QStringList &statements, QList<int> &rows, const QStringLi
     rows.insert(rows.size(), more.size(), id);
 }
 
+// Drops the rows at the ascending, distinct positions given, closing the
+// list up in one pass from the first of them.
+void dropAt(DBRowList &list, const std::vector<size_t> &positions)
+{
+    if (positions.empty())
+        return;
+    size_t to = positions.front();
+    auto gone = positions.begin();
+    for (size_t from = to; from < list.size(); ++from) {
+        if (gone != positions.end() && *gone == from) {
+            ++gone;
+            continue;
+        }
+        list[to++] = std::move(list[from]);
+    }
+    list.resize(to);
+}
+
 DBRow *rowOf(const DBRowList &list, int id)
 {
     const qsizetype i = positionOf(list, id);
@@ -656,16 +674,7 @@ int DBTable::remove(const std::vector<DBRow *> &rows)
         std::erase_if(m_rows, [&gone](const std::unique_ptr<DBRow> &row) { return gone.contains(row.get()); });
         return int(before - m_rows.size());
     }
-    size_t to = positions.front();
-    auto gone = positions.begin();
-    for (size_t from = to; from < m_rows.size(); ++from) {
-        if (gone != positions.end() && *gone == from) {
-            ++gone;
-            continue;
-        }
-        m_rows[to++] = std::move(m_rows[from]);
-    }
-    m_rows.resize(to);
+    dropAt(m_rows, positions);
     return int(before - m_rows.size());
 }
 
@@ -1102,7 +1111,7 @@ void DBTable::diffChanged()
 
     // Removed rows: in incremental mode those of the working baseline get
     // their statements now, in its order, and leave it.
-    std::vector<qsizetype> tempGone;
+    std::vector<size_t> tempGone;
     for (const int id : removed) {
         if (positionOf(m_rows, id) >= 0)
             continue; // not a current row that went
@@ -1116,21 +1125,10 @@ void DBTable::diffChanged()
         if (ti < 0)
             continue;
         appendStatements(m_statements, m_statementRows, makeRemove(m_tempRows[size_t(ti)].get()), id);
-        tempGone.push_back(ti);
+        tempGone.push_back(size_t(ti));
     }
-    if (!tempGone.empty()) {
-        // Dropped in one pass over the list (the positions ascend).
-        size_t to = size_t(tempGone.front());
-        size_t next = 0;
-        for (size_t from = to; from < m_tempRows.size(); ++from) {
-            if (next < tempGone.size() && from == size_t(tempGone[next])) {
-                ++next;
-                continue;
-            }
-            m_tempRows[to++] = std::move(m_tempRows[from]);
-        }
-        m_tempRows.resize(to);
-    }
+    // Dropped in one pass over the list (the positions ascend).
+    dropAt(m_tempRows, tempGone);
     if (!m_incremental) {
         // The deletes of every loaded row that went, in baseline order.
         for (const int id : m_origGone) {
