@@ -10,6 +10,20 @@
 
 #include "DBRow.h"
 
+namespace {
+
+// A flat row of a fill (see VListView::collect) that is given a child
+// becomes a node again before the child goes in, so that the view shows
+// the child.
+QTreeWidgetItem *withChildren(QTreeWidgetItem *parent)
+{
+    if (parent && (parent->flags() & Qt::ItemNeverHasChildren))
+        parent->setFlags(parent->flags() & ~Qt::ItemNeverHasChildren);
+    return parent;
+}
+
+} // namespace
+
 VBaseListItem::VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int type)
     : QTreeWidgetItem(VListView::collecting(view) ? nullptr : view, type)
     , m_row(row)
@@ -21,7 +35,7 @@ VBaseListItem::VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int typ
 }
 
 VBaseListItem::VBaseListItem(QTreeWidgetItem *parent, DBRow *row, VCols *cols, int type)
-    : QTreeWidgetItem(parent, type)
+    : QTreeWidgetItem(withChildren(parent), type)
     , m_row(row)
     , m_columns(cols)
 {

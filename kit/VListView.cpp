@@ -635,6 +635,8 @@ void VListView::makeRows(Fill &fill, const std::function<bool()> &more)
 
 void VListView::collect(QTreeWidgetItem *item)
 {
+    // Outside any view yet: the mark costs the view no change of the row.
+    item->setFlags(item->flags() | Qt::ItemNeverHasChildren);
     if (m_collected.isEmpty())
         s_holding.push_back(this);
     m_collected.append(item);

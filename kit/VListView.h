@@ -136,7 +136,11 @@ public:
     {
         return view && view == s_collecting ? s_collecting : nullptr;
     }
-    // A row made for the list while it collects (see collecting()).
+    // A row made for the list while it collects (see collecting()). A
+    // fill's rows are flat: each is marked as never having children, which
+    // spares the view a look at every row's children whenever it lays the
+    // rows out (a row that is given a child drops the mark, see
+    // VBaseListItem).
     void collect(QTreeWidgetItem *item);
     // A row that waits to go in is deleted.
     static void forgetCollected(QTreeWidgetItem *item);

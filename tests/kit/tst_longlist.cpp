@@ -215,6 +215,7 @@ private slots:
     void longListSortsByRowNumbersStably();
     void headerSortKeepsScrollPositionAndCurrentRow();
     void clearedRowsAreDeletedAfterwards();
+    void fillRowGivenAChildShowsIt();
 };
 
 void TestLongList::shortListFillsAtOnce()
@@ -669,6 +670,28 @@ void TestLongList::clearedRowsAreDeletedAfterwards()
         QVERIFY(CountedItem::alive > 0);
     }
     QCOMPARE(CountedItem::alive, 0);
+}
+
+// The rows of a fill are flat for the view; one that is given a child
+// still opens to show it, and the rows around it stay flat.
+void TestLongList::fillRowGivenAChildShowsIt()
+{
+    const int n = 20000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QTreeWidgetItem *node = f.m_list->topLevelItem(n / 2);
+    auto *child = new VListViewItem(node, f.m_table->rows().front().get(), &f.cols());
+    f.m_list->expandItem(node);
+    QVERIFY(node->isExpanded());
+    QVERIFY(f.m_list->visualItemRect(child).isValid());
+    QCOMPARE(f.m_list->itemBelow(node), child);
+    QCOMPARE(f.m_list->itemBelow(child), f.m_list->topLevelItem(n / 2 + 1));
+    // Expanding a row without children shows nothing below it.
+    QTreeWidgetItem *flat = f.m_list->topLevelItem(n / 2 + 1);
+    f.m_list->expandItem(flat);
+    QCOMPARE(f.m_list->itemBelow(flat), f.m_list->topLevelItem(n / 2 + 2));
 }
 
 VARDO_TEST_MAIN(TestLongList)
