@@ -154,18 +154,20 @@ public:
         // table's rows that a fill in slices still points at.
         this->m_list->finishFill();
         QList<QTreeWidgetItem *> items;
+        std::vector<int> positions;
         std::vector<DBRow *> rows;
-        for (VBaseListItem *item : selectedItems(false, true)) {
+        for (const auto &[position, item] : selectedRows(false, true)) {
             if (!preRemoveItem(item))
                 continue;
             items.append(item);
+            positions.push_back(position);
             rows.push_back(item->getRow());
         }
         if (items.isEmpty())
             return;
         if (table())
             table()->remove(rows);
-        this->m_list->removeItems(items);
+        this->m_list->removeItems(items, positions);
         setChanges();
         selectionChanged();
     }
@@ -333,6 +335,16 @@ protected:
     // long list is not walked for a few selected rows.
     std::vector<VBaseListItem *> selectedItems(bool editable, bool removable) const
     {
+        std::vector<VBaseListItem *> out;
+        for (const auto &[row, item] : selectedRows(editable, removable))
+            out.push_back(item);
+        return out;
+    }
+
+    // The selected top-level rows that count (see selectedItems()), with
+    // their positions, in list order.
+    std::vector<std::pair<int, VBaseListItem *>> selectedRows(bool editable, bool removable) const
+    {
         const QTreeWidget *list = this->m_list;
         std::vector<int> rows;
         const QItemSelection selection = list->selectionModel()->selection();
@@ -345,7 +357,7 @@ protected:
         }
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        std::vector<VBaseListItem *> out;
+        std::vector<std::pair<int, VBaseListItem *>> out;
         out.reserve(rows.size());
         for (const int r : rows) {
             QTreeWidgetItem *it = list->topLevelItem(r);
@@ -357,7 +369,7 @@ protected:
             VBaseListItem *item = VListView::dynamicCast(it);
             if (!item || (editable && !item->isEditable()) || (removable && !item->isRemovable()))
                 continue;
-            out.push_back(item);
+            out.emplace_back(r, item);
         }
         return out;
     }

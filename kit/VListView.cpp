@@ -683,7 +683,7 @@ void VListView::stopFill()
     m_fill.reset();
 }
 
-void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
+void VListView::removeItems(const QList<QTreeWidgetItem *> &items, const std::vector<int> &known)
 {
     constexpr qsizetype oneByOne = 64;
     if (items.size() <= oneByOne) {
@@ -691,7 +691,7 @@ void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
             delete item;
         return;
     }
-    const std::vector<int> rows = topLevelRowsOf(items);
+    const std::vector<int> rows = topLevelRowsOf(items, known);
     QTreeWidgetItem *current = currentItem();
     if (current) {
         const QModelIndex at = indexFromItem(current);
@@ -715,10 +715,20 @@ void VListView::removeItems(const QList<QTreeWidgetItem *> &items)
     }
 }
 
-std::vector<int> VListView::topLevelRowsOf(const QList<QTreeWidgetItem *> &items) const
+std::vector<int> VListView::topLevelRowsOf(const QList<QTreeWidgetItem *> &items,
+                                           const std::vector<int> &known) const
 {
     QTreeWidgetItem *root = invisibleRootItem();
     const int n = root->childCount();
+    // Positions given for every item, ascending, each where its item is.
+    if (!known.empty() && qsizetype(known.size()) == items.size()) {
+        bool hold = true;
+        for (size_t k = 0; k < known.size() && hold; ++k)
+            hold = known[k] >= 0 && known[k] < n && (k == 0 || known[k - 1] < known[k])
+                && root->child(known[k]) == items.at(qsizetype(k));
+        if (hold)
+            return known;
+    }
     std::vector<int> rows;
     rows.reserve(size_t(items.size()));
     // Items in list order (as a selection gives them) are met one after

@@ -122,7 +122,10 @@ public:
     // them (more than a few: taken out first, deleted afterwards in
     // slices, and nothing stays selected). A current item that stays is
     // kept, otherwise the row after the first one removed becomes current.
-    void removeItems(const QList<QTreeWidgetItem *> &items);
+    // `rows`, when given, are the items' positions as the caller knows them
+    // (from a selection): checked against the list, they spare a walk over
+    // all its rows.
+    void removeItems(const QList<QTreeWidgetItem *> &items, const std::vector<int> &rows = {});
     // Makes the sort keys the rows of the list lack for the column,
     // spread over several threads for long lists.
     void prepareSortKeys(int column);
@@ -181,8 +184,8 @@ private:
     // Deletes the items given (taken out of the list) later, in slices.
     void dropItems(QList<QTreeWidgetItem *> items);
     // The ascending positions of those of `items` that are top-level rows
-    // of the list.
-    std::vector<int> topLevelRowsOf(const QList<QTreeWidgetItem *> &items) const;
+    // of the list; `known`, the positions the caller gave, when they hold.
+    std::vector<int> topLevelRowsOf(const QList<QTreeWidgetItem *> &items, const std::vector<int> &known) const;
     // The two ways removeItems() takes the top-level rows at the ascending
     // positions `rows` out: one at a time, or every row out and the kept
     // ones back. Each returns the row after the first one removed (else the

@@ -420,12 +420,18 @@ void TestLongList::removeItemsGivenInAnyOrder_data()
 {
     QTest::addColumn<int>("every");
     QTest::addColumn<QString>("order");
+    // The positions given with the items: none, theirs, or ones that do
+    // not hold and must not be used.
+    QTest::addColumn<QString>("positions");
     // Every 100th row of the list leaves one at a time, every third with
     // every row taken out and the kept ones put back.
     for (const int every : {100, 3}) {
         const QString way = every == 100 ? QStringLiteral("a few, ") : QStringLiteral("many, ");
         for (const char *order : {"list order", "reversed", "shuffled", "one given twice", "with another list's row"})
-            QTest::newRow(qPrintable(way + QLatin1String(order))) << every << QString::fromLatin1(order);
+            QTest::newRow(qPrintable(way + QLatin1String(order))) << every << QString::fromLatin1(order) << QString();
+        for (const char *positions : {"theirs", "one off", "one past the end", "one missing"})
+            QTest::newRow(qPrintable(way + QLatin1String("list order, positions ") + QLatin1String(positions)))
+                << every << QStringLiteral("list order") << QString::fromLatin1(positions);
     }
 }
 
@@ -433,6 +439,7 @@ void TestLongList::removeItemsGivenInAnyOrder()
 {
     QFETCH(int, every);
     QFETCH(QString, order);
+    QFETCH(QString, positions);
     const int n = 20000;
     CountedItem::alive = 0;
     CountedList f;
@@ -448,13 +455,24 @@ void TestLongList::removeItemsGivenInAnyOrder()
     const QStringList before = f.shownNames();
     QStringList expected;
     QList<QTreeWidgetItem *> items;
+    std::vector<int> rows;
     for (int i = 0; i < n; ++i) {
-        if (i % every == 1)
+        if (i % every == 1) {
             items.append(f.m_list->topLevelItem(i));
-        else
+            rows.push_back(i);
+        } else {
             expected << before.at(i);
+        }
     }
     const int removed = int(items.size());
+    if (positions.isEmpty())
+        rows.clear();
+    else if (positions == QLatin1String("one off"))
+        ++rows[rows.size() / 2];
+    else if (positions == QLatin1String("one past the end"))
+        rows.back() = n;
+    else if (positions == QLatin1String("one missing"))
+        rows.pop_back();
     if (order == QLatin1String("reversed")) {
         std::reverse(items.begin(), items.end());
     } else if (order == QLatin1String("shuffled")) {
@@ -469,7 +487,7 @@ void TestLongList::removeItemsGivenInAnyOrder()
     f.m_list->setCurrentItem(f.m_list->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
     f.selectWhere([every](int i) { return i % every == 1; });
 
-    f.m_list->removeItems(items);
+    f.m_list->removeItems(items, rows);
 
     QCOMPARE(f.shownNames(), expected);
     QCOMPARE(f.m_list->selectedItems().size(), 0);
