@@ -156,7 +156,7 @@ public:
         QList<QTreeWidgetItem *> items;
         std::vector<int> positions;
         std::vector<DBRow *> rows;
-        for (const auto &[position, item] : selectedRows(false, true)) {
+        for (const auto &[position, item] : selectedItemsAt(false, true)) {
             if (!preRemoveItem(item))
                 continue;
             items.append(item);
@@ -336,14 +336,14 @@ protected:
     std::vector<VBaseListItem *> selectedItems(bool editable, bool removable) const
     {
         std::vector<VBaseListItem *> out;
-        for (const auto &[row, item] : selectedRows(editable, removable))
+        for (const auto &[row, item] : selectedItemsAt(editable, removable))
             out.push_back(item);
         return out;
     }
 
     // The selected top-level rows that count (see selectedItems()), with
     // their positions, in list order.
-    std::vector<std::pair<int, VBaseListItem *>> selectedRows(bool editable, bool removable) const
+    std::vector<std::pair<int, VBaseListItem *>> selectedItemsAt(bool editable, bool removable) const
     {
         const QTreeWidget *list = this->m_list;
         std::vector<int> rows;
