@@ -122,10 +122,10 @@ public:
     // them (more than a few: taken out first, deleted afterwards in
     // slices, and nothing stays selected). A current item that stays is
     // kept, otherwise the row after the first one removed becomes current.
-    // `rows`, when given, are the items' positions as the caller knows them
+    // `known`, when given, are the items' positions as the caller knows them
     // (from a selection): checked against the list, they spare a walk over
     // all its rows.
-    void removeItems(const QList<QTreeWidgetItem *> &items, const std::vector<int> &rows = {});
+    void removeItems(const QList<QTreeWidgetItem *> &items, const std::vector<int> &known = {});
     // Makes the sort keys the rows of the list lack for the column,
     // spread over several threads for long lists.
     void prepareSortKeys(int column);
