@@ -301,6 +301,9 @@ private slots:
         QCOMPARE(graph->series()[0].at(1).value, 21LL);
         QCOMPARE(graph->series()[1].at(1).value, 22LL);
         QCOMPARE(graph->series()[1].at(1).time, 1060LL);
+        // The canvas works out its window when it paints: paint it now
+        // rather than rely on the event loop having got round to it.
+        graph->grab();
         QCOMPARE(graph->windowEnd(), 1060LL);
     }
 
