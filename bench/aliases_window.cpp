@@ -200,7 +200,8 @@ int main(int argc, char **argv)
                 loadMs / rawMs);
     std::printf("  list filled from the rows               %9.1f ms   aim < 1000 ms\n", BenchRun::median(fill));
     std::printf("  switch to a small domain                %9.1f ms   aim < 500 ms\n", BenchRun::median(away));
-    std::printf("  switch back (20,000 rows from memory)   %9.1f ms   aim < 500 ms\n", BenchRun::median(back));
+    const QString backLabel = QStringLiteral("switch back (%L1 rows from memory)").arg(shown);
+    std::printf("  %-38s %9.1f ms   aim < 500 ms\n", qPrintable(backLabel), BenchRun::median(back));
     std::printf("  header sort by \"Deliver To\"             %9.1f ms   aim < 500 ms\n", BenchRun::median(sort));
     std::printf("  longest GUI stall                       %9.1f ms   aim < 250 ms\n", BenchRun::median(stall));
     std::printf("    while opening %.1f ms, switching %.1f ms, sorting %.1f ms\n", BenchRun::median(stallOpen),

@@ -274,7 +274,7 @@ int main(int argc, char **argv)
                 "median of %d runs\n",
                 listCount, domainCount, bigDomainLists, bigListEntries, runs);
     std::printf("  MailingList select through the protocol client: %8.1f ms, %.0f reply bytes\n", rawMs, bytes);
-    std::printf("  window load to the big domain listed:           %8.1f ms (%.2f x the raw select; aim 2)\n",
+    std::printf("  window load to the big domain listed:           %8.1f ms, %.2fx the raw select (aim <= 2x)\n",
                 median(&Run::loadMs), rawMs > 0 ? median(&Run::loadMs) / rawMs : 0);
     std::printf("    rows arrived %.1f ms, list filled %.1f ms after them (aim 1000)\n", median(&Run::rowsMs),
                 median(&Run::filledMs) - median(&Run::rowsMs));

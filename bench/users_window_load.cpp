@@ -324,20 +324,24 @@ int main(int argc, char **argv)
                 BenchRun::median(rawUsers), userBytes);
     std::printf("  statistics through the protocol client:  %8.1f ms, %.0f reply bytes\n",
                 BenchRun::median(rawStats), statsBytes);
-    std::printf("  from domain chosen: User rows arrived     %8.1f ms\n", median(&Run::usersMs));
-    std::printf("                      statistics arrived    %8.1f ms\n", median(&Run::statsMs));
+    const double rawUsersMs = BenchRun::median(rawUsers);
+    const double rawBothMs = rawUsersMs + BenchRun::median(rawStats);
+    std::printf("  from domain chosen: User rows arrived     %8.1f ms, %.2fx the raw User select\n",
+                median(&Run::usersMs), rawUsersMs > 0 ? median(&Run::usersMs) / rawUsersMs : 0);
+    std::printf("                      statistics arrived    %8.1f ms, %.2fx both raw selects\n",
+                median(&Run::statsMs), rawBothMs > 0 ? median(&Run::statsMs) / rawBothMs : 0);
     std::printf("                      list filled           %8.1f ms (%.1f ms after the statistics)\n",
                 median(&Run::filledMs), median(&Run::filledMs) - median(&Run::statsMs));
-    std::printf("  longest GUI-thread stall (domain chosen to filled): %.1f ms\n", median(&Run::stallMs));
+    std::printf("  longest GUI-thread stall (domain chosen to filled): %.1f ms (aim 250)\n", median(&Run::stallMs));
     std::printf("  search refill \"abc\": %.1f ms (%.0f rows)\n", median(&Run::searchMs), median(&Run::searchRows));
     std::printf("  header sort by Full name: %.1f ms; by Storage quota: %.1f ms\n", median(&Run::sortNameMs),
                 median(&Run::sortQuotaMs));
-    std::printf("  switch back from the cache: %.1f ms, %.0f statements\n", median(&Run::backMs),
+    std::printf("  switch back from the cache: %.1f ms (aim 1000), %.0f statements\n", median(&Run::backMs),
                 median(&Run::backStatements));
-    std::printf("  heap after the load: %.0f bytes, %.0f per user, %.2f x the reply bytes (%.0f)\n",
+    std::printf("  heap after the load: %.0f bytes, %.0f per user, %.2fx the reply bytes (%.0f; aim <= 3x)\n",
                 median(&Run::heapBytes), median(&Run::heapBytes) / users,
                 replies > 0 ? median(&Run::heapBytes) / replies : 0, replies);
-    std::printf("  removing %d users (OK for All, Delete) until registered: %.1f ms, longest stall %.1f ms, "
+    std::printf("  removing %d users (OK for All, Delete) until registered: %.1f ms, longest stall %.1f ms (aim 250), "
                 "%.0f question(s), %.0f statements\n",
                 std::min(10000, users), median(&Run::removeMs), median(&Run::removeStallMs),
                 median(&Run::removeQuestions), median(&Run::removeStatements));

@@ -3,6 +3,7 @@
 #include "VCols.h"
 #include "VListView.h"
 
+#include <QThread>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -216,8 +217,9 @@ void VBaseListItem::makeSortKeys(const std::vector<VBaseListItem *> &rows, int c
         }
     };
     constexpr size_t perThread = 4000;
-    const size_t threads
-        = std::clamp<size_t>(std::min<size_t>(std::thread::hardware_concurrency(), rows.size() / perThread), 1, 8);
+    // The CPUs this process may run on, not all the machine has.
+    const size_t allowed = size_t(std::max(1, QThread::idealThreadCount()));
+    const size_t threads = std::clamp<size_t>(std::min<size_t>(allowed, rows.size() / perThread), 1, 8);
     if (threads == 1) {
         make(0, rows.size());
         return;

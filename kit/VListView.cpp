@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -110,7 +111,8 @@ void sortKeyed(std::vector<KeyedItem> &rows, Qt::SortOrder order)
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     };
     constexpr size_t perThread = 4096;
-    const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    // The CPUs this process may run on, not all the machine has.
+    const size_t hardware = size_t(std::max(1, QThread::idealThreadCount()));
     size_t parts = 1;
     while (parts * 2 <= std::min<size_t>(hardware, 8) && rows.size() / (parts * 2) >= perThread)
         parts *= 2;

@@ -36,7 +36,8 @@ public:
     double peek() const
     {
         const qint64 now = m_clock.nsecsElapsed();
-        return double(std::max(m_maxGap, now - m_last)) / 1e6 - 10;
+        // A gap shorter than the interval is no stall: never below zero.
+        return std::max(0.0, double(std::max(m_maxGap, now - m_last)) / 1e6 - 10);
     }
 
 private:
