@@ -185,8 +185,8 @@ QMap<QString, QString> desktopEntry(const QString &path)
 } // namespace
 
 // The installation: `cmake --install` of this build into fresh staging
-// folders (a prefix, and DESTDIR with a prefix), the installed programs
-// run from there, and the Debian package made from the same rules.
+// folders (a prefix, and DESTDIR with a prefix, stripped), and the
+// installed programs run from the prefix.
 class TestInstall : public QObject
 {
     Q_OBJECT
@@ -211,9 +211,10 @@ private Q_SLOTS:
                                        {QStringLiteral("--install"), QStringLiteral(VARDO_BUILD_DIR),
                                         QStringLiteral("--prefix"), m_prefixTree});
         QVERIFY2(intoPrefix.exitCode == 0, intoPrefix.output.constData());
+        // As a package's build installs: into DESTDIR, stripped.
         const Run intoDestdir = runTool(QStringLiteral(VARDO_CMAKE),
                                         {QStringLiteral("--install"), QStringLiteral(VARDO_BUILD_DIR),
-                                         QStringLiteral("--prefix"), QStringLiteral("/opt/vardo")},
+                                         QStringLiteral("--prefix"), QStringLiteral("/opt/vardo"), QStringLiteral("--strip")},
                                         {QStringLiteral("DESTDIR=") + m_destdirTree});
         QVERIFY2(intoDestdir.exitCode == 0, intoDestdir.output.constData());
 
@@ -248,7 +249,7 @@ private Q_SLOTS:
             QVERIFY2(modeOf(path) == it.value(),
                      qPrintable(QStringLiteral("%1: mode %2").arg(path).arg(modeOf(path), 0, 8)));
         }
-        QStringList folders = treeBelow(tree, QDir::Dirs);
+        const QStringList folders = treeBelow(tree, QDir::Dirs);
         QVERIFY(!folders.isEmpty());
         for (const QString &folder : std::as_const(folders)) {
             const QString path = tree + QLatin1Char('/') + folder;
