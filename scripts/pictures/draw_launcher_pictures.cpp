@@ -4,6 +4,10 @@
 // for the bookmark list (16 x 16, a blue envelope) and the menu strip's
 // "logo.png" (120 x 40, the name in white on blue). Every picture is written
 // as 8-bit RGBA.
+// With a second folder, the launcher's desktop icon (the window icon's
+// drawing at each size of the freedesktop icon theme) goes there as
+// <size>x<size>/apps/org.example.vardo.vadmin.png (cmake/VardoInstall.cmake
+// installs them).
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -42,11 +46,13 @@ void drawEnvelope(QPainter &p, const QRectF &r, const QColor &body, const QColor
     p.drawPath(flap);
 }
 
-QImage launcherIcon()
+// The launcher's icon, drawn on a 32 x 32 grid and scaled to the size.
+QImage launcherIcon(int size = 32)
 {
-    QImage image = transparent(32, 32);
+    QImage image = transparent(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
     p.setPen(Qt::NoPen);
     p.setBrush(launcherBlue);
     p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
@@ -78,6 +84,21 @@ QImage logo()
     return image;
 }
 
+// The desktop icon at each size the icon theme folders hold.
+bool saveDesktopIcons(const QString &themeFolder)
+{
+    const QString iconName = QStringLiteral("org.example.vardo.vadmin.png");
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeFolder).arg(size);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QStringList names;
+        if (!pictures::save(launcherIcon(size), folder, iconName, &names))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,6 +109,7 @@ int main(int argc, char **argv)
     QStringList names;
     const bool ok = pictures::save(launcherIcon(), folder, QStringLiteral("vadmin.png"), &names)
                     && pictures::save(productIcon(), folder, QStringLiteral("postadmin.png"), &names)
-                    && pictures::save(logo(), folder, QStringLiteral("logo.png"), &names);
+                    && pictures::save(logo(), folder, QStringLiteral("logo.png"), &names)
+                    && (argc < 3 || saveDesktopIcons(QString::fromLocal8Bit(argv[2])));
     return ok ? 0 : 1;
 }
