@@ -462,6 +462,10 @@ void SimServer::Private::login(Session &s)
 
     std::string texts[2];
     std::uint32_t lengths[2] = {};
+    // Each field's length counts its one terminating NUL; a field with
+    // another NUL before it is refused like a wrong password, not taken up
+    // to its first NUL.
+    bool whole = true;
     for (int i = 0; i < 2; ++i) {
         unsigned char word[4];
         readExact(s, word, 4);
@@ -472,11 +476,18 @@ void SimServer::Private::login(Session &s)
         readExact(s, text.data(), n);
         if (text.back() != '\0')
             throw Closed{};
-        text.resize(std::strlen(text.c_str()));
+        text.pop_back();
+        if (text.find('\0') != std::string::npos) {
+            whole = false;
+            text.resize(std::strlen(text.c_str()));
+        }
         texts[i] = std::move(text);
         lengths[i] = n;
     }
-    const std::optional<std::uint32_t> rights = users.check(texts[0], texts[1]);
+    // Checked all the same, so that a refusal costs what any other does.
+    const std::optional<std::uint32_t> checked = users.check(texts[0], texts[1]);
+    const bool accepted = whole && checked.has_value();
+    const std::uint32_t rights = accepted ? *checked : 0;
     std::uint64_t record;
     SimLoginObserver observer;
     {
@@ -486,7 +497,7 @@ void SimServer::Private::login(Session &s)
         r.method = method;
         r.user = texts[0];
         r.passwordLength = lengths[1];
-        r.accepted = rights.has_value();
+        r.accepted = accepted;
         logins.push_back(r);
         if (logins.size() > MaxLoginRecords) {
             logins.pop_front();
@@ -496,15 +507,15 @@ void SimServer::Private::login(Session &s)
     }
     std::fill(texts[1].begin(), texts[1].end(), '\0');
     if (observer)
-        observer(texts[0], dotted(s.peer), rights.has_value());
-    std::uint8_t credentialStatus = rights ? 1 : 2;
+        observer(texts[0], dotted(s.peer), accepted);
+    std::uint8_t credentialStatus = accepted ? 1 : 2;
     credentialStatus = status(SimLoginStep::CredentialStatus, credentialStatus);
     write(SimLoginStep::CredentialStatus, std::string(1, static_cast<char>(credentialStatus)));
-    if (!rights || credentialStatus != 1)
+    if (!accepted || credentialStatus != 1)
         throw Closed{};
 
     std::string word;
-    putBe32(word, *rights);
+    putBe32(word, rights);
     write(SimLoginStep::Rights, word);
     write(SimLoginStep::Version, std::string(1, static_cast<char>(h.version)));
     std::string half;
@@ -554,7 +565,7 @@ void SimServer::Private::login(Session &s)
         const std::lock_guard lock(mutex);
         s.full = full;
         s.user = texts[0];
-        s.rights = *rights;
+        s.rights = rights;
         s.loggedIn = true;
     }
     if (full) {

@@ -2,7 +2,9 @@
 // folder, and over twenty unstamped executables of 50 MB each (mapped and
 // read piecewise from the end). Prints milliseconds and MB/s.
 //
-//   exe-scan [program folder]
+//   exe-scan [--file-mb N] [program folder]
+//
+// --file-mb sets the size of each unstamped executable (default 50).
 
 #include "UtKontainer.h"
 #include "VAdminExe.h"
@@ -13,7 +15,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -28,16 +33,16 @@ qint64 folderBytes(const QStringList &dirs)
     return total;
 }
 
-void report(const char *what, qint64 bytes, qint64 ns, qsizetype found)
+void report(const QByteArray &what, qint64 bytes, qint64 ns, qsizetype found)
 {
     const double ms = static_cast<double>(ns) / 1e6;
     const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
-    std::printf("%-34s %9.1f MB %10.2f ms %10.1f MB/s  %lld found\n", what, mb, ms,
+    std::printf("%-34s %9.1f MB %10.2f ms %10.1f MB/s  %lld found\n", what.constData(), mb, ms,
                 ms > 0 ? mb / (ms / 1000.0) : 0.0, static_cast<long long>(found));
 }
 
 template <class Scan>
-void timeIt(const char *what, qint64 bytes, Scan scan)
+void timeIt(const QByteArray &what, qint64 bytes, Scan scan)
 {
     // The first round fills the page cache; the best of three counts.
     qint64 best = -1;
@@ -58,7 +63,14 @@ void timeIt(const char *what, qint64 bytes, Scan scan)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString programs = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VARDO_PROGRAM_DIR);
+    QString programs = QStringLiteral(VARDO_PROGRAM_DIR);
+    qint64 fileMb = 50;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--file-mb") == 0 && i + 1 < argc)
+            fileMb = std::max<qint64>(1, std::atoll(argv[++i]));
+        else
+            programs = QString::fromLocal8Bit(argv[i]);
+    }
     kont()->save(QStringLiteral("applicationDirPath"), QString());
 
     timeIt("program folder (mapped)", folderBytes({programs}),
@@ -66,7 +78,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir scratch;
     constexpr int fileCount = 20;
-    constexpr qint64 fileSize = 50LL * 1024 * 1024;
+    const qint64 fileSize = fileMb * 1024 * 1024;
     QByteArray block(1 << 20, '\0');
     for (int i = 0; i < block.size(); ++i)
         block[i] = static_cast<char>((i * 131) ^ (i >> 7));
@@ -84,8 +96,9 @@ int main(int argc, char **argv)
     }
     const qint64 total = fileCount * fileSize;
 
-    timeIt("20 x 50 MB unstamped (mapped)", total, [&] { return VAdminExe({scratch.path()}).programs().size(); });
-    timeIt("20 x 50 MB unstamped (1 MB reads)", total, [&] {
+    const QByteArray label = QByteArray::number(fileCount) + " x " + QByteArray::number(fileMb) + " MB unstamped";
+    timeIt(label + " (mapped)", total, [&] { return VAdminExe({scratch.path()}).programs().size(); });
+    timeIt(label + " (1 MB reads)", total, [&] {
         qsizetype found = 0;
         for (const QString &path : std::as_const(files)) {
             QFile file(path);

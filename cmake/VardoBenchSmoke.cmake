@@ -1,10 +1,11 @@
 # Runs one benchmark program as a smoke test (see vardo_add_bench):
 #   cmake -DBENCH=<program> -DBENCH_ARGS=<a|b|...> -DHOME_DIR=<folder>
 #         -DTIMEOUT=<seconds> -P VardoBenchSmoke.cmake
-# The program gets HOME and the XDG folders in a fresh HOME_DIR, removed
-# afterwards, and a block of hand-over keys of its own from the test
-# programs' range. A non-zero exit, a crash or a run
-# over TIMEOUT seconds fails.
+# The program gets HOME, the XDG folders and its temporary folder (TMPDIR)
+# in a fresh HOME_DIR, removed afterwards however the run ended (and at the
+# start, should an earlier run have been cut short), and a block of
+# hand-over keys of its own from the test programs' range. A non-zero exit,
+# a crash or a run over TIMEOUT seconds fails.
 foreach(_v BENCH HOME_DIR TIMEOUT)
   if(NOT DEFINED ${_v})
     message(FATAL_ERROR "VardoBenchSmoke.cmake: ${_v} is not set")
@@ -12,7 +13,7 @@ foreach(_v BENCH HOME_DIR TIMEOUT)
 endforeach()
 
 file(REMOVE_RECURSE "${HOME_DIR}")
-foreach(_d .config .local/share .cache runtime)
+foreach(_d .config .local/share .cache runtime tmp)
   file(MAKE_DIRECTORY "${HOME_DIR}/${_d}")
 endforeach()
 file(CHMOD_RECURSE "${HOME_DIR}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
@@ -21,6 +22,9 @@ set(ENV{XDG_CONFIG_HOME} "${HOME_DIR}/.config")
 set(ENV{XDG_DATA_HOME} "${HOME_DIR}/.local/share")
 set(ENV{XDG_CACHE_HOME} "${HOME_DIR}/.cache")
 set(ENV{XDG_RUNTIME_DIR} "${HOME_DIR}/runtime")
+# Scratch files (a bench's QTemporaryDir) stay inside HOME_DIR, so a run
+# that is stopped at its time-out leaves nothing in the system's folder.
+set(ENV{TMPDIR} "${HOME_DIR}/tmp")
 if(NOT DEFINED ENV{QT_QPA_PLATFORM})
   set(ENV{QT_QPA_PLATFORM} offscreen)
 endif()

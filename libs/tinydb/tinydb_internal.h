@@ -48,6 +48,12 @@ struct TINYDB_SOCK
     // The inactivity limit now set on the socket in milliseconds; -1 when
     // the socket's time-outs hold something else.
     int idle_applied_ms;
+    // When the connection last moved a byte (or the current read or flush
+    // began): the inactivity limit counts from here.
+    std::chrono::steady_clock::time_point quiet_since;
+    // Set while a call that was only interrupted is made again: the socket
+    // then waits for what is left of the limit, not for all of it.
+    bool resuming;
 };
 
 struct tinydb_cl
@@ -72,6 +78,12 @@ void tinydb_sock_clear_deadline(TINYDB_SOCK *s);
 // statement inactivity limit when there is none; false (errno ETIMEDOUT)
 // when the deadline has passed.
 bool tinydb_sock_apply_deadline(TINYDB_SOCK *s);
+// After a TLS call on the socket returned ret (0 or less): true when the
+// call was only interrupted (a signal, a stop and continue of the process,
+// the socket's time-out) and is to be made again once
+// tinydb_sock_apply_deadline agrees; false for a real failure, with errno
+// telling it. Either way the TLS error queue is left empty.
+bool tinydb_sock_retry(TINYDB_SOCK *s, int ret);
 
 int tinydb_login_timeout_ms();
 int tinydb_connect_timeout_ms();

@@ -321,13 +321,18 @@ int tinydb_initsession(tinydb_h *handle, int sock, int * /*syserr*/, const char 
     }
     if (SSL_set_fd(cl->sock.ssl, sock) != 1)
         return fail();
-    // The handshake as a whole is bounded by the socket's time-outs.
+    // The handshake as a whole is bounded by the login's deadline; an
+    // interrupted step is made again with what is left of it.
     tinydb_sock_set_deadline(&cl->sock, g_loginTimeoutMs.load());
-    tinydb_sock_apply_deadline(&cl->sock);
-    int rc;
+    int rc = -1;
     {
         TinyDBSigPipeGuard guard;
-        rc = SSL_connect(cl->sock.ssl);
+        while (tinydb_sock_apply_deadline(&cl->sock)) {
+            rc = SSL_connect(cl->sock.ssl);
+            if (rc == 1 || !tinydb_sock_retry(&cl->sock, rc))
+                break;
+            rc = -1;
+        }
     }
     tinydb_sock_clear_deadline(&cl->sock);
     if (rc != 1)

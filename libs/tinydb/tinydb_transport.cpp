@@ -30,7 +30,7 @@ void setSocketTimeouts(int sock, std::chrono::microseconds span)
 
 bool tinydb_sock_apply_deadline(TINYDB_SOCK *s)
 {
-    if (!s->has_deadline) {
+    if (!s->has_deadline && !s->resuming) {
         // Each receive or send the TLS layer makes may wait this long for
         // a byte to move; one that moves any starts it again.
         const int idle = tinydb_statement_idle_timeout_ms();
@@ -40,8 +40,13 @@ bool tinydb_sock_apply_deadline(TINYDB_SOCK *s)
         }
         return true;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
-        s->deadline - std::chrono::steady_clock::now());
+    // A fixed deadline, or an interrupted wait that goes on for what is
+    // left of the inactivity limit.
+    const auto ends = s->has_deadline
+        ? s->deadline
+        : s->quiet_since + std::chrono::milliseconds(tinydb_statement_idle_timeout_ms());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(ends - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
         errno = ETIMEDOUT;
         return false;
@@ -51,22 +56,26 @@ bool tinydb_sock_apply_deadline(TINYDB_SOCK *s)
     return true;
 }
 
-namespace {
-
-// Takes the failure of a TLS read or write off the error queue and leaves a
-// meaningful errno behind.
-void tlsFailed(SSL *ssl, int ret)
+bool tinydb_sock_retry(TINYDB_SOCK *s, int ret)
 {
     const int saved = errno;
-    const int kind = SSL_get_error(ssl, ret);
+    const int kind = SSL_get_error(s->ssl, ret);
     ERR_clear_error();
     switch (kind) {
-    case SSL_ERROR_SYSCALL:
-        errno = saved ? saved : ECONNRESET;
-        break;
     case SSL_ERROR_WANT_READ:
     case SSL_ERROR_WANT_WRITE:
-        errno = (saved == EAGAIN || saved == EWOULDBLOCK) ? ETIMEDOUT : (saved ? saved : EIO);
+        // A blocking socket gives these only when the system call was
+        // interrupted or its time-out ran out; whether the deadline has
+        // passed is for tinydb_sock_apply_deadline to say.
+        if (saved == EINTR || saved == EAGAIN || saved == EWOULDBLOCK) {
+            s->resuming = true;
+            errno = saved;
+            return true;
+        }
+        errno = saved ? saved : EIO;
+        break;
+    case SSL_ERROR_SYSCALL:
+        errno = saved ? saved : ECONNRESET;
         break;
     case SSL_ERROR_ZERO_RETURN:
         errno = ECONNRESET;
@@ -75,6 +84,17 @@ void tlsFailed(SSL *ssl, int ret)
         errno = saved ? saved : EPROTO;
         break;
     }
+    return false;
+}
+
+namespace {
+
+// The start of a read or flush, and every byte moved: the inactivity limit
+// counts from now.
+void moved(TINYDB_SOCK *s)
+{
+    s->quiet_since = std::chrono::steady_clock::now();
+    s->resuming = false;
 }
 
 } // namespace
@@ -88,6 +108,7 @@ void tinydb_socket_init(TINYDB_SOCK *s, int sock)
     s->write_pos = 0;
     s->has_deadline = false;
     s->idle_applied_ms = -1;
+    moved(s);
 }
 
 void tinydb_sock_set_deadline(TINYDB_SOCK *s, int milliseconds)
@@ -112,18 +133,23 @@ bool tinydb_sock_flush(TINYDB_SOCK *s)
     bool ok = true;
     {
         TinyDBSigPipeGuard guard;
+        moved(s);
         while (done < s->write_pos) {
             if (!tinydb_sock_apply_deadline(s)) {
                 ok = false;
                 break;
             }
+            // Made again after an interruption with the same bytes, as TLS
+            // asks.
             const int n = SSL_write(s->ssl, s->write_buffer + done, s->write_pos - done);
             if (n <= 0) {
-                tlsFailed(s->ssl, n);
+                if (tinydb_sock_retry(s, n))
+                    continue;
                 ok = false;
                 break;
             }
             done += n;
+            moved(s);
         }
     }
     // What was not written stays at the front of the buffer.
@@ -165,17 +191,20 @@ bool tinydb_sock_reads(TINYDB_SOCK *s, void *data, std::size_t count)
     auto *p = static_cast<unsigned char *>(data);
     // Reading may write too (alerts, key updates).
     TinyDBSigPipeGuard guard;
+    moved(s);
     while (count > 0) {
         if (!tinydb_sock_apply_deadline(s))
             return false;
         const int want = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
         const int n = SSL_read(s->ssl, p, want);
         if (n <= 0) {
-            tlsFailed(s->ssl, n);
+            if (tinydb_sock_retry(s, n))
+                continue;
             return false;
         }
         p += n;
         count -= static_cast<std::size_t>(n);
+        moved(s);
     }
     return true;
 }

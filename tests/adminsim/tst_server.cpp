@@ -2,6 +2,7 @@
 
 #include "AdminSimFixture.h"
 #include "SimCertificate.h"
+#include "tinydb_internal.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,6 +42,46 @@ struct Session
     }
 };
 
+// The login up to the server's answer to the credentials, with the user
+// name and password fields sent as given (each with its length word, which
+// counts the bytes given plus one terminating NUL): that status byte, or
+// -1 when the exchange broke off before it.
+int credentialStatus(quint16 port, const QByteArray &user, const QByteArray &password)
+{
+    int sock = -1;
+    int syserr = 0;
+    const QByteArray portText = QByteArray::number(port);
+    if (tinydb_connect("127.0.0.1", portText.constData(), &sock, &syserr) != 0)
+        return -1;
+    tinydb_h h = nullptr;
+    if (tinydb_initsession(&h, sock, &syserr, "127.0.0.1") != 0)
+        return -1;
+    Session closer(h);
+    TINYDB_SOCK *s = &static_cast<tinydb_cl *>(h)->sock;
+    unsigned char b = static_cast<unsigned char>(TinyDBCommands::listAuth);
+    if (!tinydb_sock_writes(s, &b, 1))
+        return -1;
+    do {
+        if (!tinydb_sock_reads(s, &b, 1))
+            return -1;
+    } while (b != 0);
+    const unsigned char auth[2] = {static_cast<unsigned char>(TinyDBCommands::auth),
+                                   static_cast<unsigned char>(static_cast<unsigned char>(TinyDBAuthMethods::plain)
+                                                              | TinyDBFullSessionBit)};
+    if (!tinydb_sock_writes(s, auth, 2) || !tinydb_sock_reads(s, &b, 1))
+        return -1;
+    for (const QByteArray &field : {user, password}) {
+        const QByteArray text = field + QByteArray(1, '\0');
+        unsigned char word[4];
+        tinydbPutBe32(word, static_cast<std::uint32_t>(text.size()));
+        if (!tinydb_sock_writes(s, word, 4) || !tinydb_sock_writes(s, text.constData(), std::size_t(text.size())))
+            return -1;
+    }
+    if (!tinydb_sock_reads(s, &b, 1))
+        return -1;
+    return b;
+}
+
 } // namespace
 
 class TestServer : public QObject
@@ -74,6 +115,8 @@ private slots:
     void overlongStatements();
     void faultStalls_data();
     void faultStalls();
+    void credentialsWithAnEmbeddedNul_data();
+    void credentialsWithAnEmbeddedNul();
     void loginOverrides_data();
     void loginOverrides();
     void updateDatagram();
@@ -471,6 +514,37 @@ void TestServer::faultStalls()
     Session again(m_sim->connectAdmin());
     QVERIFY(again.h);
     QCOMPARE(again("insert IpAccessList set Name='next'").code, 0);
+}
+
+void TestServer::credentialsWithAnEmbeddedNul_data()
+{
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("passwordSuffix");   // after the administrator's password
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("whole fields") << QByteArray("Admin") << QByteArray() << true;
+    QTest::newRow("junk after a NUL in the password") << QByteArray("Admin") << QByteArray("\0junk", 5) << false;
+    QTest::newRow("a second NUL ends the password") << QByteArray("Admin") << QByteArray(1, '\0') << false;
+    QTest::newRow("junk after a NUL in the user name") << QByteArray("Admin\0x", 7) << QByteArray() << false;
+}
+
+// A credential field is its whole length but its one terminating NUL: a
+// field with an earlier NUL is refused like a wrong password, as a
+// statement with one is; the next login is served as ever.
+void TestServer::credentialsWithAnEmbeddedNul()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, passwordSuffix);
+    QFETCH(bool, accepted);
+    const QByteArray password = m_sim->adminPassword().toUtf8() + passwordSuffix;
+    QCOMPARE(credentialStatus(m_sim->port(), user, password),
+             int(accepted ? TinyDBStatus::ok : TinyDBStatus::error));
+    const std::vector<SimLoginRecord> logins = m_sim->server()->logins();
+    QVERIFY(!logins.empty());
+    QCOMPARE(logins.back().accepted, accepted);
+    QCOMPARE(logins.back().passwordLength, std::uint32_t(password.size() + 1));
+    Session again(m_sim->connectAdmin());
+    QVERIFY(again.h);
+    QCOMPARE(again("select dummy from info").code, 0);
 }
 
 void TestServer::loginOverrides_data()

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -484,11 +485,13 @@ void TestConn::stalledServer()
     QVERIFY(exec(conn.get(), QStringLiteral("select Name from Item")));
 }
 
-// The deadline bounds silence only: a select of 100,000 rows completes with
-// it shortened.
+// The deadline bounds silence only: a select of 100,000 rows whose reply
+// flows for longer than the deadline, a piece every tenth of it, completes.
+// The deadline is shortened once the stand-in has made the reply, so the
+// time it takes to build it before the first byte is not what is measured.
 void TestConn::largeSelectWithAShortDeadline()
 {
-    tinydb_set_statement_idle_timeout(1000);
+    constexpr int deadlineMs = 1000;
     QList<QVariantList> rows;
     rows.reserve(100000);
     for (int i = 0; i < 100000; ++i)
@@ -498,10 +501,29 @@ void TestConn::largeSelectWithAShortDeadline()
                                   {{QStringLiteral("Name"), TinyDBString, 1},
                                    {QStringLiteral("Note"), TinyDBString, 0}},
                                   rows);
+    m_server->sim.paceReply(QStringLiteral("DeadlineRows"), 25, deadlineMs / 10, 1);
     auto conn = m_server->connected();
     QVERIFY(conn);
+    std::atomic<bool> finished{false};
+    QElapsedTimer sinceShortened;
+    std::thread shortener([&] {
+        const auto made = [&] {
+            const QList<quint32> sessions = m_server->sim.statementSessions();
+            return std::any_of(sessions.cbegin(), sessions.cend(),
+                               [&](quint32 id) { return m_server->sim.replyBytes(id) > 1000000; });
+        };
+        while (!finished && !made())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        tinydb_set_statement_idle_timeout(deadlineMs);
+        sinceShortened.start();
+    });
     DBReq r(QStringLiteral("select DeadlineRows()"));
-    QVERIFY2(conn->synExec(&r), qPrintable(r.errorText()));
+    const bool ok = conn->synExec(&r);
+    finished = true;
+    shortener.join();
+    QVERIFY2(ok, qPrintable(r.errorText()));
+    // The reply went on for longer than the deadline after it was shortened.
+    QVERIFY2(sinceShortened.elapsed() > deadlineMs, qPrintable(QString::number(sinceShortened.elapsed())));
     QCOMPARE(r.rows(), 100000u);
     QCOMPARE(r.readStr(99999, 0), QStringLiteral("row099999"));
     QVERIFY(conn->isConnected());

@@ -1,7 +1,8 @@
 // The built console as the launcher starts it, run as a child process
 // (offscreen) against the in-process stand-in server: refused without a
 // launch keyword or a readable hand-over, and through the hand-over
-// connected to the handed-over port, where it asks for the start-up facts.
+// connected to the handed-over port, where it asks for the start-up facts,
+// also when it is stopped and continued while a statement waits.
 
 #include "TestMain.h"
 
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -28,6 +30,13 @@ namespace {
 bool keyExists(int key)
 {
     return ::shmget(static_cast<key_t>(key), 0, 0) >= 0;
+}
+
+// The statements the server has seen, when it has seen one session.
+QStringList onlySessionStatements(const AdminSimFixture &server)
+{
+    const QList<quint32> sessions = server.statementSessions();
+    return sessions.size() == 1 ? server.statements(sessions.first()) : QStringList();
 }
 
 // One run of the console with its own home folder. Boxes are answered by
@@ -132,6 +141,53 @@ private slots:
 
         QCOMPARE(run.output(), QByteArray("initok\n"));
         QVERIFY(!run.errorText().contains(server.adminPassword()));
+        run.process().terminate();
+        QVERIFY(run.process().waitForFinished(10000));
+    }
+
+    // Stopped for a second and continued (Ctrl+Z and fg, a debugger) while
+    // a start-up statement waits for its answer, the console keeps its
+    // connection: no box, the answer arrives and the start-up goes on in the
+    // same session.
+    void stoppedAndContinuedWhileAStatementWaits()
+    {
+        AdminSimFixture server;
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        const QString waiting = QStringLiteral("select Version, OsCode from Info");
+        server.delayOn(QStringLiteral("^select Version, OsCode from Info$"), 2500, 1);
+
+        ConsoleRun run;
+        QVERIFY(QFile::copy(server.certificatePath(), run.home() + QStringLiteral("/.config/vardo/admin-trust.pem")));
+        FSharedComm record(server.host(), server.port(), QString::fromLatin1(AdminSimFixture::adminUser),
+                           server.adminPassword());
+        QVERIFY(record.write());
+        QVERIFY(run.start({QString::fromLatin1(fHandOverKeyword)}));
+        run.process().write(FStreamComm::encode(FStreamComm::formatVersion, record.key(), record.size()).toLatin1());
+        QVERIFY2(run.waitForOutput("initok\n"), qPrintable(run.errorText()));
+        QVERIFY2(QTest::qWaitFor([&] { return onlySessionStatements(server).contains(waiting); }, 30000),
+                 qPrintable(run.errorText()));
+        // The console waits in its receive by now.
+        QTest::qWait(200);
+        const qint64 pid = run.process().processId();
+        QCOMPARE(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+        QTest::qSleep(1000);
+        QCOMPARE(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
+
+        // The statement after it in the start-up comes once its answer is in;
+        // a lost connection would show its dialog instead.
+        const QString box = QStringLiteral("dialog (");
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return onlySessionStatements(server).contains(QStringLiteral("select Id from LogHighlighting"))
+                             || run.errorText().contains(box);
+                     },
+                     30000),
+                 qPrintable(run.errorText() + onlySessionStatements(server).join(QLatin1Char('\n'))));
+        QVERIFY2(!run.errorText().contains(box), qPrintable(run.errorText()));
+        QVERIFY(onlySessionStatements(server).contains(QStringLiteral("select Id from LogHighlighting")));
+        QCOMPARE(server.server()->logins().size(), size_t(1));
+        QCOMPARE(run.process().state(), QProcess::Running);
         run.process().terminate();
         QVERIFY(run.process().waitForFinished(10000));
     }

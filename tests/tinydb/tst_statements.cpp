@@ -1,6 +1,7 @@
 // Statements over a logged-in session: requests of every size, tables of
 // every value type, error replies, broken replies and dropped connections,
-// and several sessions at once.
+// several sessions at once, and reads interrupted by signals or by the
+// process being stopped and continued.
 
 #include "BodyBuilder.h"
 #include "HostBytes.h"
@@ -14,9 +15,14 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <mutex>
+#include <pthread.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -41,6 +47,7 @@ struct Handler
     std::condition_variable released;
     bool stallReleased = false;
     std::atomic<int> stalled{0};
+    std::atomic<int> lateAnswers{0};
     SimRequest last;
 
     SimReply operator()(const SimRequest &request)
@@ -83,6 +90,11 @@ struct Handler
         }
         if (t == "never answers")
             return SimReply::stall(0);
+        if (t == "answers late") {
+            ++lateAnswers;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            return SimReply::table({{TinyDBString, 0, "text"}}, {{std::string("late")}});
+        }
         if (t == "stops part-way" || t == "trickles") {
             std::vector<SimRow> rows;
             for (std::uint32_t i = 0; i < 2000; ++i)
@@ -115,6 +127,37 @@ struct Handler
         released.notify_all();
     }
 };
+
+std::atomic<int> g_alarms{0};
+
+void countAlarm(int)
+{
+    ++g_alarms;
+}
+
+// Stops this process for `ms` milliseconds and lets it go on, as Ctrl+Z
+// and fg do: a child sends both signals. True when the child did so.
+bool stopAndContinue(int ms)
+{
+    const pid_t self = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only async-signal-safe calls in the child of a threaded process.
+        ::kill(self, SIGSTOP);
+        const timespec pause{ms / 1000, (ms % 1000) * 1000000L};
+        ::nanosleep(&pause, nullptr);
+        ::kill(self, SIGCONT);
+        ::_exit(0);
+    }
+    if (child < 0)
+        return false;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 } // namespace
 
@@ -587,6 +630,85 @@ private slots:
         QVERIFY2(clock.elapsed() > 1000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(r.rows, 2000u);
         QCOMPARE(cellBytes(r, 1999, 0), hostU32(1999));
+        QVERIFY(stillWorks());
+    }
+
+    // Signals to the reading thread (a handler without SA_RESTART, so every
+    // blocked receive returns EINTR) neither break the statement nor keep
+    // the deadline from ending a silent one: the limit counts from the
+    // last byte that arrived, not from the last interruption.
+    void signalsDuringTheReply_data()
+    {
+        QTest::addColumn<QByteArray>("statement");
+        QTest::addColumn<int>("code");
+        QTest::newRow("a flowing reply completes") << QByteArray("trickles") << 0;
+        QTest::newRow("a silent reply ends at the deadline") << QByteArray("never answers") << 101;
+    }
+    void signalsDuringTheReply()
+    {
+        QFETCH(QByteArray, statement);
+        QFETCH(int, code);
+        tinydb_set_statement_idle_timeout(1000);
+        struct sigaction handler{};
+        handler.sa_handler = countAlarm;
+        sigemptyset(&handler.sa_mask);
+        handler.sa_flags = 0;
+        // The handler stays: a signal still on its way when the test ends
+        // must not end the program.
+        QCOMPARE(::sigaction(SIGALRM, &handler, nullptr), 0);
+        g_alarms = 0;
+        std::atomic<bool> done{false};
+        const pthread_t reader = ::pthread_self();
+        std::thread signaller([&] {
+            while (!done) {
+                ::pthread_kill(reader, SIGALRM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        tinydb_query_result r{};
+        const int rc = query(statement.constData(), &r);
+        const qint64 took = clock.elapsed();
+        done = true;
+        signaller.join();
+        ResultFreer freer(r);
+        QCOMPARE(rc, code);
+        if (code == 0) {
+            QCOMPARE(r.rows, 2000u);
+            QCOMPARE(cellBytes(r, 1999, 0), hostU32(1999));
+        } else {
+            QCOMPARE(tinydb_get_error(m_session), ETIMEDOUT);
+            QVERIFY2(took >= 900 && took < 2000, qPrintable(QString::number(took)));
+        }
+        // The reply was interrupted all along.
+        QVERIFY2(g_alarms.load() > 20, qPrintable(QString::number(g_alarms.load())));
+        if (code == 0)
+            QVERIFY(stillWorks());
+    }
+
+    // The process stopped and continued while the server takes its time
+    // (Ctrl+Z and fg, a debugger attaching): the receive, which has a time-out,
+    // comes back with EINTR and is made again; the answer arrives.
+    void stopAndContinueWhileTheServerDelays()
+    {
+        std::atomic<int> rc{-1};
+        QByteArray answer;
+        std::thread reader([&] {
+            tinydb_query_result r{};
+            rc = query("answers late", &r);
+            if (rc == 0)
+                answer = cellBytes(r, 0, 0);
+            tinydb_free_result(&r);
+        });
+        QTRY_COMPARE(m_handler->lateAnswers.load(), 1);
+        // The client is waiting in its receive by now.
+        QTest::qSleep(100);
+        const bool stopped = stopAndContinue(500);
+        reader.join();
+        QVERIFY(stopped);
+        QCOMPARE(rc.load(), 0);
+        QCOMPARE(answer, QByteArray("late", 5));
         QVERIFY(stillWorks());
     }
 

@@ -321,6 +321,14 @@ void AdminSimFixture::neverAnswer(const QString &pattern, int times)
     addFault({FaultKind::NeverAnswer, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption), times});
 }
 
+void AdminSimFixture::paceReply(const QString &pattern, int pieces, int milliseconds, int times)
+{
+    Fault f{FaultKind::Pace, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption), times};
+    f.pieces = std::max(1, pieces);
+    f.delayMs = milliseconds;
+    addFault(f);
+}
+
 void AdminSimFixture::clearFaults()
 {
     QMap<QString, std::optional<SimProcedure>> answered;
@@ -427,6 +435,10 @@ SimReply AdminSimFixture::handle(const SimRequest &request)
         return reply;
     }
     const quint64 bytes = SimReplyEncoder::encodedSize(reply);
+    if (takeFault(FaultKind::Pace, text, &f)) {
+        reply.paceBytes = static_cast<std::size_t>(bytes / quint64(f.pieces) + 1);
+        reply.paceMs = f.delayMs;
+    }
     QMutexLocker lock(&m_mutex);
     m_replyBytes[request.session] += bytes;
     return reply;

@@ -98,6 +98,10 @@ public:
     // The statement is accepted and never answered; the connection stays
     // open as above.
     void neverAnswer(const QString &pattern, int times = -1);
+    // The statement runs and its reply goes out in `pieces` pieces of equal
+    // size, `milliseconds` apart, as over a slow link. replyBytes() counts
+    // it once it is made, before its first byte is sent.
+    void paceReply(const QString &pattern, int pieces, int milliseconds, int times = -1);
     // Ends every fault and every procedure answer below.
     void clearFaults();
 
@@ -187,7 +191,7 @@ public:
     SimServer *server() { return m_server.get(); }
 
 private:
-    enum class FaultKind { Error, Delay, DropBefore, DropAfter, StallPartWay, NeverAnswer };
+    enum class FaultKind { Error, Delay, DropBefore, DropAfter, StallPartWay, NeverAnswer, Pace };
     struct Fault
     {
         FaultKind kind;
@@ -196,6 +200,7 @@ private:
         int code = 0;
         int syserr = 0;
         int delayMs = 0;
+        int pieces = 0;
     };
 
     SimReply handle(const SimRequest &request);
