@@ -58,6 +58,9 @@ public:
     }
 
     DBRow *rowStats() const { return m_rowStats; }
+    // The statistics row after the statistics were read again (the old
+    // rows are gone with that read); null for none. Shown at the next show().
+    void setRowStats(DBRow *rowStats) { m_rowStats = rowStats; }
     qint64 lastLogin() const { return m_lastLogin; }
 
     static const QPixmap &userPixmap() { return AccountRowTexts::pixmap(AccountRowTexts::User); }
