@@ -6,7 +6,6 @@
 #include "TestMain.h"
 
 #include "DBCtrl.h"
-#include "SimFolders.h"
 #include "TUserDirServiceDlg.h"
 #include "UserActivateDlgTemp.h"
 #include "UsersConsole.h"
@@ -162,19 +161,6 @@ class TestUserSession : public QObject
             return nullptr;
         s.sim->clearStatements();
         return wnd;
-    }
-    void grantPublicRights(const QString &address)
-    {
-        for (const char *folder : {"#public", "#public@example.com"})
-            QVERIFY(SimFolders::setAcl(s.sim->engine(), QString::fromLatin1(folder), address, "lrswicda", "0"));
-    }
-    bool holdsPublicRights(const QString &address)
-    {
-        for (const char *folder : {"#public", "#public@example.com"})
-            for (const SimFolders::Entry &e : SimFolders::acl(s.sim->engine(), QString::fromLatin1(folder)))
-                if (e.user == address)
-                    return true;
-        return false;
     }
 
 private slots:
@@ -457,7 +443,7 @@ private slots:
         QStringList revocations;
         for (const QString &name : removed) {
             const QString address = name + QStringLiteral("@example.com");
-            grantPublicRights(address);
+            QVERIFY(s.grantPublicRights(address));
             revocations << revoke("#public", address) << revoke("#public@example.com", address);
         }
         UserWnd *wnd = open();
@@ -485,7 +471,7 @@ private slots:
         for (qsizetype i = 0; i < revocations.size(); ++i)
             QVERIFY2(sent.count(revocations.at(i)) == (i == refusedAt ? 2 : 1), qPrintable(revocations.at(i)));
         for (const QString &name : removed) {
-            QVERIFY(!holdsPublicRights(name + QStringLiteral("@example.com")));
+            QVERIFY(!s.holdsPublicRights(name + QStringLiteral("@example.com")));
             QVERIFY(!serverUsers(*s.sim, "example.com").contains(name));
         }
         QCOMPARE(UsersConsole::serverUser(*s.sim, "joanna", "example.com").value("Description"),
