@@ -386,16 +386,18 @@ void UserWnd::reloadStats()
 
 void UserWnd::rebindStats(bool show)
 {
+    // Only the rows whose figures changed are shown again: a large list
+    // stays quick.
+    bool changed = false;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         auto *item = dynamic_cast<UserRow *>(m_list->topLevelItem(i));
-        if (!item)
+        if (!item || !item->setRowStats(rowStats(item->getRow())) || !show)
             continue;
-        item->setRowStats(rowStats(item->getRow()));
-        if (show)
-            item->show();
+        item->show();
+        changed = true;
     }
     // The usage and login columns may sort otherwise now.
-    if (show)
+    if (changed)
         sortList();
 }
 
