@@ -20,7 +20,8 @@ class QFrame;
 // The base of the dialogs that edit one table row, several rows at once
 // (multi-row mode: no key check), or none. OK copies the controls into the
 // row and is refused while the row's key clashes with another row of its
-// table; the row is then restored from a backup and the input kept.
+// table; the row is then restored to what it held before that OK and the
+// input kept.
 template <class T = QDialog>
 class VDialog : public VObject<T>
 {
@@ -97,6 +98,10 @@ public:
 
     void accept() override
     {
+        // The row as it is at this OK, with what the dialog put into it
+        // before (a wizard's template): a refused OK goes back to it.
+        if (m_row && m_rowBackup)
+            *m_rowBackup = *m_row;
         if (!preAccept())
             return;
         fromDialog();

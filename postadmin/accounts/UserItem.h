@@ -58,6 +58,17 @@ public:
     }
 
     DBRow *rowStats() const { return m_rowStats; }
+    // The statistics row after the statistics were read again (the old
+    // rows are gone with that read); null for none. True when the figures
+    // the row shows from it change: it is then to be shown again.
+    bool setRowStats(DBRow *rowStats)
+    {
+        const bool had = m_rowStats != nullptr;
+        m_rowStats = rowStats;
+        const StatsFigures f = figuresOf(rowStats);
+        return had != (rowStats != nullptr) || f.storage != m_usageStorage || f.messages != m_usageMessages
+            || f.lastLogin != m_lastLogin || f.protocol != m_lastProtocol;
+    }
     qint64 lastLogin() const { return m_lastLogin; }
 
     static const QPixmap &userPixmap() { return AccountRowTexts::pixmap(AccountRowTexts::User); }
@@ -81,14 +92,14 @@ public:
     {
         thread_local AccountRowTexts::Column quota("Qstorage");
         thread_local AccountRowTexts::Column messages("Qmessage");
-        thread_local AccountRowTexts::Column usageStorage("QuotaStorage");
-        thread_local AccountRowTexts::Column usageMessages("QuotaMessage");
         DBRow *row = this->getRow();
         m_quota = quota.number(row);
         m_messages = messages.number(row);
-        m_usageStorage = usageStorage.number(m_rowStats);
-        m_usageMessages = usageMessages.number(m_rowStats);
-        m_lastLogin = AccountRowTexts::lastLogin(m_rowStats, &m_lastProtocol);
+        const StatsFigures f = figuresOf(m_rowStats);
+        m_usageStorage = f.storage;
+        m_usageMessages = f.messages;
+        m_lastLogin = f.lastLogin;
+        m_lastProtocol = f.protocol;
         // showCol() notes where the numeric columns are shown.
         m_numericSections.fill(-1);
         m_numericSectionsKnown = true;
@@ -416,6 +427,25 @@ private:
         if (!mine || !theirs)
             return mine == theirs ? 0 : (mine ? 1 : -1);
         return vpbUtCompareNums<qint64>(this->*member, o->*member, false);
+    }
+
+    // What a statistics row (or none) gives the usage and login columns.
+    struct StatsFigures
+    {
+        qint64 storage = 0;
+        qint64 messages = 0;
+        qint64 lastLogin = 0;
+        int protocol = -1;
+    };
+    static StatsFigures figuresOf(const DBRow *stats)
+    {
+        thread_local AccountRowTexts::Column usageStorage("QuotaStorage");
+        thread_local AccountRowTexts::Column usageMessages("QuotaMessage");
+        StatsFigures f;
+        f.storage = usageStorage.number(stats);
+        f.messages = usageMessages.number(stats);
+        f.lastLogin = AccountRowTexts::lastLogin(stats, &f.protocol);
+        return f;
     }
 
     DBTable *m_authTypes = nullptr;

@@ -115,6 +115,10 @@ void UserFolderDlg::slotApplyForAll()
 {
     m_applyForAll = true;
     accept();
+    // A refused OK leaves the dialog open: a later plain OK is for this
+    // user alone.
+    if (result() != QDialog::Accepted)
+        m_applyForAll = false;
 }
 
 void UserFolderDlg::slotCancelForAll()

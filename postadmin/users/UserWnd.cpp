@@ -194,6 +194,10 @@ void UserWnd::slotUsersLoaded()
     delete rec->stats;
     rec->stats = new DBTable(db(), dbFunctionCall(QStringLiteral("ShowUserStats"), QStringList{currentDomain()}), statsColumns,
                              false, true);
+    // The index and the list's items knew the old rows: a new table may
+    // take the old one's place in memory.
+    rec->statsIndex = UserStatsIndex();
+    rebindStats(false);
     asynSelect(rec->stats, true);
 }
 
@@ -376,6 +380,25 @@ void UserWnd::reloadStats()
     for (UGTables *rec : std::as_const(m_domains))
         if (rec->stats)
             synSelect(rec->stats, false);
+    // The read replaced the rows the items pointed at.
+    rebindStats(true);
+}
+
+void UserWnd::rebindStats(bool show)
+{
+    // Only the rows whose figures changed are shown again: a large list
+    // stays quick.
+    bool changed = false;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        auto *item = dynamic_cast<UserRow *>(m_list->topLevelItem(i));
+        if (!item || !item->setRowStats(rowStats(item->getRow())) || !show)
+            continue;
+        item->show();
+        changed = true;
+    }
+    // The usage and login columns may sort otherwise now.
+    if (changed)
+        sortList();
 }
 
 // ---- Selection ----
@@ -464,9 +487,13 @@ void UserWnd::setChanges()
     for (auto it = m_publicRights.cbegin(); it != m_publicRights.cend(); ++it)
         rights << UserDlg::userSetPublicFoldersRightsQuery(it.key(), it.value(), perDomain);
     QStringList revocations;
-    for (const QString &address : std::as_const(m_removedRightsUsers))
-        revocations << UserDlg::userSetPublicFoldersRightsQuery(address, false, perDomain)
-                    << UserDlg::userSetPublicFoldersRightsQuery(address, false, !perDomain);
+    for (qsizetype i = 0; i < m_removedRightsUsers.size(); ++i) {
+        const QString &address = m_removedRightsUsers.at(i);
+        // The first of the pair may have run in an Apply that failed after it.
+        if (i > 0 || !m_firstRevocationDone)
+            revocations << UserDlg::userSetPublicFoldersRightsQuery(address, false, perDomain);
+        revocations << UserDlg::userSetPublicFoldersRightsQuery(address, false, !perDomain);
+    }
     DBCtrl *ctrl = db() ? db()->ctrl() : nullptr;
     bool ok = true;
     if (ctrl) {
@@ -486,12 +513,16 @@ void UserWnd::setChanges()
 
 bool UserWnd::applyChanges()
 {
+    // The removals each domain has pending, to tell those that run.
+    QHash<const UGTables *, int> deletes;
+    for (const UGTables *rec : std::as_const(m_domains))
+        deletes.insert(rec, pendingDeletes(rec->users));
     const bool ok = synApply(m_trans, true);
     if (!ok) {
         // What went through is not sent again: the lists behind the
         // statements lose their settled entries, and new users whose
         // insert ran are on the server now.
-        forgetSettledChanges();
+        forgetSettledChanges(deletes);
         selectionChanged();
         return false;
     }
@@ -500,7 +531,9 @@ bool UserWnd::applyChanges()
     if (!m_newRows.isEmpty())
         reloadStats();
     m_newRows.clear();
+    m_activatedRows.clear();
     m_removedRightsUsers.clear();
+    m_firstRevocationDone = false;
     m_publicRights.clear();
     m_folderActions.clear();
     selectionChanged();
@@ -527,7 +560,22 @@ void UserWnd::publishQueued()
                        + failed.join(QStringLiteral("<br>")));
 }
 
-void UserWnd::forgetSettledChanges()
+int UserWnd::pendingDeletes(const DBTable *users)
+{
+    if (!users)
+        return 0;
+    QSet<int> current;
+    current.reserve(qsizetype(users->rows().size()));
+    for (const auto &row : users->rows())
+        current.insert(row->id());
+    int gone = 0;
+    for (const auto &row : users->origRows())
+        if (!current.contains(row->id()))
+            ++gone;
+    return gone;
+}
+
+void UserWnd::forgetSettledChanges(const QHash<const UGTables *, int> &deletesBefore)
 {
     DBCtrl *ctrl = db() ? db()->ctrl() : nullptr;
     if (!ctrl)
@@ -545,14 +593,23 @@ void UserWnd::forgetSettledChanges()
     int settled = ctrl->settledCount(RightsCtrlId);
     for (auto it = m_publicRights.begin(); settled > 0 && it != m_publicRights.end(); --settled)
         it = m_publicRights.erase(it);
-    // Two statements for each removed user.
-    const int revoked = std::min<qsizetype>(ctrl->settledCount(RevokeCtrlId) / 2, m_removedRightsUsers.size());
+    // Two statements for each removed user, the first of them left out
+    // where it ran before.
+    const qsizetype revocations = ctrl->settledCount(RevokeCtrlId) + (m_firstRevocationDone ? 1 : 0);
+    const qsizetype revoked = std::min<qsizetype>(revocations / 2, m_removedRightsUsers.size());
     m_removedRightsUsers.erase(m_removedRightsUsers.begin(), m_removedRightsUsers.begin() + revoked);
+    m_firstRevocationDone = revocations % 2 != 0 && !m_removedRightsUsers.isEmpty();
+    // The domain's user count on the server has changed with every insert
+    // and delete that ran: the pending count keeps only what is still to do.
+    for (UGTables *rec : std::as_const(m_domains))
+        rec->added += deletesBefore.value(rec, 0) - pendingDeletes(rec->users);
     for (auto it = m_newRows.begin(); it != m_newRows.end();) {
         DBRow *row = *it;
         UGTables *rec = m_domains.value(row->text(QStringLiteral("Domain")));
         if (rec && rec->users->findOrigIndex(row->id()) >= 0) {
-            --rec->added;
+            // An activation took no place under the limit.
+            if (!m_activatedRows.remove(row))
+                --rec->added;
             it = m_newRows.erase(it);
         } else {
             ++it;
@@ -565,6 +622,8 @@ void UserWnd::resetChanges()
     // Empties the controller, the folder, rights and revoke lists too.
     synReset(m_trans);
     m_newRows.clear();
+    m_activatedRows.clear();
+    m_firstRevocationDone = false;
     m_toPublish.clear();
     m_publicRights.clear();
     m_removedRightsUsers.clear();
@@ -590,9 +649,16 @@ bool UserWnd::showEditDlg(DBRow *row, bool isNew)
     if (!rec || !row)
         return false;
     if (isNew && (flags() & FlagActivate)) {
-        // Activation of a directory account: no rights change.
+        // Activation of a directory account: no rights change, and no place
+        // taken under the domain's limit, by this row or the further rows
+        // the picker made.
+        const QSet<DBRow *> before = m_newRows;
         if (!activateLdap(row))
             return false;
+        m_activatedRows.insert(row);
+        for (DBRow *made : std::as_const(m_newRows))
+            if (!before.contains(made))
+                m_activatedRows.insert(made);
         m_publicRights.remove(getAddress(row));
         return true;
     }
@@ -666,7 +732,18 @@ bool UserWnd::preRemove()
 bool UserWnd::preRemoveItem(VBaseListItem *item)
 {
     DBRow *row = item ? item->getRow() : nullptr;
-    if (!row || isUserJustLogined(row))
+    if (!row)
+        return false;
+    if (takeForRemoval(item, row))
+        return true;
+    // A user who stays may receive a folder later in this command.
+    m_removing.removeOne(getAddress(row).toLower());
+    return false;
+}
+
+bool UserWnd::takeForRemoval(VBaseListItem *item, DBRow *row)
+{
+    if (isUserJustLogined(row))
         return false;
     if (isPublicFolderAdministrator(row)
         && UtDialogs::question(parentOfDialog(), caption(),
@@ -677,8 +754,12 @@ bool UserWnd::preRemoveItem(VBaseListItem *item)
                != QMessageBox::Yes)
         return false;
     const bool isNew = m_newRows.contains(row);
+    // An activated row took no place under the domain's limit: its removal
+    // frees none.
+    const bool counted = !m_activatedRows.contains(row);
     if (isNew) {
         m_newRows.remove(row);
+        m_activatedRows.remove(row);
     } else {
         if (!showFolderDialog(item, m_removeSeveral))
             return false;
@@ -691,7 +772,7 @@ bool UserWnd::preRemoveItem(VBaseListItem *item)
     setFlag(FlagRemoving, false);
     if (!isNew && UserDlgTempEx<TUserDlg>::hasUserRightsToPublicFolders(address, perDomain, reload))
         m_removedRightsUsers << address;
-    if (UGTables *rec = current())
+    if (UGTables *rec = current(); rec && counted)
         --rec->added;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "UserStatsIndex.h"
 
 #include <QMap>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -122,7 +123,8 @@ public:
     // Bit 1: a selected user exists on the server; bit 2: a selected user
     // has a statistics row.
     int selectItemsFlags() const;
-    // Reads the statistics of every cached domain that has them again.
+    // Reads the statistics of every cached domain that has them again; the
+    // list's items then show the rows read.
     void reloadStats();
 
     // The record of the chosen domain, or null before its first load.
@@ -146,8 +148,15 @@ private:
     // The administration login as an address in lower case: a name without
     // "@" completed with the primary domain; empty without one.
     QString loginAddress() const;
-    // After a failed Apply: drops from the pending lists what went through.
-    void forgetSettledChanges();
+    // The checks, the folder question and the pending lists of one user of
+    // a remove command; false keeps the user.
+    bool takeForRemoval(VBaseListItem *item, DBRow *row);
+    // After a failed Apply: drops from the pending lists what went through;
+    // `deletesBefore` holds each domain's pending removals before it.
+    void forgetSettledChanges(const QHash<const UGTables *, int> &deletesBefore);
+    // The loaded users no longer among the table's rows (removals not yet
+    // on the server).
+    static int pendingDeletes(const DBTable *users);
     // A dialog's final public-folder rights state (0 none, 1 grant, 2
     // revoke) as the address's pending change.
     void keepPublicRightsChange(const QString &address, int state);
@@ -155,6 +164,9 @@ private:
     // books; the failures in one warning.
     void publishQueued();
     void showRecover(bool on);
+    // Points every item of the list at its statistics row of the chosen
+    // domain's current table (or none), shown again when asked.
+    void rebindStats(bool show);
 
     DBTable *m_tabLdap = nullptr;
     DBTable *m_tabAuthTypes = nullptr;
@@ -171,7 +183,13 @@ private:
     QMap<QString, UGTables *> m_domains;
     QSet<DBRow *> m_toPublish;
     QSet<DBRow *> m_newRows;
+    // The new rows activated from the directory service through Add: they
+    // take no place under the domain's user limit.
+    QSet<DBRow *> m_activatedRows;
     QStringList m_removedRightsUsers;
+    // The first of the two revocations of m_removedRightsUsers' first
+    // address ran in an Apply that failed after it.
+    bool m_firstRevocationDone = false;
     QMap<QString, bool> m_publicRights;
     std::vector<UserFolderAction> m_folderActions;
     // -1 ask, -2 "Cancel for All" chosen, else the entry chosen for all.

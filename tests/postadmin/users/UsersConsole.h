@@ -10,6 +10,7 @@
 #include "FindUserDlg.h"
 #include "MailWindow.h"
 #include "SelectGroupDlg.h"
+#include "SimFolders.h"
 #include "UserDlg.h"
 #include "UserExportDlg.h"
 #include "UserFolderDlg.h"
@@ -180,6 +181,24 @@ public:
             return v;
         }
         return {};
+    }
+
+    // Administration rights on the global and the domain's public folder,
+    // as the server holds them; whether an address holds any of them.
+    bool grantPublicRights(const QString &address)
+    {
+        for (const char *folder : {"#public", "#public@example.com"})
+            if (!SimFolders::setAcl(sim->engine(), QString::fromLatin1(folder), address, "lrswicda", "0"))
+                return false;
+        return true;
+    }
+    bool holdsPublicRights(const QString &address)
+    {
+        for (const char *folder : {"#public", "#public@example.com"})
+            for (const SimFolders::Entry &e : SimFolders::acl(sim->engine(), QString::fromLatin1(folder)))
+                if (e.user == address)
+                    return true;
+        return false;
     }
 
     // Every cell of a list, rows joined by "|".

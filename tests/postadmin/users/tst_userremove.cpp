@@ -8,7 +8,6 @@
 #include "DBConn.h"
 #include "DBCtrl.h"
 #include "PublicFolderAcl.h"
-#include "SimFolders.h"
 #include "UsersConsole.h"
 #include "UtDialogs.h"
 #include "UtGlobals.h"
@@ -79,11 +78,6 @@ class TestUserRemove : public QObject
         wnd->m_btnRemove->click();
         return wnd;
     }
-    void grantPublicRights(const QString &address)
-    {
-        for (const char *folder : {"#public", "#public@example.com"})
-            QVERIFY(SimFolders::setAcl(s.sim->engine(), QString::fromLatin1(folder), address, "lrswicda", "0"));
-    }
 
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
@@ -105,7 +99,7 @@ private slots:
     // public-folder rights of the one holding them.
     void moveForAll()
     {
-        grantPublicRights(QStringLiteral("john@example.com"));
+        QVERIFY(s.grantPublicRights(QStringLiteral("john@example.com")));
         UserWnd *wnd = removeUsers({"ann", "john"}, {[](UserFolderDlg *d) {
                                         QVERIFY(!d->m_btnOKAll->isHidden());
                                         QVERIFY(!d->m_btnCancelAll->isHidden());
@@ -132,9 +126,7 @@ private slots:
                  (QStringList{"INBOX|0|0", "ann_example.com/Deleted Items|4|2", "ann_example.com/INBOX|8|3",
                               "john_example.com/Deleted Items|0|0", "john_example.com/INBOX|98000|120"}));
         QVERIFY(s.folders("ann@example.com").isEmpty());
-        for (const char *folder : {"#public", "#public@example.com"})
-            for (const SimFolders::Entry &e : SimFolders::acl(s.sim->engine(), QString::fromLatin1(folder)))
-                QVERIFY(e.user != QLatin1String("john@example.com"));
+        QVERIFY(!s.holdsPublicRights(QStringLiteral("john@example.com")));
         QVERIFY(wnd->folderActions().empty());
         QVERIFY(wnd->removedRightsUsers().isEmpty());
         QVERIFY(s.ctrl()->isEmpty());
@@ -318,7 +310,7 @@ private slots:
 
     void resetForgetsTheRemoval()
     {
-        grantPublicRights(QStringLiteral("ann@example.com"));
+        QVERIFY(s.grantPublicRights(QStringLiteral("ann@example.com")));
         UserWnd *wnd = removeUsers({"ann"}, {choose(&UserFolderDlg::m_rbDelete, &UserFolderDlg::m_btnOK)});
         QVERIFY(wnd);
         QCOMPARE(wnd->folderActions().size(), size_t(1));
