@@ -400,6 +400,15 @@ private slots:
         QCOMPARE(s.changes(), QStringList());
     }
 
+    // The template form's size field echoes what is typed.
+    void sizeFieldEchoesNormally()
+    {
+        TTemplateDlg form;
+        QCOMPARE(form.m_edMaxSize->echoModeWhileTyping(), QLineEdit::Normal);
+        form.m_edMaxSize->setText(QStringLiteral("250"));
+        QCOMPARE(form.m_edMaxSize->displayText(), QStringLiteral("250"));
+    }
+
     // ---- Editing ----
 
     void okWithoutEditSendsNothing()

@@ -557,6 +557,101 @@ private slots:
         QVERIFY(wnd);
     }
 
+    // The bars show the used share in whole percent, exactly (29 of 100 is
+    // 29, not 28); the limit OK stores is the one the next edit starts from,
+    // with the same bar, and Cancel then sends nothing.
+    void usageBarsInWholePercent_data()
+    {
+        QTest::addColumn<bool>("items");
+        QTest::addColumn<qint64>("used");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("bar");
+        QTest::newRow("29 of 100 items") << true << qint64(29) << "100" << -1 << "Qmessage='100'" << 29;
+        QTest::newRow("57 of 100 items") << true << qint64(57) << "100" << -1 << "Qmessage='100'" << 57;
+        QTest::newRow("2 of 3 items") << true << qint64(2) << "3" << -1 << "Qmessage='3'" << 66;
+        QTest::newRow("58 MB of 200 MB") << false << qint64(58) * 1048576 << "200" << 1
+                                         << "Qstorage='209715200'" << 29;
+        QTest::newRow("57 kB of 100 kB") << false << qint64(57) * 1024 << "100" << 0 << "Qstorage='102400'" << 57;
+    }
+    void usageBarsInWholePercent()
+    {
+        QFETCH(bool, items);
+        QFETCH(qint64, used);
+        QFETCH(QString, limit);
+        QFETCH(int, unit);
+        QFETCH(QString, stored);
+        QFETCH(int, bar);
+        const auto show = [&](UserDlg *d) {
+            d->statisticsRow()->set(items ? "QuotaMessage" : "QuotaStorage", used);
+            if (items) {
+                typeInto(d->m_edQuotaMessage, limit);
+            } else {
+                typeInto(d->m_edQuotaStorage, limit);
+                chooseIndex(d->m_cboStorage, unit);
+            }
+            QProgressBar *shown = items ? d->m_prgMessages : d->m_prgDiskSpace;
+            QVERIFY(!shown->isHidden());
+            QCOMPARE(shown->value(), bar);
+        };
+        UserWnd *wnd = edit({"ann"}, [&](UserDlg *d) {
+            show(d);
+            d->m_btnOK->click();
+        });
+        QVERIFY(wnd);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update User set " + stored
+                                          + " where Name='ann' and Domain='example.com' controls ProviderID=0"});
+
+        s.sim->clearStatements();
+        s.userDialog = [&](UserDlg *d) {
+            QCOMPARE(items ? d->m_edQuotaMessage->text() : d->m_edQuotaStorage->text(), limit);
+            if (!items)
+                QCOMPARE(d->m_cboStorage->currentIndex(), unit);
+            show(d);
+            d->m_btnCancel->click();
+        };
+        UsersConsole::select(wnd, {"ann"});
+        wnd->m_btnEdit->click();
+        QCOMPARE(s.userDialogs, 2);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+    }
+
+    // Without authentication types to choose from, OK keeps the stored
+    // type: neither of two edits writes Auth_type.
+    void noAuthenticationTypesKeepTheStoredOne()
+    {
+        s.sim->answerProcedure(QStringLiteral("get_auth_types"),
+                               {{QStringLiteral("ID"), TinyDBInt, 1}, {QStringLiteral("Name"), TinyDBString, 0}},
+                               {});
+        s.store(QStringLiteral("User"), QStringLiteral("Auth_type"), QStringLiteral("3"));
+        const QString where = QStringLiteral(" where Name='ann' and Domain='example.com' controls ProviderID=0");
+        UserWnd *wnd = edit({"ann"}, [](UserDlg *d) {
+            QCOMPARE(d->m_cboAuth->count(), 0);
+            typeInto(d->m_edFullName, "Ann M. Miller");
+            d->m_btnOK->click();
+        });
+        QVERIFY(wnd);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update User set Fullname='Ann M. Miller'" + where});
+        QCOMPARE(UsersConsole::serverUser(*s.sim, "ann").value("Auth_type"), QStringLiteral("3"));
+
+        s.sim->clearStatements();
+        s.userDialog = [](UserDlg *d) {
+            QCOMPARE(d->m_cboAuth->count(), 0);
+            typeInto(d->m_edDescription, "Sales lead");
+            d->m_btnOK->click();
+        };
+        UsersConsole::select(wnd, {"ann"});
+        wnd->m_btnEdit->click();
+        QCOMPARE(s.userDialogs, 2);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update User set Description='Sales lead'" + where});
+        QCOMPARE(UsersConsole::serverUser(*s.sim, "ann").value("Auth_type"), QStringLiteral("3"));
+    }
+
     // Limits of 2 GiB and more: the domain's shown whole, the SMTP
     // server's compared in 64 bits.
     void limitsAbove2GiB()
