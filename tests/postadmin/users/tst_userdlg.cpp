@@ -183,8 +183,8 @@ private slots:
             QVERIFY(!d->m_chkPublicFoldersRights->isChecked());
             QCOMPARE(d->m_lvGroups->topLevelItemCount(), 1);
             QCOMPARE(d->m_lvGroups->topLevelItem(0)->text(0), QStringLiteral("Sales"));
-            // The login address first; MailAddress lists the name again.
-            QCOMPARE(addresses(d), (QStringList{"ann@example.com", "ann@example.com", "a.miller@example.com"}));
+            // The login address first, then those of MailAddress.
+            QCOMPARE(addresses(d), (QStringList{"ann@example.com", "a.miller@example.com"}));
             QCOMPARE(d->m_edQuotaStorage->text(), QStringLiteral("100"));
             QCOMPARE(d->m_cboStorage->currentText(), QStringLiteral("MB"));
             QCOMPARE(d->m_edQuotaMessage->text(), QStringLiteral("5000"));
@@ -204,6 +204,54 @@ private slots:
         QVERIFY(wnd);
         QCOMPARE(s.userDialogs, 1);
         QCOMPARE(sent, (QStringList{"select ShowUserStats(\"ann@example.com\")", "select FolderGetAcl(\"#public\")"}));
+        QCOMPARE(s.boxes(), 0);
+    }
+
+    // The login address shows once, first, and is never stored: an address
+    // added in one edit and another removed in the next reach the server
+    // without it.
+    void loginAddressShownOnceNeverStored_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("ann") << "ann" << "a.miller";
+        QTest::newRow("admin") << "admin" << "postmaster";
+    }
+    void loginAddressShownOnceNeverStored()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, stored);
+        const QString own = user + QStringLiteral("@example.com");
+        const QString kept = stored + QStringLiteral("@example.com");
+        const QString where = QStringLiteral(" where Name='%1' and Domain='example.com' controls ProviderID=0").arg(user);
+        QCOMPARE(UsersConsole::serverUser(*s.sim, user).value("MailAddress"), stored);
+        QStringList shown;
+        UserWnd *wnd = edit({user}, [&](UserDlg *d) {
+            shown = addresses(d);
+            d->m_lstAddress->addItem(QStringLiteral("desk@example.com"));
+            d->m_btnOK->click();
+        });
+        QVERIFY(wnd);
+        QCOMPARE(shown, (QStringList{own, kept}));
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update User set MailAddress={\"" + stored + "\",\"desk\"}" + where});
+        QCOMPARE(UsersConsole::serverUser(*s.sim, user).value("MailAddress"), stored + QStringLiteral(",desk"));
+
+        s.sim->clearStatements();
+        s.userDialog = [&](UserDlg *d) {
+            shown = addresses(d);
+            d->m_lstAddress->setCurrentRow(1);
+            QVERIFY(d->m_btnRemoveAddress->isEnabled());
+            d->m_btnRemoveAddress->click();
+            d->m_btnOK->click();
+        };
+        UsersConsole::select(wnd, {user});
+        wnd->m_btnEdit->click();
+        QCOMPARE(s.userDialogs, 2);
+        QCOMPARE(shown, (QStringList{own, kept, QStringLiteral("desk@example.com")}));
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update User set MailAddress={\"desk\"}" + where});
+        QCOMPARE(UsersConsole::serverUser(*s.sim, user).value("MailAddress"), QStringLiteral("desk"));
         QCOMPARE(s.boxes(), 0);
     }
 
@@ -284,7 +332,7 @@ private slots:
         QCOMPARE(stored.value("ForwardAddress"), QStringLiteral("ann.out@example.org"));
         QCOMPARE(stored.value("Qstorage"), QStringLiteral("209715200"));
         QCOMPARE(stored.value("MaxOutgoingMessageSize"), QStringLiteral("5242880"));
-        QCOMPARE(stored.value("MailAddress"), QStringLiteral("ann,a.miller"));
+        QCOMPARE(stored.value("MailAddress"), QStringLiteral("a.miller"));
         QVERIFY(s.sim->verifyPassword("User", {{"Name", "ann"}, {"Domain", "example.com"}}, "Password", secret));
         DBTable check(conn, QStringLiteral("User"), UserWnd::userColumns, false, true,
                       "Name = 'ann' and Domain = 'example.com'");
@@ -364,10 +412,10 @@ private slots:
         QTest::newRow("address removed")
             << "ann"
             << DlgAction([](UserDlg *d) {
-                   d->m_lstAddress->setCurrentRow(2);
+                   d->m_lstAddress->setCurrentRow(1);
                    d->m_btnRemoveAddress->click();
                })
-            << QStringList{"update User set MailAddress={\"ann\"}" + where.arg("ann")} << QStringList();
+            << QStringList{"update User set MailAddress={}" + where.arg("ann")} << QStringList();
         QTest::newRow("login address protected")
             << "ann"
             << DlgAction([](UserDlg *d) {
