@@ -259,20 +259,7 @@ private slots:
         QCOMPARE(dlg.m_edQuotaStorage->accessibleName(), QStringLiteral("Disk space"));
     }
 
-    // A size is no secret: the size field echoes what is typed, from the
-    // form on; the password and PIN fields do not.
-    void sizeFieldEchoesNormally()
-    {
-        TUserDlg dlg;
-        QCOMPARE(dlg.m_edMaxSize->echoModeWhileTyping(), QLineEdit::Normal);
-        QCOMPARE(dlg.m_edMaxSize->echoMode(), QLineEdit::Normal);
-        dlg.m_edMaxSize->setText(QStringLiteral("250"));
-        QCOMPARE(dlg.m_edMaxSize->displayText(), QStringLiteral("250"));
-        dlg.m_edMaxSize->clear();
-        QCOMPARE(dlg.m_edMaxSize->echoMode(), QLineEdit::Normal);
-        for (VPwdLineEdit *secret : {dlg.m_edPass, dlg.m_edConfPass, dlg.m_edPin})
-            QCOMPARE(secret->echoModeWhileTyping(), QLineEdit::Password);
-    }
+    void sizeFieldEchoesNormally() { userforms::checkEchoModes<TUserDlg>(); }
 
     void tabOrder()
     {

@@ -253,20 +253,7 @@ private slots:
         QCOMPARE(wiz.m_edQuotaStorage->accessibleName(), QStringLiteral("Disk space"));
     }
 
-    // A size is no secret: the size field echoes what is typed, from the
-    // form on; the password and PIN fields do not.
-    void sizeFieldEchoesNormally()
-    {
-        TUserWiz wiz;
-        QCOMPARE(wiz.m_edMaxSize->echoModeWhileTyping(), QLineEdit::Normal);
-        QCOMPARE(wiz.m_edMaxSize->echoMode(), QLineEdit::Normal);
-        wiz.m_edMaxSize->setText(QStringLiteral("250"));
-        QCOMPARE(wiz.m_edMaxSize->displayText(), QStringLiteral("250"));
-        wiz.m_edMaxSize->clear();
-        QCOMPARE(wiz.m_edMaxSize->echoMode(), QLineEdit::Normal);
-        for (VPwdLineEdit *secret : {wiz.m_edPass, wiz.m_edConfPass, wiz.m_edPin})
-            QCOMPARE(secret->echoModeWhileTyping(), QLineEdit::Password);
-    }
+    void sizeFieldEchoesNormally() { userforms::checkEchoModes<TUserWiz>(); }
 
     void tabOrder()
     {
