@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
@@ -622,6 +623,7 @@ void VListView::makeRows(Fill &fill, const std::function<bool()> &more)
     // change per cell.
     VListView *const outer = s_collecting;
     s_collecting = this;
+    const QScopedValueRollback making(m_makingRows, true);
     do {
         const qsizetype end = std::min(fill.count, fill.next + 256);
         while (fill.next < end)
@@ -1047,7 +1049,11 @@ void VListView::onItemChanged(QTreeWidgetItem *item, int column)
 
 void VListView::slotItemChecked(VCheckListItem *item)
 {
-    if (!m_updating)
+    // A refill's own changes are not passed on. A long refill that its
+    // owner has ended goes on in slices from the event loop: between them
+    // the administrator checks and unchecks rows, and each of those changes
+    // is passed on like any other.
+    if (!m_updating || (m_endPending && !m_makingRows))
         emit signalItemChecked(item);
 }
 

@@ -208,6 +208,8 @@ private:
     std::unique_ptr<Fill> m_fill;
     QTimer *m_fillTimer = nullptr;
     bool m_endPending = false;
+    // While the list makes rows of a fill.
+    bool m_makingRows = false;
     // Counts the changes of the list's rows (added, removed, reordered).
     quint64 m_rowsChanged = 0;
     std::vector<QMetaObject::Connection> m_rowsWatch;

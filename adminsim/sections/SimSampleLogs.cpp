@@ -950,9 +950,9 @@ SimSampleLogs::Sources SimSampleLogs::sources(SimEngine &engine)
     for (const SimSamplePopulation::User &u : SimSamplePopulation::users()) {
         Account a;
         a.address = u.name + u'@' + u.domain;
+        // The login's own address is the account's address, never listed.
         for (const QString &local : u.mailAddress.split(u',', Qt::SkipEmptyParts))
-            if (local.trimmed() != u.name)
-                a.aliases << local.trimmed() + u'@' + u.domain;
+            a.aliases << local.trimmed() + u'@' + u.domain;
         a.workstation = s.officeHosts.isEmpty() ? QStringLiteral("127.0.0.1")
                                                 : s.officeHosts.at(i++ % s.officeHosts.size());
         a.enabled = u.enabled;

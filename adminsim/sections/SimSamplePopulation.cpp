@@ -78,12 +78,12 @@ const QList<SimSamplePopulation::User> &SimSamplePopulation::users()
         QList<User> l;
         User admin = user("admin", "example.com", "Administrator");
         admin.rights = 3;
-        admin.mailAddress = QStringLiteral("admin,postmaster");
+        admin.mailAddress = QStringLiteral("postmaster");
         admin.authorization = QStringLiteral("vpb.webadmin");
         l << admin;
         User ann = user("ann", "example.com", "Ann Miller");
         ann.groups = QStringLiteral("Sales");
-        ann.mailAddress = QStringLiteral("ann,a.miller");
+        ann.mailAddress = QStringLiteral("a.miller");
         ann.qstorage = 104857600;
         ann.qmessage = 5000;
         l << ann;

@@ -44,7 +44,7 @@ public:
         bool enabled = true;
         int rights = 0;
         QString groups;               // comma-separated group names
-        QString mailAddress;          // comma-separated local parts
+        QString mailAddress;          // comma-separated local parts besides the login's own
         int forwardMode = 0;
         QString forwardAddress;
         qint64 qstorage = 0;

@@ -122,7 +122,9 @@ public:
         row->set(QStringLiteral("Name"), this->m_edName->text());
         row->set(QStringLiteral("Fullname"), this->m_edFullName->text());
         row->set(QStringLiteral("Description"), this->m_edDescription->text());
-        row->set("Auth_type", qint64(this->currentAuthId() < 0 ? 0 : this->currentAuthId()));
+        // Without authentication types to choose from the stored one stays.
+        if (this->currentAuthId() >= 0)
+            row->set("Auth_type", qint64(this->currentAuthId()));
         if (m_backendChanged)
             row->set(QStringLiteral("HomeServer"), this->m_cboBackendServer->currentText());
         row->set("Account_enabled", qint64(this->m_chkDisabled->isChecked() ? 0 : 1));

@@ -117,6 +117,23 @@ bool TemplateDlg::preAccept()
     return true;
 }
 
+void TemplateDlg::fromDialog()
+{
+    UserDlgTemp<TTemplateDlg>::fromDialog();
+    // The pages keep a stored value the rights buttons cannot show unless
+    // one is chosen; a new template has none, and stores the rights its
+    // page shows, so that users made from it get them.
+    DBRow *row = this->row();
+    if (!row || !m_isNew || rightsChosen())
+        return;
+    if (m_rbFullAccess->isChecked())
+        row->set("Rights", qint64(3));
+    else if (m_rbReadOnlyAccess->isChecked())
+        row->set("Rights", qint64(1));
+    else
+        row->set("Rights", qint64(0));
+}
+
 QString TemplateDlg::primaryKeyErrorText() const
 {
     return QCoreApplication::translate("TemplateDlg", "This user template is already defined!");

@@ -42,6 +42,7 @@ public:
 protected:
     bool toDialog() override;
     bool preAccept() override;
+    void fromDialog() override;
     QString primaryKeyErrorText() const override;
 
 private:

@@ -21,7 +21,6 @@
 #include <QPalette>
 #include <QProgressBar>
 
-#include <cmath>
 
 namespace {
 
@@ -43,14 +42,16 @@ qint64 userDlgLeadingNumber(const QString &text)
 }
 
 // A bar for `used` of `limit`: hidden with no limit; over it, hidden with
-// its warning shown; the share in whole percent, truncated.
+// its warning shown; the share in whole percent, truncated. Whole numbers
+// throughout: in floating point 29 of 100 comes to 28.999... and shows 28.
 void userDlgShowUsage(QProgressBar *bar, QLabel *warning, qint64 used, qint64 limit)
 {
     if (limit == 0) {
         bar->hide();
         warning->hide();
     } else if (limit >= used) {
-        bar->setValue(int(std::trunc(double(used) / double(limit) * 100.0)));
+        // In 128 bits: a limit of many terabytes times 100 leaves 64.
+        bar->setValue(int(static_cast<__int128>(used) * 100 / limit));
         bar->show();
         warning->hide();
     } else {

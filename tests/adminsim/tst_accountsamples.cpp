@@ -119,12 +119,12 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::newRow("admin") << "admin" << "example.com"
                                << QStringList({"Fullname=Administrator", "Rights=3",
-                                               "MailAddress=admin,postmaster",
+                                               "MailAddress=postmaster",
                                                "Authorization=vpb.webadmin", "Account_enabled=1",
                                                "Password=XXX.SHA:", "$RowSource=0"});
         QTest::newRow("ann") << "ann" << "example.com"
                              << QStringList({"Fullname=Ann Miller", "Groups=Sales",
-                                             "MailAddress=ann,a.miller", "Qstorage=104857600",
+                                             "MailAddress=a.miller", "Qstorage=104857600",
                                              "Qmessage=5000"});
         QTest::newRow("joanna") << "joanna" << "example.com"
                                 << QStringList({"Fullname=Joanna Berg", "Groups=Sales,Support"});

@@ -1,5 +1,8 @@
 #include "TestMain.h"
 
+#include "BusyFor.h"
+#include "WaitUntil.h"
+
 #include "listview_rows.h"
 
 #include "UtDialogs.h"
@@ -561,6 +564,60 @@ private slots:
         items[1]->setText(0, "renamed");
         QCOMPARE(checked.size(), 1);
         QCOMPARE(view.countChecked(), 1);
+    }
+
+    // A long refill goes on in slices after its owner has ended it; the
+    // administrator's changes between the slices are written and passed
+    // on, the checked rows the slices make are not.
+    void checksBetweenSlicesArePassedOn()
+    {
+        VCols cols;
+        cols.set("slicechecks", 1);
+        cols.add("Name", "name", 0x1);
+        const int n = int(VListView::sliceThreshold) * 2;
+        QList<QStringList> lines;
+        for (int i = 0; i < n; ++i)
+            lines << QStringList{QStringLiteral("r%1").arg(i), i % 2 ? QStringLiteral("1") : QStringLiteral("0")};
+        MemTable table({"name", "active"}, lines);
+        VListView view;
+        view.setCols(&cols, false, false);
+        QSignalSpy checked(&view, &VListView::signalItemChecked);
+        {
+            VListView::Updater updater(&view);
+            // Rows that take a while to make, so that the fill spans slices.
+            view.fillItems(n, [&](qsizetype i) {
+                busyFor(20000);
+                (new MemCheckItem(&view, table.row(size_t(i)), &cols, "active"))->show();
+            });
+            QVERIFY(view.isFilling());
+            // The owner's own change while it fills: written, not passed on.
+            static_cast<MemCheckItem *>(view.topLevelItem(0))->setOn(true);
+            static_cast<MemCheckItem *>(view.topLevelItem(0))->setOn(false);
+            QCOMPARE(checked.size(), 0);
+        }
+        QVERIFY(view.isFilling());
+        QVERIFY(view.isUpdating());
+        QVERIFY(view.topLevelItemCount() < n);
+        auto *first = static_cast<MemCheckItem *>(view.topLevelItem(0));
+        first->setCheckState(0, Qt::Checked); // as a click does
+        QCOMPARE(checked.size(), 1);
+        QCOMPARE(table.row(0)->text("active"), QStringLiteral("1"));
+        QCoreApplication::processEvents(); // one slice more
+        view.clearSelection();
+        view.topLevelItem(2)->setSelected(true);
+        view.setSelectedItems(true);
+        QCOMPARE(checked.size(), 2);
+        QCOMPARE(static_cast<QTreeWidgetItem *>(checked.at(1).first().value<VCheckListItem *>()), view.topLevelItem(2));
+        QCOMPARE(table.row(2)->text("active"), QStringLiteral("1"));
+
+        QVERIFY(waitUntil([&] { return !view.isFilling(); }, 20000));
+        QVERIFY(!view.isUpdating());
+        QCOMPARE(view.topLevelItemCount(), n);
+        QCOMPARE(checked.size(), 2);
+        QCOMPARE(view.countChecked(), n / 2 + 2);
+        first->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(checked.size(), 3);
+        QCOMPARE(table.row(0)->text("active"), QStringLiteral("0"));
     }
 
     void shownCopyAndMissingRow()

@@ -359,9 +359,9 @@ private slots:
         QVERIFY(!dlg->m_chkEnableWAP->isChecked());
         QVERIFY(!dlg->m_edPin->isEnabled());
         QVERIFY(!dlg->m_edConfPass->isEnabled());
-        QCOMPARE(dlg->m_lstAddress->count(), 3);
+        QCOMPARE(dlg->m_lstAddress->count(), 2);
         QCOMPARE(dlg->m_lstAddress->item(0)->text(), QStringLiteral("ann@example.com"));
-        QCOMPARE(dlg->m_lstAddress->item(2)->text(), QStringLiteral("a.miller@example.com"));
+        QCOMPARE(dlg->m_lstAddress->item(1)->text(), QStringLiteral("a.miller@example.com"));
         QVERIFY(dlg->hasDefaultAddress());
         QVERIFY(dlg->m_rbNoForward->isChecked());
         QVERIFY(!dlg->m_lstForward->isEnabled());
@@ -403,7 +403,7 @@ private slots:
                                     << "ForwardAddress" << "x@example.org";
         QTest::newRow("group removed") << "nogroup" << QStringList{"Groups"} << "Groups" << "";
         QTest::newRow("address added") << "address" << QStringList{"MailAddress"} << "MailAddress"
-                                       << "ann,a.miller,info";
+                                       << "a.miller,info";
         QTest::newRow("own size limit") << "maxsize" << QStringList{"MaxOutgoingMessageSize"}
                                         << "MaxOutgoingMessageSize" << "1";
         QTest::newRow("home server") << "home" << QStringList{"HomeServer"} << "HomeServer" << "node2";
@@ -821,9 +821,9 @@ private slots:
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter case only") << 2 << "A.Miller" << "a.miller@example.com";
-        QTest::newRow("taken by another") << 2 << "ANN" << "a.miller@example.com";
-        QTest::newRow("new local part") << 2 << "miller" << "miller@example.com";
+        QTest::newRow("letter case only") << 1 << "A.Miller" << "a.miller@example.com";
+        QTest::newRow("taken by another") << 1 << "ANN" << "a.miller@example.com";
+        QTest::newRow("new local part") << 1 << "miller" << "miller@example.com";
         QTest::newRow("login address") << 0 << "other" << "ann@example.com";
     }
     void editAddress()
@@ -849,7 +849,7 @@ private slots:
         QCOMPARE(dlg->m_lstAddress->item(entry)->text(), shown);
         QCOMPARE(seam.count(UtDialogRequest::Modal), entry == 0 ? 0 : 1);
         dlg->slotRemoveAddress();
-        QCOMPARE(dlg->m_lstAddress->count(), entry == 0 ? 3 : 2);
+        QCOMPARE(dlg->m_lstAddress->count(), entry == 0 ? 2 : 1);
     }
 
     void forwardModes_data()

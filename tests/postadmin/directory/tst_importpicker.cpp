@@ -292,6 +292,72 @@ private slots:
                          : QStringList());
     }
 
+    // A list too long to fill at once goes on filling in slices while the
+    // administrator checks entries: each check counts for the limit, by a
+    // click or by Check Selected; one over is refused, one fewer passes,
+    // and the chosen users reach the server.
+    void limitHoldsWhileALongListFills()
+    {
+        // Many more entries than the first slice makes on a fast machine.
+        const int n = 20 * int(VListView::sliceThreshold);
+        QList<QVariantList> entries;
+        for (int i = 0; i < n; ++i)
+            entries.append({QStringLiteral("bulk%1").arg(i, 5, 10, QLatin1Char('0')),
+                            QStringLiteral("Bulk User %1").arg(i), QStringLiteral("Bulk"), qint64(1)});
+        s.sim->answerProcedure(QStringLiteral("ImportAdsUsers"),
+                               {{QStringLiteral("UserName"), TinyDBString, 0},
+                                {QStringLiteral("FullName"), TinyDBString, 0},
+                                {QStringLiteral("Description"), TinyDBString, 0},
+                                {QStringLiteral("Account_enabled"), TinyDBInt, 0}},
+                               entries);
+        bool filling = false;
+        bool refused = false;
+        QStringList warnings;
+        QStringList chosen;
+        QString dropped;
+        int shownAtFirst = 0;
+        s.importPicker = [&](directorytest::ImportPicker *p) {
+            VListView *list = p->m_lvUsers;
+            filling = list->isFilling();
+            shownAtFirst = list->topLevelItemCount();
+            QVERIFY(list->topLevelItemCount() >= 3);
+            auto *first = dynamic_cast<VCheckListItem *>(list->topLevelItem(0));
+            QVERIFY(first);
+            dropped = first->text(0);
+            first->setCheckState(0, Qt::Checked);
+            QVERIFY(p->m_btnOK->isEnabled());
+            list->clearSelection();
+            for (int i : {1, 2}) {
+                list->topLevelItem(i)->setSelected(true);
+                chosen << list->topLevelItem(i)->text(0);
+            }
+            QVERIFY(p->m_btnCheckSelected->isEnabled());
+            p->m_btnCheckSelected->click();
+            p->m_btnOK->click();
+            refused = p->isVisible();
+            warnings = s.boxTexts();
+            first->setCheckState(0, Qt::Unchecked);
+            p->m_btnOK->click();
+        };
+        QVERIFY(h->slotImport(2));
+        QVERIFY2(filling, qPrintable(QString::number(shownAtFirst)));
+        QVERIFY(refused);
+        QCOMPARE(warnings, QStringList{QStringLiteral("<nobr>The number of users that can be imported is restricted."
+                                                      "<br>You can import at most 2 users.</nobr>")});
+        QStringList names;
+        for (DBRow *row : h->imported)
+            names << row->text("Name");
+        QCOMPARE(names, chosen);
+        s.sim->clearStatements();
+        QVERIFY(h->apply(h->users.get()));
+        const QStringList inserts = s.changes();
+        QCOMPARE(inserts.size(), 2);
+        const SimResult r = s.sim->rows(QStringLiteral("User"));
+        for (const QString &name : chosen)
+            QCOMPARE(DirectoryConsole::cell(r, name, "Description"), QStringLiteral("Bulk"));
+        QCOMPARE(DirectoryConsole::cell(r, dropped, "Name"), QStringLiteral("<none>"));
+    }
+
     // Entries the search hides keep their check, count for the limit and
     // are written after the listed ones.
     void hiddenChecksCountAndAreWritten()

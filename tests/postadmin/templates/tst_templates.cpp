@@ -341,10 +341,72 @@ private slots:
         QVERIFY(s.accepted);
         s.apply();
         QCOMPARE(s.changes(),
-                 QStringList{"insert Template set Tempname='Plain', Auth_type='0', ForwardMode='0', "
+                 QStringList{"insert Template set Tempname='Plain', Auth_type='0', Rights='0', ForwardMode='0', "
                              "Qstorage='0', Qmessage='0', MaxOutgoingMessageSize='0', DefSpamFilter='1', "
                              "Authorization={\"pwd.sha\"}"});
         QCOMPARE(stored("Plain").value("Authorization"), QStringLiteral("pwd.sha"));
+        QCOMPARE(stored("Plain").value("Rights"), QStringLiteral("0"));
+    }
+
+    // A new template stores the rights its page shows, chosen or not, also
+    // after OK was refused for a name in use; opened again it shows them,
+    // and OK without an edit sends nothing.
+    void newTemplateStoresTheShownRights_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("rights");
+        QTest::newRow("untouched") << QString() << "0";
+        QTest::newRow("no access chosen") << "m_rbNoAccess" << "0";
+        QTest::newRow("read only") << "m_rbReadOnlyAccess" << "1";
+        QTest::newRow("read/write") << "m_rbFullAccess" << "3";
+    }
+    void newTemplateStoresTheShownRights()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, rights);
+        TemplateWnd *wnd = s.open();
+        QVERIFY(wnd);
+        QVERIFY(s.run(wnd, QString(), [&](TemplateDlg *d) {
+            if (!button.isEmpty())
+                d->findChild<QRadioButton *>(button)->click();
+            d->m_edName->setText(QStringLiteral("sales"));
+            d->m_btnOK->click();
+            QCOMPARE(s.boxTexts(), QStringList{"This user template is already defined!"});
+            QVERIFY(d->isVisible());
+            d->m_edName->setText(QStringLiteral("Orders"));
+            d->m_btnOK->click();
+        }));
+        QVERIFY(s.accepted);
+        s.apply();
+        const QStringList sent = s.changes();
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent.first().startsWith(QStringLiteral("insert Template set Tempname='Orders', "))
+                     && sent.first().contains(QStringLiteral(", Rights='%1', ").arg(rights)),
+                 qPrintable(sent.first()));
+        QCOMPARE(stored("Orders").value("Rights"), rights);
+
+        s.sim->clearStatements();
+        QVERIFY(s.run(wnd, QStringLiteral("Orders"), [&](TemplateDlg *d) {
+            const QString shown = d->m_rbFullAccess->isChecked()       ? "3"
+                                  : d->m_rbReadOnlyAccess->isChecked() ? "1"
+                                  : d->m_rbNoAccess->isChecked()       ? "0"
+                                                                       : "none";
+            QCOMPARE(shown, rights);
+            d->m_btnOK->click();
+        }));
+        QVERIFY(s.accepted);
+        QVERIFY(ctrl()->isEmpty());
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+    }
+
+    // The template form's size field echoes what is typed.
+    void sizeFieldEchoesNormally()
+    {
+        TTemplateDlg form;
+        QCOMPARE(form.m_edMaxSize->echoModeWhileTyping(), QLineEdit::Normal);
+        form.m_edMaxSize->setText(QStringLiteral("250"));
+        QCOMPARE(form.m_edMaxSize->displayText(), QStringLiteral("250"));
     }
 
     // ---- Editing ----

@@ -3,12 +3,15 @@
 // Checks the generated forms of the users section share: the text a
 // widget shows, and where a form's tab order leaves the expected one.
 
+#include "VPwdLineEdit.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 #include <QTreeWidgetItem>
 
@@ -127,6 +130,22 @@ void sharedConnectionRows(const Row &row)
     row("web administration", T([](Form *d) { d->m_chkWebadminRights->click(); }),
         QStringList{"slotWebadminRightsChanged()"});
     row("group command", T([](Form *d) { emit d->m_lvGroups->signalCommand(3); }), QStringList{"slotCommand(3)"});
+}
+
+// A size is no secret: the form's size field echoes what is typed, from
+// the form on; its password and PIN fields do not.
+template<class Form>
+void checkEchoModes()
+{
+    Form form;
+    QCOMPARE(form.m_edMaxSize->echoModeWhileTyping(), QLineEdit::Normal);
+    QCOMPARE(form.m_edMaxSize->echoMode(), QLineEdit::Normal);
+    form.m_edMaxSize->setText(QStringLiteral("250"));
+    QCOMPARE(form.m_edMaxSize->displayText(), QStringLiteral("250"));
+    form.m_edMaxSize->clear();
+    QCOMPARE(form.m_edMaxSize->echoMode(), QLineEdit::Normal);
+    for (VPwdLineEdit *secret : {form.m_edPass, form.m_edConfPass, form.m_edPin})
+        QCOMPARE(secret->echoModeWhileTyping(), QLineEdit::Password);
 }
 
 } // namespace userforms

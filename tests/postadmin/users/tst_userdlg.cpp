@@ -183,8 +183,8 @@ private slots:
             QVERIFY(!d->m_chkPublicFoldersRights->isChecked());
             QCOMPARE(d->m_lvGroups->topLevelItemCount(), 1);
             QCOMPARE(d->m_lvGroups->topLevelItem(0)->text(0), QStringLiteral("Sales"));
-            // The login address first; MailAddress lists the name again.
-            QCOMPARE(addresses(d), (QStringList{"ann@example.com", "ann@example.com", "a.miller@example.com"}));
+            // The login address first, then those of MailAddress.
+            QCOMPARE(addresses(d), (QStringList{"ann@example.com", "a.miller@example.com"}));
             QCOMPARE(d->m_edQuotaStorage->text(), QStringLiteral("100"));
             QCOMPARE(d->m_cboStorage->currentText(), QStringLiteral("MB"));
             QCOMPARE(d->m_edQuotaMessage->text(), QStringLiteral("5000"));
@@ -204,6 +204,54 @@ private slots:
         QVERIFY(wnd);
         QCOMPARE(s.userDialogs, 1);
         QCOMPARE(sent, (QStringList{"select ShowUserStats(\"ann@example.com\")", "select FolderGetAcl(\"#public\")"}));
+        QCOMPARE(s.boxes(), 0);
+    }
+
+    // The login address shows once, first, and is never stored: an address
+    // added in one edit and another removed in the next reach the server
+    // without it.
+    void loginAddressShownOnceNeverStored_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("ann") << "ann" << "a.miller";
+        QTest::newRow("admin") << "admin" << "postmaster";
+    }
+    void loginAddressShownOnceNeverStored()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, stored);
+        const QString own = user + QStringLiteral("@example.com");
+        const QString kept = stored + QStringLiteral("@example.com");
+        const QString where = QStringLiteral(" where Name='%1' and Domain='example.com' controls ProviderID=0").arg(user);
+        QCOMPARE(UsersConsole::serverUser(*s.sim, user).value("MailAddress"), stored);
+        QStringList shown;
+        UserWnd *wnd = edit({user}, [&](UserDlg *d) {
+            shown = addresses(d);
+            d->m_lstAddress->addItem(QStringLiteral("desk@example.com"));
+            d->m_btnOK->click();
+        });
+        QVERIFY(wnd);
+        QCOMPARE(shown, (QStringList{own, kept}));
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update User set MailAddress={\"" + stored + "\",\"desk\"}" + where});
+        QCOMPARE(UsersConsole::serverUser(*s.sim, user).value("MailAddress"), stored + QStringLiteral(",desk"));
+
+        s.sim->clearStatements();
+        s.userDialog = [&](UserDlg *d) {
+            shown = addresses(d);
+            d->m_lstAddress->setCurrentRow(1);
+            QVERIFY(d->m_btnRemoveAddress->isEnabled());
+            d->m_btnRemoveAddress->click();
+            d->m_btnOK->click();
+        };
+        UsersConsole::select(wnd, {user});
+        wnd->m_btnEdit->click();
+        QCOMPARE(s.userDialogs, 2);
+        QCOMPARE(shown, (QStringList{own, kept, QStringLiteral("desk@example.com")}));
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update User set MailAddress={\"desk\"}" + where});
+        QCOMPARE(UsersConsole::serverUser(*s.sim, user).value("MailAddress"), QStringLiteral("desk"));
         QCOMPARE(s.boxes(), 0);
     }
 
@@ -284,7 +332,7 @@ private slots:
         QCOMPARE(stored.value("ForwardAddress"), QStringLiteral("ann.out@example.org"));
         QCOMPARE(stored.value("Qstorage"), QStringLiteral("209715200"));
         QCOMPARE(stored.value("MaxOutgoingMessageSize"), QStringLiteral("5242880"));
-        QCOMPARE(stored.value("MailAddress"), QStringLiteral("ann,a.miller"));
+        QCOMPARE(stored.value("MailAddress"), QStringLiteral("a.miller"));
         QVERIFY(s.sim->verifyPassword("User", {{"Name", "ann"}, {"Domain", "example.com"}}, "Password", secret));
         DBTable check(conn, QStringLiteral("User"), UserWnd::userColumns, false, true,
                       "Name = 'ann' and Domain = 'example.com'");
@@ -364,10 +412,10 @@ private slots:
         QTest::newRow("address removed")
             << "ann"
             << DlgAction([](UserDlg *d) {
-                   d->m_lstAddress->setCurrentRow(2);
+                   d->m_lstAddress->setCurrentRow(1);
                    d->m_btnRemoveAddress->click();
                })
-            << QStringList{"update User set MailAddress={\"ann\"}" + where.arg("ann")} << QStringList();
+            << QStringList{"update User set MailAddress={}" + where.arg("ann")} << QStringList();
         QTest::newRow("login address protected")
             << "ann"
             << DlgAction([](UserDlg *d) {
@@ -555,6 +603,101 @@ private slots:
             QCOMPARE(!d->m_lblMessagesWarning->isHidden(), warning);
         });
         QVERIFY(wnd);
+    }
+
+    // The bars show the used share in whole percent, exactly (29 of 100 is
+    // 29, not 28); the limit OK stores is the one the next edit starts from,
+    // with the same bar, and Cancel then sends nothing.
+    void usageBarsInWholePercent_data()
+    {
+        QTest::addColumn<bool>("items");
+        QTest::addColumn<qint64>("used");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("bar");
+        QTest::newRow("29 of 100 items") << true << qint64(29) << "100" << -1 << "Qmessage='100'" << 29;
+        QTest::newRow("57 of 100 items") << true << qint64(57) << "100" << -1 << "Qmessage='100'" << 57;
+        QTest::newRow("2 of 3 items") << true << qint64(2) << "3" << -1 << "Qmessage='3'" << 66;
+        QTest::newRow("58 MB of 200 MB") << false << qint64(58) * 1048576 << "200" << 1
+                                         << "Qstorage='209715200'" << 29;
+        QTest::newRow("57 kB of 100 kB") << false << qint64(57) * 1024 << "100" << 0 << "Qstorage='102400'" << 57;
+    }
+    void usageBarsInWholePercent()
+    {
+        QFETCH(bool, items);
+        QFETCH(qint64, used);
+        QFETCH(QString, limit);
+        QFETCH(int, unit);
+        QFETCH(QString, stored);
+        QFETCH(int, bar);
+        const auto show = [&](UserDlg *d) {
+            d->statisticsRow()->set(items ? "QuotaMessage" : "QuotaStorage", used);
+            if (items) {
+                typeInto(d->m_edQuotaMessage, limit);
+            } else {
+                typeInto(d->m_edQuotaStorage, limit);
+                chooseIndex(d->m_cboStorage, unit);
+            }
+            QProgressBar *shown = items ? d->m_prgMessages : d->m_prgDiskSpace;
+            QVERIFY(!shown->isHidden());
+            QCOMPARE(shown->value(), bar);
+        };
+        UserWnd *wnd = edit({"ann"}, [&](UserDlg *d) {
+            show(d);
+            d->m_btnOK->click();
+        });
+        QVERIFY(wnd);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update User set " + stored
+                                          + " where Name='ann' and Domain='example.com' controls ProviderID=0"});
+
+        s.sim->clearStatements();
+        s.userDialog = [&](UserDlg *d) {
+            QCOMPARE(items ? d->m_edQuotaMessage->text() : d->m_edQuotaStorage->text(), limit);
+            if (!items)
+                QCOMPARE(d->m_cboStorage->currentIndex(), unit);
+            show(d);
+            d->m_btnCancel->click();
+        };
+        UsersConsole::select(wnd, {"ann"});
+        wnd->m_btnEdit->click();
+        QCOMPARE(s.userDialogs, 2);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+    }
+
+    // Without authentication types to choose from, OK keeps the stored
+    // type: neither of two edits writes Auth_type.
+    void noAuthenticationTypesKeepTheStoredOne()
+    {
+        s.sim->answerProcedure(QStringLiteral("get_auth_types"),
+                               {{QStringLiteral("ID"), TinyDBInt, 1}, {QStringLiteral("Name"), TinyDBString, 0}},
+                               {});
+        s.store(QStringLiteral("User"), QStringLiteral("Auth_type"), QStringLiteral("3"));
+        const QString where = QStringLiteral(" where Name='ann' and Domain='example.com' controls ProviderID=0");
+        UserWnd *wnd = edit({"ann"}, [](UserDlg *d) {
+            QCOMPARE(d->m_cboAuth->count(), 0);
+            typeInto(d->m_edFullName, "Ann M. Miller");
+            d->m_btnOK->click();
+        });
+        QVERIFY(wnd);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update User set Fullname='Ann M. Miller'" + where});
+        QCOMPARE(UsersConsole::serverUser(*s.sim, "ann").value("Auth_type"), QStringLiteral("3"));
+
+        s.sim->clearStatements();
+        s.userDialog = [](UserDlg *d) {
+            QCOMPARE(d->m_cboAuth->count(), 0);
+            typeInto(d->m_edDescription, "Sales lead");
+            d->m_btnOK->click();
+        };
+        UsersConsole::select(wnd, {"ann"});
+        wnd->m_btnEdit->click();
+        QCOMPARE(s.userDialogs, 2);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update User set Description='Sales lead'" + where});
+        QCOMPARE(UsersConsole::serverUser(*s.sim, "ann").value("Auth_type"), QStringLiteral("3"));
     }
 
     // Limits of 2 GiB and more: the domain's shown whole, the SMTP

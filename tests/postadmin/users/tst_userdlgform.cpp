@@ -259,6 +259,8 @@ private slots:
         QCOMPARE(dlg.m_edQuotaStorage->accessibleName(), QStringLiteral("Disk space"));
     }
 
+    void sizeFieldEchoesNormally() { userforms::checkEchoModes<TUserDlg>(); }
+
     void tabOrder()
     {
         const QStringList order{

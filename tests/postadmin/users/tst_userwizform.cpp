@@ -253,6 +253,8 @@ private slots:
         QCOMPARE(wiz.m_edQuotaStorage->accessibleName(), QStringLiteral("Disk space"));
     }
 
+    void sizeFieldEchoesNormally() { userforms::checkEchoModes<TUserWiz>(); }
+
     void tabOrder()
     {
         const QStringList order{
