@@ -737,6 +737,12 @@ private slots:
         for (int i = 0; i < buttons.size(); ++i)
             QCOMPARE(buttons.at(i)->isChecked(), i == checked);
         QVERIFY(s.ctrl()->isEmpty());
+        // Reset after a choice shows what the server holds again.
+        page->m_rbAnyUser->click();
+        s.reset();
+        for (int i = 0; i < buttons.size(); ++i)
+            QCOMPARE(buttons.at(i)->isChecked(), i == checked);
+        QVERIFY(s.ctrl()->isEmpty());
         // Two choices in a row leave the last difference alone.
         page->m_rbAnyAuthUser->click();
         page->m_rbAnyUser->click();
@@ -746,37 +752,6 @@ private slots:
             QCOMPARE(s.changes(), QStringList());
         else
             QCOMPARE(s.changes(), QStringList{"update ProgramOptions set Authorization='0'"});
-    }
-
-    // Reset after a choice shows what the server holds, also a value no
-    // option stands for; the next choice is written.
-    void resetAfterAChoiceShowsTheStoredOne_data()
-    {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("checked"); // -1: none
-        QTest::newRow("5 checks none") << "5" << -1;
-        QTest::newRow("2") << "2" << 2;
-    }
-    void resetAfterAChoiceShowsTheStoredOne()
-    {
-        QFETCH(QString, stored);
-        QFETCH(int, checked);
-        s.store("ProgramOptions", "Authorization", stored);
-        FaxWnd *wnd = s.open();
-        QVERIFY(wnd);
-        QVERIFY(FaxConsole::showAuthorization(wnd));
-        FaxAuthorizationWnd *page = wnd->authorizationPage();
-        const QList<QRadioButton *> buttons{page->m_rbAnyUser, page->m_rbAnyAuthUser, page->m_rbAnyAuthUserPerm};
-        page->m_rbAnyUser->click();
-        s.reset();
-        for (int i = 0; i < buttons.size(); ++i)
-            QCOMPARE(buttons.at(i)->isChecked(), i == checked);
-        s.apply();
-        QCOMPARE(s.changes(), QStringList());
-        page->m_rbAnyAuthUser->click();
-        s.apply();
-        QCOMPARE(s.changes(), QStringList{"update ProgramOptions set Authorization='1'"});
-        QCOMPARE(s.stored(QStringLiteral("ProgramOptions"), QStringLiteral("Authorization")), QStringLiteral("1"));
     }
 
     // The shared row's update went through and the device's was refused:

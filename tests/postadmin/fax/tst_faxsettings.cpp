@@ -560,13 +560,7 @@ private slots:
         QLineEdit *edit = bounce ? page->m_edBounce : page->m_edRetry;
         QCOMPARE(edit->text(), shown);
         const auto enter = [&](const QString &text) {
-            if (keyByKey) {
-                edit->selectAll();
-                QTest::keyClick(edit, Qt::Key_Backspace);
-                QTest::keyClicks(edit, text);
-            } else {
-                edit->setText(text);
-            }
+            SectionConsole::enter(edit, text, keyByKey);
             QCOMPARE(edit->text(), text);
         };
         enter(shown);

@@ -1202,10 +1202,7 @@ private slots:
         QVERIFY(edit && edit->isEnabled());
         QCOMPARE(edit->text(), shown);
         const auto enter = [&](const QString &text) {
-            if (keyByKey)
-                type(edit, text);
-            else
-                edit->setText(text);
+            SectionConsole::enter(edit, text, keyByKey);
             QCOMPARE(edit->text(), text);
         };
         // The fill's number typed again is no change.
