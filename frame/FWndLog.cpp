@@ -334,6 +334,9 @@ void FWndLog::slotRegExp()
 
 void FWndLog::readLogSettings()
 {
+    // Nothing to open until the streams are in again.
+    if (QAction *action = menuAction(IdLogSettings))
+        action->setEnabled(false);
     m_logDict.clear();
     m_logTable.reset();
     if (!db())
@@ -356,12 +359,30 @@ void FWndLog::slotLogSettings()
     LogDict::DBRowsCpy *entry = m_logDict.find(logName());
     if (!entry || !m_logTable)
         return;
-    FDlgLogSettings dialog(this, m_logTable.get(), entry->rows);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // A refused save shows nothing: the window shows the server's state.
-    if (!m_logTable->synSave())
-        readLogSettings();
+    // A refused save shows the server's error and offers the administrator's
+    // settings again, so that another OK sends them; cancelled then, they
+    // are dropped and the window reads the server's state.
+    for (bool refused = false;; refused = true) {
+        const quint64 generation = m_logTable->rowsGeneration();
+        {
+            FDlgLogSettings dialog(this, m_logTable.get(), entry->rows);
+            if (dialog.exec() != QDialog::Accepted) {
+                if (refused)
+                    readLogSettings();
+                return;
+            }
+        }
+        if (!m_logTable || m_logTable->rowsGeneration() != generation) {
+            readLogSettings();
+            return;
+        }
+        if (synSave(m_logTable.get(), true))
+            return;
+        if (!m_logTable || m_logTable->rowsGeneration() != generation || !isConnectionUp()) {
+            readLogSettings();
+            return;
+        }
+    }
 }
 
 // ---- Copy ---------------------------------------------------------------------------

@@ -22,9 +22,9 @@ int decimal(const QString &text)
     return text.toInt(); // 0 when the text is no number
 }
 
-// Switches a radio button off even when it is the checked button of an
-// exclusive group, which QAbstractButton::setChecked(false) refuses.
-void switchOff(QRadioButton *button)
+} // namespace
+
+void UtBackup::switchOff(QRadioButton *button)
 {
     if (!button->isChecked())
         return;
@@ -39,8 +39,6 @@ void switchOff(QRadioButton *button)
     if (groupExclusive)
         group->setExclusive(true);
 }
-
-} // namespace
 
 UtBackup::UtBackup(QStringList *values) : QObject(nullptr), m_values(values)
 {

@@ -58,6 +58,10 @@ public:
     // Replays the state of every box with the current mode.
     void runAll();
 
+    // Switches a radio button off even when it is the checked button of an
+    // exclusive group, which QAbstractButton::setChecked(false) refuses.
+    static void switchOff(QRadioButton *button);
+
     void save(int index, QWidget *editor);
     void load(int index, QWidget *editor) const;
     QString getText(QWidget *editor) const;

@@ -17,7 +17,7 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -92,7 +92,14 @@ void ArchivingWnd::loadData(bool clearQueue)
 
 bool ArchivingWnd::applyChanges()
 {
-    return synApply(m_tables, true);
+    if (!synApply(m_tables, true))
+        return false;
+    // The directory shown is now the one the server holds.
+    if (const DBRow *directories = directoriesRow()) {
+        m_storedArchiveDir = directories->text("ArchiveDir");
+        m_archiveDir = m_edArchiveDir->text();
+    }
+    return true;
 }
 
 void ArchivingWnd::resetChanges()
@@ -158,7 +165,10 @@ void ArchivingWnd::fromForm()
     row->set("Remote", flag(m_chkRemote));
     row->set("Local", flag(m_chkFolder));
     row->set("Compress", flag(m_chkCompress));
-    row->set("Interval", qint64(std::max(0, m_cboInterval->currentIndex())));
+    // A stored interval with no option shows none and is kept until the
+    // administrator picks one.
+    if (m_cboInterval->currentIndex() >= 0)
+        row->set("Interval", qint64(m_cboInterval->currentIndex()));
     row->set("Address", m_edRemote->text());
     row->set("Admin", m_edFolder->text());
 }

@@ -108,7 +108,14 @@ void BackupScheduleWnd::loadData(bool clearQueue)
 
 bool BackupScheduleWnd::applyChanges()
 {
-    return synApply(m_tables, true);
+    if (!synApply(m_tables, true))
+        return false;
+    // The directory shown is now the one the server holds.
+    if (const DBRow *directories = directoriesRow()) {
+        m_storedBackupDir = directories->text("BackupDir");
+        m_backupDir = m_edDirectory->text();
+    }
+    return true;
 }
 
 void BackupScheduleWnd::resetChanges()

@@ -4,12 +4,18 @@
 #include "DBTable.h"
 #include "DBTransTab.h"
 #include "VTabPageEx.h"
+#include "VpbShownAmount.h"
 #include "VpbUtData.h"
+
+#include <vector>
 
 // A page of a tabbed settings window over one-row settings tables: the page
 // loads its own table set when first shown, files its difference under the
-// page's first table id and applies and resets only that set. T is the
-// page's generated form.
+// page's first table id and applies and resets only that set. What a page
+// keeps from its fill (a shown text to compare against, a value to write
+// back) is taken again at each fill, which follows every reset, and after
+// every successful apply: the amounts it tracks settle and applied() runs.
+// T is the page's generated form.
 template <class T>
 class VpbSettingsPage : public VTabPageEx<T, 0>
 {
@@ -24,7 +30,15 @@ public:
     DBTransTab *tableSet() const { return m_set; }
 
     void loadData(bool clearQueue) override { this->asynSelect(m_set, clearQueue); }
-    bool applyChanges() override { return this->synApply(m_set, true); }
+    bool applyChanges() override
+    {
+        if (!this->synApply(m_set, true))
+            return false;
+        for (VpbShownAmount *amount : m_amounts)
+            amount->settle();
+        applied();
+        return true;
+    }
     void resetChanges() override { this->synReset(m_set); }
     void setChanges() override
     {
@@ -34,6 +48,12 @@ public:
     void acceptSettledChanges() override { this->acceptSettled(m_set); }
 
 protected:
+    // After a successful apply: a page takes again here what else it keeps
+    // from its fill, now that the server holds what the page shows.
+    virtual void applied() {}
+    // An amount of the page that settles after each successful apply.
+    void trackAmount(VpbShownAmount *amount) { m_amounts.push_back(amount); }
+
     // A table with no key column added to the set; a read-only one is
     // loaded with the others but never saved, reset or compared.
     DBTable *addTable(const char *name, const DBCOL *cols, bool readOnly = false, const char *where = nullptr)
@@ -46,4 +66,7 @@ protected:
     static DBRow *firstRow(const DBTable *table) { return vpbUtFirstRow(table); }
 
     DBTransTab *m_set;
+
+private:
+    std::vector<VpbShownAmount *> m_amounts;
 };

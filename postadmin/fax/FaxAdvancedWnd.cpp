@@ -5,6 +5,8 @@
 #include "VpbUtUnits.h"
 #include "tinydb_defs.h"
 
+#include <iterator>
+
 namespace {
 
 const DBCOL faxAdvancedGeneralCols[] = {{TinyDBString, "UseNumbers", 0},
@@ -20,6 +22,8 @@ const DBCOL faxAdvancedFontInfoCols[] = {{TinyDBString, "Name", 0},
                                          {TinyDBString, "FaceName", 0},
                                          {TinyDBBinary, "BMP", 0},
                                          {0, nullptr, 0}};
+// The description's columns in the order of a pending font.
+const char *const fontInfoColumns[] = {"Name", "Sizes", "FaceName", "BMP"};
 
 } // namespace
 
@@ -28,8 +32,10 @@ FaxAdvancedWnd::FaxAdvancedWnd(QWidget *parent)
     , m_times{{m_edRetry, m_cboRetry, "QueueRetryInterval", {}},
               {m_edBounce, m_cboBounce, "QueueBounceTimeout", {}}}
 {
-    for (const FaxQueueTime &t : m_times)
+    for (FaxQueueTime &t : m_times) {
         vpbUtInitComboDaysHoursMinutes(t.unit, true);
+        trackAmount(&t.shown);
+    }
     m_general = addTable("FAX:General", faxAdvancedGeneralCols);
     m_font = addTable("FAX:Font", faxAdvancedFontCols);
     m_fontInfo = addTable("FAX:FontInfo()", faxAdvancedFontInfoCols, true);
@@ -44,14 +50,14 @@ bool FaxAdvancedWnd::toForm()
     m_edUseNumbers->setText(general->text("UseNumbers"));
     for (FaxQueueTime &t : m_times)
         vpbUtSetDaysHoursMinutes(t.unit, t.edit, general->text(t.column).trimmed().toInt(), true);
-    m_edFont->setText(info->text("Name"));
-    m_edSize->setText(info->text("Sizes"));
-    m_edFace->setText(info->text("FaceName"));
-    drawSample(info->text("BMP"));
+    m_edFont->setText(info->text(fontInfoColumns[0]));
+    m_edSize->setText(info->text(fontInfoColumns[1]));
+    m_edFace->setText(info->text(fontInfoColumns[2]));
+    drawSample(info->text(fontInfoColumns[3]));
     slotRetryTimeUnitsChanged();
     slotBounceTimeUnitsChanged();
     for (FaxQueueTime &t : m_times)
-        t.shown.filled(t.edit, t.unit);
+        t.shown.filled(general->text(t.column).trimmed().toLongLong(), t.edit, t.unit);
     return true;
 }
 
@@ -61,10 +67,8 @@ void FaxAdvancedWnd::fromForm()
     if (!general)
         return;
     general->set("UseNumbers", m_edUseNumbers->text());
-    for (FaxQueueTime &t : m_times) {
-        if (t.shown.isEdited(t.edit))
-            general->set(t.column, qint64(vpbUtGetDaysHoursMinutes(t.unit, t.edit)));
-    }
+    for (FaxQueueTime &t : m_times)
+        general->set(t.column, t.shown.amount(vpbUtGetDaysHoursMinutes(t.unit, t.edit)));
 }
 
 void FaxAdvancedWnd::drawSample(const QString &hex)
@@ -103,9 +107,26 @@ void FaxAdvancedWnd::slotFontChange()
     dialog.initDialog(true);
     if (dialog.exec() != QDialog::Accepted || !dialog.isChanged())
         return;
+    m_pendingFont = {dialog.family(), dialog.size(), dialog.style(), dialog.sampleText()};
     m_edFont->setText(dialog.family());
     m_edSize->setText(dialog.size());
     m_edFace->setText(dialog.style());
     drawSample(dialog.sampleText());
     slotChange();
+}
+
+void FaxAdvancedWnd::applied()
+{
+    DBRow *info = firstRow(m_fontInfo);
+    if (!info || m_pendingFont.size() != int(std::size(fontInfoColumns)))
+        return;
+    for (int i = 0; i < m_pendingFont.size(); ++i)
+        info->set(fontInfoColumns[i], m_pendingFont.at(i));
+    m_pendingFont.clear();
+}
+
+void FaxAdvancedWnd::resetChanges()
+{
+    VpbSettingsPage<TFaxAdvancedWnd>::resetChanges();
+    m_pendingFont.clear();
 }

@@ -4,6 +4,8 @@
 #include "VpbSettingsPage.h"
 #include "VpbShownAmount.h"
 
+#include <QStringList>
+
 class DBTable;
 class QComboBox;
 class QLineEdit;
@@ -25,6 +27,7 @@ public:
 
     bool toForm() override;
     void fromForm() override;
+    void resetChanges() override;
 
     // Shows a server picture (hexadecimal text) as the sample.
     void drawSample(const QString &hex);
@@ -35,9 +38,13 @@ public slots:
     void slotRetryTimeUnitsChanged() override;
     void slotBounceTimeUnitsChanged() override;
 
+protected:
+    // An applied font change is what the font's description now holds.
+    void applied() override;
+
 private:
-    // A queue time in a unit drops the remainder of the stored seconds: it
-    // is written again only once its number or unit was edited.
+    // A queue time in a unit drops the remainder of the stored seconds: the
+    // stored seconds are written back until its number or unit is edited.
     struct FaxQueueTime
     {
         QLineEdit *edit;
@@ -50,4 +57,7 @@ private:
     DBTable *m_font;
     DBTable *m_fontInfo;
     FaxQueueTime m_times[2];
+    // The font chosen in the dialog and not applied yet: its description
+    // ("FAX:FontInfo()" columns), empty when none is pending.
+    QStringList m_pendingFont;
 };

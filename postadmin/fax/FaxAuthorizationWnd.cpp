@@ -5,7 +5,10 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "FaxWnd.h"
+#include "UtBackup.h"
 #include "VpbUtData.h"
+
+#include <QRadioButton>
 
 FaxAuthorizationWnd::FaxAuthorizationWnd(QWidget *parent)
     : VTabPageEx<TFaxAuthorizationWnd, 0>(parent, "FaxAuthorizationWnd")
@@ -48,7 +51,12 @@ bool FaxAuthorizationWnd::toForm()
     case 0: m_rbAnyUser->setChecked(true); break;
     case 1: m_rbAnyAuthUser->setChecked(true); break;
     case 2: m_rbAnyAuthUserPerm->setChecked(true); break;
-    default: break;
+    default:
+        // A value with no option shows none (and stays stored until the
+        // administrator picks one), whatever was checked before.
+        for (QRadioButton *button : {m_rbAnyUser, m_rbAnyAuthUser, m_rbAnyAuthUserPerm})
+            UtBackup::switchOff(button);
+        break;
     }
     return true;
 }

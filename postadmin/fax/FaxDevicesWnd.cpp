@@ -199,8 +199,12 @@ void FaxDevicesWnd::setChanges()
 
 bool FaxDevicesWnd::applyChanges()
 {
-    if (!synApply(m_set, true))
+    if (!synApply(m_set, true)) {
+        // The failed batch held the shared row's update too.
+        if (m_programOptions)
+            acceptSettled(m_programOptions);
         return false;
+    }
     return m_programOptions ? synApply(m_programOptions, true) : true;
 }
 

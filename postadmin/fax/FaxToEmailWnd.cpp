@@ -31,7 +31,9 @@ bool FaxToEmailWnd::toForm()
     m_edDefFromAddr->setValidator(nullptr);
     vpbUtSetValidator(m_edDefFromAddr, m_addressValidator, m_storedAddress, true);
     m_edSubject->setText(row->text("Subject"));
-    m_edtBody->setPlainText(row->text("Body"));
+    m_storedBody = row->text("Body");
+    m_edtBody->setPlainText(m_storedBody);
+    m_filledBody = m_edtBody->toPlainText();
     return true;
 }
 
@@ -42,7 +44,17 @@ void FaxToEmailWnd::fromForm()
         return;
     row->set("FromAddress", m_edDefFromAddr->text());
     row->set("Subject", m_edSubject->text());
-    row->set("Body", m_edtBody->toPlainText());
+    const QString body = m_edtBody->toPlainText();
+    row->set("Body", body == m_filledBody ? m_storedBody : body);
+}
+
+void FaxToEmailWnd::applied()
+{
+    if (const DBRow *row = firstRow(m_general)) {
+        m_storedAddress = row->text("FromAddress");
+        m_storedBody = row->text("Body");
+    }
+    m_filledBody = m_edtBody->toPlainText();
 }
 
 bool FaxToEmailWnd::preApplyChanges()

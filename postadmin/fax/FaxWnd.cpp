@@ -34,6 +34,9 @@ FaxWnd::FaxWnd(QWidget *parent) : VFormTab<TVFormTab>(parent, "FaxWnd")
     m_tab->addTab(m_advanced, tr("Advanced"));
 
     m_programOptions = new DBTable(db(), QStringLiteral("ProgramOptions"), faxProgramOptionsCols, false, true);
+    // The pages file the row's update under this id: after a failed apply
+    // each takes the settled share under the same one.
+    m_programOptions->setCtrlId(int(programOptionsId));
     m_set = new DBTransTab(db(), this);
     m_set->setOwnsTables(true);
     m_set->addTable(m_programOptions);

@@ -170,6 +170,13 @@ bool InternetConnGeneralWnd::applyChanges()
     return true;
 }
 
+void InternetConnGeneralWnd::applied()
+{
+    if (const DBRow *row = firstRow(m_tableConnection))
+        m_filledLine = row->text("RasLine");
+    m_filledLineIndex = m_rasLineIndex;
+}
+
 void InternetConnGeneralWnd::resetChanges()
 {
     VpbSettingsPage<TInternetConnGeneralWnd>::resetChanges();

@@ -34,6 +34,10 @@ public slots:
     void slotEnableChanged() override;
     void slotUseRasEnableChanged() override;
 
+protected:
+    // After a successful apply: the line as stored is the one applied.
+    void applied() override;
+
 private:
     // The line written while the combo shows its empty entry.
     QString keptLine() const;

@@ -88,7 +88,7 @@ bool Pop3AccountsDlg::toDialog()
     slotEnableChanged();
     slotUnitsChanged();
     setDefaultPortSet();
-    m_size.filled(m_edMaxSize, m_cboKB);
+    m_size.filled(intOf(row, "Max_msgsize"), m_edMaxSize, m_cboKB);
     return true;
 }
 
@@ -187,7 +187,7 @@ void Pop3AccountsDlg::fromDialog()
     row->set("Max_msgcount", count.isEmpty() ? QStringLiteral("0") : count);
     // A size shown in a unit drops the remainder of the stored bytes: an
     // untouched limit keeps what the account holds.
-    if (m_size.isEdited(m_edMaxSize))
+    if (m_size.isEdited())
         row->set("Max_msgsize", qint64(vpbUtGetBytes(m_cboKB, m_edMaxSize)));
 }
 

@@ -97,6 +97,12 @@ bool AdvancedHttpProxyWnd::applyChanges()
     return true;
 }
 
+void AdvancedHttpProxyWnd::applied()
+{
+    if (const DBRow *row = firstRow(m_tblHttpProxy))
+        m_loadedPort = row->text("Port");
+}
+
 void AdvancedHttpProxyWnd::resetChanges()
 {
     VpbSettingsPage<TAdvancedHttpProxyWnd>::resetChanges();

@@ -26,6 +26,10 @@ public:
 public slots:
     void slotEnableChanged() override;
 
+protected:
+    // After a successful apply: the port as stored is the one applied.
+    void applied() override;
+
 private:
     DBTable *m_tblHttpProxy;
     QString m_loadedPort;

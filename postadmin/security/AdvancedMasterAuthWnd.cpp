@@ -44,12 +44,14 @@ bool AdvancedMasterAuthWnd::toForm()
     // On as stored, with or without groups: the warnings and the apply
     // check guard a missing group.
     m_gbEnableMaster->setChecked(row->text("BackendModeEnabled").trimmed().toInt() != 0);
+    // No stored group selects an empty entry: the first group is never
+    // written for a group nobody chose.
     const QString group = row->text("BackendAcl");
-    if (!group.isEmpty())
-        vpbUtSetTextCombo(m_cboMaster, group);
+    vpbUtSetTextCombo(m_cboMaster, group.isNull() ? QStringLiteral("") : group);
     if (row->text("BackendMasterPassword").isEmpty())
         m_edMasterPass->setDummyText(VpbConst::dummyTextNewPassword());
     slotEnableChanged();
+    m_edited = false;
     return true;
 }
 
@@ -58,6 +60,7 @@ void AdvancedMasterAuthWnd::fromForm()
     DBRow *row = firstRow(m_tblCluster);
     if (!row)
         return;
+    m_edited = true;
     row->set("BackendAcl", m_cboMaster->currentText());
     row->set("BackendModeEnabled", qint64(m_gbEnableMaster->isChecked() ? 1 : 0));
     if (m_edMasterPass->m_edited)
@@ -74,7 +77,11 @@ void AdvancedMasterAuthWnd::slotEnableChanged()
 
 bool AdvancedMasterAuthWnd::preApplyChanges()
 {
-    if (m_gbEnableMaster->isChecked() && !isSelectedCorrectIPAddress()) {
+    // An untouched page sends nothing, whatever it holds; before the group
+    // names are in, no group can be checked.
+    if (!m_edited)
+        return true;
+    if (m_ipGroups && m_gbEnableMaster->isChecked() && !isSelectedCorrectIPAddress()) {
         if (m_tab)
             m_tab->setCurrentWidget(this);
         warningMessage(tr("You cannot allow master authentication if an existing IP address group is not selected."));
@@ -103,6 +110,11 @@ bool AdvancedMasterAuthWnd::applyChanges()
     return ok;
 }
 
+void AdvancedMasterAuthWnd::applied()
+{
+    m_edited = false;
+}
+
 void AdvancedMasterAuthWnd::resetChanges()
 {
     VpbSettingsPage<TAdvancedMasterAuthWnd>::resetChanges();
@@ -112,8 +124,13 @@ void AdvancedMasterAuthWnd::resetChanges()
 
 void AdvancedMasterAuthWnd::refillGroups()
 {
-    if (m_ipGroups)
-        vpbUtFillCombo(m_cboMaster, *GIPGroupItem::pixmapIPGroup(true), m_ipGroups, QStringLiteral("Name"), false);
+    if (!m_ipGroups)
+        return;
+    // The empty choice of a page without a stored group stays chosen.
+    const bool none = m_cboMaster->currentIndex() >= 0 && m_cboMaster->currentText().isEmpty();
+    vpbUtFillCombo(m_cboMaster, *GIPGroupItem::pixmapIPGroup(true), m_ipGroups, QStringLiteral("Name"), false);
+    if (none)
+        vpbUtSetTextCombo(m_cboMaster, QStringLiteral(""));
 }
 
 void AdvancedMasterAuthWnd::warnWithoutGroup()
@@ -139,8 +156,13 @@ void AdvancedMasterAuthWnd::slotAddressGroupsChanged(DBTable *groups, bool initi
     m_updating = true;
     refillGroups();
     m_updating = updating;
-    if (m_pageState == Loaded && !m_updating)
+    // The change hook registers a selection the refill changed; the refill
+    // is no edit of the administrator's.
+    if (m_pageState == Loaded && !m_updating) {
+        const bool edited = m_edited;
         slotChange();
+        m_edited = edited;
+    }
     if (m_warnOnGroups) {
         m_warnOnGroups = false;
         warnWithoutGroup();

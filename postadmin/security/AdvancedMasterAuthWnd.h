@@ -35,6 +35,10 @@ public slots:
 signals:
     void signalEditAddressGroups();
 
+protected:
+    // After a successful apply: the page is untouched again.
+    void applied() override;
+
 private:
     void refillGroups();
     void warnWithoutGroup();
@@ -43,4 +47,6 @@ private:
     DBTable *m_ipGroups = nullptr;
     // The first show came before the names: warn once they are in.
     bool m_warnOnGroups = false;
+    // The administrator changed the page since its last fill.
+    bool m_edited = false;
 };

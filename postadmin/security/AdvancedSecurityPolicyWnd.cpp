@@ -154,6 +154,11 @@ void AdvancedSecurityPolicyWnd::fromForm()
     row->set("DisabledMethods", fromList());
 }
 
+void AdvancedSecurityPolicyWnd::applied()
+{
+    m_edited = false;
+}
+
 void AdvancedSecurityPolicyWnd::slotItemChecked()
 {
     DBRow *row = firstRow(m_tblSecurity);
@@ -229,8 +234,13 @@ void AdvancedSecurityPolicyWnd::slotAddressGroupsChanged(DBTable *groups, bool i
     for (QComboBox *combo : {m_cboInsecure, m_cboUnencrypted})
         vpbUtFillCombo(combo, *GIPGroupItem::pixmapIPGroup(true), groups, QStringLiteral("Name"), true);
     m_updating = updating;
-    if (m_pageState == Loaded)
+    // The change hook registers a selection the refill changed; the refill
+    // is no edit of the administrator's.
+    if (m_pageState == Loaded) {
+        const bool edited = m_edited;
         slotChange();
+        m_edited = edited;
+    }
 }
 
 void AdvancedSecurityPolicyWnd::slotEditAcl()

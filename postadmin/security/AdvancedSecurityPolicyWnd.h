@@ -42,6 +42,10 @@ public slots:
 signals:
     void signalEditAddressGroups();
 
+protected:
+    // After a successful apply: the page is untouched again.
+    void applied() override;
+
 private:
     // The mode's exception row is the one shown: its box checked and no group.
     bool exceptionLacksGroup(int mode, QCheckBox *box, QComboBox *combo) const;

@@ -97,6 +97,14 @@ void AdvancedStoreDirectoryWnd::fromForm()
     row->set("StoreFreeHardLimit", qint64(getMb(m_cboUnitsHard, m_edHard)));
 }
 
+void AdvancedStoreDirectoryWnd::applied()
+{
+    if (const DBRow *row = firstRow(m_tblDirectories))
+        m_loadedStoreDir = row->text("StoreDir");
+    m_filledStoreDir = m_edStoreDir->text();
+    m_edited = false;
+}
+
 void AdvancedStoreDirectoryWnd::slotSoftLimitUnitsChanged()
 {
     vpbUtUnitsChanged64(m_edSoft, m_cboUnitsSoft, m_updating, true, false, storeMaxBytes);

@@ -40,6 +40,10 @@ public slots:
     void slotSoftLimitUnitsChanged() override;
     void slotHardLimitUnitsChanged() override;
 
+protected:
+    // After a successful apply: the directory as stored is what was applied; the page is untouched again.
+    void applied() override;
+
 private:
     void makeCurrent();
     void refuse(QLineEdit *field, const QString &text);

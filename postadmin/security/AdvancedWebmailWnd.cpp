@@ -118,12 +118,15 @@ bool AdvancedWebmailWnd::preApplyChanges()
     return false;
 }
 
-bool AdvancedWebmailWnd::applyChanges()
+void AdvancedWebmailWnd::applied()
 {
-    const bool ok = synApply(m_set, true);
-    if (ok && m_logo)
+    if (m_logo)
         m_logo->apply();
-    return ok;
+    if (const DBRow *row = firstRow(m_tblHttp))
+        m_loadedTimeout = row->text("SessionExpireTimeout").trimmed().toLongLong();
+    m_timeoutEdited = false;
+    m_edExpireTimeout->setModified(false);
+    m_edited = false;
 }
 
 void AdvancedWebmailWnd::resetChanges()

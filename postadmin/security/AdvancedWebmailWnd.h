@@ -29,7 +29,6 @@ public:
     AdvancedLogo *logo() const { return m_logo.get(); }
 
     void setControlsEnabled(bool enable) override;
-    bool applyChanges() override;
     void resetChanges() override;
     void setChanges() override;
     bool toForm() override;
@@ -41,6 +40,11 @@ public slots:
     void slotSelect() override;
     void slotCustomLogoClicked() override;
     void slotExpireTimeoutUnitsChanged() override;
+
+protected:
+    // The applied logo choice becomes the stored one; the timeout as stored
+    // is the one applied, and the page is untouched again.
+    void applied() override;
 
 private:
     DBTable *m_tblLogo;

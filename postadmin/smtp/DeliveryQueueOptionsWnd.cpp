@@ -29,8 +29,10 @@ DeliveryQueueOptionsWnd::DeliveryQueueOptionsWnd(QWidget *parent)
                   {m_edBounce, m_cboBounce, "QueueBounceTimeout", {}},
                   {m_edNotify, m_cboNotify, "QueueNotifyTimeout", {}}}
 {
-    for (const Duration &d : m_durations)
+    for (Duration &d : m_durations) {
         vpbUtInitComboDaysHoursMinutes(d.unit, true);
+        trackAmount(&d.shown);
+    }
     m_edThreads->setValidator(new UtNumValidator<int>(0, 1000000, m_edThreads));
     m_smtp = addTable("Smtp", queueCols);
     m_misc = addTable("Misc", miscCols);
@@ -71,7 +73,7 @@ bool DeliveryQueueOptionsWnd::toForm()
     slotBounceTimeUnitsChanged();
     slotNotifyTimeUnitsChanged();
     for (Duration &d : m_durations)
-        d.shown.filled(d.edit, d.unit);
+        d.shown.filled(smtp->text(d.column).trimmed().toLongLong(), d.edit, d.unit);
     return true;
 }
 
@@ -82,10 +84,8 @@ void DeliveryQueueOptionsWnd::fromForm()
     if (!smtp || !misc)
         return;
     smtp->set("MaxConcurrency", m_edThreads->text());
-    for (Duration &d : m_durations) {
-        if (d.shown.isEdited(d.edit))
-            smtp->set(d.column, qint64(vpbUtGetDaysHoursMinutes(d.unit, d.edit)));
-    }
+    for (Duration &d : m_durations)
+        smtp->set(d.column, d.shown.amount(vpbUtGetDaysHoursMinutes(d.unit, d.edit)));
     // Nothing offered and nothing stored: the language is left alone.
     const QString code = VpbLangList::currentCode(m_cboLang);
     if (!code.isEmpty())

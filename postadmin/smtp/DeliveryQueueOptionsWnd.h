@@ -36,8 +36,8 @@ public slots:
     void slotNotifyTimeUnitsChanged() override;
 
 private:
-    // A duration in a unit drops the remainder of the stored seconds: it is
-    // written again only once its number or unit was edited.
+    // A duration in a unit drops the remainder of the stored seconds: the
+    // stored seconds are written back until its number or unit is edited.
     struct Duration
     {
         QLineEdit *edit;

@@ -20,6 +20,7 @@ SmtpServerRelayWnd::SmtpServerRelayWnd(QWidget *parent)
     : SmtpServerPage<TSmtpServerRelayWnd>(parent), m_group(m_chkAG, m_cboAG)
 {
     m_table = addTable("Antispam", antispamCols);
+    trackAmount(&m_timeoutShown);
     if (auto *window = qobject_cast<SmtpServerWnd *>(parent))
         connect(window, &SmtpServerWnd::signalAddressGroupsChanged, this,
                 &SmtpServerRelayWnd::slotAddressGroupsChanged);
@@ -38,10 +39,10 @@ bool SmtpServerRelayWnd::toForm()
     m_chkPop3BeforeSmtp->setChecked(row->text("AllowPop3BeforeSmtp").trimmed().toInt() != 0);
     m_group.fill(row->text("AllowAcl"));
     enableControls();
-    m_spnSMTPRelayTimeout->setText(QString::number(row->text("Pop3BeforeSmtpTimeout").trimmed().toLongLong() / 60));
+    const qint64 timeout = row->text("Pop3BeforeSmtpTimeout").trimmed().toLongLong();
+    m_spnSMTPRelayTimeout->setText(QString::number(timeout / 60));
     m_spnSMTPRelayTimeout->updateDisplayEx();
-    m_filledTimeout = m_spnSMTPRelayTimeout->text();
-    m_timeoutEdited = false;
+    m_timeoutShown.filled(timeout, m_spnSMTPRelayTimeout->editor());
     return true;
 }
 
@@ -54,10 +55,7 @@ void SmtpServerRelayWnd::fromForm()
     row->set("AllowAcl", m_group.value());
     row->set("AllowAuth", qint64(m_chkAuth->isChecked() ? 1 : 0));
     row->set("AllowPop3BeforeSmtp", qint64(m_chkPop3BeforeSmtp->isChecked() ? 1 : 0));
-    // The minutes drop the seconds' remainder: an untouched timeout keeps
-    // what the server holds.
-    if (m_timeoutEdited || m_spnSMTPRelayTimeout->text() != m_filledTimeout)
-        row->set("Pop3BeforeSmtpTimeout", qint64(m_spnSMTPRelayTimeout->textValue()) * 60);
+    row->set("Pop3BeforeSmtpTimeout", m_timeoutShown.amount(qint64(m_spnSMTPRelayTimeout->textValue()) * 60));
 }
 
 void SmtpServerRelayWnd::enableControls()
@@ -74,7 +72,7 @@ void SmtpServerRelayWnd::enableControls()
 void SmtpServerRelayWnd::slotEnableChanged()
 {
     if (!m_updating && sender() == m_chkPop3BeforeSmtp)
-        m_timeoutEdited = true;
+        m_timeoutShown.markEdited();
     enableControls();
     slotChange();
 }

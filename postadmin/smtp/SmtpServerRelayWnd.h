@@ -3,6 +3,7 @@
 #include "SmtpGroupChoice.h"
 #include "SmtpServerPage.h"
 #include "TSmtpServerRelayWnd.h"
+#include "VpbShownAmount.h"
 
 class DBTable;
 
@@ -36,8 +37,7 @@ private:
 
     DBTable *m_table;
     SmtpGroupChoice m_group;
-    // The minutes as last filled; the stored seconds are written again only
-    // once the administrator changed the timeout or its box.
-    QString m_filledTimeout;
-    bool m_timeoutEdited = false;
+    // The timeout in minutes drops the remainder of the stored seconds: they
+    // are written back until the administrator changes the timeout or its box.
+    VpbShownAmount m_timeoutShown;
 };

@@ -39,6 +39,7 @@ SmtpServerSecurityWnd::SmtpServerSecurityWnd(QWidget *parent)
       m_group(m_chkAG, m_cboAG)
 {
     m_edHops->setValidator(new QIntValidator(m_edHops));
+    trackAmount(&m_sizeShown);
     if (auto *window = qobject_cast<SmtpServerWnd *>(parent))
         connect(window, &SmtpServerWnd::signalAddressGroupsChanged, this,
                 &SmtpServerSecurityWnd::slotAddressGroupsChanged);
@@ -72,7 +73,7 @@ bool SmtpServerSecurityWnd::toForm()
     if (m_limits[harvest].remembered == 0)
         m_limits[harvest].remembered = 5;
     slotMessageSizeUnitsChanged();
-    m_sizeShown.filled(m_edMessageSize, m_cboKB);
+    m_sizeShown.filled(bytes, m_edMessageSize, m_cboKB);
     return true;
 }
 
@@ -90,8 +91,7 @@ void SmtpServerSecurityWnd::fromForm()
     smtp->set("VerifySenderDomain", qint64(m_chkBlockNoDNS->isChecked() ? 1 : 0));
     // A size shown in a unit drops the remainder of the stored bytes: an
     // untouched limit keeps what the server holds.
-    if (m_sizeShown.isEdited(m_edMessageSize))
-        smtp->set("MaxMessageSize", qint64(vpbUtGetBytes(m_cboKB, m_edMessageSize)));
+    smtp->set("MaxMessageSize", m_sizeShown.amount(vpbUtGetBytes(m_cboKB, m_edMessageSize)));
     smtp->set("MaxHops", m_edHops->text());
 }
 

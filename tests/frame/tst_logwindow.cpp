@@ -12,6 +12,7 @@
 #include "DBRow.h"
 #include "DBTable.h"
 #include "FDlgLogSearch.h"
+#include "FDlgLogSettings.h"
 #include "FLogFind.h"
 #include "FLogTable.h"
 #include "FWndLog.h"
@@ -33,6 +34,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 // The file's own names, apart from those of the other test files
@@ -88,6 +91,8 @@ protected:
     QList<UtDialogRequest> m_boxes;
     std::optional<UtDialogHookScope> m_hook;
     QList<QMessageBox::StandardButton> m_answers; // taken in turn, then Ok
+    // Answers a modal dialog (its result); without it every one is rejected.
+    std::function<int(QDialog *)> m_modal;
     std::shared_ptr<std::atomic<qint64>> m_clockShift = std::make_shared<std::atomic<qint64>>(0);
     quint32 m_session = 0;
     std::unique_ptr<DBMessageBox> m_messageBox;
@@ -108,6 +113,25 @@ protected:
     }
 
     // The LogData pages of a log sent since the last clearStatements().
+    // The file stream of "mail" on the server.
+    QString mailFileStream() const
+    {
+        FLogTable table(m_conn.get());
+        if (!table.synSelect())
+            return QStringLiteral("<error>");
+        for (const auto &row : table.rows()) {
+            if (row->text("LogName") == QLatin1String("mail") && row->text("StreamURL").startsWith(QLatin1String("file:")))
+                return row->text("StreamURL");
+        }
+        return QStringLiteral("<none>");
+    }
+
+    int messageBoxes() const
+    {
+        return int(std::count_if(m_boxes.begin(), m_boxes.end(),
+                                 [](const UtDialogRequest &r) { return r.kind == UtDialogRequest::Message; }));
+    }
+
     QList<Page> pages(const QString &log = QStringLiteral("mail")) const
     {
         static const QRegularExpression call(QStringLiteral("^select LogData\\(\"(.*)\", (\\d+), (\\d+)\\)$"));
@@ -212,7 +236,7 @@ private slots:
             m_boxes.append(r);
             UtDialogAnswer a;
             a.button = m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
-            a.result = QDialog::Rejected;
+            a.result = r.kind == UtDialogRequest::Modal && m_modal ? m_modal(r.dialog) : int(QDialog::Rejected);
             return a;
         });
     }
@@ -231,6 +255,7 @@ private slots:
     {
         m_server->setLogNames(allLogs);
         m_answers.clear();
+        m_modal = nullptr;
         m_clockShift->store(0);
         m_server->clearFaults();
         m_server->clearStatements();
@@ -548,6 +573,65 @@ private slots:
         }
         if (readOnly)
             readOnly->stop();
+    }
+
+    // A save of the log settings the server refuses shows its error and
+    // offers the administrator's settings again: a second OK sends them;
+    // cancelled, the window reads the streams again and offers the
+    // server's settings.
+    void refusedLogSettingsAreOfferedAgain_data()
+    {
+        QTest::addColumn<bool>("secondOk");
+        QTest::newRow("second OK sends them") << true;
+        QTest::newRow("cancel reads the streams again") << false;
+    }
+    void refusedLogSettingsAreOfferedAgain()
+    {
+        QFETCH(bool, secondOk);
+        auto view = open(QStringLiteral("mail"));
+        QVERIFY(view);
+        QAction *action = view->menuAction(FWndLog::IdLogSettings);
+        QVERIFY(waitUntil([&] { return action->isEnabled(); }));
+        const QString before = mailFileStream();
+        QCOMPARE(before, QStringLiteral("file:///var/log/mail.log"));
+        QStringList shown;
+        m_modal = [&](QDialog *d) {
+            auto *dialog = qobject_cast<FDlgLogSettings *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            shown << dialog->m_ledPath->text();
+            if (shown.size() == 1)
+                dialog->m_ledPath->setText(QStringLiteral("changes.log"));
+            else if (!secondOk)
+                return int(QDialog::Rejected);
+            dialog->accept();
+            return int(QDialog::Accepted);
+        };
+        m_server->failOn(QStringLiteral("LogCtrl"), 203, 0, 1);
+        m_server->clearStatements();
+        view->slotLogSettings();
+        QCOMPARE(shown, (QStringList{"mail.log", "changes.log"}));
+        QCOMPARE(messageBoxes(), 1);
+        if (secondOk) {
+            QCOMPARE(mailFileStream(), QStringLiteral("file:///var/log/changes.log"));
+            QVERIFY(action->isEnabled());
+            // The stream the other tests know comes back.
+            for (const char *stream : {"select LogCtrl('mail', 7, 'file:///var/log/mail.log', 0, 2, 0, 5)",
+                                       "select LogCtrl('mail', 8, 'file:///var/log/changes.log')"}) {
+                DBReq restore{QLatin1String(stream)};
+                QVERIFY(m_conn->synExec(&restore));
+            }
+            QCOMPARE(mailFileStream(), before);
+            return;
+        }
+        QCOMPARE(sent().filter(QStringLiteral("LogCtrl")).size(), 1);
+        QVERIFY(!action->isEnabled());
+        QVERIFY(waitUntil([&] { return action->isEnabled(); }));
+        QCOMPARE(mailFileStream(), before);
+        shown.clear();
+        view->slotLogSettings();
+        QCOMPARE(shown, QStringList{"mail.log"});
+        QCOMPARE(messageBoxes(), 1);
     }
 
     void noContextMenuWhileSearching()

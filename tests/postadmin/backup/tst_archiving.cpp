@@ -122,6 +122,32 @@ private slots:
         QCOMPARE(stored("Backup", "Interval"), QStringLiteral("0"));
     }
 
+    // A stored interval with no choice shows none and is kept through other
+    // edits and a reset, until one is picked.
+    void intervalOutsideTheChoicesIsKept()
+    {
+        store("Backup", "Interval", QStringLiteral("7"));
+        ArchivingWnd *p = open();
+        QVERIFY(p);
+        QCOMPARE(p->m_cboInterval->currentIndex(), -1);
+        p->m_chkOutgoingMess->click();
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update Backup set IncludeOutgoing='1'"});
+        QCOMPARE(stored("Backup", "Interval"), QStringLiteral("7"));
+        p->m_chkCompress->click();
+        s.reset();
+        QCOMPARE(p->m_cboInterval->currentIndex(), -1);
+        p->m_chkLocalMess->click();
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(stored("Backup", "Interval"), QStringLiteral("7"));
+        QVERIFY(!s.changes().join(u' ').contains(QLatin1String("Interval")));
+        p->m_cboInterval->setCurrentIndex(2);
+        emit p->m_cboInterval->activated(2);
+        s.apply();
+        QCOMPARE(stored("Backup", "Interval"), QStringLiteral("2"));
+    }
+
     void applyWritesBothRowsAndReadsBack()
     {
         ArchivingWnd *p = open();
@@ -323,6 +349,33 @@ private slots:
         p->m_edArchiveDir->setText(QStringLiteral("C:\\Mail"));
         s.apply();
         QCOMPARE(stored("Directories", "ArchiveDir"), QStringLiteral("C:\\Mail"));
+    }
+
+    // The directory shown after an apply is the one the server holds: the
+    // one filled before, typed back, is checked and written as typed.
+    void archiveDirectoryTypedBackAfterApply()
+    {
+        QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
+        store("Directories", "StoreDir", QStringLiteral("C:\\Store"));
+        store("Directories", "ArchiveDir", QStringLiteral("D:/Backup"));
+        store("Directories", "BackupDir", QStringLiteral("D:\\Backup"));
+        store("StoreBackup", "Enabled", QStringLiteral("0"));
+        QVERIFY(s.makeDirectories({QStringLiteral("/C/Mail"), QStringLiteral("/D/Backup")}));
+        ArchivingWnd *p = open();
+        QVERIFY(p);
+        QCOMPARE(p->m_edArchiveDir->text(), QStringLiteral("D:\\Backup"));
+        p->m_edArchiveDir->setText(QStringLiteral("C:\\Mail"));
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(stored("Directories", "ArchiveDir"), QStringLiteral("C:\\Mail"));
+        p->m_edArchiveDir->setText(QStringLiteral("D:\\Backup"));
+        s.apply();
+        QCOMPARE(s.boxTexts(), QStringList{"Archive directory cannot be same as the backup directory!"});
+        QCOMPARE(stored("Directories", "ArchiveDir"), QStringLiteral("C:\\Mail"));
+        p->m_edArchiveDir->setText(QStringLiteral("C:\\Mail"));
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
     }
 
     // ---- Validator, picker, missing row ----

@@ -743,6 +743,24 @@ private slots:
         QCOMPARE(s.changes(), QStringList{"update StoreBackup set AdminNotify='bob@example.com'"});
     }
 
+    // The directory shown after an apply is the one the server holds: the
+    // one filled before, typed back, is checked like any other.
+    void backupDirectoryTypedBackAfterApply()
+    {
+        s.store(QStringLiteral("Directories"), QStringLiteral("BackupDir"), QStringLiteral("/srv/postbay/archive"));
+        BackupScheduleWnd *p = s.openBackup();
+        QVERIFY(p);
+        QVERIFY(s.makeDirectories({QStringLiteral("/srv/postbay/b2")}));
+        p->m_edDirectory->setText(QStringLiteral("/srv/postbay/b2"));
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(stored("Directories", "BackupDir"), QStringLiteral("/srv/postbay/b2"));
+        p->m_edDirectory->setText(QStringLiteral("/srv/postbay/archive"));
+        s.apply();
+        QCOMPARE(s.boxTexts(), QStringList{"Backup directory cannot be same as the archive directory!"});
+        QCOMPARE(stored("Directories", "BackupDir"), QStringLiteral("/srv/postbay/b2"));
+    }
+
     void enabledBackupNeedsADirectory()
     {
         BackupScheduleWnd *p = s.openBackup();

@@ -737,6 +737,12 @@ private slots:
         for (int i = 0; i < buttons.size(); ++i)
             QCOMPARE(buttons.at(i)->isChecked(), i == checked);
         QVERIFY(s.ctrl()->isEmpty());
+        // Reset after a choice shows what the server holds again.
+        page->m_rbAnyUser->click();
+        s.reset();
+        for (int i = 0; i < buttons.size(); ++i)
+            QCOMPARE(buttons.at(i)->isChecked(), i == checked);
+        QVERIFY(s.ctrl()->isEmpty());
         // Two choices in a row leave the last difference alone.
         page->m_rbAnyAuthUser->click();
         page->m_rbAnyUser->click();
@@ -746,6 +752,50 @@ private slots:
             QCOMPARE(s.changes(), QStringList());
         else
             QCOMPARE(s.changes(), QStringList{"update ProgramOptions set Authorization='0'"});
+    }
+
+    // The shared row's update went through and the device's was refused:
+    // the row holds what the server holds, and its update is not sent again.
+    void refusedDeviceUpdateKeepsTheSharedRowApplied_data()
+    {
+        QTest::addColumn<bool>("resetFirst");
+        QTest::newRow("reset, then apply") << true;
+        QTest::newRow("apply again") << false;
+    }
+    void refusedDeviceUpdateKeepsTheSharedRowApplied()
+    {
+        QFETCH(bool, resetFirst);
+        FaxWnd *wnd = s.open();
+        QVERIFY(wnd);
+        QVERIFY(FaxConsole::showAuthorization(wnd));
+        FaxAuthorizationWnd *page = wnd->authorizationPage();
+        QVERIFY(page->m_rbAnyAuthUserPerm->isChecked());
+        page->m_rbAnyUser->click();
+        wnd->m_tab->setCurrentIndex(0);
+        VListView *list = wnd->devicesPage()->m_list;
+        ListLookup::selectOnly(list, ListLookup::item(list, QStringLiteral("1"), 1));
+        s.deviceDialog = [](FaxDevicesDlg *d) {
+            d->m_edLinePrefix->setText(QStringLiteral("0"));
+            d->m_btnOK->click();
+        };
+        wnd->devicesPage()->m_btnEdit->click();
+        s.sim->failOn(QStringLiteral("^update FAX:FaxDevices"), 203, 0, 1);
+        s.apply();
+        QCOMPARE(s.boxes(), 1);
+        QCOMPARE(s.stored(QStringLiteral("ProgramOptions"), QStringLiteral("Authorization")), QStringLiteral("0"));
+        s.sim->clearStatements();
+        if (resetFirst) {
+            s.reset();
+            QCOMPARE(wnd->programOptions()->rows().front()->text("Authorization"), QStringLiteral("0"));
+            QVERIFY(page->m_rbAnyUser->isChecked());
+            s.apply();
+            QCOMPARE(s.changes(), QStringList());
+        } else {
+            s.apply();
+            QCOMPARE(s.changes(), QStringList{"update FAX:FaxDevices set LinePrefix='0' where Device='1'"});
+        }
+        QCOMPARE(s.boxes(), 1);
+        QCOMPARE(s.stored(QStringLiteral("ProgramOptions"), QStringLiteral("Authorization")), QStringLiteral("0"));
     }
 
     void wizardAfterTheAuthorizationPageLeavesOneUpdate()

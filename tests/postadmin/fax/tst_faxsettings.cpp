@@ -486,6 +486,97 @@ private slots:
 
     // ---- Advanced ----
 
+    // A body stored with CR LF is written only once edited; the subject
+    // alone is one update, before and after.
+    void bodyWithCrLfIsWrittenOnlyWhenEdited()
+    {
+        const QString stored = QStringLiteral("line one\r\nline two");
+        s.store(QStringLiteral("FAX:General"), QStringLiteral("Body"), stored);
+        FaxToEmailWnd *page = openToEmail();
+        QVERIFY(page);
+        page->m_edSubject->setText(QStringLiteral("Fax %n"));
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update FAX:General set Subject='Fax %n'"});
+        QCOMPARE(s.stored(QStringLiteral("FAX:General"), QStringLiteral("Body")), stored);
+        page->m_edtBody->setPlainText(QStringLiteral("line one\nline three"));
+        s.apply();
+        QCOMPARE(s.stored(QStringLiteral("FAX:General"), QStringLiteral("Body")), QStringLiteral("line one\nline three"));
+        s.sim->clearStatements();
+        page->m_edSubject->setText(QStringLiteral("Fax %f"));
+        s.apply();
+        QCOMPARE(s.changes(), QStringList{"update FAX:General set Subject='Fax %f'"});
+        QCOMPARE(s.boxTexts(), QStringList());
+    }
+
+    // A stored sender the validator refuses passes while unedited; once
+    // another one is applied, the old one typed back is checked.
+    void refusedSenderTypedBackAfterApplyIsChecked()
+    {
+        s.store(QStringLiteral("FAX:General"), QStringLiteral("FromAddress"), QStringLiteral("not an address"));
+        FaxToEmailWnd *page = openToEmail();
+        QVERIFY(page);
+        page->m_edSubject->setText(QStringLiteral("Fax %n"));
+        s.apply();
+        QCOMPARE(s.boxTexts(), QStringList());
+        page->m_edDefFromAddr->setText(QStringLiteral("fax2@example.com"));
+        s.apply();
+        QCOMPARE(s.boxTexts(), QStringList());
+        QCOMPARE(s.stored(QStringLiteral("FAX:General"), QStringLiteral("FromAddress")), QStringLiteral("fax2@example.com"));
+        page->m_edDefFromAddr->setText(QStringLiteral("not an address"));
+        s.apply();
+        QCOMPARE(s.boxTexts(), QStringList{"The email address is not in valid format."});
+        QCOMPARE(s.stored(QStringLiteral("FAX:General"), QStringLiteral("FromAddress")), QStringLiteral("fax2@example.com"));
+    }
+
+    // A queue time typed again, key by key or whole: the fill's number
+    // sends nothing, another is written, and the fill's number typed back
+    // after that apply is written too.
+    void queueTimeRetypedAfterApply_data()
+    {
+        QTest::addColumn<bool>("bounce");
+        QTest::addColumn<bool>("keyByKey");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("perUnit");
+        QTest::newRow("retry, keys") << false << true << "600" << "10" << "20" << 60;
+        QTest::newRow("retry, whole") << false << false << "600" << "10" << "20" << 60;
+        QTest::newRow("retry with seconds, keys") << false << true << "630" << "10" << "20" << 60;
+        QTest::newRow("bounce, keys") << true << true << "172800" << "2" << "3" << 86400;
+        QTest::newRow("bounce, whole") << true << false << "172800" << "2" << "3" << 86400;
+    }
+    void queueTimeRetypedAfterApply()
+    {
+        QFETCH(bool, bounce);
+        QFETCH(bool, keyByKey);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, other);
+        QFETCH(int, perUnit);
+        const QString column = bounce ? QStringLiteral("QueueBounceTimeout") : QStringLiteral("QueueRetryInterval");
+        s.store(QStringLiteral("FAX:General"), column, stored);
+        FaxAdvancedWnd *page = openAdvanced();
+        QVERIFY(page);
+        QLineEdit *edit = bounce ? page->m_edBounce : page->m_edRetry;
+        QCOMPARE(edit->text(), shown);
+        const auto enter = [&](const QString &text) {
+            SectionConsole::enter(edit, text, keyByKey);
+            QCOMPARE(edit->text(), text);
+        };
+        enter(shown);
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+        QCOMPARE(s.stored(QStringLiteral("FAX:General"), column), stored);
+        enter(other);
+        s.apply();
+        QCOMPARE(s.stored(QStringLiteral("FAX:General"), column), QString::number(other.toInt() * perUnit));
+        enter(shown);
+        s.apply();
+        QCOMPARE(s.stored(QStringLiteral("FAX:General"), column), QString::number(shown.toInt() * perUnit));
+        QCOMPARE(s.boxTexts(), QStringList());
+    }
+
     void storedTimesAreShownInTheLargestUnit_data()
     {
         QTest::addColumn<QString>("retry");
@@ -668,6 +759,35 @@ private slots:
         QCOMPARE(page->m_edFont->text(), QStringLiteral("Sans"));
         QCOMPARE(page->font()->rows().front()->text("File"), QStringLiteral("sans.fnt"));
         QVERIFY(s.ctrl()->isEmpty());
+    }
+
+    // Reset after an applied font change shows the applied font, also
+    // after another change that is dropped.
+    void resetAfterAnAppliedFontShowsIt()
+    {
+        FaxAdvancedWnd *page = openAdvanced();
+        QVERIFY(page);
+        QString family = QStringLiteral("Serif");
+        s.fontDialog = [&family](FaxFontDlg *d) {
+            QVERIFY(FaxConsole::loaded(d));
+            QVERIFY(pick(d->m_lstFont, family));
+            d->m_btnOK->click();
+        };
+        page->m_btnChangeFont->click();
+        s.apply();
+        QCOMPARE(s.boxTexts(), QStringList());
+        QCOMPARE(page->m_edFont->text(), QStringLiteral("Serif"));
+        s.reset();
+        QCOMPARE(page->m_edFont->text(), QStringLiteral("Serif"));
+        family = QStringLiteral("Mono");
+        page->m_btnChangeFont->click();
+        QCOMPARE(page->m_edFont->text(), QStringLiteral("Mono"));
+        s.reset();
+        QCOMPARE(page->m_edFont->text(), QStringLiteral("Serif"));
+        QVERIFY(s.ctrl()->isEmpty());
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
     }
 
     // ---- The font dialog ----

@@ -252,7 +252,9 @@ private slots:
         AdvancedMasterAuthWnd *p = master();
         QVERIFY(p);
         QVERIFY(!p->m_gbEnableMaster->isChecked());
-        QCOMPARE(p->m_cboMaster->count(), 3);
+        // The three groups and the empty entry of no stored group, chosen.
+        QCOMPARE(p->m_cboMaster->count(), 4);
+        QCOMPARE(p->m_cboMaster->currentText(), QString());
         QCOMPARE(p->m_edMasterPass->getDummyText(), VpbConst::dummyTextNewPassword());
         QCOMPARE(s.boxes(), 0);
         // On with a group of the section: only the switch and the group go.
@@ -380,6 +382,89 @@ private slots:
         QVERIFY(p->m_cboMaster->findText(QStringLiteral("branch")) >= 0);
         QCOMPARE(p->m_cboMaster->currentText(), QStringLiteral("partners"));
         QVERIFY(s.ctrl()->isEmpty());
+    }
+
+    // No stored group: the empty entry stays chosen through a refill of the
+    // groups and a reset, so that a password alone writes no group.
+    void masterWithoutAStoredGroupWritesNone()
+    {
+        AdvancedMasterAuthWnd *p = master();
+        QVERIFY(p);
+        QCOMPARE(p->m_cboMaster->currentText(), QString());
+        s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
+        // The button waits for the box: the editor is asked for as it asks.
+        p->slotEditMaster();
+        QCOMPARE(s.groupEditors, 1);
+        QVERIFY(p->m_cboMaster->findText(QStringLiteral("branch")) >= 0);
+        QCOMPARE(p->m_cboMaster->currentText(), QString());
+        QVERIFY(s.ctrl()->isEmpty());
+        // A group chosen and dropped by Reset.
+        p->m_cboMaster->setCurrentIndex(p->m_cboMaster->findText(QStringLiteral("partners")));
+        emit p->m_cboMaster->activated(p->m_cboMaster->currentIndex());
+        s.reset();
+        QCOMPARE(p->m_cboMaster->currentText(), QString());
+        // The fields are typed into with the box on; it goes off again.
+        p->m_gbEnableMaster->setChecked(true);
+        accessType(p->m_edMasterPass, QStringLiteral("m1"));
+        accessType(p->m_edConfirmPassword, QStringLiteral("m1"));
+        p->m_gbEnableMaster->setChecked(false);
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(s.changes().size(), 1);
+        QVERIFY(!s.changes().first().contains(QLatin1String("BackendAcl")));
+        QCOMPARE(s.stored(QStringLiteral("Cluster"), QStringLiteral("BackendAcl")), QString());
+        // The refill after the apply keeps it too.
+        QCOMPARE(p->m_cboMaster->currentText(), QString());
+        QVERIFY(s.ctrl()->isEmpty());
+    }
+
+    // Master authentication on without an existing group blocks only an
+    // apply that edited the page, and neither warns nor refuses before the
+    // group names are in.
+    void masterGroupCheckedOnlyOnceEditedAndLoaded_data()
+    {
+        QTest::addColumn<bool>("namesLoad");
+        QTest::newRow("deleted group") << true;
+        QTest::newRow("names refused") << false;
+    }
+    void masterGroupCheckedOnlyOnceEditedAndLoaded()
+    {
+        QFETCH(bool, namesLoad);
+        const QString refusal =
+            QStringLiteral("You cannot allow master authentication if an existing IP address group is not selected.");
+        storeCluster("BackendModeEnabled", QStringLiteral("1"));
+        storeCluster("BackendAcl", namesLoad ? QStringLiteral("gone") : QStringLiteral("lan"));
+        if (!namesLoad)
+            s.sim->failOn(QStringLiteral("from IpAccessList"), 201);
+        AdvancedMasterAuthWnd *p = master();
+        QVERIFY(p);
+        QVERIFY(p->m_gbEnableMaster->isChecked());
+        const int shown = s.boxes(); // the warning of the deleted group, or the names' error
+        QCOMPARE(shown, 1);
+        if (namesLoad)
+            QCOMPARE(s.boxTexts().last(), QStringLiteral("Set an existing IP address group."));
+        // Another page's edit passes.
+        QVERIFY(AdvancedConsole::show(m_wnd, 0));
+        m_wnd->miscPage()->m_chkHide->click();
+        s.apply();
+        QCOMPARE(s.boxes(), shown);
+        QCOMPARE(s.changes(), QStringList{"update Misc set HideLocalIP='1'"});
+        // An edit of this page: refused once the names are in.
+        m_wnd->m_tab->setCurrentIndex(3);
+        accessType(p->m_edMasterPass, QStringLiteral("m2"));
+        accessType(p->m_edConfirmPassword, QStringLiteral("m2"));
+        s.sim->clearStatements();
+        s.apply();
+        if (namesLoad) {
+            QCOMPARE(s.boxTexts().last(), refusal);
+            QCOMPARE(s.changes(), QStringList());
+        } else {
+            QCOMPARE(s.boxes(), shown);
+            QCOMPARE(s.changes().size(), 1);
+            QVERIFY(s.sim->verifyPassword(QStringLiteral("Cluster"), {}, QStringLiteral("BackendMasterPassword"),
+                                          QStringLiteral("m2")));
+        }
     }
 
     void passwordsStayOutOfTheDebugFiles()

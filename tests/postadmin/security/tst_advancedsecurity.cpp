@@ -288,6 +288,32 @@ private slots:
         QCOMPARE(s.boxes(), 0);
     }
 
+    // A save in the group editor refills the combos: the untouched page
+    // stays untouched, so a stored 120 does not block another page's
+    // apply; edited, the page is checked.
+    void groupEditorRefillLeavesThePageUntouched()
+    {
+        store("LockoutCount", QStringLiteral("5"));
+        store("LockoutResetInterval", QStringLiteral("120"));
+        AdvancedSecurityPolicyWnd *p = open();
+        QVERIFY(p);
+        AdvancedWnd *wnd = m_wnd;
+        s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
+        p->m_btnEditInsecure->click();
+        QCOMPARE(s.groupEditors, 1);
+        QVERIFY(AdvancedConsole::show(wnd, 0));
+        wnd->miscPage()->m_chkHide->click();
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(s.changes(), QStringList{"update Misc set HideLocalIP='1'"});
+        QVERIFY(AdvancedConsole::show(wnd, 1));
+        p->m_chkAllowNTLM->click();
+        s.apply();
+        QCOMPARE(s.boxTexts(), QStringList{"The minutes are out of range. Set correct value before applying, please."});
+        QCOMPARE(stored("LockoutResetInterval"), QStringLiteral("120"));
+    }
+
     void ntlmSwitch_data()
     {
         QTest::addColumn<QString>("osCode");

@@ -247,6 +247,27 @@ private slots:
         QCOMPARE(stored("StoreDir"), QStringLiteral("/srv/postbay/other"));
     }
 
+    // After an apply the path the server holds is the one compared with:
+    // the fill's path typed back is written as typed.
+    void pathTypedBackAfterApplyIsWrittenAsTyped()
+    {
+        store("StoreDir", QStringLiteral("\\srv\\postbay\\store"));
+        AdvancedStoreDirectoryWnd *p = open();
+        QVERIFY(p);
+        storeType(p->m_edStoreDir, QStringLiteral("/srv/postbay/other"));
+        s.apply();
+        QCOMPARE(stored("StoreDir"), QStringLiteral("/srv/postbay/other"));
+        storeType(p->m_edStoreDir, QStringLiteral("/srv/postbay/store"));
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(stored("StoreDir"), QStringLiteral("/srv/postbay/store"));
+        s.sim->clearStatements();
+        s.reset();
+        QCOMPARE(p->m_edStoreDir->text(), QStringLiteral("/srv/postbay/store"));
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+    }
+
     // Stored limits the page would refuse do not block the other pages
     // while the page is untouched; once edited it refuses them.
     void untouchedPageLetsOtherPagesApply()

@@ -1142,6 +1142,94 @@ private slots:
         QCOMPARE(s.changes(), QStringList{"update Smtp set VerifySenderDomain='1'"});
         QCOMPARE(s.stored("Smtp", "VerifySenderDomain"), QStringLiteral("1"));
     }
+
+    // ---- Amounts in units over several applies ----
+
+    // The number of a duration or size typed again after an apply: what
+    // is written follows the final text (never a keystroke on the way),
+    // and the fill value typed back after an apply is written too.
+    void amountRetypedAfterApply_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("keyByKey");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("otherSaved");
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<QString>("backSaved");
+        QTest::newRow("retry, keys") << "QueueRetryInterval" << true << "1800" << "30" << "45" << "2700" << "30" << "1800";
+        QTest::newRow("retry, whole") << "QueueRetryInterval" << false << "1800" << "30" << "45" << "2700" << "30" << "1800";
+        QTest::newRow("retry with seconds") << "QueueRetryInterval" << true << "1830" << "30" << "45" << "2700" << "30" << "1800";
+        QTest::newRow("bounce, keys") << "QueueBounceTimeout" << true << "172800" << "2" << "3" << "259200" << "2" << "172800";
+        QTest::newRow("notify, whole") << "QueueNotifyTimeout" << false << "14400" << "4" << "5" << "18000" << "4" << "14400";
+        QTest::newRow("size, keys") << "MaxMessageSize" << true << "10485760" << "10" << "20" << "20971520" << "10" << "10485760";
+        QTest::newRow("size, whole") << "MaxMessageSize" << false << "10485760" << "10" << "20" << "20971520" << "10" << "10485760";
+        QTest::newRow("relay, keys") << "Pop3BeforeSmtpTimeout" << true << "600" << "10" << "3" << "180" << "10" << "600";
+        QTest::newRow("relay, whole") << "Pop3BeforeSmtpTimeout" << false << "600" << "10" << "3" << "180" << "10" << "600";
+        QTest::newRow("relay with seconds") << "Pop3BeforeSmtpTimeout" << true << "630" << "10" << "3" << "180" << "10" << "600";
+    }
+    void amountRetypedAfterApply()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, keyByKey);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, other);
+        QFETCH(QString, otherSaved);
+        QFETCH(QString, back);
+        QFETCH(QString, backSaved);
+        const bool relayField = field == QLatin1String("Pop3BeforeSmtpTimeout");
+        const QString table = relayField ? QStringLiteral("Antispam") : QStringLiteral("Smtp");
+        s.store(table, field, stored);
+        if (relayField)
+            s.store("Antispam", "AllowPop3BeforeSmtp", "1");
+        SmtpServerWnd *wnd = s.open();
+        QVERIFY(wnd);
+        QLineEdit *edit = nullptr;
+        if (relayField) {
+            edit = relay(wnd)->m_spnSMTPRelayTimeout->editor();
+        } else if (field == QLatin1String("MaxMessageSize")) {
+            QVERIFY(SmtpConsole::show(wnd, 1));
+            edit = wnd->securityPage()->m_edMessageSize;
+        } else {
+            QVERIFY(SmtpConsole::show(wnd, 3));
+            DeliveryQueueOptionsWnd *q = wnd->queuePage();
+            edit = field == QLatin1String("QueueRetryInterval") ? q->m_edRetry
+                   : field == QLatin1String("QueueBounceTimeout") ? q->m_edBounce
+                                                                  : q->m_edNotify;
+        }
+        QVERIFY(edit && edit->isEnabled());
+        QCOMPARE(edit->text(), shown);
+        const auto enter = [&](const QString &text) {
+            SectionConsole::enter(edit, text, keyByKey);
+            QCOMPARE(edit->text(), text);
+        };
+        // The fill's number typed again is no change.
+        enter(shown);
+        s.sim->clearStatements();
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+        QCOMPARE(s.stored(table, field), stored);
+        enter(other);
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(s.stored(table, field), otherSaved);
+        // The fill's number typed back after the apply.
+        enter(back);
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(s.stored(table, field), backSaved);
+        // Untouched since that apply: nothing more is sent, also after a
+        // reset.
+        s.sim->clearStatements();
+        s.apply();
+        s.reset();
+        QCOMPARE(edit->text(), back);
+        s.apply();
+        QCOMPARE(s.changes(), QStringList());
+        QCOMPARE(s.stored(table, field), backSaved);
+    }
 };
 
 VARDO_TEST_MAIN(TestSmtpServer)

@@ -10,6 +10,7 @@
 #include "UtKontainer.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 
 SectionConsole::SectionConsole(QStringList tables, const QString &statements)
@@ -75,6 +76,17 @@ QWidget *SectionConsole::openSection(int id, bool readOnly)
     if (!console->open(readOnly))
         return nullptr;
     return console->openSection(id);
+}
+
+void SectionConsole::enter(QLineEdit *edit, const QString &text, bool keyByKey)
+{
+    if (!keyByKey) {
+        edit->setText(text);
+        return;
+    }
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
 }
 
 DBCtrl *SectionConsole::ctrl()

@@ -29,6 +29,7 @@
 class DBCtrl;
 class GWndIPGroup;
 class QDialog;
+class QLineEdit;
 class QWidget;
 template <class W>
 class GFormDialog;
@@ -64,6 +65,9 @@ public:
     QWidget *openSection(int id, bool readOnly = false);
 
     static DBCtrl *ctrl();
+    // Replaces the text of an edit: key by key, as the administrator types
+    // it (each keystroke a change), or whole.
+    static void enter(QLineEdit *edit, const QString &text, bool keyByKey);
     void apply();
     void reset();
 
