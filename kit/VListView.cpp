@@ -490,6 +490,7 @@ void VListView::endRefill()
     if (m_waitCursorDuringUpdate)
         setUpdatingCursor(false);
     m_updating = false;
+    emit signalRefillEnded();
 }
 
 void VListView::fitAutomaticColumns()
