@@ -371,7 +371,8 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("folder");
         QTest::newRow("plain") << "/tmp/stats.htm" << "stats_graphs";
-        QTest::newRow("several dots") << "/tmp/a.b.htm" << "a_graphs";
+        QTest::newRow("several dots") << "/tmp/a.b.htm" << "a.b_graphs";
+        QTest::newRow("months apart") << "/tmp/stats.jan.htm" << "stats.jan_graphs";
         QTest::newRow("dot in the folder") << "/tmp/x.y/report.htm" << "report_graphs";
     }
     void graphsFolder()
