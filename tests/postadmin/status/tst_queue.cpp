@@ -519,9 +519,9 @@ private slots:
         QStringList expected;
         for (const QString &id : chosen)
             expected << QStringLiteral("select %1(\"%2\")").arg(procedure, id);
-        QVERIFY(deferred);
         // Every call, none of them cut short by a reload.
         QCOMPARE(s.sent().mid(0, 5), expected);
+        QVERIFY(deferred);
         const QStringList boxes = s.boxTexts();
         QCOMPARE(boxes.size(), sum ? 2 : 1);
         if (sum)
