@@ -48,6 +48,12 @@ class TestStatistics : public QObject
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(b->viewport(), &event);
     }
+    // Shows or hides a section through its entry in the report's menu.
+    void toggleSection(StatisticTextBrowser *b, int section)
+    {
+        s.popupChoice = [section](QMenu *menu) { return StatisticsConsole::sectionEntry(menu, section); };
+        popup(b);
+    }
     static void arrows(StatisticWnd *wnd, bool up, bool down)
     {
         QCOMPARE(wnd->m_btnUp->isEnabled(), up);
@@ -255,10 +261,7 @@ private slots:
         QTest::mouseClick(wnd->m_btnMode, Qt::LeftButton);
         QVERIFY(StatisticsConsole::clickTitle(b, 19));
         arrows(wnd, true, true);
-        const auto toggle = [&](int section) {
-            s.popupChoice = [section](QMenu *menu) { return StatisticsConsole::sectionEntry(menu, section); };
-            popup(b);
-        };
+        const auto toggle = [&](int section) { toggleSection(b, section); };
         // 20 hidden: 19 is the last section shown.
         toggle(20);
         QCOMPARE(b->selectedStatistic(), 19);
@@ -298,10 +301,7 @@ private slots:
         QTest::mouseClick(wnd->m_btnMode, Qt::LeftButton);
         QVERIFY(StatisticsConsole::clickTitle(b, 12));
         QSignalSpy changed(b, &StatisticTextBrowser::signalStatisticSelectionChanged);
-        auto hide = [&](int section) {
-            s.popupChoice = [section](QMenu *menu) { return StatisticsConsole::sectionEntry(menu, section); };
-            popup(b);
-        };
+        auto hide = [&](int section) { toggleSection(b, section); };
         // Hiding another section tells the window too (the arrows follow).
         hide(3);
         QCOMPARE(changed.size(), 1);
