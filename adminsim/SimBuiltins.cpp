@@ -61,7 +61,7 @@ qint64 memoryMegabytes()
 }
 
 // The volume that holds the database: total and occupied bytes, and the
-// occupied share in whole per cent (0 when the volume cannot be read).
+// occupied share in whole per cent (all 0 when the volume cannot be read).
 struct StorageFigures
 {
     qint64 total = 0;
@@ -78,7 +78,7 @@ StorageFigures storageOf(const QString &databasePath)
         return f;
     f.total = storage.bytesTotal();
     f.occupied = std::max<qint64>(f.total - storage.bytesFree(), 0);
-    f.percent = f.occupied * 100 / f.total;
+    f.percent = SimBuiltins::storagePercent(f.occupied, f.total);
     return f;
 }
 
@@ -103,6 +103,17 @@ QString SimBuiltins::osDescription()
     if (text.isEmpty())
         text = QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion();
     return text;
+}
+
+qint64 SimBuiltins::storagePercent(qint64 occupied, qint64 total)
+{
+    if (total <= 0 || occupied < 0)
+        return 0;
+    // In 128 bits: occupied * 100 fits for every 64-bit count.
+    const __int128 scaled = static_cast<__int128>(occupied) * 100;
+    const __int128 rest = scaled % total;
+    // The fraction rest / total above one half rounds up.
+    return static_cast<qint64>(scaled / total + (rest * 2 > total ? 1 : 0));
 }
 
 QStringList SimBuiltins::logNames()

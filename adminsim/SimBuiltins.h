@@ -26,4 +26,9 @@ public:
     static QString osDescription();
     // adminsim's logs in the order LogList() answers them.
     static QStringList logNames();
+    // "StoragePercent": the occupied share of the total in whole per cent,
+    // rounded as the console rounds the storage chart's shares (a fraction
+    // above one half up, one half and below down); 0 for a total that is
+    // not positive or a negative occupied count.
+    static qint64 storagePercent(qint64 occupied, qint64 total);
 };

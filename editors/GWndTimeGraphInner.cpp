@@ -136,11 +136,14 @@ bool GWndTimeGraphInner::saveImage(const QString &fileName)
     QString name = fileName;
     if (!name.endsWith(QLatin1String(".png")))
         name += QLatin1String(".png");
+    const QString caption = kont()->loadString(QLatin1String(utKontCaption));
+    // The dialog asked about the name chosen, not about the one with .png.
+    if (!UtDialogs::mayReplace(this, caption, fileName, name))
+        return false;
     const QImage image = getPixmap(0, 0, -1, -1).toImage();
     if (image.save(name, "PNG"))
         return true;
-    UtDialogs::warning(this, kont()->loadString(QLatin1String(utKontCaption)),
-                       tr("Cannot write file '%1'.").arg(UtDialogs::escape(name)));
+    UtDialogs::warning(this, caption, tr("Cannot write file '%1'.").arg(UtDialogs::escape(name)));
     return false;
 }
 

@@ -59,7 +59,9 @@ public:
     QMenu *popup() const { return m_popup; }
 
     // Writes the chart as a PNG file (".png" appended unless the name ends
-    // in it); false with a warning when the file cannot be written.
+    // in it); false with a warning when the file cannot be written, and
+    // false when the name with ".png" is another existing file that the
+    // administrator chose not to replace.
     bool saveImage(const QString &fileName);
 
     // Where the canvas takes the current time from when it is created.

@@ -493,6 +493,7 @@ void VListView::endRefill()
     if (m_waitCursorDuringUpdate)
         setUpdatingCursor(false);
     m_updating = false;
+    emit signalRefillEnded();
 }
 
 void VListView::fitAutomaticColumns()

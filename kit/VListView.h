@@ -154,6 +154,8 @@ public:
 
 signals:
     void signalVListUpdateNeeded();
+    // A refill has ended: its rows are all in and sorted.
+    void signalRefillEnded();
     void signalItemChecked(VCheckListItem *item);
     void signalCommand(int command);
     void signalShowMenu(QTreeWidgetItem *item, QMenu *&menu);

@@ -1,8 +1,10 @@
 #include "UtDialogs.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPoint>
 #include <QInputDialog>
@@ -338,6 +340,17 @@ QMessageBox::StandardButton UtDialogs::critical(QWidget *parent, const QString &
                                                 const QString &text)
 {
     return message(parent, QMessageBox::Critical, caption, text);
+}
+
+bool UtDialogs::mayReplace(QWidget *parent, const QString &caption, const QString &chosen,
+                           const QString &fileName)
+{
+    if (fileName == chosen || !QFileInfo::exists(fileName))
+        return true;
+    const QString text =
+        QCoreApplication::translate("UtDialogs", "<nobr>The file '%1' already exists.<br>Do you want to replace it?</nobr>")
+            .arg(escape(fileName));
+    return question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 QMessageBox::StandardButton UtDialogs::question(QWidget *parent, const QString &caption,

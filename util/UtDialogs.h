@@ -140,6 +140,12 @@ public:
                                    QString *selectedFilter = nullptr);
     static QString getExistingDirectory(QWidget *parent, const QString &caption,
                                         const QString &dir = QString());
+    // Whether `fileName`, the name a save will write (a file dialog's
+    // answer `chosen` with an extension added), may be written: it does
+    // not exist, or it is `chosen` (the file dialog asked about that very
+    // name), or the administrator agreed to replace it (No the default).
+    static bool mayReplace(QWidget *parent, const QString &caption, const QString &chosen,
+                           const QString &fileName);
 
     // Runs a dialog modally and returns its result. Every modal run of the
     // program goes through here.

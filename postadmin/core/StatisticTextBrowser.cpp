@@ -574,11 +574,13 @@ void StatisticTextBrowser::slotShow(int section)
     if ((flags & flagShown) && (flags & flagSelected)) {
         selectStatistic(section, false);
         m_selected = -1;
-        emit signalStatisticSelectionChanged();
     }
     setVisible(section, !(flags & flagShown));
     saveVisibleString();
     reload();
+    // Any section shown or hidden can change which way the selected one
+    // can still move.
+    emit signalStatisticSelectionChanged();
 }
 
 void StatisticTextBrowser::slotMode()
@@ -826,8 +828,10 @@ QString StatisticTextBrowser::graphSource(const QImage &pie, const QString &name
 
 QString StatisticTextBrowser::graphsFolderName(const QString &fileName)
 {
+    // The whole page name but its last extension: pages that differ
+    // before it (stats.jan.htm, stats.feb.htm) keep their pictures apart.
     const QString base = fileName.mid(fileName.lastIndexOf(u'/') + 1);
-    const qsizetype dot = base.indexOf(u'.');
+    const qsizetype dot = base.lastIndexOf(u'.');
     return (dot < 0 ? base : base.left(dot)) + QLatin1StringView("_graphs");
 }
 
@@ -837,7 +841,9 @@ QString StatisticTextBrowser::pictureToFile(const QString &fileName, const QImag
     const QString folder = graphsFolderName(fileName);
     const QDir pageDir = QFileInfo(fileName).absoluteDir();
     const QString folderPath = pageDir.filePath(folder);
-    if (!QDir().mkpath(folderPath) || !picture.save(QDir(folderPath).filePath(pictureFile), "PNG"))
+    // Only the side folder is made; the page's own folder must be there.
+    const bool folderThere = QFileInfo(folderPath).isDir() || pageDir.mkdir(folder);
+    if (!folderThere || !picture.save(QDir(folderPath).filePath(pictureFile), "PNG"))
         m_exportPicturesFailed = true;
     const QString reference = QString::fromLatin1(QUrl::toPercentEncoding(folder + u'/' + pictureFile, "/"));
     return QStringLiteral("<img border=0 src=\"") + reference + QStringLiteral("\">");
@@ -845,28 +851,41 @@ QString StatisticTextBrowser::pictureToFile(const QString &fileName, const QImag
 
 // ---- Export ----
 
+QString StatisticTextBrowser::caption()
+{
+    return kont()->loadString(QString::fromLatin1(utKontCaption));
+}
+
 void StatisticTextBrowser::warning(const QString &text)
 {
-    UtDialogs::warning(parentWidget() ? parentWidget() : this, kont()->loadString(QString::fromLatin1(utKontCaption)),
-                       text);
+    UtDialogs::warning(parentWidget() ? parentWidget() : this, caption(), text);
 }
 
 void StatisticTextBrowser::slotSaveAs()
 {
     const QString start = kont()->loadStringReg(statisticsKey("filedlg"));
-    QString name = UtDialogs::getSaveFileName(this, QString(), start, tr("Web pages (*.htm)"));
-    if (name.isEmpty())
+    const QString chosen = UtDialogs::getSaveFileName(this, QString(), start, tr("Web pages (*.htm)"));
+    if (chosen.isEmpty())
         return;
+    QString name = chosen;
     if (name.right(4).toLower() != QLatin1StringView(".htm"))
         name += QLatin1StringView(".htm");
     const qsizetype slash = name.lastIndexOf(u'/');
     kont()->saveReg(statisticsKey("filedlg"), slash < 0 ? QString() : name.left(slash));
+    // The dialog asked about the name typed, not about the one with .htm.
+    if (!UtDialogs::mayReplace(parentWidget() ? parentWidget() : this, caption(), chosen, name))
+        return;
     saveAs(name);
 }
 
 bool StatisticTextBrowser::saveAs(const QString &fileName)
 {
     m_exportPicturesFailed = false;
+    // A page goes only into a folder that exists; nothing is made for it.
+    if (!QFileInfo(fileName).absoluteDir().exists()) {
+        warning(tr("Cannot open file '%1' for writing").arg(UtDialogs::escape(fileName)));
+        return false;
+    }
     const QString text = exportSource(fileName);
     QSaveFile file(fileName);
     bool written = file.open(QIODevice::WriteOnly);
@@ -876,12 +895,12 @@ bool StatisticTextBrowser::saveAs(const QString &fileName)
         written = file.commit() && written;
     }
     if (!written) {
-        warning(tr("Cannot open file '%1' for writing").arg(fileName));
+        warning(tr("Cannot open file '%1' for writing").arg(UtDialogs::escape(fileName)));
         return false;
     }
     if (m_exportPicturesFailed) {
         const QString folder = QFileInfo(fileName).absoluteDir().filePath(graphsFolderName(fileName));
-        warning(tr("Some chart pictures could not be saved in '%1'.").arg(folder));
+        warning(tr("Some chart pictures could not be saved in '%1'.").arg(UtDialogs::escape(folder)));
     }
     return true;
 }

@@ -133,7 +133,8 @@ public:
     // Writes the picture into the page's side folder; the element that
     // refers to it.
     QString pictureToFile(const QString &fileName, const QImage &picture, const QString &pictureFile);
-    // The page's side folder ("a.b.htm" gives "a_graphs").
+    // The page's side folder: its name without the last extension ("a.b.htm"
+    // gives "a.b_graphs").
     static QString graphsFolderName(const QString &fileName);
     // How many pies were drawn since the browser was made (the rest came
     // from the cache).
@@ -175,6 +176,7 @@ private:
     void unlockPaint(bool repaint);
     QString sectionList(const QList<int> &sections) const;
     static bool parseList(const QString &list, QList<int> &sections);
+    static QString caption();
     void warning(const QString &text);
 
     QMap<unsigned, int> m_order;

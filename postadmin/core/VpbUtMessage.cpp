@@ -45,10 +45,12 @@ bool connectionStands(const DBConn *conn)
 
 // Synchronous select of a one-column integer answer. On failure the table's
 // error goes into a box over `parent` when `showError` and the connection
-// still stands.
+// still stands; *failed (when given) tells a failed select from an answer.
 bool selectFirstInt(DBConn *conn, const QString &name, const DBCOL *cols, const char *column,
-                    bool showError, QWidget *parent, int *value)
+                    bool showError, QWidget *parent, int *value, bool *failed = nullptr)
 {
+    if (failed)
+        *failed = true;
     if (!conn)
         return false;
     DBTable table(conn, name, cols, false, true, nullptr, nullptr, false, false);
@@ -58,6 +60,8 @@ bool selectFirstInt(DBConn *conn, const QString &name, const DBCOL *cols, const 
             UtDialogs::warning(parent, caption(), error.toHtmlEscaped());
         return false;
     }
+    if (failed)
+        *failed = false;
     if (table.rows().empty())
         return false;
     if (value)
@@ -147,10 +151,10 @@ int vpbUtCurrentTime(DBConn *conn, bool showError)
     return now;
 }
 
-bool vpbUtRunFunction(const QString &call, int *result, bool showError)
+bool vpbUtRunFunction(const QString &call, int *result, bool showError, bool *failed)
 {
     return selectFirstInt(DBConn::getInstance(), call, kResultCols, "result", showError,
-                          registryWidget(utKontFWindow), result);
+                          registryWidget(utKontFWindow), result, failed);
 }
 
 QString vpbUtFunctionCall(const QString &name, const QVariantList &args)

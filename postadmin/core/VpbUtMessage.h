@@ -40,8 +40,9 @@ int vpbUtCurrentTime(DBConn *conn, bool showError = true);
 // Runs a procedure call without arguments ("run_pop3()") on the one
 // connection and reads the integer "result" of its first row into *result
 // (when given). False for a failed call (reported with `showError` while
-// connected) or an answer without a row.
-bool vpbUtRunFunction(const QString &call, int *result, bool showError = true);
+// connected) or an answer without a row; *failed (when given) is true only
+// for the failed call.
+bool vpbUtRunFunction(const QString &call, int *result, bool showError = true, bool *failed = nullptr);
 // The same for `name` with arguments: a text argument is written between
 // double quotes and escaped, a whole-number argument (int, long long,
 // unsigned) as a plain decimal. The result is name("a", 5). Use this form for

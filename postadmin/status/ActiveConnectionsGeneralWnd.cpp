@@ -19,6 +19,8 @@ ActiveConnectionsGeneralWnd::ActiveConnectionsGeneralWnd(QWidget *parent)
 {
     activateAutoRefresh(VpbRegCols::ActiveConnectionsGeneral.key);
     setStatusTable(QStringLiteral("show_connections()"), activeConnectionsGeneralCols);
+    // A connection is its service and the client's address and port.
+    setRowKey({QStringLiteral("Protocol"), QStringLiteral("From")});
 }
 
 void ActiveConnectionsGeneralWnd::setCols(bool *sorting)

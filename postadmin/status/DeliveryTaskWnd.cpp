@@ -18,6 +18,7 @@ DeliveryTaskWnd::DeliveryTaskWnd(QWidget *parent)
 {
     activateAutoRefresh(VpbRegCols::DeliveryTask.key);
     setStatusTable(QStringLiteral("show_delivery()"), deliveryTaskCols);
+    setRowKey({QStringLiteral("ID")});
 }
 
 void DeliveryTaskWnd::setCols(bool *sorting)

@@ -19,6 +19,9 @@ FaxServerCallsWnd::FaxServerCallsWnd(QWidget *parent)
 {
     activateAutoRefresh(VpbRegCols::FaxServerCalls.key);
     setStatusTable(QStringLiteral("FAX:GetCurrentCalls()"), faxServerCallsCols);
+    // A call is its direction and its two numbers (its status and times
+    // change while it runs).
+    setRowKey({QStringLiteral("direction"), QStringLiteral("Caller"), QStringLiteral("Callee")});
 }
 
 void FaxServerCallsWnd::setCols(bool *sorting)

@@ -62,6 +62,7 @@ MailQueueWnd::MailQueueWnd(QWidget *parent)
     }
 
     setStatusTable(QStringLiteral("show_queue()"), mailQueueCols);
+    setRowKey({QStringLiteral("id")});
 }
 
 void MailQueueWnd::setCols(bool *sorting)
@@ -116,23 +117,36 @@ QString MailQueueWnd::removalText()
               "status of the message queue.</nobr>");
 }
 
+QStringList MailQueueWnd::selectedIds() const
+{
+    QStringList ids;
+    for (const auto &[position, item] : selectedItemsAt(false, false)) {
+        const DBRow *row = item->getRow();
+        ids << (row ? row->text("id") : QString());
+    }
+    return ids;
+}
+
 void MailQueueWnd::actionSelected(const QString &name, int *count)
 {
     if (count)
         *count = 0;
-    bool failed = false;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        auto *item = dynamic_cast<VBaseListItem *>(m_list->topLevelItem(i));
-        if (!item || !item->isSelected())
-            continue;
-        const DBRow *row = item->getRow();
-        const QString id = row ? row->text("id") : QString();
+    const RefreshHold hold(this);
+    // The ids as the walk starts: nothing that happens to the list while
+    // it runs changes which messages it acts on.
+    const QStringList ids = selectedIds();
+    bool boxShown = false;
+    for (const QString &id : ids) {
         int result = 0;
-        // One box per action: later failures only reach the debug log.
-        if (!vpbUtRunFunction(mailQueueCall(name, {id}), &result, !failed)) {
-            if (failed)
-                UtDebugObject::s_instance->debug(1, QStringLiteral("%1 failed for a queued message").arg(name));
-            failed = true;
+        bool failed = false;
+        // One box per action: later failures only reach the debug log. An
+        // answer without a row is no error and shows nothing.
+        if (!vpbUtRunFunction(mailQueueCall(name, {id}), &result, !boxShown, &failed)) {
+            if (failed) {
+                if (boxShown)
+                    UtDebugObject::s_instance->debug(1, QStringLiteral("%1 failed for a queued message").arg(name));
+                boxShown = true;
+            }
             continue;
         }
         if (count)
@@ -142,6 +156,7 @@ void MailQueueWnd::actionSelected(const QString &name, int *count)
 
 void MailQueueWnd::actionPattern(const QString &fromPattern, const QString &toPattern)
 {
+    const RefreshHold hold(this);
     int result = 0;
     if (!vpbUtRunFunction(mailQueueCall(QStringLiteral("QueueRemovePattern"), {fromPattern, toPattern}), &result,
                           true))
@@ -151,6 +166,7 @@ void MailQueueWnd::actionPattern(const QString &fromPattern, const QString &toPa
 
 void MailQueueWnd::slotRemoveFromQueueID()
 {
+    const RefreshHold hold(this);
     int count = 0;
     actionSelected(QStringLiteral("QueueRemoveID"), &count);
     if (count != 0)
@@ -190,6 +206,7 @@ std::pair<QString, QString> MailQueueWnd::patternDefaults() const
 
 void MailQueueWnd::slotRemoveFromQueuePattern()
 {
+    const RefreshHold hold(this);
     const auto [from, to] = patternDefaults();
     MessageQueueRemoveDlg dialog(this, from, to);
     if (dialog.exec() != QDialog::Accepted)
@@ -204,6 +221,7 @@ void MailQueueWnd::slotSendNow()
 
 void MailQueueWnd::slotRunQueue()
 {
+    const RefreshHold hold(this);
     int result = 0;
     // A failed call has shown its error; the action failed all the same.
     if (vpbUtRunFunction(QStringLiteral("run_queue()"), &result, true) && result != 0)

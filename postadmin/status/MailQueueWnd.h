@@ -10,7 +10,8 @@ class QMenu;
 // ("show_queue()") with its actions. Each action is one or more
 // synchronous calls of a queue procedure; none asks first and none reloads
 // the list. A failing call shows one box per action (later failures of
-// the same action go to the debug log) and the walk goes on.
+// the same action go to the debug log) and the walk goes on. No refresh
+// runs while an action and its boxes are under way.
 class MailQueueWnd : public VTabPageEx<StatusFormList<TMailQueueWnd>, 1>
 {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
     // all selected rows share, "*" where they differ or none is selected.
     std::pair<QString, QString> patternDefaults() const;
 
+    // The "id" of each selected row, in list order.
+    QStringList selectedIds() const;
+
     // The removal text that follows a count in the information box.
     static QString removalText();
 
@@ -53,6 +57,8 @@ public slots:
 protected:
     // Calls procedure `name` with the "id" of each selected row, in list
     // order; *count (when given) gets the sum of the results.
+    // A refresh asked for meanwhile runs once the walk and its boxes are
+    // over.
     void actionSelected(const QString &name, int *count);
     void actionPattern(const QString &fromPattern, const QString &toPattern);
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "DBCOL.h"
+#include "DBRow.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
 #include "UtDebugObject.h"
+#include "UtDialogs.h"
 #include "UtKontainer.h"
 #include "VForm.h"
 #include "VFormList.h"
@@ -15,9 +17,16 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
+#include <QSet>
 #include <QTimer>
+
+#include <algorithm>
+#include <optional>
 
 // The base of every list of live server state (queue, delivery tasks,
 // connections, fax calls, cluster members): a read-only list over the one
@@ -33,6 +42,12 @@
 // requests queued on the connection (other lists' loads among them). A
 // failed load leaves the list usable: Refresh works again and the timer
 // keeps its period; only the first failure of a series shows a box.
+//
+// A refresh keeps the administrator's place: the scroll position, the sort
+// and, for a list whose rows have a key (setRowKey), the selected rows
+// that are still there and the current row. While the page acts on its
+// rows (a RefreshHold) or any box or dialog is open, no refresh runs; one
+// asked for meanwhile runs once afterwards.
 //
 // T is a generated form with m_list, m_btnRefresh, m_btnAdd, m_btnEdit and
 // m_btnRemove that declares the virtual slots slotRefresh() and
@@ -59,6 +74,7 @@ public:
     explicit StatusFormList(QWidget *parent = nullptr, const char *name = nullptr)
         : VFormList<T>(parent, name)
     {
+        QObject::connect(this->m_list, &VListView::signalRefillEnded, this, [this] { restorePlace(); });
         this->m_btnAdd->hide();
         this->m_btnEdit->hide();
         this->m_btnRemove->hide();
@@ -106,8 +122,42 @@ public:
         return nullptr;
     }
 
-    // What the timer does when it runs out.
-    void autoRefreshTick() { slotRefresh(); }
+    // What the timer does when it runs out. While a box or dialog is open
+    // the list stays as the administrator sees it; the refresh follows once
+    // it is closed.
+    void autoRefreshTick()
+    {
+        if (UtDialogs::isShowing()) {
+            deferRefresh();
+            return;
+        }
+        slotRefresh();
+    }
+
+    // Holds the page's refreshes while it acts on its rows: a refresh asked
+    // for meanwhile runs once when the last hold ends.
+    class RefreshHold
+    {
+    public:
+        explicit RefreshHold(StatusFormList *list)
+            : m_list(list)
+        {
+            ++m_list->m_holds;
+        }
+        ~RefreshHold()
+        {
+            if (--m_list->m_holds == 0 && m_list->m_refreshDeferred)
+                m_list->runDeferredRefresh();
+        }
+        RefreshHold(const RefreshHold &) = delete;
+        RefreshHold &operator=(const RefreshHold &) = delete;
+
+    private:
+        StatusFormList *m_list;
+    };
+
+    // True while a refresh waits for a hold to end or a box to close.
+    bool isRefreshDeferred() const { return m_refreshDeferred; }
 
     // True from the start of a load until its rows are shown or it fails.
     bool isRefreshing() const { return m_refreshing; }
@@ -124,6 +174,10 @@ public:
 
     void slotRefresh() override
     {
+        if (m_holds > 0) {
+            m_refreshDeferred = true;
+            return;
+        }
         // A long list still filling from the last load starts nothing.
         if (m_refreshing || !this->db() || this->m_list->isFilling())
             return;
@@ -133,8 +187,11 @@ public:
             page->m_pageState = VTabPage::Loading;
         if (m_timer)
             m_timer->stop();
+        const Place place = currentPlace();
         // Requests others queued on the connection stay.
         this->reloadData(false);
+        // Taken back when the new rows are in.
+        m_place = place;
     }
 
     void slotAutoRefresh(int id) override
@@ -201,6 +258,7 @@ public:
 
     void dataError(const QString &text) override
     {
+        m_place.reset();
         this->setControlsEnabled(true);
         finishLoad();
         if (m_failing) {
@@ -225,6 +283,11 @@ protected:
         m_set->setOwnsTables(true);
         m_set->addTable(m_table, true);
     }
+
+    // The columns whose texts identify a row across loads (the queue's
+    // "id"); without them a refresh keeps only the scroll position and the
+    // sort.
+    void setRowKey(const QStringList &columns) { m_keyColumns = columns; }
 
     // Starts the asynchronous load of the list's set.
     virtual void startLoad(bool clearQueue)
@@ -286,6 +349,122 @@ private:
         slotAutoRefresh(kont()->loadIntReg(m_settingsKey, PopupNoRefresh));
     }
 
+    // Where the administrator is in the list.
+    struct Place
+    {
+        int top = 0;
+        int left = 0;
+        QSet<QString> selected;
+        QString current;
+    };
+
+    QString rowKey(const DBRow *row) const
+    {
+        QStringList texts;
+        for (const QString &column : m_keyColumns)
+            texts << row->text(column);
+        return texts.join(QChar(0x1f));
+    }
+
+    Place currentPlace() const
+    {
+        const VListView *list = this->m_list;
+        Place place;
+        place.top = list->verticalScrollBar()->value();
+        place.left = list->horizontalScrollBar()->value();
+        if (m_keyColumns.isEmpty())
+            return place;
+        for (const auto &[position, item] : this->selectedItemsAt(false, false))
+            if (const DBRow *row = item->getRow())
+                place.selected.insert(rowKey(row));
+        if (const VBaseListItem *current = VListView::dynamicCast(list->currentItem()))
+            if (const DBRow *row = current->getRow())
+                place.current = rowKey(row);
+        return place;
+    }
+
+    // After the rows of a refresh are in (and sorted): the rows selected
+    // before that are still there are selected again, the current row stays
+    // current, and the list scrolls back to where it was.
+    void restorePlace()
+    {
+        if (!m_place)
+            return;
+        const Place place = std::move(*m_place);
+        m_place.reset();
+        VListView *list = this->m_list;
+        if (!m_keyColumns.isEmpty() && (!place.selected.isEmpty() || !place.current.isNull())) {
+            QAbstractItemModel *model = list->model();
+            const int last = std::max(0, list->columnCount() - 1);
+            QItemSelection selection;
+            QTreeWidgetItem *current = nullptr;
+            int runStart = -1;
+            const int n = list->topLevelItemCount();
+            for (int i = 0; i <= n; ++i) {
+                bool selected = false;
+                if (i < n) {
+                    QTreeWidgetItem *item = list->topLevelItem(i);
+                    const VBaseListItem *row = VListView::dynamicCast(item);
+                    if (const DBRow *data = row ? row->getRow() : nullptr) {
+                        const QString key = rowKey(data);
+                        selected = place.selected.contains(key);
+                        if (!current && !place.current.isNull() && key == place.current)
+                            current = item;
+                    }
+                }
+                if (selected && runStart < 0)
+                    runStart = i;
+                if (!selected && runStart >= 0) {
+                    selection.select(model->index(runStart, 0), model->index(i - 1, last));
+                    runStart = -1;
+                }
+            }
+            if (current)
+                list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+            if (!selection.isEmpty())
+                list->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        // The scroll ranges of the new rows first.
+        list->doItemsLayout();
+        list->verticalScrollBar()->setValue(place.top);
+        list->horizontalScrollBar()->setValue(place.left);
+    }
+
+    // A refresh waits: for the last hold, or for the open box to close.
+    void deferRefresh()
+    {
+        m_refreshDeferred = true;
+        if (m_holds == 0)
+            retryLater();
+    }
+
+    void runDeferredRefresh()
+    {
+        if (UtDialogs::isShowing()) {
+            retryLater();
+            return;
+        }
+        m_refreshDeferred = false;
+        slotRefresh();
+    }
+
+    void retryLater()
+    {
+        if (!m_retryTimer) {
+            m_retryTimer = new QTimer(this);
+            m_retryTimer->setSingleShot(true);
+            QObject::connect(m_retryTimer, &QTimer::timeout, this, [this] {
+                if (m_refreshDeferred && m_holds == 0)
+                    runDeferredRefresh();
+            });
+        }
+        if (!m_retryTimer->isActive())
+            m_retryTimer->start(retryMs);
+    }
+
+    // How often a refresh that waits for a box looks again.
+    static constexpr int retryMs = 100;
+
     // The end of a load, shown or failed: Refresh again, and the timer
     // counts the period from now.
     void finishLoad()
@@ -306,4 +485,10 @@ private:
     QAction *m_refreshAction = nullptr;
     DBTable *m_table = nullptr;
     DBTransTab *m_set = nullptr;
+    QStringList m_keyColumns;
+    // The place taken when a refresh started, until its rows are in.
+    std::optional<Place> m_place;
+    int m_holds = 0;
+    bool m_refreshDeferred = false;
+    QTimer *m_retryTimer = nullptr;
 };

@@ -332,6 +332,62 @@ private slots:
         QCOMPARE(seam.count(UtDialogRequest::Message), 0);
     }
 
+    // The dialog asked about the name chosen; the file written has .png
+    // added.
+    void exportAsksBeforeReplacingAnotherFile_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("extension added, No") << "chart" << true << int(QMessageBox::No) << false;
+        QTest::newRow("extension added, Yes") << "chart" << true << int(QMessageBox::Yes) << true;
+        QTest::newRow("extension added, Escape") << "chart" << true << int(QMessageBox::Cancel) << false;
+        QTest::newRow("the name the dialog asked about") << "chart.png" << false << 0 << true;
+    }
+    void exportAsksBeforeReplacingAnotherFile()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, button);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("chart.png"));
+        const QByteArray own("the administrator's own picture");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(own);
+        }
+        auto c = canvas(QSize(700, 400));
+        feed(c.get(), 2);
+        SeamRecorder seam;
+        seam.answer = [&](const UtDialogRequest &r) {
+            UtDialogAnswer a;
+            a.accepted = r.kind == UtDialogRequest::SaveFile;
+            a.text = dir.filePath(answer);
+            a.button = QMessageBox::StandardButton(button);
+            return a;
+        };
+        c->slotPopupMenu(2);
+        QCOMPARE(seam.count(UtDialogRequest::Message), asked ? 1 : 0);
+        if (asked) {
+            const UtDialogRequest &question = seam.requests.last();
+            QCOMPARE(question.parent, c.get());
+            QCOMPARE(question.icon, QMessageBox::Question);
+            QCOMPARE(question.defaultButton, QMessageBox::No);
+            QCOMPARE(question.text, QStringLiteral("<nobr>The file '%1' already exists.<br>Do you want to replace "
+                                                   "it?</nobr>")
+                                        .arg(UtDialogs::escape(file)));
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll() != own, replaced);
+        QImage image;
+        QCOMPARE(image.load(file, "PNG"), replaced);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("chart.png")});
+    }
+
     void exportCancelledWritesNothing()
     {
         QTemporaryDir dir;

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "SimBuiltins.h"
 #include "StatisticRows.h"
 #include "StatisticTextBrowser.h"
 #include "UtKontainer.h"
@@ -366,12 +367,49 @@ private slots:
         QCOMPARE(StatisticTextBrowser::getPercent(total, part), percent);
     }
 
+    // The stand-in's "StoragePercent" and the storage legend round alike,
+    // so one section shows one share.
+    void storageShareIsOneNumber_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("occupied");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("16.67") << qint64(600) << qint64(100) << 17;
+        QTest::newRow("66.67") << qint64(3) << qint64(2) << 67;
+        QTest::newRow("12.5 rounds down") << qint64(8) << qint64(1) << 12;
+        QTest::newRow("12.51 rounds up") << qint64(10000) << qint64(1251) << 13;
+        QTest::newRow("whole") << qint64(5) << qint64(5) << 100;
+        QTest::newRow("nearly full") << qint64(2000000000000) << qint64(1999999999999) << 100;
+        QTest::newRow("large volume") << qint64(8000000000000000000LL) << qint64(7001000000000000000LL) << 88;
+        QTest::newRow("total 0") << qint64(0) << qint64(0) << 0;
+    }
+    void storageShareIsOneNumber()
+    {
+        QFETCH(qint64, total);
+        QFETCH(qint64, occupied);
+        QFETCH(int, percent);
+        const qint64 served = SimBuiltins::storagePercent(occupied, total);
+        QCOMPARE(served, qint64(percent));
+        QCOMPARE(StatisticTextBrowser::getPercent(total, occupied), percent);
+        StatisticRows data;
+        data.setInfo("StorageTotal", QString::number(total));
+        data.setInfo("StorageOccupied", QString::number(occupied));
+        data.setInfo("StoragePercent", QString::number(served));
+        auto b = browser(data);
+        QString source;
+        b->appendToSource(source, data.infoRow(), data.statsRow(), 0, false, Output::Screen);
+        QVERIFY2(source.contains(QStringLiteral("<td>Percent</td><td align=right>%1 %</td>").arg(percent)),
+                 qPrintable(source));
+        QVERIFY(source.contains(QStringLiteral("<img src=\"markoccup\">%1% - Storage Occupied").arg(percent)));
+    }
+
     void graphsFolder_data()
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("folder");
         QTest::newRow("plain") << "/tmp/stats.htm" << "stats_graphs";
-        QTest::newRow("several dots") << "/tmp/a.b.htm" << "a_graphs";
+        QTest::newRow("several dots") << "/tmp/a.b.htm" << "a.b_graphs";
+        QTest::newRow("months apart") << "/tmp/stats.jan.htm" << "stats.jan_graphs";
         QTest::newRow("dot in the folder") << "/tmp/x.y/report.htm" << "report_graphs";
     }
     void graphsFolder()

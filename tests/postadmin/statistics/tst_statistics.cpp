@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -46,6 +47,12 @@ class TestStatistics : public QObject
     {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(b->viewport(), &event);
+    }
+    // Shows or hides a section through its entry in the report's menu.
+    void toggleSection(StatisticTextBrowser *b, int section)
+    {
+        s.popupChoice = [section](QMenu *menu) { return StatisticsConsole::sectionEntry(menu, section); };
+        popup(b);
     }
     static void arrows(StatisticWnd *wnd, bool up, bool down)
     {
@@ -246,6 +253,36 @@ private slots:
         arrows(wnd, false, false);
     }
 
+    void arrowsFollowEverySectionShownOrHidden()
+    {
+        StatisticWnd *wnd = s.openLoaded();
+        QVERIFY(wnd);
+        StatisticTextBrowser *b = wnd->m_txbStat;
+        QTest::mouseClick(wnd->m_btnMode, Qt::LeftButton);
+        QVERIFY(StatisticsConsole::clickTitle(b, 19));
+        arrows(wnd, true, true);
+        const auto toggle = [&](int section) { toggleSection(b, section); };
+        // 20 hidden: 19 is the last section shown.
+        toggle(20);
+        QCOMPARE(b->selectedStatistic(), 19);
+        arrows(wnd, true, false);
+        QTest::mouseClick(wnd->m_btnDown, Qt::LeftButton);
+        QCOMPARE(StatisticsConsole::shownTitles(b).last(), 19);
+        // Shown again: Down moves 19 below it.
+        toggle(20);
+        arrows(wnd, true, true);
+        QTest::mouseClick(wnd->m_btnDown, Qt::LeftButton);
+        QCOMPARE(StatisticsConsole::shownTitles(b).mid(19), (QList<int>{20, 19}));
+        arrows(wnd, true, false);
+        // Every section above hidden: Up goes too.
+        for (int section = 0; section < 19; ++section)
+            toggle(section);
+        QCOMPARE(StatisticsConsole::shownTitles(b), (QList<int>{20, 19}));
+        arrows(wnd, true, false);
+        toggle(20);
+        arrows(wnd, false, false);
+    }
+
     // ---- Context menu ----
 
     void basicMenuHasNoSections()
@@ -264,18 +301,15 @@ private slots:
         QTest::mouseClick(wnd->m_btnMode, Qt::LeftButton);
         QVERIFY(StatisticsConsole::clickTitle(b, 12));
         QSignalSpy changed(b, &StatisticTextBrowser::signalStatisticSelectionChanged);
-        auto hide = [&](int section) {
-            s.popupChoice = [section](QMenu *menu) { return StatisticsConsole::sectionEntry(menu, section); };
-            popup(b);
-        };
-        // Hiding another section emits nothing.
+        auto hide = [&](int section) { toggleSection(b, section); };
+        // Hiding another section tells the window too (the arrows follow).
         hide(3);
-        QCOMPARE(changed.size(), 0);
+        QCOMPARE(changed.size(), 1);
         QCOMPARE(s.popupEntries.mid(0, 3), (QStringList{"&Refresh", "Switch to &Basic Mode", QString()}));
         QVERIFY(!StatisticsConsole::shownTitles(b).contains(3));
         // Hiding the selected one clears the selection and tells the window.
         hide(12);
-        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.size(), 2);
         QCOMPARE(b->selectedStatistic(), -1);
         arrows(wnd, false, false);
         QList<int> rest;
@@ -395,9 +429,11 @@ private slots:
         QCOMPARE(refs, 11);
         QCOMPARE(StatisticsConsole::stored("filedlg").toString(), dir.path());
         // The dialog opens in the remembered folder next time; saving again
-        // replaces the pictures.
+        // (the page replaced when asked) replaces the pictures.
         QFile::remove(dir.filePath(QStringLiteral("stats_graphs/markfree.png")));
+        s.boxAnswers = {QMessageBox::Yes};
         QTest::mouseClick(wnd->m_btnSaveAs, Qt::LeftButton);
+        QCOMPARE(s.boxes(), 1);
         QCOMPARE(s.saveDialogStart, dir.path());
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("stats_graphs/markfree.png"))));
     }
@@ -423,7 +459,145 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath(written)));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
         if (chosen == QLatin1String("a.b.htm"))
-            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a_graphs/storagechart.png"))));
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a.b_graphs/storagechart.png"))));
+    }
+
+    // The name the dialog asked about is the one typed; the page written
+    // has .htm added.
+    void saveAsAsksBeforeReplacingAnotherPage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("extension added, No") << "stats" << true << int(QMessageBox::No) << false;
+        QTest::newRow("extension added, Yes") << "stats" << true << int(QMessageBox::Yes) << true;
+        QTest::newRow("extension added, Escape") << "stats" << true << int(QMessageBox::Cancel) << false;
+        QTest::newRow("the name the dialog asked about") << "stats.htm" << false << 0 << true;
+    }
+    void saveAsAsksBeforeReplacingAnotherPage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, asked);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        StatisticWnd *wnd = s.openLoaded();
+        QVERIFY(wnd);
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("stats.htm"));
+        const QByteArray own("<html>the administrator's own page</html>");
+        {
+            QFile file(page);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(own);
+        }
+        s.saveName = dir.filePath(typed);
+        if (answer)
+            s.boxAnswers = {QMessageBox::StandardButton(answer)};
+        wnd->m_txbStat->slotSaveAs();
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray now = file.readAll();
+        QCOMPARE(now != own, replaced);
+        QCOMPARE(s.boxes(), asked ? 1 : 0);
+        if (asked) {
+            const UtDialogRequest &question = s.seam->requests.last();
+            QCOMPARE(question.icon, QMessageBox::Question);
+            QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(question.defaultButton, QMessageBox::No);
+            QCOMPARE(question.text, QStringLiteral("<nobr>The file '%1' already exists.<br>Do you want to replace "
+                                                   "it?</nobr>")
+                                        .arg(page));
+        }
+        // No pictures for a page not written.
+        QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("stats_graphs"))), replaced);
+        // Saving again asks again.
+        if (asked && !replaced) {
+            s.boxAnswers = {QMessageBox::Yes};
+            wnd->m_txbStat->slotSaveAs();
+            QCOMPARE(s.boxes(), 2);
+            QFile again(page);
+            QVERIFY(again.open(QIODevice::ReadOnly));
+            QVERIFY(again.readAll().startsWith("<html>\n<head>"));
+        }
+    }
+
+    void saveAsIntoAMissingFolderIsRefused()
+    {
+        StatisticWnd *wnd = s.openLoaded();
+        QVERIFY(wnd);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("missing"));
+        s.saveName = folder + QStringLiteral("/report");
+        wnd->m_txbStat->slotSaveAs();
+        QCOMPARE(s.boxTexts(),
+                 QStringList{QStringLiteral("Cannot open file '%1/report.htm' for writing").arg(folder)});
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(StatisticsConsole::stored("filedlg").toString(), folder);
+        // Once the folder is there, the page and its side folder go in.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("missing")));
+        wnd->m_txbStat->slotSaveAs();
+        QCOMPARE(s.boxes(), 1);
+        QVERIFY(QFile::exists(folder + QStringLiteral("/report.htm")));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/report_graphs/storagechart.png")));
+    }
+
+    void twoPagesKeepTheirOwnPictures()
+    {
+        StatisticWnd *wnd = s.openLoaded();
+        QVERIFY(wnd);
+        QTemporaryDir dir;
+        const auto picture = [&](const char *folder) {
+            QFile file(dir.filePath(QLatin1String(folder) + QStringLiteral("/avirchart.png")));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        s.saveName = dir.filePath(QStringLiteral("stats.jan.htm"));
+        wnd->m_txbStat->slotSaveAs();
+        const QByteArray january = picture("stats.jan_graphs");
+        QVERIFY(!january.isEmpty());
+        // February's figures differ; its page gets its own pictures.
+        QVERIFY(s.sim->engine().updateRows(QStringLiteral("Stats"),
+                                            {{QStringLiteral("mtaAntivirChecked"), QStringLiteral("1000")},
+                                             {QStringLiteral("mtaAntivirVirusFound"), QStringLiteral("900")}}));
+        QTest::mouseClick(wnd->m_btnEdit, Qt::LeftButton);
+        QVERIFY(waitUntil([wnd] { return page(wnd).contains(QStringLiteral("90% - Viruses found")); }));
+        s.saveName = dir.filePath(QStringLiteral("stats.feb.htm"));
+        wnd->m_txbStat->slotSaveAs();
+        QCOMPARE(s.boxes(), 0);
+        const QByteArray february = picture("stats.feb_graphs");
+        QVERIFY(!february.isEmpty());
+        QVERIFY(february != january);
+        QCOMPARE(picture("stats.jan_graphs"), january);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("stats_graphs"))));
+        QFile feb(dir.filePath(QStringLiteral("stats.feb.htm")));
+        QVERIFY(feb.open(QIODevice::ReadOnly));
+        QVERIFY(feb.readAll().contains("src=\"stats.feb_graphs/avirchart.png\""));
+    }
+
+    // A path is text, not markup, in the export's warnings.
+    void exportWarningsShowThePathAsText_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("page") << "<b>x</b>/report.htm" << QString()
+                              << "Cannot open file '%1/<b>x</b>/report.htm' for writing";
+        QTest::newRow("pictures") << "<i>r.htm" << "<i>r_graphs"
+                                  << "Some chart pictures could not be saved in '%1/<i>r_graphs'.";
+    }
+    void exportWarningsShowThePathAsText()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, blocked);
+        QFETCH(QString, box);
+        StatisticWnd *wnd = s.openLoaded();
+        QVERIFY(wnd);
+        QTemporaryDir dir;
+        if (!blocked.isEmpty())
+            QVERIFY(plainFile(dir.filePath(blocked)));
+        s.saveName = dir.filePath(page);
+        wnd->m_txbStat->slotSaveAs();
+        QCOMPARE(s.boxTexts(), QStringList{UtDialogs::escape(box.arg(dir.path()))});
     }
 
     void saveAsCancelledWritesNothing()

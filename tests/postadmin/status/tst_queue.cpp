@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -254,10 +255,12 @@ private slots:
         QVERIFY(anyRows());
         selectFirst(page->m_list, 2);
         QVERIFY(selectionBound());
-        // A refresh leaves nothing selected.
+        // A refresh keeps the selection, and the actions with it.
         page->m_btnRefresh->click();
         QVERIFY(QueueConsole::loaded(page));
-        QVERIFY(page->m_list->selectedItems().isEmpty());
+        QCOMPARE(page->m_list->selectedItems().size(), 2);
+        QVERIFY(selectionBound());
+        page->m_list->clearSelection();
         QVERIFY(!selectionBound());
         // An empty queue: only "Remove messages" goes.
         QVERIFY(s.sim->engine().clearTable(QStringLiteral("StatusQueue")));
@@ -476,6 +479,157 @@ private slots:
         QCOMPARE(s.boxes(), 2);
         QCOMPARE(s.boxTexts().at(1), s.boxTexts().at(0));
         QCOMPARE(page->m_list->topLevelItemCount(), 12);
+    }
+
+    // ---- Refreshes and the actions ----
+
+    void refreshDuringAnErrorBoxWaitsForTheWalk_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<bool>("sum");
+        QTest::newRow("remove selected") << "QueueRemoveID" << true;
+        QTest::newRow("try to send now") << "QueueRejuvenate" << false;
+    }
+    void refreshDuringAnErrorBoxWaitsForTheWalk()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(bool, sum);
+        MailQueueWnd *page = openQueue();
+        QVERIFY(page);
+        page->statusAction(MailQueueWnd::PopupEvery5s)->trigger();
+        selectFirst(page->m_list, 5);
+        const QStringList chosen = texts(page->m_list, 0).mid(0, 5);
+        // The first call fails once; the timer runs out while its box is open.
+        s.sim->failOn(QStringLiteral("\\b%1\\(").arg(procedure), 400, 0, 1);
+        int ticks = 0;
+        bool deferred = false;
+        const auto fallback = s.seam->answer;
+        s.seam->answer = [&](const UtDialogRequest &r) {
+            if (r.kind == UtDialogRequest::Message && ticks++ == 0) {
+                page->autoRefreshTick();
+                deferred = page->isRefreshDeferred() && !page->isRefreshing();
+            }
+            return fallback(r);
+        };
+        s.sim->clearStatements();
+        if (sum)
+            page->queueAction(MailQueueWnd::PopupRemoveSelected)->trigger();
+        else
+            page->m_btnSendNow->click();
+        QStringList expected;
+        for (const QString &id : chosen)
+            expected << QStringLiteral("select %1(\"%2\")").arg(procedure, id);
+        // Every call, none of them cut short by a reload.
+        QCOMPARE(s.sent().mid(0, 5), expected);
+        QVERIFY(deferred);
+        const QStringList boxes = s.boxTexts();
+        QCOMPARE(boxes.size(), sum ? 2 : 1);
+        if (sum)
+            QCOMPARE(boxes.at(1), QStringLiteral("4 ") + removalText);
+        if (sum) {
+            QCOMPARE(s.ids().size(), 8);
+            QVERIFY(s.ids().contains(chosen.at(0)));
+        }
+        // The refresh the tick asked for runs once, after the action.
+        QVERIFY(waitUntil([&] { return s.sent().size() == 6; }));
+        QCOMPARE(s.sent().last(), queueSelect);
+        QVERIFY(QueueConsole::loaded(page));
+        QCOMPARE(page->m_list->topLevelItemCount(), sum ? 8 : 12);
+        QCOMPARE(s.sent().size(), 6);
+        s.seam->answer = fallback;
+    }
+
+    void answerWithoutARowShowsNoBoxAndLeavesTheBoxForAnError()
+    {
+        MailQueueWnd *page = openQueue();
+        QVERIFY(page);
+        selectFirst(page->m_list, 3);
+        const QStringList chosen = texts(page->m_list, 0).mid(0, 3);
+        // Every call answers no row; the second one fails instead.
+        s.sim->answerProcedure(QStringLiteral("QueueRemoveID"), {{QStringLiteral("result"), TinyDBInt, 0}}, {});
+        s.sim->failOn(QStringLiteral("QueueRemoveID\\(\"%1\"\\)").arg(chosen.at(1)), 400);
+        s.sim->clearStatements();
+        page->queueAction(MailQueueWnd::PopupRemoveSelected)->trigger();
+        QCOMPARE(calls(s.sent(), QStringLiteral("QueueRemoveID")).size(), 3);
+        // The error's box alone; nothing was counted.
+        QCOMPARE(s.boxes(), 1);
+        QVERIFY(!s.boxTexts().first().contains(QLatin1String("removed from the queue")));
+    }
+
+    void refreshKeepsThePlaceInALongQueue()
+    {
+        const int n = 1000;
+        const auto fill = [&](const QString &without) {
+            QVERIFY(s.sim->engine().clearTable(QStringLiteral("StatusQueue")));
+            s.sim->engine().store().transaction([&] {
+                for (int i = 0; i < n; ++i) {
+                    const QString id = QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0'));
+                    if (id != without
+                        && !s.sim->engine().insertRow(QStringLiteral("StatusQueue"),
+                                                      queueRow(id, QStringLiteral("1 Jan 2027 10:00:00"),
+                                                               QString::number(i % 97))))
+                        return 1;
+                }
+                return 0;
+            });
+        };
+        fill(QString());
+        MailQueueWnd *page = openQueue();
+        QVERIFY(page);
+        VListView *list = page->m_list;
+        QCOMPARE(list->topLevelItemCount(), n);
+        // Sorted by size, largest first; two rows of the middle selected,
+        // the first of them current; scrolled to the middle and sideways.
+        sortBy(list, QStringLiteral("Size"), Qt::DescendingOrder);
+        QTreeWidgetItem *kept = list->topLevelItem(n / 2);
+        QTreeWidgetItem *gone = list->topLevelItem(n / 2 + 3);
+        const QString keptId = kept->text(0);
+        const QString goneId = gone->text(0);
+        list->clearSelection();
+        list->setCurrentItem(kept, 0, QItemSelectionModel::NoUpdate);
+        kept->setSelected(true);
+        gone->setSelected(true);
+        list->header()->resizeSection(ListLookup::column(list, QStringLiteral("Status")), 3000);
+        list->doItemsLayout();
+        QScrollBar *down = list->verticalScrollBar();
+        QScrollBar *across = list->horizontalScrollBar();
+        QVERIFY(down->maximum() > 100);
+        QVERIFY(across->maximum() > 100);
+        down->setValue(down->maximum() / 2);
+        across->setValue(across->maximum() / 3);
+        const int top = down->value();
+        const int left = across->value();
+        const QStringList before = texts(list, 0);
+
+        // One of the selected messages left the queue.
+        fill(goneId);
+        page->statusAction(MailQueueWnd::PopupEvery5s)->trigger();
+        page->autoRefreshTick();
+        QVERIFY(QueueConsole::loaded(page));
+        QCOMPARE(list->topLevelItemCount(), n - 1);
+        QCOMPARE(list->header()->sortIndicatorSection(), ListLookup::column(list, QStringLiteral("Size")));
+        QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QStringList order = before;
+        order.removeOne(goneId);
+        QCOMPARE(texts(list, 0), order);
+        QCOMPARE(down->value(), top);
+        QCOMPARE(across->value(), left);
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->selectedItems().first()->text(0), keptId);
+        QVERIFY(list->currentItem());
+        QCOMPARE(list->currentItem()->text(0), keptId);
+        QVERIFY(page->m_btnSendNow->isEnabled());
+
+        // A second refresh keeps it again, and the action acts on that row.
+        page->autoRefreshTick();
+        QVERIFY(QueueConsole::loaded(page));
+        QCOMPARE(down->value(), top);
+        QCOMPARE(list->selectedItems().size(), 1);
+        s.sim->clearStatements();
+        page->queueAction(MailQueueWnd::PopupRemoveSelected)->trigger();
+        QCOMPARE(s.sent(), QStringList{QStringLiteral("select QueueRemoveID(\"%1\")").arg(keptId)});
+        QCOMPARE(s.ids().size(), n - 2);
+        QVERIFY(!s.ids().contains(keptId));
     }
 
     // ---- Sorting ----

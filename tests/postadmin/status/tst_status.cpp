@@ -479,6 +479,8 @@ private slots:
         Page *page = wnd->connectionsPage();
         page->statusAction(Page::PopupEvery5s)->trigger();
         ListLookup::selectOnly(page->m_list, page->m_list->topLevelItem(1));
+        const int fromColumn = ListLookup::column(page->m_list, QStringLiteral("From"));
+        const QString selected = page->m_list->topLevelItem(1)->text(fromColumn);
         QVERIFY(s.sim->engine().insertRow(QStringLiteral("StatusConnection"), connectionRow(QStringLiteral("10.1.1.1"))));
         s.sim->clearStatements();
         page->autoRefreshTick();
@@ -490,7 +492,9 @@ private slots:
         QCOMPARE(page->m_list->topLevelItemCount(), 5);
         QVERIFY(columnTexts(page->m_list, ListLookup::column(page->m_list, QStringLiteral("From")))
                     .contains(QStringLiteral("10.1.1.1")));
-        QVERIFY(page->m_list->selectedItems().isEmpty());
+        // The connection selected before is still the one selected.
+        QCOMPARE(page->m_list->selectedItems().size(), 1);
+        QCOMPARE(page->m_list->selectedItems().first()->text(fromColumn), selected);
         QVERIFY(page->refreshTimer()->isActive());
         QCOMPARE(page->refreshTimer()->interval(), 5000);
     }
