@@ -10,6 +10,11 @@
 #include "SimWireRows.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QSet>
 
 #include <optional>
@@ -187,7 +192,55 @@ bool SimEngine::open(const QString &dataDir, QString *error)
         if (!createTable(t, error))
             return false;
     }
+    return loadFacts(error);
+}
+
+QString SimEngine::factsPath() const
+{
+    return m_dataPath.isEmpty() ? QString() : m_dataPath + QStringLiteral("/facts.json");
+}
+
+bool SimEngine::loadFacts(QString *error)
+{
+    QFile file(factsPath());
+    if (!file.exists())
+        return true;
+    QJsonParseError parse{};
+    const QJsonDocument doc =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &parse) : QJsonDocument();
+    if (!doc.isObject()) {
+        if (error)
+            *error = QStringLiteral("cannot read the server facts %1").arg(file.fileName());
+        return false;
+    }
+    const QJsonObject facts = doc.object();
+    const auto names = [&facts](const char *key) {
+        QStringList out;
+        for (const QJsonValue &v : facts.value(QLatin1StringView(key)).toArray())
+            out.append(v.toString());
+        return out;
+    };
+    QMutexLocker lock(&m_mutex);
+    if (facts.contains(QLatin1StringView("capabilities")))
+        m_capabilities = names("capabilities");
+    if (facts.contains(QLatin1StringView("logs")))
+        m_logNames = names("logs");
     return true;
+}
+
+void SimEngine::saveFacts()
+{
+    if (!m_open)
+        return;
+    QJsonObject facts;
+    {
+        QMutexLocker lock(&m_mutex);
+        facts.insert(QStringLiteral("capabilities"), QJsonArray::fromStringList(m_capabilities));
+        facts.insert(QStringLiteral("logs"), QJsonArray::fromStringList(m_logNames));
+    }
+    QSaveFile file(factsPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(facts).toJson()) < 0 || !file.commit())
+        log(QStringLiteral("cannot store the server facts in %1").arg(file.fileName()));
 }
 
 bool SimEngine::createTable(const SimTable &table, QString *error)
@@ -424,6 +477,7 @@ bool SimEngine::fillSampleData(QString *error)
             m_clusterMembers = SimBuiltins::sampleClusterMembers();
         steps = m_sampleSteps;
     }
+    saveFacts();
     const SimSampleFolder folder(m_dataPath);
     for (const Step &step : std::as_const(steps)) {
         QString why;
@@ -580,8 +634,11 @@ QStringList SimEngine::capabilities() const
 
 void SimEngine::setCapabilities(const QStringList &names)
 {
-    QMutexLocker lock(&m_mutex);
-    m_capabilities = names;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_capabilities = names;
+    }
+    saveFacts();
 }
 
 QList<SimEngine::ClusterMember> SimEngine::clusterMembers() const
@@ -604,8 +661,11 @@ QStringList SimEngine::logNames() const
 
 void SimEngine::setLogNames(const QStringList &names)
 {
-    QMutexLocker lock(&m_mutex);
-    m_logNames = names;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_logNames = names;
+    }
+    saveFacts();
 }
 
 SimResult SimEngine::execute(const SimSession &session, QByteArrayView statement)

@@ -185,6 +185,10 @@ public:
     void setAlerts(const QList<Alert> &alerts);
     UpdateInfo updateInfo() const;
     void setUpdateInfo(const UpdateInfo &info);
+    // What the server is: the capabilities and the logs below live in the
+    // data folder (facts.json), so that a restart reports what the last
+    // run left, whether or not it fills sample data. A set stores them
+    // while the engine is open; open() reads them.
     // What "GetCapabilities()" answers, one name a row (empty at first).
     QStringList capabilities() const;
     void setCapabilities(const QStringList &names);
@@ -237,6 +241,10 @@ private:
                     QList<SimStore::Assignment> *out, PasswordForms *samplePasswords = nullptr) const;
     bool createTable(const SimTable &table, QString *error);
     bool fillRows(const SimTable &table, const QList<SimTable::Row> &rows, QString *error);
+    // The server facts' file of the data folder; empty before open().
+    QString factsPath() const;
+    bool loadFacts(QString *error);
+    void saveFacts();
 
     SimCatalogue m_catalogue;
     SimProcedureRegistry m_procedures;

@@ -18,6 +18,7 @@
 #include "UtRegional.h"
 #include "UtUtils.h"
 #include "UtQtMessages.h"
+#include "VCheckBoxAccessible.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -47,6 +48,9 @@ FApplication::FApplication(int &argc, char **argv)
     m_regional = std::make_unique<UtRegional>();
     m_regional->m_appDir = UtRegional::appDirPath();
     initFromRegistry();
+    // Before any window: every check box answers a screen reader's Toggle
+    // as a click.
+    VCheckBoxAccessible::install();
 }
 
 FApplication::~FApplication()

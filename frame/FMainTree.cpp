@@ -15,6 +15,8 @@
 #include <QPainterPath>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 const QString s_settingsKey = QStringLiteral("/mainTreeItems");
@@ -153,6 +155,30 @@ FMainTree::~FMainTree()
 }
 
 // --- definition -----------------------------------------------------------
+
+int FMainTree::allNamesWidth() const
+{
+    // As the view measures its shown rows: the delegate's width of the
+    // name plus the indentation of the item's level.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int decoration = rootIsDecorated() ? 1 : 0;
+    int widest = 0;
+    QList<std::pair<QTreeWidgetItem *, int>> items;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        items.append({topLevelItem(i), 0});
+    while (!items.isEmpty()) {
+        const auto [item, level] = items.takeLast();
+        if (item->isHidden())
+            continue;
+        const QModelIndex index = indexFromItem(item);
+        const int width = itemDelegateForIndex(index)->sizeHint(option, index).width();
+        widest = std::max(widest, width + (level + decoration) * indentation());
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            items.append({item->child(i), level + 1});
+    }
+    return widest;
+}
 
 void FMainTree::beginDefinition()
 {

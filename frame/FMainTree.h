@@ -47,6 +47,9 @@ public:
     // The width the names of the items now shown take, with their
     // indentation and icons.
     int shownNamesWidth() const { return sizeHintForColumn(0); }
+    // The same for every item of the tree that is not hidden, those in
+    // closed folders too.
+    int allNamesWidth() const;
 
     explicit FMainTree(QWidget *parent = nullptr, const char *name = nullptr);
     ~FMainTree() override;

@@ -167,13 +167,13 @@ void FWindow::initGui()
     m_splLog->setSizes({400, std::max(1, height() - 400)});
 }
 
-// The tree starts wide enough for the longest name it shows (the folders
-// the last session left open included), and never narrower than its
-// minimum; room for a scroll bar is kept, so one that appears later cuts
-// nothing.
+// The tree starts wide enough for the longest name of its items (those in
+// closed folders too: opening one later cuts nothing), and never narrower
+// than its minimum; room for a scroll bar is kept, so one that appears when
+// folders are opened cuts nothing either.
 void FWindow::fitTreeWidth()
 {
-    const int names = m_lvMainTree->shownNamesWidth();
+    const int names = m_lvMainTree->allNamesWidth();
     const int scrollBar = m_lvMainTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                               m_lvMainTree);
     const int wanted = std::max(m_lvMainTree->minimumWidth(),

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QRegion>
 #include <QStyle>
@@ -62,12 +63,21 @@ int CColorItem::append(QComboBox *combo, const CColorItem &item)
     const int index = combo->count() - 1;
     combo->setItemData(index, item.color(), ColorRole);
     combo->setItemData(index, QSize(item.width(), item.height()), SizeRole);
+    combo->setItemData(index, colorName(item.color()), Qt::AccessibleTextRole);
     return index;
 }
 
 QColor CColorItem::colorAt(const QComboBox *combo, int index)
 {
     return combo->itemData(index, ColorRole).value<QColor>();
+}
+
+QString CColorItem::colorName(const QColor &color)
+{
+    return QCoreApplication::translate("CColorItem", "Red %1, green %2, blue %3")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue());
 }
 
 void CColorItem::Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -31,10 +31,14 @@ public:
     QPixmap pixmap() const;
 
     // Appends the swatch to the combo (which from then on draws its list
-    // with swatches); returns its index.
+    // with swatches); returns its index. A screen reader names the entry by
+    // its colour (colorName).
     static int append(QComboBox *combo, const CColorItem &item);
     // The colour of a swatch of the combo; invalid for another item.
     static QColor colorAt(const QComboBox *combo, int index);
+    // The words a screen reader says for a swatch: "Red 255, green 0,
+    // blue 0".
+    static QString colorName(const QColor &color);
 
     static constexpr int ColorRole = Qt::UserRole + 17;
     static constexpr int Inset = 5;

@@ -1,5 +1,6 @@
 #include "VFieldNames.h"
 
+#include "VCheckBoxAccessible.h"
 #include "VSpinBoxBase.h"
 
 #include <QAbstractButton>
@@ -112,6 +113,8 @@ void VFieldNames::nameFields(QWidget *form)
         QString name;
     };
     QList<Named> named;
+    // The form's check boxes answer the screen reader's Toggle as a click.
+    VCheckBoxAccessible::install();
     const QList<QLabel *> labels = form->findChildren<QLabel *>();
     for (QWidget *w : form->findChildren<QWidget *>()) {
         if (!w->accessibleName().isEmpty() || !ownedBy(w, form))

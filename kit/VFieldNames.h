@@ -14,6 +14,8 @@ class QWidget;
 // box and combo box, and every other widget a label or "namedBy" names,
 // gets the text of what names it unless it has an accessible name. When two fields of the form would get the same name from different
 // widgets, each is qualified by the title of the group box around it.
+// It also makes the check boxes' Toggle action a click (VCheckBoxAccessible),
+// so that a form hears of every change a screen reader makes.
 class VFieldNames
 {
 public:

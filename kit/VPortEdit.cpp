@@ -8,11 +8,51 @@
 
 #include <QRegularExpression>
 
+// What the field lets the user type: the port validator's answer, except
+// that a text it refuses only for a number beyond the port range is let
+// through as unfinished. The field then shows what was typed, and
+// checkValue(), which asks this validator, refuses it with its message.
+class VPortEdit::TypingValidator : public QValidator
+{
+public:
+    TypingValidator(UtPortValidator *ports, QObject *parent) : QValidator(parent), m_ports(ports) {}
+
+    State validate(QString &text, int &pos) const override
+    {
+        if (!m_ports)
+            return Acceptable;
+        const State state = m_ports->validate(text, pos);
+        if (state != Invalid)
+            return state;
+        // Every number beyond the range read as the smallest port: what
+        // is still refused then is refused for something else.
+        static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+        QString inRange = text;
+        bool beyond = false;
+        qsizetype shift = 0;
+        for (const QRegularExpressionMatch &m : digits.globalMatch(text)) {
+            bool ok = false;
+            const qlonglong value = m.captured().toLongLong(&ok);
+            if (ok && value <= m_ports->maximum())
+                continue;
+            const QString smallest = QString::number(m_ports->minimum());
+            inRange.replace(m.capturedStart() + shift, m.capturedLength(), smallest);
+            shift += smallest.size() - m.capturedLength();
+            beyond = true;
+        }
+        int at = 0;
+        return beyond && m_ports->validate(inRange, at) != Invalid ? Intermediate : Invalid;
+    }
+
+private:
+    QPointer<UtPortValidator> m_ports;
+};
+
 VPortEdit::VPortEdit(QWidget *parent, const char *name)
     : VLineEdit(parent, name),
       m_validator(new UtPortValidator(parent ? static_cast<QObject *>(parent) : this))
 {
-    setValidator(m_validator);
+    setValidator(new TypingValidator(m_validator, this));
     setCheckDisabled(false);
 }
 

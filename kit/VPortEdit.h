@@ -7,7 +7,9 @@
 #include "UtPortValidator.h"
 
 // A port, port range or port list field, with a check that warns the user
-// and leads him to the field.
+// and leads him to the field. The field takes what the port validator
+// takes, and a number beyond the port range as well: "70000" stays as typed
+// (instead of losing its last key) and checkValue() refuses it.
 class VPortEdit : public VLineEdit
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     UtPortValidator *portValidator() const { return m_validator; }
 
 private:
+    class TypingValidator;
+
     // A child of the parent widget (of this edit when there is none).
     QPointer<UtPortValidator> m_validator;
     bool m_checkDisabled = false;

@@ -10,6 +10,7 @@
 #include "DomainAddDlg.h"
 #include "DomainState.h"
 #include "DomainWnd.h"
+#include "MailImages.h"
 #include "UserImportLoginDlg.h"
 #include "UtBackup.h"
 #include "UtIPValidator.h"
@@ -72,14 +73,6 @@ int number(const QString &text)
 }
 
 } // namespace
-
-// Pictures of the product's common set, which a static library registers
-// by hand.
-static QPixmap commonPicture(const QString &name)
-{
-    Q_INIT_RESOURCE(postadminimages);
-    return QPixmap(QStringLiteral(":/images/") + name);
-}
 
 const QString DomainDlg::addedMarker = QStringLiteral(".$$$ADD$$$.");
 const QString DomainDlg::deletedMarker = QStringLiteral(".$$$DEL$$$.");
@@ -165,10 +158,10 @@ DomainDlg::DomainDlg(QWidget *parent, DBTable *domains, DBRow *row, DomainState 
 
     m_lblMaxSizeWarning->hide();
     m_lblPxMaxSizeWarning->hide();
-    const QPixmap warning = commonPicture(QStringLiteral("circlewarning.png"));
+    const QPixmap warning = MailImages::pixmap(QStringLiteral("circlewarning.png"));
     m_lblPxMaxSizeWarning->setPixmap(warning);
     m_lblPxMaxUsersWarning->setPixmap(warning);
-    textLabel1->setPixmap(commonPicture(QStringLiteral("circlestatus.png")));
+    textLabel1->setPixmap(MailImages::pixmap(QStringLiteral("circlestatus.png")));
     m_lblPxMaxUsersWarning->hide();
     m_lblMaxUsersWarning->hide();
 

@@ -3,6 +3,7 @@
 #include "MailImages.h"
 #include "MailingListReturnKey.h"
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -15,6 +16,7 @@ TMailingListDlg::TMailingListDlg(QWidget *parent, Qt::WindowFlags flags)
     // The notes' pictures are in the console's common set.
     MailImages::registerAll();
     setupUi(this);
+    VFieldNames::nameFields(this);
     setObjectName(QStringLiteral("TMailingListDlg"));
     resize(size().expandedTo(minimumSizeHint()));
 

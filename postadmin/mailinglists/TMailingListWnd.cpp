@@ -2,6 +2,7 @@
 
 #include "MailImages.h"
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 #include <QHeaderView>
 
@@ -10,6 +11,7 @@ TMailingListWnd::TMailingListWnd(QWidget *parent, const char *name)
 {
     MailImages::registerAll();
     setupUi(this);
+    VFieldNames::nameFields(this);
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     if (name)
         setObjectName(QLatin1String(name));

@@ -2,10 +2,12 @@
 
 #include "AccountButtonGroup.h"
 #include "UtDebugObject.h"
+#include "VFieldNames.h"
 
 TTemplateDlg::TTemplateDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    VFieldNames::nameFields(this);
     // The size warning wraps; while shown it keeps the room of its lines,
     // so that the page (and with it the dialog) grows instead of cutting it.
     m_lblMaxSizeWarning->setMinimumHeight(m_lblMaxSizeWarning->heightForWidth(

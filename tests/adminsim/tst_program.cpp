@@ -163,6 +163,55 @@ private slots:
         QVERIFY(stop(again));
     }
 
+    // The first column of every row the statement answers.
+    QStringList firstColumn(tinydb_h h, const char *statement)
+    {
+        QStringList out;
+        tinydb_query_result r{};
+        if (tinydb_send_query(h, statement, &r) != 0)
+            return {QStringLiteral("(failed)")};
+        for (std::uint32_t row = 0; row < r.rows; ++row) {
+            char text[256] = {};
+            std::uint32_t size = sizeof text - 1;
+            if (tinydb_read_result(&r, row, 0, text, &size) == 0)
+                out << QString::fromUtf8(QByteArray(text, qsizetype(size)).chopped(size && !text[size - 1] ? 1 : 0));
+        }
+        tinydb_free_result(&r);
+        return out;
+    }
+    // The capabilities and the logs the program on `port` reports.
+    QList<QStringList> facts(const QString &port)
+    {
+        tinydb_set_trust_file(QFile::encodeName(m_data + "/server.crt").constData());
+        tinydb_h h = nullptr;
+        std::uint32_t rights = 0;
+        if (login(port, "Admin", Secret, &rights, &h) != 0)
+            return {};
+        const QList<QStringList> out{firstColumn(h, "select GetCapabilities()"), firstColumn(h, "select LogList()")};
+        tinydb_close(h);
+        return out;
+    }
+
+    // A restart without sample data reports what the folder holds: the
+    // capabilities and the logs of the run that filled it.
+    void restartKeepsCapabilitiesAndLogs()
+    {
+        const QStringList logs{"debug", "error", "security", "warning", "mail", "config", "spam"};
+        QProcess p;
+        QString port;
+        QVERIFY(start(p, &port));
+        QCOMPARE(facts(port), (QList<QStringList>{{}, {"debug", "error", "mail"}}));
+        QVERIFY(stop(p));
+        QProcess sample;
+        QVERIFY(start(sample, &port, {"--sample-data"}));
+        QCOMPARE(facts(port), (QList<QStringList>{{"FAX-SERVER"}, logs}));
+        QVERIFY(stop(sample));
+        QProcess again;
+        QVERIFY(start(again, &port));
+        QCOMPARE(facts(port), (QList<QStringList>{{"FAX-SERVER"}, logs}));
+        QVERIFY(stop(again));
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -12,9 +12,11 @@
 #include "SeamRecorder.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QStyleOptionViewItem>
 
 // The file's own names, apart from those of the other test files
@@ -171,6 +173,30 @@ private slots:
         QCOMPARE(closed.pixelColor(74, 10), QColor(152, 152, 152));
         QCOMPARE(closed.pixelColor(4, 5).alpha(), 0);
         QCOMPARE(closed.pixelColor(40, 11).alpha(), 0);
+    }
+
+    // A screen reader names each colour of a line's combo by its colour
+    // and the combo by its line: ten different names, as the palette has
+    // ten colours.
+    void swatchesAreNamedByTheirColour()
+    {
+        GWndTimeGraph window;
+        GDlgChartAdmin dialog(&window);
+        window.fillComboColor(dialog.lineCombo(0), 0);
+        QComboBox *combo = dialog.lineCombo(0);
+        QCOMPARE(combo->accessibleName(), QStringLiteral("#1"));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(combo)->child(0);
+        QVERIFY(list);
+        QCOMPARE(list->childCount(), 10);
+        QSet<QString> names;
+        for (int j = 0; j < 10; ++j) {
+            const QColor color = window.m_graph->clrColor(unsigned(j));
+            const QString name = list->child(j)->text(QAccessible::Name);
+            QCOMPARE(name, QStringLiteral("Red %1, green %2, blue %3").arg(color.red()).arg(color.green()).arg(color.blue()));
+            names.insert(name);
+        }
+        QCOMPARE(names.size(), 10);
+        QCOMPARE(CColorItem::colorName(QColor(255, 0, 128)), QStringLiteral("Red 255, green 0, blue 128"));
     }
 
     // In the open list the selected swatch shows the highlight around its

@@ -308,7 +308,7 @@ private slots:
         const QString longName = QStringLiteral("Remote Administration and Clustering Options");
         QTest::newRow("short names") << QStringLiteral("Advanced") << true << false;
         QTest::newRow("long name in an open folder") << longName << true << true;
-        QTest::newRow("long name in a closed folder") << longName << false << false;
+        QTest::newRow("long name in a closed folder") << longName << false << true;
     }
 
     void treeStartsWideEnoughForItsNames()
@@ -332,11 +332,13 @@ private slots:
             return;
         }
         QVERIFY(width > tree()->minimumWidth());
-        // Every shown name fits beside a scroll bar.
+        // Every name fits beside a scroll bar, also once its folder is open.
+        tree()->findTreeItem(TestProductWindow::SettingsFolder)->setExpanded(true);
         const int scrollBar = tree()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree());
         QVERIFY2(tree()->shownNamesWidth() <= tree()->viewport()->width() - scrollBar + 1,
                  qPrintable(QStringLiteral("%1 > %2").arg(tree()->shownNamesWidth())
                                 .arg(tree()->viewport()->width())));
+        QCOMPARE(tree()->allNamesWidth(), tree()->shownNamesWidth());
     }
 
     // ---- Switching ----

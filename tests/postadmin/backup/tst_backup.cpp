@@ -636,12 +636,19 @@ private slots:
                 dlg->m_spnMaxFileSize->setText(size);
             if (!rotation.isEmpty())
                 dlg->m_spnRotation->setText(rotation);
+            // The focus in the other field before OK.
+            (focused == QLatin1String("m_spnRotation") ? dlg->m_spnMaxFileSize : dlg->m_spnRotation)->setFocus();
             dlg->accept();
             QVERIFY(dlg->result() != QDialog::Accepted);
             QCOMPARE(s.boxTexts().last(), QStringLiteral("Set correct value, please."));
             QCOMPARE(dlg->row()->text("MaxFileSize"), storedSize);
             QCOMPARE(dlg->row()->text("RotationLimit"), storedRotation);
-            QVERIFY(dlg->findChild<QWidget *>(focused));
+            // The focus in the refused field (or its editor), wherever it was.
+            QWidget *field = dlg->findChild<QWidget *>(focused);
+            QVERIFY(field);
+            QWidget *now = dlg->focusWidget();
+            QVERIFY2(now && (now == field || field->isAncestorOf(now)),
+                     qPrintable(now ? now->objectName() : QStringLiteral("none")));
         };
         p->pushButton7->click();
         QVERIFY(s.ctrl()->isEmpty());

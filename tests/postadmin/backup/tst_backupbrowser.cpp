@@ -643,8 +643,9 @@ private slots:
 
     void warningDoesNotReachTheNextDialog()
     {
-        // A dialog that gave up on missing directories, then one that
-        // shows its directory: no warning line, nothing carried over.
+        // A dialog that gave up on missing directories, then, from the
+        // same page, one that finds them: no warning line, nothing carried
+        // over.
         store("Directories", "StoreDir", QStringLiteral("/gone/deep/store"));
         store("Directories", "BackupDir", QStringLiteral("/gone/backup"));
         QWidget *page = nullptr;
@@ -653,20 +654,23 @@ private slots:
             QTest::qWait(50);
             QVERIFY(!d->m_btnOK->isEnabled());
         }));
-        store("Directories", "StoreDir", QStringLiteral("/srv/postbay/store"));
-        store("Directories", "BackupDir", QStringLiteral("/srv/postbay/backup"));
-        s.console->close();
-        s.console = std::make_unique<ConsoleOnFixture>(*s.sim);
-        BackupScheduleWnd *p = s.openBackup();
+        auto *p = dynamic_cast<BackupScheduleWnd *>(page);
         QVERIFY(p);
-        bool clean = false;
+        QVERIFY(s.makeDirectories({QStringLiteral("/gone/deep/store"), QStringLiteral("/gone/backup")}));
+        bool came = false;
+        QString shown;
+        QString chosen;
         s.dialog = [&](QDialog *d) {
             auto *dlg = dynamic_cast<BackupScheduleDirDlg *>(d);
             QVERIFY(dlg && loaded(dlg));
-            clean = warning(dlg).isEmpty() && selected(dlg) == QLatin1String("backup");
+            came = true;
+            shown = warning(dlg);
+            chosen = selected(dlg);
         };
         p->m_btnBrowse->click();
-        QVERIFY(clean);
+        QVERIFY(came);
+        QCOMPARE(shown, QString());
+        QCOMPARE(chosen, QStringLiteral("backup"));
     }
 };
 

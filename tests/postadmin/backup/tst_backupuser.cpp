@@ -211,9 +211,11 @@ private slots:
                 userType(dlg->m_edConfirmPassword, QStringLiteral("pw"));
             }
             for (tries = 1; tries <= 2; ++tries) {
+                dlg->m_edPassword->setFocus(); // the focus elsewhere before OK
                 dlg->accept();
                 if (dlg->result() == QDialog::Accepted)
                     break;
+                QCOMPARE(dlg->focusWidget(), static_cast<QWidget *>(dlg->m_edUser));
             }
         };
         p->m_btnAuthentication->click();

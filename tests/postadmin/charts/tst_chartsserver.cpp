@@ -5,9 +5,24 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <ctime>
+
 // The file's own names, apart from those of the other test files
 // of its program.
 namespace tst_chartsserver {
+
+namespace {
+
+// The server's zone, east of UTC by five and a half hours, set before the
+// application object reads it: the test runs the same from CTest and on
+// its own.
+const bool zoneSet = [] {
+    qputenv("TZ", "IST-5:30");
+    tzset();
+    return true;
+}();
+
+} // namespace
 
 // The stand-in server's traffic charts: the chart list, the chart data by
 // the server's clock, and the server's time zone in "Info".

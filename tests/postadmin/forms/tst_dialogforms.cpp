@@ -67,6 +67,7 @@
 #include "TPop3RulesDlg.h"
 #include "TSchedulingDlg.h"
 #include "TStatusFormList.h"
+#include "TTemplateDlg.h"
 #include "TMailQueueWnd.h"
 #include "TMessageQueueRemoveDlg.h"
 #include "TClusteringNodeListDlg.h"
@@ -94,12 +95,19 @@
 #include "TUserDirServiceDlg.h"
 #include "TUserDlg.h"
 #include "TUserWiz.h"
+#include "TUserWnd.h"
 #include "TUserFolderDlg.h"
 #include "TUserExportDlg.h"
 #include "TUserImportDlg.h"
 #include "TUserImportLoginDlg.h"
 #include "TUserLdapDlg.h"
 #include "TVDlgColumns.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QSignalSpy>
+
+#include <memory>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -196,6 +204,7 @@ const FormCheck::FormList forms = {
     {"TSslCertificatesShowDlg", &FormCheck::build<TSslCertificatesShowDlg>},
     {"TSslCertificatesViewDlg", &FormCheck::build<TSslCertificatesViewDlg>},
     {"TSslCertificatesWnd", &FormCheck::build<Built<TSslCertificatesWnd>>},
+    {"TTemplateDlg", &FormCheck::build<TTemplateDlg>},
     {"TStatusFormList", &FormCheck::build<Built<TStatusFormList>>},
     {"TMailQueueWnd", &FormCheck::build<Built<TMailQueueWnd>>},
     {"TMessageQueueRemoveDlg", &FormCheck::build<TMessageQueueRemoveDlg>},
@@ -205,6 +214,7 @@ const FormCheck::FormList forms = {
     {"TUserDirServiceDlg", &FormCheck::build<TUserDirServiceDlg>},
     {"TUserDlg", &FormCheck::build<TUserDlg>},
     {"TUserWiz", &FormCheck::build<TUserWiz>},
+    {"TUserWnd", &FormCheck::build<Built<TUserWnd>>},
     {"TUserFolderDlg", &FormCheck::build<TUserFolderDlg>},
     {"TUserExportDlg", &FormCheck::build<TUserExportDlg>},
     {"TUserImportDlg", &FormCheck::build<TUserImportDlg>},
@@ -227,6 +237,35 @@ private slots:
     void labelsAndNames()
     {
         const QStringList faults = FormCheck::namingFaultsOfRow(forms);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A screen reader's Toggle of a check box is a click, as the mouse and
+    // the Space key make it: a form that listens to clicked() hears of it.
+    void checkBoxesToggleAsClicks_data() { FormCheck::addFormRows(forms); }
+    void checkBoxesToggleAsClicks()
+    {
+        QFETCH(int, form);
+        const std::unique_ptr<QWidget> w(forms.at(form).second());
+        QStringList faults;
+        for (QCheckBox *box : w->findChildren<QCheckBox *>()) {
+            if (!box->isEnabled())
+                continue;
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box);
+            QAccessibleActionInterface *actions = face ? face->actionInterface() : nullptr;
+            if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::toggleAction())) {
+                faults << box->objectName() + QStringLiteral(": no Toggle action");
+                continue;
+            }
+            const bool was = box->isChecked();
+            QSignalSpy clicks(box, &QAbstractButton::clicked);
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+            if (clicks.size() != 1 || box->isChecked() == was)
+                faults << box->objectName() + QStringLiteral(": Toggle gave %1 clicks, checked %2 -> %3")
+                                                  .arg(clicks.size())
+                                                  .arg(was)
+                                                  .arg(box->isChecked());
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };

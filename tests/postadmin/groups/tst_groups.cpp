@@ -530,11 +530,18 @@ private slots:
         QCOMPARE(s.boxes(), 0);
     }
 
-    // Flag 1 only for a Ldap row naming the domain in the same letters.
+    // Flag 1 only for a Ldap row naming the domain in the same letters: a
+    // row for the local domain in capitals maps nothing.
     void localDomainAddsWithoutChoice()
     {
+        QVERIFY(s.sim->engine().insertRow(QStringLiteral("Ldap"), {{"Domain", "EXAMPLE.COM"},
+                                                                    {"ServerName", "dc9.example.com"}}));
+        const auto drop = qScopeGuard([this] {
+            s.sim->engine().removeRows(QStringLiteral("Ldap"), {{QStringLiteral("Domain"), QStringLiteral("EXAMPLE.COM")}});
+        });
         GroupWnd *wnd = s.open();
         QVERIFY(wnd);
+        QCOMPARE(wnd->currentDomain(), QStringLiteral("example.com"));
         wnd->add();
         QCOMPARE(s.choices, 0);
         QVERIFY(!(wnd->flags() & GroupWnd::FlagLdap));

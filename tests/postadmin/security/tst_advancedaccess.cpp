@@ -199,6 +199,50 @@ private slots:
         QCOMPARE(s.stored(QStringLiteral("HttpProxy"), QStringLiteral("Port")), use ? port : QStringLiteral("3128"));
     }
 
+    // A typed port beyond the range stays as typed and is refused with the
+    // port message, the focus in the field; corrected, it is applied. Keys
+    // that make no port at all are still dropped.
+    void typedPortBeyondTheRangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("70000") << "70000" << "70000" << true;
+        QTest::newRow("65536") << "65536" << "65536" << true;
+        QTest::newRow("9999999999") << "9999999999" << "9999999999" << true;
+        QTest::newRow("a letter dropped") << "80a80" << "8080" << false;
+        QTest::newRow("65535") << "65535" << "65535" << false;
+    }
+    void typedPortBeyondTheRangeIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        storeProxy("UseProxy", QStringLiteral("1"));
+        AdvancedHttpProxyWnd *p = proxy();
+        QVERIFY(p);
+        accessType(p->m_edPort, typed);
+        QCOMPARE(p->m_edPort->text(), shown);
+        m_wnd->m_tab->setCurrentIndex(0);
+        s.apply();
+        if (refused) {
+            QCOMPARE(s.boxTexts(), QStringList{"Specify the valid port, please."});
+            QCOMPARE(m_wnd->m_tab->currentIndex(), 4);
+            QCOMPARE(p->focusWidget(), static_cast<QWidget *>(p->m_edPort));
+            QCOMPARE(s.changes(), QStringList());
+            QCOMPARE(p->m_edPort->text(), shown);
+            // Corrected, the same page applies it.
+            accessType(p->m_edPort, QStringLiteral("7000"));
+            s.apply();
+            QCOMPARE(s.boxes(), 1);
+            shown = QStringLiteral("7000");
+        } else {
+            QCOMPARE(s.boxes(), 0);
+        }
+        QCOMPARE(s.changes(), QStringList{"update HttpProxy set Port='" + shown + "'"});
+        QCOMPARE(s.stored(QStringLiteral("HttpProxy"), QStringLiteral("Port")), shown);
+    }
+
     void proxyQuestions_data()
     {
         QTest::addColumn<bool>("use");

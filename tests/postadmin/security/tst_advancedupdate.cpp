@@ -14,6 +14,7 @@
 #include "VpbUtFormat.h"
 #include "tinydb_defs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -237,6 +238,48 @@ private slots:
         p->m_chkCheckBeta->click();
         s.apply();
         QCOMPARE(s.changes().last(), QStringLiteral("update Update set Enabled='1', VersionToCheck=''"));
+    }
+
+    // The beta box registers its change however it is ticked: the mouse,
+    // the Space key, a screen reader's Toggle; and again when it is
+    // unticked the same way.
+    void betaBoxRegistersEveryWayOfTicking_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("mouse") << "mouse";
+        QTest::newRow("keyboard") << "keyboard";
+        QTest::newRow("screen reader") << "toggle";
+    }
+    void betaBoxRegistersEveryWayOfTicking()
+    {
+        QFETCH(QString, how);
+        AdvancedUpdateWnd *p = update();
+        QVERIFY(p);
+        QCheckBox *box = p->m_chkCheckBeta;
+        const auto tick = [&how, box] {
+            if (how == QLatin1String("mouse")) {
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+            } else if (how == QLatin1String("keyboard")) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Space);
+            } else {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box);
+                QVERIFY(face && face->actionInterface());
+                face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            }
+        };
+        tick();
+        QVERIFY(box->isChecked());
+        QVERIFY(!s.ctrl()->isEmpty());
+        s.apply();
+        QCOMPARE(s.boxes(), 0);
+        QCOMPARE(s.changes(), QStringList{"update Update set VersionToCheck='B'"});
+        QCOMPARE(s.stored(QStringLiteral("Update"), QStringLiteral("VersionToCheck")), QStringLiteral("B"));
+        tick();
+        QVERIFY(!box->isChecked());
+        s.apply();
+        QCOMPARE(s.changes().last(), QStringLiteral("update Update set VersionToCheck=''"));
+        QCOMPARE(s.stored(QStringLiteral("Update"), QStringLiteral("VersionToCheck")), QString());
     }
 
     void resetRefillsAndRestartsTheTimer()

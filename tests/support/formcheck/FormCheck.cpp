@@ -131,6 +131,9 @@ QStringList FormCheck::namingFaults(QWidget *root)
             faults << where(w, root) + QStringLiteral(": no accessible name");
             continue;
         }
+        // A name is the label's words, not the label: no trailing colon.
+        if (name.trimmed().endsWith(u':'))
+            faults << where(w, root) + QStringLiteral(": accessible name \"%1\" ends with a colon").arg(name);
         auto &names = namesOf[form];
         if (const QWidget *other = names.value(name)) {
             const QWidget *by = VFieldNames::namingWidget(w);

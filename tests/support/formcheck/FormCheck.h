@@ -29,8 +29,8 @@ QWidget *build()
 
 // Every label with a shortcut letter has a buddy, and no other widget of its
 // form uses that letter; every line edit, spin box and combo box has an
-// accessible name; two fields of one form share a name only when one widget
-// names both.
+// accessible name, without a trailing colon; two fields of one form share a
+// name only when one widget names both.
 QStringList namingFaults(QWidget *root);
 
 // Every shown field of the form shows its whole text (a line edit's, a
