@@ -346,14 +346,18 @@ private slots:
         QCOMPARE(m_boxes->count(UtDialogRequest::Message), 0);
     }
 
+    // A refused save shows the server's error and offers the settings
+    // again; cancelled then, the window reads the streams again.
     void refusedLogSettingsReadTheStreamsAgain()
     {
         FWndLog *view = openReady(QStringLiteral("security"));
         QVERIFY(view);
         QAction *entry = view->menuAction(FWndLog::IdLogSettings);
         QVERIFY(waitUntil([&] { return entry->isEnabled(); }));
-        answerModals([](QDialog *d) {
-            if (auto *dialog = qobject_cast<FDlgLogSettings *>(d)) {
+        int shown = 0;
+        answerModals([&shown](QDialog *d) {
+            auto *dialog = qobject_cast<FDlgLogSettings *>(d);
+            if (dialog && ++shown == 1) {
                 dialog->m_chkFile->click();
                 dialog->m_pbtnOK->click();
             }
@@ -366,7 +370,8 @@ private slots:
             return view->logTable() && view->logTable()->isLoaded() && view->logDict().find(QStringLiteral("security"))
                    && entry->isEnabled();
         }));
-        QCOMPARE(m_boxes->count(UtDialogRequest::Message), 0);
+        QCOMPARE(shown, 2);
+        QCOMPARE(m_boxes->count(UtDialogRequest::Message), 1);
         QVERIFY(sentMatching(QStringLiteral("^select LogName, StreamURL.* from Log$")).size() == 1);
         QVERIFY(storedStreams(QStringLiteral("security")).contains(
             QStringLiteral("security|file:///var/log/postbay/security.log|0|5|2|10485760")));
