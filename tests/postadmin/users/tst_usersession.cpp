@@ -145,7 +145,6 @@ bool itemsBoundToCurrentStats(const UserWnd *wnd, QString *why)
 
 } // namespace tst_usersession
 Q_DECLARE_METATYPE(tst_usersession::Step)
-Q_DECLARE_METATYPE(tst_usersession::FolderAnswer)
 namespace tst_usersession {
 
 class TestUserSession : public QObject
