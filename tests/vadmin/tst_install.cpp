@@ -417,6 +417,10 @@ private Q_SLOTS:
     // packages as dependencies, naming nothing of the build.
     void debianPackage()
     {
+        // Not a build to package: the dependency scan over its instrumented
+        // programs alone takes about a minute.
+        if (!QByteArray(VARDO_SANITIZE_BUILD).isEmpty())
+            QSKIP("a sanitizer build is not packaged");
         QVERIFY(m_stage.isValid());
         const QString packages = m_stage.filePath(QStringLiteral("package"));
         const Run pack = runTool(QStringLiteral(VARDO_CPACK),
@@ -461,8 +465,6 @@ private Q_SLOTS:
         const QString unpacked = m_stage.filePath(QStringLiteral("unpacked"));
         const Run extract = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked});
         QVERIFY2(extract.exitCode == 0, extract.output.constData());
-        if (programsNameTheirSources())
-            return;
         for (const QString &relative : treeBelow(unpacked, QDir::Files)) {
             const QString named = buildFolderNamedIn(unpacked + QLatin1Char('/') + relative, true);
             QVERIFY2(named.isEmpty(), qPrintable(QStringLiteral("%1 names %2").arg(relative, named)));
