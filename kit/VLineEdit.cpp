@@ -13,10 +13,27 @@
 #include <QMimeData>
 #include <QPointer>
 
+#include <utility>
+
 VLineEdit::VLineEdit(QWidget *parent, const char *name) : QLineEdit(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        if (m_pasting)
+            m_pasteRejected = true;
+    });
+}
+
+template <class Enter>
+void VLineEdit::enterPasted(Enter enter)
+{
+    m_pasting = true;
+    m_pasteRejected = false;
+    enter();
+    m_pasting = false;
+    if (std::exchange(m_pasteRejected, false))
+        emit pasteRefused();
 }
 
 QString VLineEdit::cutAtLineBreak(const QString &text, bool *cut)
@@ -54,7 +71,8 @@ void VLineEdit::paste()
 {
     if (isReadOnly() || !pasteAllowed())
         return;
-    insert(QApplication::clipboard()->text(QClipboard::Clipboard));
+    const QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
+    enterPasted([this, &text] { insert(text); });
 }
 
 QMenu *VLineEdit::createStandardContextMenu()
@@ -98,8 +116,10 @@ void VLineEdit::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::MiddleButton) {
         QClipboard *clipboard = QApplication::clipboard();
         if (clipboard->supportsSelection()) {
-            if (!isReadOnly() && pasteAllowed())
-                insert(clipboard->text(QClipboard::Selection));
+            if (!isReadOnly() && pasteAllowed()) {
+                const QString text = clipboard->text(QClipboard::Selection);
+                enterPasted([this, &text] { insert(text); });
+            }
             event->accept();
             return;
         }
@@ -123,7 +143,7 @@ void VLineEdit::dropEvent(QDropEvent *event)
     bool cut = false;
     const QString text = mime && mime->hasText() ? cutAtLineBreak(mime->text(), &cut) : QString();
     if (!cut) {
-        QLineEdit::dropEvent(event);
+        enterPasted([this, event] { QLineEdit::dropEvent(event); });
         return;
     }
     // Drop the shortened text with everything else of the event unchanged.
@@ -132,7 +152,7 @@ void VLineEdit::dropEvent(QDropEvent *event)
     QDropEvent copy(event->position(), event->possibleActions(), &shortened, event->buttons(),
                     event->modifiers(), event->type());
     copy.setDropAction(event->dropAction());
-    QLineEdit::dropEvent(&copy);
+    enterPasted([this, &copy] { QLineEdit::dropEvent(&copy); });
     event->setDropAction(copy.dropAction());
     event->setAccepted(copy.isAccepted());
 }

@@ -9,7 +9,9 @@ class QMenu;
 // paste, a drop, setText and insert) keeps only the part before the first
 // CR or LF. After setText, and after losing the focus other than to a popup
 // or another window, the cursor returns to the start so that the beginning
-// of a long value is visible.
+// of a long value is visible. A pasted or dropped text that the validator
+// refuses goes in not at all (as a refused key) and is reported by
+// pasteRefused(), so that the form can say why.
 class VLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -31,6 +33,11 @@ public slots:
     // The clipboard's text through insert(), when pasting is allowed.
     void paste();
 
+signals:
+    // A pasted, middle-button or dropped text was refused whole by the
+    // validator; the field keeps the text it had.
+    void pasteRefused();
+
 protected:
     // Whether text may be pasted at all (the password edit may refuse).
     virtual bool pasteAllowed() const { return true; }
@@ -40,4 +47,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+private:
+    // Runs `enter` (one pasting of text) and reports a refusal.
+    template <class Enter>
+    void enterPasted(Enter enter);
+
+    bool m_pasting = false;
+    bool m_pasteRejected = false;
 };

@@ -323,6 +323,15 @@ VListView::VListView(QWidget *parent, const char *name)
     connect(this, &QWidget::customContextMenuRequested, this, &VListView::onCustomContextMenu);
     connect(this, &QTreeWidget::itemChanged, this, &VListView::onItemChanged);
     const auto rowsChanged = [this] { ++m_rowsChanged; };
+    // Rows added outside a refill get their columns fitted as a refill's
+    // do, once the rows of this turn of the event loop are in and filled.
+    m_fitTimer = new QTimer(this);
+    m_fitTimer->setSingleShot(true);
+    connect(m_fitTimer, &QTimer::timeout, this, &VListView::fitAddedRows);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_updating && !m_fill)
+            m_fitTimer->start(0);
+    });
     m_rowsWatch = {connect(model(), &QAbstractItemModel::rowsInserted, this, rowsChanged),
                    connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsChanged),
                    connect(model(), &QAbstractItemModel::modelReset, this, rowsChanged),
@@ -454,7 +463,53 @@ void VListView::updateListBegin()
 void VListView::updateList()
 {
     clearList();
+    m_filledSection = -1;
     fillList(this, m_columns);
+}
+
+void VListView::fillLastShown()
+{
+    const bool wasUpdating = std::exchange(m_updating, true);
+    QHeaderView *h = header();
+    const int last = columnCount() > 0 ? h->logicalIndex(columnCount() - 1) : -1;
+    // A column moved away from the end goes back to its own width.
+    if (m_filledSection >= 0 && m_filledSection != last && m_filledSection < columnCount())
+        h->resizeSection(m_filledSection, m_filledWidth);
+    if (m_filledSection != last) {
+        m_filledSection = last;
+        m_filledWidth = last >= 0 ? h->sectionSize(last) : 0;
+    }
+    // The last shown column takes the free width, unless the stored layout
+    // gives it a width of its own; it never gets less than its own width.
+    const VCol *col = m_columns && last >= 0 ? m_columns->colSection(last) : nullptr;
+    if (col && col->m_width < 0) {
+        const int others = h->length() - h->sectionSize(last);
+        h->resizeSection(last, std::max(m_filledWidth, viewport()->width() - others));
+    } else {
+        m_filledSection = -1;
+    }
+    m_updating = wasUpdating;
+}
+
+void VListView::fitAddedRows()
+{
+    if (m_updating || m_fill)
+        return;
+    const bool wasUpdating = std::exchange(m_updating, true);
+    fitAutomaticColumns();
+    if (m_correctListAfterUpdate)
+        correctList();
+    m_filledSection = -1;
+    fillLastShown();
+    m_updating = wasUpdating;
+}
+
+bool VListView::viewportEvent(QEvent *event)
+{
+    const bool done = QTreeWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize && m_filledSection >= 0)
+        fillLastShown();
+    return done;
 }
 
 void VListView::updateListEnd()
@@ -476,6 +531,8 @@ void VListView::endRefill()
         fitAutomaticColumns();
     if (m_correctListAfterUpdate)
         correctList();
+    m_filledSection = -1;
+    fillLastShown();
     if (m_columns && m_columns->sorting()) {
         if (topLevelItemCount() > sliceThreshold) {
             const int column = header()->sortIndicatorSection();
@@ -1016,6 +1073,8 @@ void VListView::slotIndexChanged(int, int fromVisual, int toVisual)
         return;
     m_columns->changeListColumnIndex(fromVisual, toVisual > fromVisual ? toVisual + 1 : toVisual);
     m_columns->save();
+    if (m_filledSection >= 0)
+        fillLastShown();
 }
 
 void VListView::slotSizeChanged(int section, int, int newSize)
@@ -1024,6 +1083,12 @@ void VListView::slotSizeChanged(int section, int, int newSize)
         return;
     m_columns->changeListColumnWidth(header()->visualIndex(section), newSize);
     m_columns->save();
+    // A drag of the last column gives it its own width; one of another
+    // column changes the free width.
+    if (section == m_filledSection)
+        m_filledSection = -1;
+    else if (m_filledSection >= 0)
+        fillLastShown();
     if (const VCol *col = m_columns->colSection(section); col && (col->m_flags & VCol::KeepAlignment))
         repaintSection(section);
 }

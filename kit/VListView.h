@@ -174,6 +174,7 @@ protected:
     virtual void beforePopup();
     virtual void afterPopup(const QPoint &cursorPos);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -181,6 +182,11 @@ private:
     void onItemChanged(QTreeWidgetItem *item, int column);
     void onCustomContextMenu(const QPoint &pos);
     void fitAutomaticColumns();
+    // Fits the automatic columns to rows added outside a refill.
+    void fitAddedRows();
+    // Lets the last shown column take the free width when it has no
+    // width of its own (its fitted width is the least it gets).
+    void fillLastShown();
     void endRefill();
     void runSlice();
     // Deletes the items given (taken out of the list) later, in slices.
@@ -209,6 +215,10 @@ private:
     void makeRows(Fill &fill, const std::function<bool()> &more);
     std::unique_ptr<Fill> m_fill;
     QTimer *m_fillTimer = nullptr;
+    QTimer *m_fitTimer = nullptr;
+    // The last column that fills the free width (-1: none) and its own width.
+    int m_filledSection = -1;
+    int m_filledWidth = 0;
     bool m_endPending = false;
     // While the list makes rows of a fill.
     bool m_makingRows = false;

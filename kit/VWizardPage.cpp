@@ -1,5 +1,6 @@
 #include "VWizardPage.h"
 
+#include <QLayout>
 #include <QWizard>
 
 VWizardPage::VWizardPage(QWidget *parent) : QWizardPage(parent) {}
@@ -34,4 +35,23 @@ void vWizardShowPage(QWizard *wizard, int id)
         if (wizard->currentId() == before)
             break;
     }
+}
+
+void vWizardFitPages(QWizard *wizard)
+{
+    QWizardPage *current = wizard->currentPage();
+    if (!current)
+        return;
+    // Every page gets the room the current one has, laid out at the
+    // wizard's present size.
+    if (QLayout *layout = wizard->layout())
+        layout->activate();
+    QSize extra(0, 0);
+    for (const int id : wizard->pageIds())
+        extra = extra.expandedTo(wizard->page(id)->minimumSizeHint() - current->size());
+    if (extra.isNull())
+        return;
+    const QSize needed = wizard->size() + extra;
+    wizard->setMinimumSize(wizard->minimumSize().expandedTo(needed));
+    wizard->resize(wizard->size().expandedTo(needed));
 }

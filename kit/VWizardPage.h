@@ -31,3 +31,10 @@ class QWizard;
 // page `id` shows; stops where a check keeps the wizard on a page. Qt's
 // wizard has no jump of its own.
 void vWizardShowPage(QWizard *wizard, int id);
+
+// Grows the wizard so that each of its pages has at least the room its
+// layout asks for, its least size with it. A form that fixes the wizard's
+// least size keeps Qt from raising it for a page that needs more (combo
+// boxes widened to their entries, for one): call when a page is shown
+// (the first time as the wizard opens); nothing without a current page.
+void vWizardFitPages(QWizard *wizard);

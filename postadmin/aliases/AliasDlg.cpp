@@ -9,8 +9,11 @@
 #include "DBUtil.h"
 #include "FindUserDlg.h"
 #include "FolderList.h"
+#include "UtDialogs.h"
+#include "UtKontainer.h"
 #include "VComboHelpers.h"
 #include "VDialogFlags.h"
+#include "VLineEdit.h"
 #include "VpbUtCombo.h"
 #include "VpbUtFormat.h"
 #include "VpbUtMessage.h"
@@ -33,7 +36,17 @@ AliasDlg::AliasDlg(QWidget *parent, DBTable *aliases, DBRow *row, DBTable *progr
     m_edDesc->setMaxLength(511);
     m_edAddress->setMaxLength(255);
     setLabelsMinimumWidth();
+    // An ordinary address fits its field, and a name as long its own; the
+    // dialog opens at its layout's wish, the form's size its least.
+    const int addressWidth = m_edAddress->fontMetrics().averageCharWidth() * addressChars;
+    m_edAddress->setMinimumWidth(addressWidth);
+    m_edAlias->setMinimumWidth(addressWidth);
+    resize(size().expandedTo(sizeHint()));
     deliverChanged(deliverFromRow());
+    // Typed keys the validators refuse are dropped one by one; a pasted
+    // text they refuse goes in not at all, and the administrator is told.
+    for (VLineEdit *edit : {m_edAlias, m_edAddress})
+        connect(edit, &VLineEdit::pasteRefused, this, [this, edit] { pasteRefused(edit); });
 
     const QString domain = row ? row->text(QStringLiteral("Domain")) : QString();
     m_tabFolderList = new DBTable(db(),
@@ -265,6 +278,17 @@ void AliasDlg::initComboFolder(const QString &folderName)
     m_cboFolder->setMinimumWidth(std::max(m_cboFolder->minimumWidth(), gComboWidth(m_cboFolder)));
 }
 
+QString AliasDlg::addressFormatText()
+{
+    return tr("<nobr>The email address should be specified in a correct format.</nobr>");
+}
+
+void AliasDlg::pasteRefused(QLineEdit *edit)
+{
+    UtDialogs::warning(this, kont()->loadString(QString::fromLatin1(utKontCaption)), addressFormatText());
+    edit->setFocus();
+}
+
 // ---- OK ----
 
 bool AliasDlg::preAccept()
@@ -272,7 +296,7 @@ bool AliasDlg::preAccept()
     switch (currentKind()) {
     case KindAddress:
         if (!m_edAddress->hasAcceptableInput())
-            return !vpbUtWantCorrect(this, tr("<nobr>The email address should be specified in a correct format.</nobr>"));
+            return !vpbUtWantCorrect(this, addressFormatText());
         break;
     case KindFolder:
         if ((m_idxUnlistedFolder >= 0 && m_cboFolder->currentIndex() == m_idxUnlistedFolder

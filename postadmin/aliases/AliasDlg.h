@@ -9,6 +9,7 @@
 class DBRow;
 class DBTable;
 class DBTransTab;
+class QLineEdit;
 
 // Edits one alias row: its name, description and one target, an e-mail
 // address, a public folder of the domain (loaded by the dialog) or a mail
@@ -22,6 +23,9 @@ class AliasDlg : public VDialog<TAliasDlg>
 public:
     enum Kind { KindAddress = 0, KindFolder = 1, KindPlugin = 2, COUNT = 3 };
 
+    // The characters of an ordinary address, which its field shows whole.
+    static constexpr int addressChars = 32;
+
     // The columns of the folder list as the dialog reads them.
     static const DBCOL folderListColumns[];
 
@@ -34,6 +38,8 @@ public:
     static int deliverFromText(const QString &label);
     // The folder pattern the dialog asks the server for.
     static QString folderPattern(const QString &domain, int publicFoldersPerDomain);
+    // The message for an address or alias name in a wrong format.
+    static QString addressFormatText();
 
     int deliverFromRow() const;
     void deliverChanged(int kind);
@@ -61,6 +67,9 @@ private:
     void setLabelsMinimumWidth();
     int currentKind() const;
     void removeDeliverEntry(int kind);
+    // A pasted text the field's validator refused: the message, the focus
+    // back in the field.
+    void pasteRefused(QLineEdit *edit);
 
     DBTransTab *m_trans = nullptr;
     DBTable *m_tabFolderList = nullptr;

@@ -169,6 +169,12 @@ DomainDlg::DomainDlg(QWidget *parent, DBTable *domains, DBRow *row, DomainState 
     m_edMaxUsers->setPasteEnabled(true);
     m_edMaxUsers->setValidator(new UtNumValidator<int>(0, 2147483647, this));
     m_edMaxSize->setPasteEnabled(true);
+    // Ticking the limit puts the administrator into its number, with the
+    // unit beside it.
+    connect(m_chkMaxSize, &QAbstractButton::clicked, this, [this](bool on) {
+        if (on && m_edMaxSize->isEnabled())
+            m_edMaxSize->setFocus(Qt::OtherFocusReason);
+    });
     m_spnRecovery->setMinValue(1);
     m_spnRecovery->setMaxValue(365);
     auto *port = new UtPortValidator(this);

@@ -7,10 +7,15 @@
 #include "VDialogFlags.h"
 #include "VpbUtCombo.h"
 
+#include <algorithm>
+
 FaxNumberEmailDlg::FaxNumberEmailDlg(QWidget *parent, DBTable *table, DBRow *row)
     : VDialog<TFaxNumberEmailDlg>(parent, table, row, nullptr, true, vDialogFlags)
 {
     FaxDevicesDlg::fillHeadline(m_cboHeadline);
+    // The notes wrap at the form's width into more lines than its height
+    // leaves room for: the dialog opens as high as its fullest tab needs.
+    resize(width(), std::max(height(), heightForWidth(width())));
 }
 
 bool FaxNumberEmailDlg::toDialog()

@@ -50,6 +50,9 @@ bool MailingListWiz::validateCurrentPage()
 
 void MailingListWiz::slotPageChanged()
 {
+    // The combo boxes are as wide as their entries: every page fits from
+    // the first one shown on.
+    vWizardFitPages(this);
     if (pageIds().indexOf(currentId()) == 0)
         slotNameChanged();
 }

@@ -34,6 +34,8 @@ Pop3AccountsDlg::Pop3AccountsDlg(QWidget *parent, DBTable *table, DBRow *row, bo
     m_portIsDefault = false;
     m_edMaxMsg->setValidator(new QIntValidator(m_edMaxMsg));
     m_edPass->setDummyEnabled(true);
+    // Room for the whole placeholder.
+    m_edPass->setDummyAutomaticResize(true);
     m_edPass->setValidator(new UtLengthValidator(24, nullptr, m_edPass));
     m_edPort->setValidatorType(VPortEdit::Port);
     m_cboSort->addItems({HeaderFilter::valHeaderReceived, HeaderFilter::valHeaderXEnvelopeTo,

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QSignalSpy>
+#include <QRegularExpressionValidator>
 #include <QMenu>
 #include <QMimeData>
 
@@ -112,6 +114,8 @@ private slots:
     void cursorAfterFocusOut_data();
     void cursorAfterFocusOut();
     void subclassesCutToo();
+    void refusedPasteIsReported_data();
+    void refusedPasteIsReported();
 
 private:
     void addPaths();
@@ -126,6 +130,39 @@ void TestLineEdit::addPaths()
     QTest::newRow("drop") << Path::Drop;
     QTest::newRow("setText") << Path::SetText;
     QTest::newRow("insert") << Path::Insert;
+}
+
+void TestLineEdit::refusedPasteIsReported_data()
+{
+    addPaths();
+}
+
+// A pasted, middle-button or dropped text the validator refuses goes in not
+// at all and is reported once; one it takes, a typed key it refuses and
+// text set by the program are not reported.
+void TestLineEdit::refusedPasteIsReported()
+{
+    QFETCH(Path, path);
+    if (path == Path::MiddleButton && !QApplication::clipboard()->supportsSelection())
+        QSKIP("this platform has no selection clipboard");
+    const bool pasted = path != Path::SetText && path != Path::Insert;
+    VLineEdit edit;
+    edit.resize(200, 24);
+    edit.setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-z]*")), &edit));
+    QSignalSpy refused(&edit, &VLineEdit::pasteRefused);
+    QTest::keyClicks(&edit, QStringLiteral("ab1"));
+    QCOMPARE(edit.text(), QStringLiteral("ab"));
+    QCOMPARE(refused.count(), 0);
+    edit.end(false);
+    QVERIFY(enter(&edit, path, QStringLiteral("c d")));
+    if (path != Path::SetText)
+        QCOMPARE(edit.text(), QStringLiteral("ab"));
+    QCOMPARE(refused.count(), pasted ? 1 : 0);
+    edit.setText(QStringLiteral("ab"));
+    edit.end(false);
+    QVERIFY(enter(&edit, path, QStringLiteral("cd")));
+    QVERIFY2(edit.text().contains(QLatin1String("cd")), qPrintable(edit.text()));
+    QCOMPARE(refused.count(), pasted ? 1 : 0);
 }
 
 void TestLineEdit::cutAtLineBreak_data()

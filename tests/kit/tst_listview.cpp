@@ -343,6 +343,87 @@ private slots:
         QCOMPARE(storedValue("/Columns/" + list + "/cols").toString(), QString("0,1,140;1,1,70"));
     }
 
+    // A row added outside a refill widens its automatic columns as a
+    // refill would, once its cells are filled; nothing is stored.
+    void addedRowsFitTheirColumns()
+    {
+        Fixture f("addedrows");
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        const int before = f.view->header()->sectionSize(0);
+        MemTable added({"a", "b", "c"}, {{"a much longer name than any other in the list", "4", "w"}});
+        auto *item = new MemItem(f.view.get(), added.row(0), &f.cols);
+        item->show();
+        QTRY_VERIFY(f.view->header()->sectionSize(0) > before);
+        const int fitted = f.view->header()->sectionSize(0);
+        QVERIFY2(fitted >= f.view->fontMetrics().horizontalAdvance(item->text(0)) + 10,
+                 qPrintable(QString::number(fitted)));
+        QVERIFY(!storedValue("/Columns/addedrows/cols").isValid());
+        // A second row that needs no more room leaves the width as it is.
+        MemTable more({"a", "b", "c"}, {{"short", "5", "v"}});
+        auto *shortItem = new MemItem(f.view.get(), more.row(0), &f.cols);
+        shortItem->show();
+        QTest::qWait(20);
+        QCOMPARE(f.view->header()->sectionSize(0), fitted);
+        // The rows go before their tables.
+        delete item;
+        delete shortItem;
+    }
+
+    // The last shown column takes the width the others leave free, unless
+    // the stored layout gives it a width; following the list's width is
+    // never stored, a drag of another column is.
+    void lastColumnTakesFreeWidth_data()
+    {
+        QTest::addColumn<QString>("layout"); // stored "cols", empty for none
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("stretched");
+        QTest::newRow("automatic") << "" << "C" << true;
+        QTest::newRow("stored width") << "0,1,-1;1,1,-1;2,1,60" << "C" << false;
+        QTest::newRow("moved first") << "2,1,-1;0,1,-1;1,1,-1" << "A" << true;
+        QTest::newRow("last hidden") << "0,1,-1;1,1,-1;2,0,-1" << "B" << true;
+    }
+    void lastColumnTakesFreeWidth()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, last);
+        QFETCH(bool, stretched);
+        const QString list = QString("stretch%1").arg(QTest::currentDataTag()).remove(' ');
+        if (!layout.isEmpty()) {
+            kont()->saveReg("/Columns/" + list + "/ver", 1);
+            kont()->saveReg("/Columns/" + list + "/count", 3);
+            kont()->saveReg("/Columns/" + list + "/cols", layout);
+        }
+        Fixture f(list);
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        QHeaderView *header = f.view->header();
+        QCOMPARE(headerOrder(f.view.get()).constLast(), last);
+        const int lastSection = sectionOf(f.view.get(), last);
+        const auto used = [&] {
+            int sum = 0;
+            for (int i = 0; i < header->count(); ++i)
+                sum += header->isSectionHidden(i) ? 0 : header->sectionSize(i);
+            return sum;
+        };
+        QTRY_COMPARE(used() == f.view->viewport()->width(), stretched);
+        if (!stretched)
+            QCOMPARE(header->sectionSize(lastSection), 60);
+        const QVariant storedBefore = storedValue("/Columns/" + list + "/cols");
+        f.view->resize(700, 300);
+        QTRY_COMPARE(used() == f.view->viewport()->width(), stretched);
+        QCOMPARE(storedValue("/Columns/" + list + "/cols"), storedBefore);
+        // A drag of the first shown column is stored; the last one follows.
+        const int first = header->logicalIndex(0);
+        header->resizeSection(first, 120);
+        QCOMPARE(used() == f.view->viewport()->width(), stretched);
+        // One entry per column (visible position, shown, width); the shown
+        // columns' sections follow the entries.
+        const QStringList entries = storedValue("/Columns/" + list + "/cols").toString().split(u';');
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.at(first).section(u',', 2), QString("120"));
+        if (stretched)
+            QCOMPARE(entries.at(lastSection).section(u',', 2), QString("-1"));
+    }
+
     void alignment()
     {
         VCols cols;

@@ -14,6 +14,8 @@
 #include "UtKontainer.h"
 #include "tinydb_defs.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -494,6 +496,88 @@ private slots:
         QCOMPARE(s.boxes(), questions);
         s.apply();
         QVERIFY(s.serverAliases().contains(QStringLiteral("team|") + written + QStringLiteral("|example.com|")));
+    }
+
+    // Typed keys the validators refuse are dropped one by one; a pasted
+    // text they refuse goes in not at all, with the format message and the
+    // focus in its field. OK then takes what the field shows; a field left
+    // empty keeps OK disabled until a sound text is pasted.
+    void typedAndPastedInput_data()
+    {
+        QTest::addColumn<bool>("address"); // the address field, else the alias name
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("alias typed") << false << "" << "a b@@x" << false << "abx" << false << "abx|ann@example.com";
+        QTest::newRow("alias pasted") << false << "" << "a b@@x" << true << "" << true << "fixed|ann@example.com";
+        QTest::newRow("alias pasted behind a name") << false << "help" << "#1" << true << "help" << true
+                                                    << "help|ann@example.com";
+        QTest::newRow("alias pasted wildcard twice") << false << "a" << "**" << true << "a" << true
+                                                     << "a|ann@example.com";
+        QTest::newRow("alias pasted sound") << false << "help" << "-desk*" << true << "help-desk*" << false
+                                            << "help-desk*|ann@example.com";
+        QTest::newRow("address typed") << true << "" << "a b@@x" << false << "ab@x" << false << "q|ab@x";
+        QTest::newRow("address pasted") << true << "" << "a b@@x" << true << "" << true << "q|fixed@example.com";
+        QTest::newRow("address pasted second at") << true << "ann@example.com" << "@x" << true << "ann@example.com"
+                                                  << true << "q|ann@example.com";
+        QTest::newRow("address pasted sound") << true << "" << "ann@example.com" << true << "ann@example.com"
+                                              << false << "q|ann@example.com";
+    }
+    void typedAndPastedInput()
+    {
+        QFETCH(bool, address);
+        QFETCH(QString, before);
+        QFETCH(QString, input);
+        QFETCH(bool, pasted);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        QFETCH(QString, saved);
+        AliasWnd *wnd = openListed();
+        QVERIFY(wnd);
+        QStringList boxesSeen;
+        addWith(wnd, s, [&](AliasDlg *d) {
+            QLineEdit *field = address ? d->m_edAddress : d->m_edAlias;
+            QLineEdit *other = address ? d->m_edAlias : d->m_edAddress;
+            other->setText(address ? QStringLiteral("q") : QStringLiteral("ann@example.com"));
+            QTest::keyClicks(field, before);
+            other->setFocus();
+            // Pasted behind what was typed.
+            field->end(false);
+            if (pasted) {
+                QApplication::clipboard()->setText(input);
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(field, input);
+            }
+            [&] {
+                QCOMPARE(field->text(), shown);
+                QCOMPARE(s.boxes(), refused ? 1 : 0);
+                if (refused)
+                    QCOMPARE(d->focusWidget(), field);
+            }();
+            boxesSeen = s.boxTexts();
+            d->m_btnOK->click();
+            if (d->isVisible()) {
+                // Refused into an empty field: OK stays disabled.
+                [&] { QVERIFY(!d->m_btnOK->isEnabled()); }();
+                QApplication::clipboard()->setText(address ? QStringLiteral("fixed@example.com")
+                                                           : QStringLiteral("fixed"));
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                d->m_btnOK->click();
+            }
+            return false;
+        });
+        if (refused) {
+            QCOMPARE(boxesSeen.size(), 1);
+            QCOMPARE(boxesSeen.first(), QStringLiteral("<nobr>The email address should be specified in a correct format.</nobr>"));
+        }
+        QCOMPARE(s.boxes(), refused ? 1 : 0);
+        s.apply();
+        QVERIFY2(s.serverAliases().contains(saved + QStringLiteral("|example.com|")),
+                 qPrintable(s.serverAliases().join(u'\n')));
     }
 
     // A stored target the validator refuses leaves the edit without a

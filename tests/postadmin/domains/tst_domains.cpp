@@ -1892,6 +1892,50 @@ private slots:
         });
     }
 
+    // Ticking the size limit of a new domain puts the focus into an empty
+    // number with its unit beside it; the warning's icon stands right
+    // beside its text; OK stores what was typed in the unit chosen.
+    void tickedSizeLimitTakesANumber()
+    {
+        QVERIFY(m_sim->engine().updateRows(QStringLiteral("Smtp"), {{"MaxMessageSize", "10485760"}}));
+        DomainWnd *wnd = open();
+        QVERIFY(wnd);
+        const bool accepted = runDialog(wnd, QString(), [&](DomainDlg *dlg) {
+            dlg->m_edDomain->setText(QStringLiteral("limits.example"));
+            dlg->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            dlg->m_edDesc->setFocus();
+            QVERIFY(!dlg->m_chkMaxSize->isChecked());
+            QTest::mouseClick(dlg->m_chkMaxSize, Qt::LeftButton);
+            QVERIFY(dlg->m_chkMaxSize->isChecked());
+            QVERIFY(dlg->m_edMaxSize->isEnabled());
+            QCOMPARE(dlg->focusWidget(), dlg->m_edMaxSize);
+            QCOMPARE(dlg->m_edMaxSize->text(), QString());
+            QVERIFY(dlg->m_cboMaxSize->isVisibleTo(dlg));
+            // Unlimited against the SMTP limit: the warning, icon by text.
+            QVERIFY(dlg->m_lblMaxSizeWarning->isVisibleTo(dlg));
+            dlg->layout()->activate();
+            QCoreApplication::processEvents();
+            const QLabel *icon = dlg->m_lblPxMaxSizeWarning;
+            const QLabel *text = dlg->m_lblMaxSizeWarning;
+            QVERIFY2(icon->width() <= icon->pixmap().deviceIndependentSize().width() + 2 * icon->margin() + 2,
+                     qPrintable(QString::number(icon->width())));
+            const int gap = text->geometry().left() - icon->geometry().right();
+            QVERIFY2(gap > 0 && gap <= 12, qPrintable(QString::number(gap)));
+            QTest::keyClicks(dlg->m_edMaxSize, QStringLiteral("20"));
+            dlg->m_cboMaxSize->setCurrentIndex(dlg->m_cboMaxSize->findText(QStringLiteral("MB")));
+            emit dlg->m_cboMaxSize->activated(dlg->m_cboMaxSize->currentIndex());
+            QVERIFY(dlg->m_cboMaxSize->isVisibleTo(dlg));
+            dlg->m_btnOK->click();
+        });
+        QVERIFY(accepted);
+        apply();
+        QCOMPARE(boxes(), 0);
+        QVERIFY2(stored(QStringLiteral("Domain"), {"Domain", "MaxOutgoingMessageSize"})
+                     .contains(QStringLiteral("limits.example|20971520")),
+                 qPrintable(stored(QStringLiteral("Domain"), {"Domain", "MaxOutgoingMessageSize"}).join(u' ')));
+    }
+
     // A load the server refuses: its text once; pages and OK stay off and
     // Cancel closes. A dialog closed while its load is held cancels it.
     void dialogLoadFailures()

@@ -365,6 +365,34 @@ private slots:
         QVERIFY(mappingsOnServer().contains(QStringLiteral("john@example.com +15550112 +15550112 %t %p")));
     }
 
+    // At the dialog's first size both tabs show their notes and the
+    // placeholder legend whole, line for line.
+    void mappingDialogShowsItsTextsWhole()
+    {
+        FaxNumberEmailWnd *page = openMappings();
+        QVERIFY(page);
+        ListLookup::selectOnly(page->m_list, mappingItem(page, QStringLiteral("+15550112")));
+        QStringList cut;
+        s.mappingDialog = [&cut](FaxNumberEmailDlg *d) {
+            for (int tab = 0; tab < d->m_tab->count(); ++tab) {
+                d->m_tab->setCurrentIndex(tab);
+                QCoreApplication::processEvents();
+                for (const QLabel *label : d->m_tab->widget(tab)->findChildren<QLabel *>()) {
+                    const int needed = label->wordWrap() ? label->heightForWidth(label->contentsRect().width())
+                                                         : label->sizeHint().height();
+                    if (label->isVisible() && label->height() < needed)
+                        cut << QStringLiteral("%1: %2 of %3 pixels high")
+                                   .arg(label->objectName())
+                                   .arg(label->height())
+                                   .arg(needed);
+                }
+            }
+        };
+        page->m_btnEdit->click();
+        QCOMPARE(s.mappingDialogs, 1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    }
+
     void removedMappingIsDeletedUnderBothKeys()
     {
         FaxNumberEmailWnd *page = openMappings();

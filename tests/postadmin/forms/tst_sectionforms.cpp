@@ -1,15 +1,20 @@
 #include "TestMain.h"
 
+#include "DBConn.h"
 #include "FMainWindowEx.h"
 #include "FormCheck.h"
 #include "MailWindow.h"
 #include "SectionConsole.h"
 #include "SectionId.h"
+#include "UtGlobals.h"
 #include "VForm.h"
+#include "VListView.h"
 #include "VTab.h"
 #include "WaitUntil.h"
 
+#include <QDialog>
 #include <QStringList>
+#include <QTabWidget>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -57,10 +62,47 @@ const QList<std::pair<const char *, SectionId>> sections = {
     {"Info", SectionId::Info},
 };
 
+// Each page of the widget in turn (its tab widgets' pages; a widget
+// without tabs: once), shown.
+template <class Check>
+void eachTab(QWidget *root, Check check)
+{
+    const QList<QTabWidget *> tabs = root->findChildren<QTabWidget *>();
+    if (tabs.isEmpty())
+        check();
+    for (QTabWidget *tab : tabs) {
+        for (int i = 0; i < tab->count(); ++i) {
+            tab->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            check();
+        }
+    }
+}
+
+// The modal dialogs the sections open are looked at once they are filled
+// (the connection idle, the answers in), tab by tab, and then closed;
+// those they open in turn are closed at once.
 class FormsConsole : public SectionConsole
 {
 public:
     FormsConsole() : SectionConsole({}, QStringLiteral(".")) {}
+
+    QStringList dialogFaults;
+
+protected:
+    void answerModal(QDialog *dialog) override
+    {
+        if (m_inDialog)
+            return;
+        m_inDialog = true;
+        waitUntil([] { return !utDB() || utDB()->idleMilliseconds() >= 100; }, 5000);
+        QCoreApplication::processEvents();
+        eachTab(dialog, [this, dialog] { dialogFaults << FormCheck::cutFields(dialog); });
+        m_inDialog = false;
+    }
+
+private:
+    bool m_inDialog = false;
 };
 
 } // namespace
@@ -144,7 +186,9 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // At 1400x1000 every field of every page shows its sample value whole.
+    // At 1400x1000 every field of every page shows its sample value whole,
+    // and so does every field of the dialog each list of a page opens on
+    // its first row (as Return or Edit on that row does).
     void valuesFit_data() { addSections(); }
     void valuesFit()
     {
@@ -153,7 +197,20 @@ private slots:
         if (!wnd)
             QSKIP("no built window");
         QStringList faults;
-        eachPage(wnd, [&faults](QWidget *page) { faults << FormCheck::cutFields(page); });
+        s.dialogFaults.clear();
+        eachPage(wnd, [this, &faults](QWidget *page) {
+            faults << FormCheck::cutFields(page);
+            for (VListView *list : page->findChildren<VListView *>()) {
+                if (!list->isVisible() || list->topLevelItemCount() == 0)
+                    continue;
+                list->clearSelection();
+                list->setCurrentItem(list->topLevelItem(0));
+                list->topLevelItem(0)->setSelected(true);
+                emit list->signalCommand(VListView::PopupEdit);
+                QCoreApplication::processEvents();
+            }
+        });
+        faults << s.dialogFaults;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };

@@ -12,6 +12,7 @@
 #include "WarningLog.h"
 #include "tinydb_defs.h"
 
+#include <QComboBox>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QWizard>
@@ -623,6 +624,42 @@ private slots:
         QCOMPARE(c.listColumn(QStringLiteral("fresh"), QStringLiteral("ReplyToType")), QStringLiteral("1"));
         QCOMPARE(c.listColumn(QStringLiteral("fresh"), QStringLiteral("ModeNonmemPost")), QStringLiteral("2"));
         QCOMPARE(c.readersOnServer(QStringLiteral("fresh")), QStringList{"anyone|lr"});
+    }
+
+    // At the wizard's size every combo box of every page has the room its
+    // longest entry and its arrow need, inside the box that holds it; the
+    // wizard then finishes as usual.
+    void wizardCombosFitTheirBoxes()
+    {
+        MailingListWnd *wnd = c.open();
+        QVERIFY(wnd);
+        QStringList faults;
+        // No moderators: go on without.
+        c.boxAnswers = {QMessageBox::No};
+        c.wizard = [&faults](MailingListWiz *w) {
+            w->m_edName->setText(QStringLiteral("roomy"));
+            for (int page = 0; page < 7; ++page) {
+                if (page > 0)
+                    w->button(QWizard::NextButton)->click();
+                QCoreApplication::processEvents();
+                for (QComboBox *box : w->currentPage()->findChildren<QComboBox *>()) {
+                    if (!box->isVisible())
+                        continue;
+                    const QWidget *holder = box->parentWidget();
+                    const QRect room = holder->contentsRect();
+                    const QString where = w->currentPage()->objectName() + u'/' + box->objectName();
+                    if (box->width() < box->minimumSizeHint().width())
+                        faults << where + QStringLiteral(": %1 wide, needs %2").arg(box->width()).arg(box->minimumSizeHint().width());
+                    if (!room.contains(box->geometry()))
+                        faults << where + QStringLiteral(": leaves its %1").arg(holder->objectName());
+                }
+            }
+            w->button(QWizard::FinishButton)->click();
+        };
+        wnd->m_btnAdd->click();
+        QCOMPARE(c.wizards, 1);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(MailingListsConsole::item(wnd, QStringLiteral("roomy")));
     }
 
     // A reserved ending passes Next; Finish refuses it and goes back to
