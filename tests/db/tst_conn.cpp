@@ -501,7 +501,7 @@ void TestConn::largeSelectWithAShortDeadline()
                                   {{QStringLiteral("Name"), TinyDBString, 1},
                                    {QStringLiteral("Note"), TinyDBString, 0}},
                                   rows);
-    m_server->sim.paceReply(QStringLiteral("DeadlineRows"), 25, deadlineMs / 10, 1);
+    m_server->sim.paceReply(QStringLiteral("DeadlineRows"), 15, deadlineMs / 10, 1);
     auto conn = m_server->connected();
     QVERIFY(conn);
     std::atomic<bool> finished{false};
