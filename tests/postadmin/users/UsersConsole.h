@@ -20,6 +20,7 @@
 #include "UserStatisticItem.h"
 #include "UserWiz.h"
 #include "UserWnd.h"
+#include "UtKontainer.h"
 #include "VListView.h"
 #include "VListViewItem.h"
 #include "WaitUntil.h"
@@ -71,10 +72,12 @@ public:
     // The file a save dialog answers ("" cancels).
     QString saveFile;
 
-    // Before each test: SectionConsole::init(), then file dialogs answered.
+    // Before each test: SectionConsole::init(), then file dialogs answered;
+    // the window opens on example.com.
     void prepare()
     {
         DomainListConsole::prepare();
+        kont()->saveReg(QStringLiteral("Other/dfl/seldomain"), QStringLiteral("example.com"));
         saveFile.clear();
         auto previous = seam->answer;
         seam->answer = [this, previous](const UtDialogRequest &r) {
@@ -85,6 +88,15 @@ public:
             a.text = saveFile;
             return a;
         };
+    }
+
+    // After a test that changed the login's own settings or the stand-in's
+    // Misc table: SectionConsole::cleanup(), then both back as they were.
+    bool cleanupAll()
+    {
+        cleanup();
+        kont()->save(QLatin1String(utKontUser), QString());
+        return sim->engine().resetTable(QStringLiteral("Misc"));
     }
 
     // Types into a line edit as the administrator does: focus first (a

@@ -154,11 +154,7 @@ class TestUserDlg : public QObject
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
     void cleanupTestCase() { s.sim.reset(); }
-    void init()
-    {
-        s.prepare();
-        kont()->saveReg(QStringLiteral("Other/dfl/seldomain"), QStringLiteral("example.com"));
-    }
+    void init() { s.prepare(); }
     void cleanup() { s.cleanup(); }
 
     // ---- One user ----

@@ -73,11 +73,7 @@ class TestUserImport : public QObject
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
     void cleanupTestCase() { s.sim.reset(); }
-    void init()
-    {
-        s.prepare();
-        kont()->saveReg(QStringLiteral("Other/dfl/seldomain"), QStringLiteral("example.com"));
-    }
+    void init() { s.prepare(); }
     void cleanup() { s.cleanup(); }
 
     // Add in the mapped domain offers the choice; activation opens the

@@ -82,17 +82,8 @@ class TestUserRemove : public QObject
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
     void cleanupTestCase() { s.sim.reset(); }
-    void init()
-    {
-        s.prepare();
-        kont()->saveReg(QStringLiteral("Other/dfl/seldomain"), QStringLiteral("example.com"));
-    }
-    void cleanup()
-    {
-        s.cleanup();
-        kont()->save(QLatin1String(utKontUser), QString());
-        QVERIFY(s.sim->engine().resetTable(QStringLiteral("Misc")));
-    }
+    void init() { s.prepare(); }
+    void cleanup() { QVERIFY(s.cleanupAll()); }
 
     // "OK for All" with Move in the first dialog: no further question;
     // Apply deletes the users, moves their folders, then revokes the

@@ -161,7 +161,6 @@ private slots:
     void init()
     {
         s.prepare();
-        kont()->saveReg(QStringLiteral("Other/dfl/seldomain"), QStringLiteral("example.com"));
         // Every test starts from the default column layouts.
         for (const char *layout : {"users", "userstats", "userstatsexp"})
             for (const char *entry : {"ver", "count", "cols", "sort"})

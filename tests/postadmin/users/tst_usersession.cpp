@@ -165,17 +165,8 @@ class TestUserSession : public QObject
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
     void cleanupTestCase() { s.sim.reset(); }
-    void init()
-    {
-        s.prepare();
-        kont()->saveReg(QStringLiteral("Other/dfl/seldomain"), QStringLiteral("example.com"));
-    }
-    void cleanup()
-    {
-        s.cleanup();
-        kont()->save(QLatin1String(utKontUser), QString());
-        QVERIFY(s.sim->engine().resetTable(QStringLiteral("Misc")));
-    }
+    void init() { s.prepare(); }
+    void cleanup() { QVERIFY(s.cleanupAll()); }
 
     // ---- Statistics after an Apply that added users ----
 
