@@ -166,6 +166,42 @@ private slots:
         });
     }
 
+    // A row edited in the dialog, Apply; edited again to a new text, back
+    // to the text shown when the list was filled, and cleared, each Applied:
+    // each update carries that Apply's text alone.
+    void rowEditedAgain()
+    {
+        EtrnServersWnd *list = s.openList();
+        QVERIFY(list);
+        ListLookup::selectOnly(list->m_list, ListLookup::item(list->m_list, mx2));
+        SectionSequence seq(s, QStringLiteral("ETRN Download"), QStringLiteral("row edited again"));
+        const QString original = QStringLiteral("Secondary exchanger");
+        const auto edit = [&](const QString &text) {
+            return SectionSequence::call(QStringLiteral("edit the description to \"%1\"").arg(text), [&, text] {
+                s.serverDialog = [&seq, text](EtrnServersDlg *d) {
+                    seq.run({{seq.typed(d->m_edDesc, text), {}}, {seq.press(d->m_btnOK), {}}});
+                };
+                list->m_btnEdit->click();
+            });
+        };
+        const auto update = [](const QString &text) {
+            return QStringLiteral("update Odmr set Description='%1' where Server='mx2.example.org' and Domain='example.org'")
+                .arg(text);
+        };
+        seq.run({
+            {edit(QStringLiteral("first")), {}, {}, {SectionSequence::pending(true)}},
+            {seq.apply(), {update("first")}, {}, {seq.stored("Odmr", "Description", "first", mx2)}},
+            {edit(QStringLiteral("second")), {}},
+            {seq.apply(), {update("second")}, {}, {seq.stored("Odmr", "Description", "second", mx2)}},
+            {edit(original), {}, {}, {SectionSequence::pending(true)}},
+            {seq.apply(), {update(original)}, {}, {seq.stored("Odmr", "Description", original, mx2)}},
+            {edit(QString()), {}},
+            {seq.apply(), {update(QString())}, {}, {seq.stored("Odmr", "Description", QString(), mx2)}},
+            {seq.apply(), {}},
+        });
+        QCOMPARE(s.serverDialogs, 4);
+    }
+
     // An Apply the server refuses part-way, then Reset, then Apply: the
     // page shows what the server holds and nothing that ran is sent again.
     void refusedPartWayThenReset()
