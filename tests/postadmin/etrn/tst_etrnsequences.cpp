@@ -202,8 +202,9 @@ private slots:
         QCOMPARE(s.serverDialogs, 4);
     }
 
-    // An Apply the server refuses part-way, then Reset, then Apply: the
-    // page shows what the server holds and nothing that ran is sent again.
+    // An Apply the server refuses part-way, then Reset (and a refresh), then
+    // Apply: the page shows what the server holds and nothing that ran is
+    // sent again.
     void refusedPartWayThenReset()
     {
         EtrnServersWnd *list = s.openList();
@@ -218,6 +219,8 @@ private slots:
             {seq.apply(), {relayOff, mx2On}, {"Error: database table duplicate key"},
              {seq.stored("Odmr", "Enabled", "0", relay), seq.stored("Odmr", "Enabled", "0", mx2)}},
             {seq.reset(), {}, {},
+             {ticked(list, relay, false), ticked(list, mx2, false), SectionSequence::pending(false)}},
+            {SectionSequence::refresh(list), {}, {},
              {ticked(list, relay, false), ticked(list, mx2, false), SectionSequence::pending(false)}},
             {seq.apply(), {}, {}, {seq.stored("Odmr", "Enabled", "0", relay), seq.stored("Odmr", "Enabled", "0", mx2)}},
             // The list goes on working: the refused change made again.

@@ -2,10 +2,10 @@
 
 // A section's working session as a table of steps: each step is one action
 // of the administrator (a field set, a choice, a tick, a button, an answer
-// for the next box, Apply, Reset, a refusal the stand-in is told to give),
-// then what must have reached the stand-in since the step before (its
-// changing statements, in order), the boxes shown since then, and what the
-// server's rows and the page show. A step that does not hold fails the test
+// for the next box, Apply, Reset, a refresh, a refusal the stand-in is told
+// to give), then what must have reached the stand-in since the step before
+// (its changing statements, in order; selects are not counted), the boxes
+// shown since then, and what the server's rows and the page show. A step that does not hold fails the test
 // with the section, the sequence and the step named.
 //
 //     SectionSequence seq(s, "Shop", "edit, Apply, edit again");
@@ -17,7 +17,10 @@
 // A dialog's steps run inside the answer for its modal dialog, as a run of
 // their own on the same sequence (the statements are counted on).
 
+#include "WaitUntil.h"
+
 #include <QList>
+#include <QTest>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -65,6 +68,15 @@ public:
     Action reset() const;
     // The next statement matching the pattern is refused with this code.
     Action refuseNext(const QString &pattern, int code = 301) const;
+    // The view loads its tables again, as when the section is shown anew.
+    template <class View>
+    static Action refresh(View *view)
+    {
+        return {QStringLiteral("refresh"), [view] {
+                    view->initView(false, view->windowId());
+                    QVERIFY2(waitUntil([view] { return view->isInitialized(); }), "the view did not load again");
+                }};
+    }
     static Action call(const QString &name, std::function<void()> act) { return {name, std::move(act)}; }
 
     // ---- Checks ----
