@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QTest>
 
 SectionSequence::SectionSequence(SectionConsole &console, QString section, QString sequence)
@@ -95,7 +96,8 @@ SectionSequence::Action SectionSequence::press(QAbstractButton *button) const
 
 SectionSequence::Action SectionSequence::answer(QMessageBox::StandardButton button) const
 {
-    return {QStringLiteral("answer the next box with %1").arg(int(button)),
+    const char *name = QMetaEnum::fromType<QMessageBox::StandardButtons>().valueToKey(button);
+    return {QStringLiteral("answer the next box with %1").arg(QLatin1String(name ? name : "?")),
             [this, button] { m_console.boxAnswers << button; }};
 }
 

@@ -5,8 +5,9 @@
 // for the next box, Apply, Reset, a refresh, a refusal the stand-in is told
 // to give), then what must have reached the stand-in since the step before
 // (its changing statements, in order; selects are not counted), the boxes
-// shown since then, and what the server's rows and the page show. A step that does not hold fails the test
-// with the section, the sequence and the step named.
+// shown since then, and what the server's rows and the page show. A step
+// that does not hold fails the test with the section, the sequence and the
+// step named.
 //
 //     SectionSequence seq(s, "Shop", "edit, Apply, edit again");
 //     seq.run({
@@ -20,8 +21,8 @@
 #include "WaitUntil.h"
 
 #include <QList>
-#include <QTest>
 #include <QMessageBox>
+#include <QTest>
 #include <QString>
 #include <QStringList>
 
