@@ -228,6 +228,30 @@ private slots:
             {seq.apply(), {mx2On}, {}, {seq.stored("Odmr", "Enabled", "1", mx2), seq.stored("Odmr", "Enabled", "0", relay)}},
         });
     }
+
+    // The same across the two tabs: the servers' statements run, the
+    // time-out is refused; Reset shows what the server holds on both tabs.
+    void refusedOnTheSecondTab()
+    {
+        EtrnWnd *wnd = s.openTabs();
+        QVERIFY(wnd);
+        QVERIFY(EtrnConsole::showOptions(wnd));
+        QLineEdit *edit = wnd->optionsPage()->m_edEtrn;
+        EtrnServersWnd *list = wnd->serversPage();
+        SectionSequence seq(s, QStringLiteral("ETRN Download"), QStringLiteral("refused on the Options tab"));
+        const QString mx2On = enabledUpdate(mx2, "example.org", "1");
+        seq.run({
+            {tickServer(list, mx2, true), {}},
+            {seq.typed(edit, QStringLiteral("600")), {}},
+            {seq.refuseNext(QStringLiteral("^update Smtp"), 203), {}},
+            {seq.apply(), {mx2On, timeoutUpdate("600")}, {"Error: database table duplicate key"},
+             {seq.stored("Odmr", "Enabled", "1", mx2), seq.stored("Smtp", "EtrnTimeout", "300")}},
+            {seq.reset(), {}, {}, {ticked(list, mx2, true), SectionSequence::text(edit, "300"), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {seq.stored("Odmr", "Enabled", "1", mx2), seq.stored("Smtp", "EtrnTimeout", "300")}},
+            {seq.typed(edit, QStringLiteral("600")), {}},
+            {seq.apply(), {timeoutUpdate("600")}, {}, {seq.stored("Smtp", "EtrnTimeout", "600")}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestEtrnSequences)
