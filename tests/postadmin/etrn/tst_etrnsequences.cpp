@@ -52,6 +52,17 @@ class TestEtrnSequences : public QObject
         };
     }
 
+    // The two tabs, both loaded: the server list and the time-out's edit.
+    bool openBothTabs(EtrnServersWnd **list, QLineEdit **edit)
+    {
+        EtrnWnd *wnd = s.openTabs();
+        if (!wnd || !EtrnConsole::showOptions(wnd))
+            return false;
+        *list = wnd->serversPage();
+        *edit = wnd->optionsPage()->m_edEtrn;
+        return true;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
     void cleanupTestCase() { s.sim.reset(); }
@@ -63,10 +74,9 @@ private slots:
     // Apply and nothing older.
     void timeoutAppliedAgain()
     {
-        EtrnWnd *wnd = s.openTabs();
-        QVERIFY(wnd);
-        QVERIFY(EtrnConsole::showOptions(wnd));
-        QLineEdit *edit = wnd->optionsPage()->m_edEtrn;
+        EtrnServersWnd *list = nullptr;
+        QLineEdit *edit = nullptr;
+        QVERIFY(openBothTabs(&list, &edit));
         SectionSequence seq(s, QStringLiteral("ETRN Download"), QStringLiteral("time-out applied again"));
         seq.run({
             {seq.typed(edit, QStringLiteral("600")), {}, {}, {SectionSequence::pending(true)}},
@@ -88,11 +98,9 @@ private slots:
     // holds; then another field alone.
     void resetThenAnotherField()
     {
-        EtrnWnd *wnd = s.openTabs();
-        QVERIFY(wnd);
-        QVERIFY(EtrnConsole::showOptions(wnd));
-        QLineEdit *edit = wnd->optionsPage()->m_edEtrn;
-        EtrnServersWnd *list = wnd->serversPage();
+        EtrnServersWnd *list = nullptr;
+        QLineEdit *edit = nullptr;
+        QVERIFY(openBothTabs(&list, &edit));
         SectionSequence seq(s, QStringLiteral("ETRN Download"), QStringLiteral("Reset, then another field"));
         seq.run({
             {seq.typed(edit, QStringLiteral("600")), {}},
@@ -233,11 +241,9 @@ private slots:
     // time-out is refused; Reset shows what the server holds on both tabs.
     void refusedOnTheSecondTab()
     {
-        EtrnWnd *wnd = s.openTabs();
-        QVERIFY(wnd);
-        QVERIFY(EtrnConsole::showOptions(wnd));
-        QLineEdit *edit = wnd->optionsPage()->m_edEtrn;
-        EtrnServersWnd *list = wnd->serversPage();
+        EtrnServersWnd *list = nullptr;
+        QLineEdit *edit = nullptr;
+        QVERIFY(openBothTabs(&list, &edit));
         SectionSequence seq(s, QStringLiteral("ETRN Download"), QStringLiteral("refused on the Options tab"));
         const QString mx2On = enabledUpdate(mx2, "example.org", "1");
         seq.run({
