@@ -1,0 +1,101 @@
+#pragma once
+
+// A section's working session as a table of steps: each step is one action
+// of the administrator (a field set, a choice, a tick, a button, an answer
+// for the next box, Apply, Reset, a refresh, a refusal the stand-in is told
+// to give), then what must have reached the stand-in since the step before
+// (its changing statements, in order; selects are not counted), the boxes
+// shown since then, and what the server's rows and the page show. A step
+// that does not hold fails the test with the section, the sequence and the
+// step named.
+//
+//     SectionSequence seq(s, "Shop", "edit, Apply, edit again");
+//     seq.run({
+//         {seq.typed(page->m_edName, "a"), {}},
+//         {seq.apply(), {"update Shop set Name='a'"}, {}, {seq.stored("Shop", "Name", "a")}},
+//     });
+//
+// A dialog's steps run inside the answer for its modal dialog, as a run of
+// their own on the same sequence (the statements are counted on).
+
+#include "WaitUntil.h"
+
+#include <QList>
+#include <QMessageBox>
+#include <QTest>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class SectionConsole;
+
+class SectionSequence
+{
+public:
+    struct Action
+    {
+        QString name;
+        std::function<void()> act;
+    };
+    // What the page or the server shows: empty when it holds, else what differs.
+    using Check = std::function<QString()>;
+    struct Step
+    {
+        Action action;
+        QStringList reached;  // the changing statements since the step before
+        QStringList boxes{};  // the texts of the boxes shown since then
+        QList<Check> shows{}; // the rows and the page afterwards
+    };
+
+    SectionSequence(SectionConsole &console, QString section, QString sequence);
+
+    // Runs the steps in order and stops at the first that does not hold:
+    // false, the test failed.
+    bool run(const QList<Step> &steps);
+
+    // ---- Actions ----
+    Action typed(QLineEdit *edit, const QString &text) const;  // key by key
+    Action entered(QLineEdit *edit, const QString &text) const; // as a whole text
+    Action choose(QComboBox *combo, const QString &text) const;
+    Action tick(QAbstractButton *box, bool on) const;
+    Action press(QAbstractButton *button) const;
+    // The next box shown is answered with this button.
+    Action answer(QMessageBox::StandardButton button) const;
+    Action apply() const;
+    Action reset() const;
+    // The next statement matching the pattern is refused with this code.
+    Action refuseNext(const QString &pattern, int code = 301) const;
+    // The view loads its tables again, as when the section is shown anew.
+    template <class View>
+    static Action refresh(View *view)
+    {
+        return {QStringLiteral("refresh"), [view] {
+                    view->initView(false, view->windowId());
+                    QVERIFY2(waitUntil([view] { return view->isInitialized(); }), "the view did not load again");
+                }};
+    }
+    static Action call(const QString &name, std::function<void()> act) { return {name, std::move(act)}; }
+
+    // ---- Checks ----
+    static Check text(QLineEdit *edit, const QString &expected);
+    // One column of the row whose first column is `key` (of the first row
+    // when `key` is empty) in a table on the server.
+    Check stored(const QString &table, const QString &column, const QString &expected,
+                 const QString &key = QString()) const;
+    // Whether changes are pending (Apply and Reset enabled).
+    static Check pending(bool expected);
+
+private:
+    bool holds(const Step &step, int index);
+
+    SectionConsole &m_console;
+    const QString m_section;
+    const QString m_sequence;
+    qsizetype m_changesSeen = 0;
+    qsizetype m_boxesSeen = 0;
+    int m_steps = 0;
+};
