@@ -90,6 +90,17 @@ public:
         };
     }
 
+    // The window opened with `domain` chosen, the statements of its fill
+    // forgotten; null when it did not open or list the domain.
+    UserWnd *openOn(const QString &domain)
+    {
+        UserWnd *wnd = open();
+        if (!wnd || !choose(wnd, domain))
+            return nullptr;
+        sim->clearStatements();
+        return wnd;
+    }
+
     // After a test that changed the login's own settings or the stand-in's
     // Misc table: SectionConsole::cleanup(), then both back as they were.
     bool cleanupAll()

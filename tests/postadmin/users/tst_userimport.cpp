@@ -61,14 +61,7 @@ class TestUserImport : public QObject
 
     UsersConsole s;
 
-    UserWnd *openCorp()
-    {
-        UserWnd *wnd = s.open();
-        if (!wnd || !UsersConsole::choose(wnd, corp))
-            return nullptr;
-        s.sim->clearStatements();
-        return wnd;
-    }
+    UserWnd *openCorp() { return s.openOn(corp); }
 
 private slots:
     void initTestCase() { QVERIFY(s.start()); }

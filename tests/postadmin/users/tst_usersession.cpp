@@ -153,14 +153,7 @@ class TestUserSession : public QObject
 
     UsersConsole s;
 
-    UserWnd *open(const QString &domain = QStringLiteral("example.com"))
-    {
-        UserWnd *wnd = s.open();
-        if (!wnd || !UsersConsole::choose(wnd, domain))
-            return nullptr;
-        s.sim->clearStatements();
-        return wnd;
-    }
+    UserWnd *open(const QString &domain = QStringLiteral("example.com")) { return s.openOn(domain); }
 
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
