@@ -132,7 +132,8 @@ QStringList SectionConsole::changes() const
 {
     QStringList out;
     for (const QString &s : sent())
-        if (!s.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+        if (!s.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+            || (!changingCalls.pattern().isEmpty() && changingCalls.match(s).hasMatch()))
             out << s;
     return out;
 }

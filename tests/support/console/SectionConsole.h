@@ -75,7 +75,12 @@ public:
     int boxes() const;
     QStringList boxTexts() const;
 
-    // Every statement of the section, in order; the same without the selects.
+    // The selects that change the server (procedure calls such as
+    // "select QueueRemoveID(...)"): they count among the changes.
+    QRegularExpression changingCalls;
+
+    // Every statement of the section, in order; the same without the selects
+    // that only read.
     QStringList sent() const;
     QStringList changes() const;
 

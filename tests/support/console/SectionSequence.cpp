@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMetaEnum>
+#include <QWidget>
 #include <QTest>
 
 SectionSequence::SectionSequence(SectionConsole &console, QString section, QString sequence)
@@ -154,5 +155,59 @@ SectionSequence::Check SectionSequence::pending(bool expected)
         return is == expected ? QString()
                               : is ? QStringLiteral("changes are pending, expected none")
                                  : QStringLiteral("no change is pending");
+    };
+}
+
+SectionSequence::Check SectionSequence::shows(QComboBox *combo, const QString &expected)
+{
+    return [combo, expected] {
+        return combo->currentText() == expected ? QString()
+                                                : QStringLiteral("%1 shows \"%2\", expected \"%3\"")
+                                                      .arg(combo->objectName(), combo->currentText(), expected);
+    };
+}
+
+SectionSequence::Check SectionSequence::ticked(QAbstractButton *box, bool expected)
+{
+    return [box, expected] {
+        return box->isChecked() == expected ? QString()
+                                            : QStringLiteral("%1 is %2").arg(box->objectName(),
+                                                                             expected ? QStringLiteral("unticked")
+                                                                                      : QStringLiteral("ticked"));
+    };
+}
+
+SectionSequence::Check SectionSequence::visible(QWidget *widget, bool expected)
+{
+    return [widget, expected] {
+        return widget->isVisible() == expected ? QString()
+                                               : QStringLiteral("%1 is %2").arg(widget->objectName(),
+                                                                                expected ? QStringLiteral("hidden")
+                                                                                         : QStringLiteral("shown"));
+    };
+}
+
+SectionSequence::Check SectionSequence::rowCount(const QString &table, int expected) const
+{
+    return [this, table, expected] {
+        const qsizetype count = m_console.sim->rows(table).rows.size();
+        return count == expected ? QString()
+                                 : QStringLiteral("the server holds %1 rows in %2, expected %3")
+                                       .arg(count)
+                                       .arg(table)
+                                       .arg(expected);
+    };
+}
+
+SectionSequence::Check SectionSequence::holdsRow(const QString &table, const QString &key, bool expected) const
+{
+    return [this, table, key, expected] {
+        bool found = false;
+        for (const QVariantList &row : m_console.sim->rows(table).rows)
+            found = found || row.value(0).toString() == key;
+        return found == expected ? QString()
+                                 : QStringLiteral("the server %1 %2 in %3")
+                                       .arg(expected ? QStringLiteral("holds no") : QStringLiteral("still holds"), key,
+                                            table);
     };
 }

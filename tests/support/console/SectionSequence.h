@@ -31,6 +31,7 @@
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
+class QWidget;
 class SectionConsole;
 
 class SectionSequence
@@ -88,6 +89,16 @@ public:
                  const QString &key = QString()) const;
     // Whether changes are pending (Apply and Reset enabled).
     static Check pending(bool expected);
+    // The text a combo box shows.
+    static Check shows(QComboBox *combo, const QString &expected);
+    // Whether a check box or a radio button is ticked.
+    static Check ticked(QAbstractButton *box, bool expected);
+    // Whether a widget (a dialog, a field) is shown.
+    static Check visible(QWidget *widget, bool expected);
+    // How many rows a table on the server holds, and whether it holds a row
+    // whose first column is `key`.
+    Check rowCount(const QString &table, int expected) const;
+    Check holdsRow(const QString &table, const QString &key, bool expected) const;
 
 private:
     bool holds(const Step &step, int index);
