@@ -14,6 +14,30 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+
+// The main window with the application's connection restart done here,
+// with the login stored by followConnection().
+class StandInMainWindow : public FMainWindowEx
+{
+public:
+    void reconnectDatabase() override
+    {
+        m_reconnecting = true;
+        UtKontainer *k = kont();
+        utDB()->reconnectHost(k->loadString(QLatin1String(utKontHost)), k->loadInt(QLatin1String(utKontPort)),
+                              k->loadString(QLatin1String(utKontUser)),
+                              k->loadString(QLatin1String(utKontPassword)));
+    }
+    bool isReconnecting() const override { return m_reconnecting; }
+    void setReconnecting(bool on) override { m_reconnecting = on; }
+
+private:
+    bool m_reconnecting = false;
+};
+
+} // namespace
+
 ConsoleOnFixture::ConsoleOnFixture(AdminSimFixture &sim)
     : m_sim(sim)
 {
@@ -32,6 +56,7 @@ ConsoleOnFixture::~ConsoleOnFixture()
 bool ConsoleOnFixture::connect(bool readOnly, QString *error)
 {
     disconnect();
+    m_readOnly = readOnly;
     trustStandIn(m_sim.certificatePath());
     m_conn = std::make_unique<DBConn>(
         m_sim.host(), m_sim.port(),
@@ -60,7 +85,8 @@ void ConsoleOnFixture::disconnect()
 MailWindow *ConsoleOnFixture::build()
 {
     close();
-    m_main = std::make_unique<FMainWindowEx>();
+    m_main = std::make_unique<StandInMainWindow>();
+    m_following = false;
     kont()->saveObject<FMainWindowEx>(QLatin1String(utKontFMainWnd), m_main.get());
     m_window = new MailWindow(m_main.get());
     kont()->saveObject<FWindow>(QLatin1String(utKontFWindow), m_window.data());
@@ -113,6 +139,36 @@ void ConsoleOnFixture::close()
     m_main.reset(); // the central window with it
     kont()->remove(QLatin1String(utKontFWindow));
     kont()->remove(QLatin1String(utKontFMainWnd));
+}
+
+void ConsoleOnFixture::followConnection()
+{
+    if (!m_main || !m_conn || m_following)
+        return;
+    m_following = true;
+    UtKontainer *k = kont();
+    k->save(QLatin1String(utKontHost), m_sim.host());
+    k->save(QLatin1String(utKontPort), int(m_sim.port()));
+    k->save(QLatin1String(utKontUser),
+            QString::fromLatin1(m_readOnly ? AdminSimFixture::readOnlyUser : AdminSimFixture::adminUser));
+    k->save(QLatin1String(utKontPassword), m_readOnly ? m_sim.readOnlyPassword() : m_sim.adminPassword());
+    // The process's first disconnected state is the start's, which offers
+    // no dialog: it is taken here, and the connected look that follows
+    // arms the dialog for the next loss.
+    QWidget *current = m_window ? m_window->currentWnd() : nullptr;
+    const bool currentEnabled = current && current->isEnabled();
+    m_main->initDisconnectState();
+    m_main->slotInfoLoaded();
+    m_main->toConnectState();
+    if (current)
+        current->setEnabled(currentEnabled);
+    QObject::connect(m_conn.get(), &DBConn::signalStateChanged, m_main.get(),
+                     &FMainWindowEx::slotConnectionStateChanged);
+}
+
+bool ConsoleOnFixture::isConnected() const
+{
+    return m_conn && m_conn->isConnected();
 }
 
 bool ConsoleOnFixture::open(bool readOnly, QString *error)

@@ -52,6 +52,13 @@ public:
     // Destroys the main window, the central window with it.
     void close();
 
+    // From here on the main window follows the connection as in the
+    // program: a loss offers the lost-connection dialog and a reconnection
+    // logs in again with the same login and rebuilds the current section.
+    // Call after open().
+    void followConnection();
+    bool isConnected() const;
+
     // connect() (unless connected), build() and waitForStartUp().
     bool open(bool readOnly = false, QString *error = nullptr);
     // Selects the section in the tree and waits until its window is shown;
@@ -68,6 +75,8 @@ public:
 
 private:
     AdminSimFixture &m_sim;
+    bool m_readOnly = false;
+    bool m_following = false;
     std::unique_ptr<DBConn> m_conn;
     std::unique_ptr<FMainWindowEx> m_main;
     QPointer<MailWindow> m_window;

@@ -2,6 +2,7 @@
 
 #include "DBConn.h"
 #include "DBCtrl.h"
+#include "FDlgConnect.h"
 #include "GFormDialog.h"
 #include "GWndIPGroup.h"
 #include "MailWindow.h"
@@ -43,6 +44,8 @@ void SectionConsole::init()
     QVERIFY2(sim->engine().fillSampleData(&error), qPrintable(error));
     boxAnswers.clear();
     defaultAnswer = QMessageBox::Ok;
+    lossAnswer = LossAnswer::Cancel;
+    lossDialogs = 0;
     forgetAnswers();
     seam = std::make_unique<SeamRecorder>();
     seam->answer = [this](const UtDialogRequest &r) { return answer(r); };
@@ -64,6 +67,21 @@ UtDialogAnswer SectionConsole::answer(const UtDialogRequest &r)
     UtDialogAnswer a;
     if (r.kind == UtDialogRequest::Modal) {
         a.result = QDialog::Rejected;
+        if (auto *loss = qobject_cast<FDlgConnect *>(r.dialog)) {
+            ++lossDialogs;
+            switch (lossAnswer) {
+            case LossAnswer::Cancel:
+                loss->m_btnCancel->click();
+                break;
+            case LossAnswer::Reconnect:
+                (loss->m_btnReconnect->isHidden() ? loss->m_btnOk : loss->m_btnReconnect)->click();
+                break;
+            case LossAnswer::ApplyAndReconnect:
+                loss->m_btnOk->click();
+                break;
+            }
+            return a;
+        }
         answerModal(r.dialog);
         return a;
     }

@@ -48,6 +48,11 @@ public:
     std::unique_ptr<ConsoleOnFixture> console;
     std::unique_ptr<SeamRecorder> seam;
 
+    // How the lost-connection dialog is answered, and how often it was shown.
+    enum class LossAnswer { Cancel, Reconnect, ApplyAndReconnect };
+    LossAnswer lossAnswer = LossAnswer::Cancel;
+    int lossDialogs = 0;
+
     // The buttons the boxes are answered with, in order; then `defaultAnswer`.
     QList<QMessageBox::StandardButton> boxAnswers;
     QMessageBox::StandardButton defaultAnswer = QMessageBox::Ok;

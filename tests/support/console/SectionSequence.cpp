@@ -118,6 +118,43 @@ SectionSequence::Action SectionSequence::refuseNext(const QString &pattern, int 
             [this, pattern, code] { m_console.sim->failOn(pattern, code, 0, 1); }};
 }
 
+SectionSequence::Action SectionSequence::dropNext(const QString &pattern, SectionConsole::LossAnswer answer,
+                                                  bool afterRunning) const
+{
+    static const char *const answers[] = {"Cancel", "Reconnect", "Apply & Reconnect"};
+    return {QStringLiteral("the connection drops %1 the next \"%2\", answered with %3")
+                .arg(afterRunning ? QStringLiteral("after") : QStringLiteral("before"), pattern,
+                     QLatin1String(answers[int(answer)])),
+            [this, pattern, answer, afterRunning] {
+                m_console.console->followConnection();
+                m_console.lossAnswer = answer;
+                m_lossesSeen = m_console.lossDialogs;
+                m_dropWindow = m_console.console->window()->currentWnd();
+                if (afterRunning)
+                    m_console.sim->dropAfterExecuting(pattern, 1);
+                else
+                    m_console.sim->dropBeforeExecuting(pattern, 1);
+            }};
+}
+
+SectionSequence::Action SectionSequence::reconnected(std::function<bool()> ready) const
+{
+    return {QStringLiteral("logged in again"), [this, ready] {
+                QVERIFY2(waitUntil([this] { return m_console.lossDialogs > m_lossesSeen; }),
+                         "the lost-connection dialog was not offered");
+                QVERIFY2(waitUntil([this] { return m_console.console->isConnected(); }),
+                         "the console did not log in again");
+                // The section is built anew after the login.
+                QVERIFY2(waitUntil([this] {
+                             QWidget *now = m_console.console->window()->currentWnd();
+                             return now && (m_dropWindow.isNull() || now != m_dropWindow.data());
+                         }),
+                         "the section was not built again");
+                QVERIFY2(waitUntil(ready), "the section did not come back");
+
+            }};
+}
+
 SectionSequence::Check SectionSequence::text(QLineEdit *edit, const QString &expected)
 {
     return [edit, expected] {

@@ -3,11 +3,12 @@
 // A section's working session as a table of steps: each step is one action
 // of the administrator (a field set, a choice, a tick, a button, an answer
 // for the next box, Apply, Reset, a refresh, a refusal the stand-in is told
-// to give), then what must have reached the stand-in since the step before
-// (its changing statements, in order; selects are not counted), the boxes
-// shown since then, and what the server's rows and the page show. A step
-// that does not hold fails the test with the section, the sequence and the
-// step named.
+// to give, a dropped connection and the login after it), then what must
+// have reached the stand-in since the step before (its changing
+// statements, in order; selects count only where they change the server),
+// the boxes shown since then, and what the server's rows and the page
+// show. A step that does not hold fails the test with the section, the
+// sequence and the step named.
 //
 //     SectionSequence seq(s, "Shop", "edit, Apply, edit again");
 //     seq.run({
@@ -18,9 +19,11 @@
 // A dialog's steps run inside the answer for its modal dialog, as a run of
 // their own on the same sequence (the statements are counted on).
 
+#include "SectionConsole.h"
 #include "WaitUntil.h"
 
 #include <QList>
+#include <QPointer>
 #include <QMessageBox>
 #include <QTest>
 #include <QString>
@@ -32,7 +35,6 @@ class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QWidget;
-class SectionConsole;
 
 class SectionSequence
 {
@@ -80,6 +82,13 @@ public:
                 }};
     }
     static Action call(const QString &name, std::function<void()> act) { return {name, std::move(act)}; }
+    // The connection drops at the next statement matching the pattern
+    // (before it runs, or after it ran in place of its reply); the
+    // lost-connection dialog that follows is answered with `answer`.
+    Action dropNext(const QString &pattern, SectionConsole::LossAnswer answer, bool afterRunning = false) const;
+    // Waits until the dialog was answered, the console has logged in again
+    // and `ready` holds (it finds the rebuilt section's page again).
+    Action reconnected(std::function<bool()> ready) const;
 
     // ---- Checks ----
     static Check text(QLineEdit *edit, const QString &expected);
@@ -108,5 +117,7 @@ private:
     const QString m_sequence;
     qsizetype m_changesSeen = 0;
     qsizetype m_boxesSeen = 0;
+    mutable int m_lossesSeen = 0;
+    mutable QPointer<QWidget> m_dropWindow;
     int m_steps = 0;
 };
