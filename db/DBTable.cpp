@@ -1218,9 +1218,13 @@ void DBTable::acceptStatements(int count)
     for (qsizetype i = count; i < m_statementRows.size(); ++i)
         pending.insert(m_statementRows.at(i));
     QSet<int> done;
+    // Rows whose statements went through in part, with how many did.
+    QHash<int, int> partly;
     for (int i = 0; i < count && i < m_statementRows.size(); ++i) {
         if (!pending.contains(m_statementRows.at(i)))
             done.insert(m_statementRows.at(i));
+        else
+            ++partly[m_statementRows.at(i)];
     }
 
     QHash<int, const DBRow *> current;
@@ -1240,6 +1244,8 @@ void DBTable::acceptStatements(int count)
             taken.insert(id);
         } else if (const int oi = origIndex.value(id, -1); oi >= 0) {
             orig.push_back(std::make_unique<DBRow>(*m_origRows[size_t(oi)]));
+            if (const int ran = partly.value(id); ran > 0)
+                takeRanStatements(orig.back().get(), row.get(), ran);
             taken.insert(id);
         }
     }
@@ -1260,6 +1266,13 @@ void DBTable::acceptStatements(int count)
 
     m_statements = m_statements.mid(count);
     m_statementRows = m_statementRows.mid(count);
+}
+
+void DBTable::takeRanStatements(DBRow *base, const DBRow *row, int ran)
+{
+    Q_UNUSED(base);
+    Q_UNUSED(row);
+    Q_UNUSED(ran);
 }
 
 bool DBTable::synSave()

@@ -169,6 +169,12 @@ public:
     virtual QStringList makeUpdate(DBRow *oldRow, DBRow *row);
     virtual QString makeUpdateValue(DBRow *oldRow, DBRow *row, int index, DBKol *kol);
     virtual QStringList makeRemove(DBRow *row);
+    // A row changed by several statements of which the first `ran` went
+    // through before the server refused one: `base`, the row as loaded,
+    // takes over from `row` what those statements carried, so that the
+    // next diff sends only the rest. Tables whose rows change by one
+    // statement keep nothing (the row's statements are sent again whole).
+    virtual void takeRanStatements(DBRow *base, const DBRow *row, int ran);
 
 protected:
     friend class DBRow;

@@ -41,6 +41,22 @@ QString addCall(const DBRow *row)
                                << int64Text(row, "MaxSize") << int32Text(row, "RotateCount"));
 }
 
+// The operations that carry a changed column over, in the order they are
+// sent; a changed URL comes first, as an add and a removal.
+struct StreamOperation
+{
+    const char *column;
+    int code;
+    bool wide;
+};
+constexpr StreamOperation streamOperations[] = {
+    {"StreamFlags", 6, false},
+    {"RotateCount", 11, false},
+    {"RotateFlags", 9, false},
+    {"MaxSize", 10, true},
+};
+constexpr int urlStatements = 2;
+
 } // namespace
 
 const DBCOL *FLogTable::columns()
@@ -85,13 +101,31 @@ QStringList FLogTable::makeUpdate(DBRow *oldRow, DBRow *row)
         out << addCall(row);
         out << ctrlCall(streamArgs(oldRow, 8));
     }
-    if (differs("StreamFlags"))
-        out << ctrlCall(streamArgs(row, 6) << int32Text(row, "StreamFlags"));
-    if (differs("RotateCount"))
-        out << ctrlCall(streamArgs(row, 11) << int32Text(row, "RotateCount"));
-    if (differs("RotateFlags"))
-        out << ctrlCall(streamArgs(row, 9) << int32Text(row, "RotateFlags"));
-    if (differs("MaxSize"))
-        out << ctrlCall(streamArgs(row, 10) << int64Text(row, "MaxSize"));
+    for (const StreamOperation &op : streamOperations) {
+        if (differs(op.column))
+            out << ctrlCall(streamArgs(row, op.code)
+                            << (op.wide ? int64Text(row, op.column) : int32Text(row, op.column)));
+    }
     return out;
+}
+
+void FLogTable::takeRanStatements(DBRow *base, const DBRow *row, int ran)
+{
+    auto differs = [&](const char *column) { return base->text(column) != row->text(column); };
+    // A URL whose add ran but whose old stream's removal did not is left
+    // to be sent whole again: the old stream is still the one loaded.
+    if (differs("StreamURL")) {
+        if (ran < urlStatements)
+            return;
+        base->set("StreamURL", row->text("StreamURL"));
+        ran -= urlStatements;
+    }
+    for (const StreamOperation &op : streamOperations) {
+        if (ran <= 0)
+            return;
+        if (differs(op.column)) {
+            base->set(op.column, row->text(op.column));
+            --ran;
+        }
+    }
 }

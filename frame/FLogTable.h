@@ -26,6 +26,9 @@ public:
 
     QStringList makeInsert(DBRow *row) override;
     QStringList makeUpdate(DBRow *oldRow, DBRow *row) override;
+    // The operations that went through are kept in the loaded row, so that
+    // a save after a refusal sends only those that did not.
+    void takeRanStatements(DBRow *base, const DBRow *row, int ran) override;
 
     // The LogCtrl call with these arguments (already written as literals or
     // numbers).
