@@ -210,6 +210,122 @@ private slots:
         QCOMPARE(s.serverDialogs, 4);
     }
 
+    // The dialog filled and accepted: a new row, or the selected one edited.
+    SectionSequence::Action dialog(const QString &name, QAbstractButton *button,
+                                   const QString &server, const QString &domain, const QString &description,
+                                   SectionSequence &seq)
+    {
+        return SectionSequence::call(name, [=, this, &seq] {
+            s.serverDialog = [&seq, server, domain, description](EtrnServersDlg *d) {
+                QList<SectionSequence::Step> steps;
+                if (!server.isNull())
+                    steps << SectionSequence::Step{seq.entered(d->m_edServer, server), {}};
+                if (!domain.isNull())
+                    steps << SectionSequence::Step{seq.entered(d->m_edDomain, domain), {}};
+                steps << SectionSequence::Step{seq.entered(d->m_edDesc, description), {}}
+                      << SectionSequence::Step{seq.press(d->m_btnOK), {}, {}, {dialogOpen(d, false)}};
+                seq.run(steps);
+            };
+            button->click();
+        });
+    }
+    static SectionSequence::Action select(EtrnServersWnd *list, const QString &server)
+    {
+        return SectionSequence::call(QStringLiteral("select %1").arg(server), [list, server] {
+            QTreeWidgetItem *item = ListLookup::item(list->m_list, server);
+            QVERIFY2(item, qPrintable(server));
+            ListLookup::selectOnly(list->m_list, item);
+        });
+    }
+
+    // A row added and applied, then edited with another row, then removed
+    // and added again with the same key: each Apply sends that step alone.
+    void addedRowEditedRemovedAddedAgain()
+    {
+        EtrnServersWnd *list = s.openList();
+        QVERIFY(list);
+        SectionSequence seq(s, QStringLiteral("ETRN Download"), QStringLiteral("added, edited, removed, added again"));
+        const QString backup = QStringLiteral("backup.example.net");
+        const auto insert = [&](const QString &description) {
+            return QStringLiteral("insert Odmr set Server='%1', Domain='example.net', Auth='0', Description='%2', "
+                                  "Enabled='1'")
+                .arg(backup, description);
+        };
+        const auto update = [](const QString &server, const QString &domain, const QString &description) {
+            return QStringLiteral("update Odmr set Description='%3' where Server='%1' and Domain='%2'")
+                .arg(server, domain, description);
+        };
+        seq.run({
+            {dialog("add backup", list->m_btnAdd, backup, "example.net", "new", seq), {}, {},
+             {SectionSequence::pending(true)}},
+            {seq.apply(), {insert("new")}, {}, {seq.stored("Odmr", "Description", "new", backup)}},
+            {select(list, backup), {}},
+            {dialog("edit backup", list->m_btnEdit, {}, {}, "edited", seq), {}},
+            {select(list, mx2), {}},
+            {dialog("edit mx2", list->m_btnEdit, {}, {}, "also edited", seq), {}},
+            {seq.apply(), {update(backup, "example.net", "edited"), update(mx2, "example.org", "also edited")}, {},
+             {seq.stored("Odmr", "Description", "edited", backup), seq.stored("Odmr", "Description", "also edited", mx2)}},
+            {select(list, backup), {}},
+            {seq.answer(QMessageBox::Yes), {}},
+            {seq.press(list->m_btnRemove), {}, {}, {SectionSequence::pending(true)}},
+            {seq.apply(), {"delete from Odmr where Server='backup.example.net' and Domain='example.net'"}, {},
+             {seq.holdsRow("Odmr", backup, false)}},
+            {dialog("add backup again", list->m_btnAdd, backup, "example.net", "again", seq), {}},
+            {seq.apply(), {insert("again")}, {}, {seq.stored("Odmr", "Description", "again", backup), seq.rowCount("Odmr", 3)}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // The connection drops: on an Apply, the statement held back is sent
+    // after the login whichever button logs in again; with changes still
+    // pending, Apply & Reconnect sends them and Reconnect drops them.
+    void connectionDrops_data()
+    {
+        QTest::addColumn<bool>("onApply");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("reached");
+        QTest::addColumn<QString>("stored");
+        const QStringList mx2On{enabledUpdate(mx2, "example.org", "1")};
+        QTest::newRow("on Apply, Reconnect") << true << int(SectionConsole::LossAnswer::Reconnect) << mx2On << "1";
+        QTest::newRow("pending, Apply & Reconnect")
+            << false << int(SectionConsole::LossAnswer::ApplyAndReconnect) << mx2On << "1";
+        QTest::newRow("pending, Reconnect") << false << int(SectionConsole::LossAnswer::Reconnect) << QStringList{} << "0";
+    }
+    void connectionDrops()
+    {
+        QFETCH(bool, onApply);
+        QFETCH(int, answer);
+        QFETCH(QStringList, reached);
+        QFETCH(QString, stored);
+        EtrnServersWnd *list = s.openList();
+        QVERIFY(list);
+        SectionSequence seq(s, QStringLiteral("ETRN Download"), QStringLiteral("connection drops"));
+        const auto loss = SectionConsole::LossAnswer(answer);
+        const auto back = seq.reconnected([&] {
+            list = qobject_cast<EtrnServersWnd *>(s.console->window()->currentWnd());
+            return list && list->isInitialized();
+        });
+        // The drop comes with the Apply's statement, or with a load while
+        // the change is pending.
+        const auto drop = onApply ? seq.apply()
+                                  : SectionSequence::call(QStringLiteral("the list loads again"),
+                                                          [&] { list->initView(false, list->windowId()); });
+        QVERIFY(seq.run({
+            {tickServer(list, mx2, true), {}},
+            {seq.dropNext(onApply ? QStringLiteral("^update Odmr") : QStringLiteral("^select .* from Odmr"), loss), {}},
+            {drop, onApply ? QStringList{enabledUpdate(mx2, "example.org", "1")} : QStringList{}},
+            {back, reached, {}, {seq.stored("Odmr", "Enabled", stored, mx2), SectionSequence::pending(false)}},
+        }));
+        // The section was built again: its new list.
+        seq.run({
+            {SectionSequence::call(QStringLiteral("look"), [] {}), {}, {}, {ticked(list, mx2, stored == "1")}},
+            // The session goes on.
+            {tickServer(list, relay, false), {}},
+            {seq.apply(), {enabledUpdate(relay, "example.com;example.org", "0")}, {},
+             {seq.stored("Odmr", "Enabled", "0", relay), seq.stored("Odmr", "Enabled", stored, mx2)}},
+        });
+    }
+
     // An Apply the server refuses part-way, then Reset (and a refresh), then
     // Apply: the page shows what the server holds and nothing that ran is
     // sent again.
