@@ -32,6 +32,12 @@ public:
                          QStringLiteral("\\b(Domain|Ldap|LdapTestVpbExtensions)\\b"))
     {
     }
+    // The same window with other tables restored and other statements
+    // counted as its own.
+    DirectoryConsole(QStringList tables, const QString &statements)
+        : SectionConsole(std::move(tables), statements)
+    {
+    }
 
     // What the domain dialog run through the window does before it closes;
     // without one it is cancelled.
