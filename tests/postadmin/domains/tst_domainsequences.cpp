@@ -1,7 +1,10 @@
 #include "TestMain.h"
 
 #include "DirectoryConsole.h"
+#include "DomainAddDlg.h"
 #include "SectionSequence.h"
+
+#include <QListWidget>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -92,6 +95,65 @@ class TestDomainSequences : public QObject
     static QString hostnameUpdate(const QString &name)
     {
         return QStringLiteral("update Misc set InternetHostname='%1'").arg(name);
+    }
+
+    // The aliases the domain dialog lists, in order.
+    static QStringList aliases(DomainDlg *d)
+    {
+        QStringList out;
+        for (int i = 0; i < d->m_lstAlias->count(); ++i)
+            out << d->m_lstAlias->item(i)->text();
+        return out;
+    }
+    // In the open domain dialog: the add-alias dialog gets `name` and OK.
+    void addAlias(DomainDlg *d, const QString &name)
+    {
+        s.otherDialog = [name](QDialog *dialog) {
+            auto *a = qobject_cast<DomainAddDlg *>(dialog);
+            QVERIFY(a);
+            SectionConsole::enter(a->m_edDomain, name, true);
+            a->m_btnOK->click();
+        };
+        d->m_btnAddAlias->click();
+        s.otherDialog = nullptr;
+    }
+    static void removeAlias(DomainDlg *d, const QString &name)
+    {
+        d->m_lstAlias->clearSelection();
+        const QList<QListWidgetItem *> found = d->m_lstAlias->findItems(name, Qt::MatchExactly);
+        QVERIFY2(found.size() == 1, qPrintable(name));
+        found.first()->setSelected(true);
+        d->m_btnRemoveAlias->click();
+    }
+    // The alias rows the server holds for a domain, sorted.
+    SectionSequence::Check storedAliases(const QString &domain, const QStringList &expected) const
+    {
+        return [this, domain, expected] {
+            const SimResult r = s.sim->rows(QStringLiteral("Domain"));
+            int type = -1, alias = -1;
+            for (int c = 0; c < r.columns.size(); ++c) {
+                if (r.columns.at(c).name == QLatin1String("Type"))
+                    type = c;
+                else if (r.columns.at(c).name == QLatin1String("Alias"))
+                    alias = c;
+            }
+            QStringList held;
+            for (const QVariantList &row : r.rows)
+                if (row.value(type).toInt() == 2 && row.value(alias).toString() == domain)
+                    held << row.value(0).toString();
+            held.sort();
+            return held == expected ? QString()
+                                    : QStringLiteral("the server holds the aliases [%1] of %2, expected [%3]")
+                                          .arg(held.join(QLatin1Char(' ')), domain, expected.join(QLatin1Char(' ')));
+        };
+    }
+    static QString aliasInsert(const QString &alias, const QString &domain)
+    {
+        return QStringLiteral("insert Domain set Domain='%1', Type='2', Alias='%2'").arg(alias, domain);
+    }
+    static QString domainDelete(const QString &name)
+    {
+        return QStringLiteral("delete from Domain where Domain='%1'").arg(name);
     }
 
 private slots:
@@ -254,6 +316,107 @@ private slots:
             {seq.typed(host, QStringLiteral("mail.example.com")), {}},
             {seq.apply(), {hostnameUpdate("mail.example.com")}, {},
              {seq.stored("Misc", "InternetHostname", "mail.example.com"), seq.stored("Domain", "Description", "Branch", "example.org")}},
+        });
+    }
+    // A domain's aliases as a list: one added and applied, removed and
+    // applied, added again under the same name and applied; then a stored
+    // alias removed and one added in the same dialog, whose add-alias
+    // dialog first refuses the domain's own name and a name already
+    // defined, each time keeping what the domain dialog holds.
+    void aliasesAddedRemovedAddedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("aliases added, removed, added again"));
+        const QString www = QStringLiteral("www.example.com");
+        const QString post = QStringLiteral("post.example.com");
+        bool refusals = false;
+        const auto replaceMail = [&](DomainDlg *d) {
+            removeAlias(d, QStringLiteral("mail.example.com"));
+            SectionConsole::enter(d->m_edDesc, QStringLiteral("Head office, new names"), true);
+            s.otherDialog = [&](QDialog *dialog) {
+                auto *a = qobject_cast<DomainAddDlg *>(dialog);
+                QVERIFY(a);
+                const auto kept = [&](const QString &typed) {
+                    return QList<SectionSequence::Check>{SectionSequence::visible(a, true), SectionSequence::text(a->m_edDomain, typed),
+                                                         SectionSequence::text(d->m_edDesc, "Head office, new names")};
+                };
+                refusals = seq.run({
+                    {seq.typed(a->m_edDomain, QStringLiteral("Example.COM")), {}},
+                    {seq.press(a->m_btnOK), {}, {"The alias name cannot be same as the domain name."}, kept("Example.COM")},
+                    {seq.typed(a->m_edDomain, QStringLiteral("Mail.Example.com")), {}},
+                    {seq.press(a->m_btnOK), {}, {"Domain or alias with this name is already defined!"}, kept("Mail.Example.com")},
+                    {seq.typed(a->m_edDomain, QStringLiteral("example.ORG")), {}},
+                    {seq.press(a->m_btnOK), {}, {"Domain or alias with this name is already defined!"}, kept("example.ORG")},
+                    {seq.typed(a->m_edDomain, post), {}},
+                    {seq.press(a->m_btnOK), {}, {}, {SectionSequence::visible(a, false)}},
+                });
+                if (a->isVisible())
+                    a->m_btnCancel->click();
+            };
+            d->m_btnAddAlias->click();
+            s.otherDialog = nullptr;
+            QCOMPARE(aliases(d), (QStringList{www, post}));
+            d->m_btnOK->click();
+        };
+        seq.run({
+            {domainDialog("example.com", "alias www added", [&](DomainDlg *d) {
+                 addAlias(d, www);
+                 QCOMPARE(aliases(d), (QStringList{"mail.example.com", www}));
+                 d->m_btnOK->click();
+             }), {}},
+            {seq.apply(), {aliasInsert(www, "example.com")}, {},
+             {storedAliases("example.com", {"mail.example.com", www}), SectionSequence::pending(false)}},
+            {domainDialog("example.com", "alias www removed", [&](DomainDlg *d) {
+                 removeAlias(d, www);
+                 d->m_btnOK->click();
+             }), {}},
+            {seq.apply(), {domainDelete(www)}, {}, {storedAliases("example.com", {"mail.example.com"})}},
+            {domainDialog("example.com", "alias www added again", [&](DomainDlg *d) {
+                 addAlias(d, www);
+                 d->m_btnOK->click();
+             }), {}},
+            {seq.apply(), {aliasInsert(www, "example.com")}, {},
+             {storedAliases("example.com", {"mail.example.com", www})}},
+            {domainDialog("example.com", "mail replaced by post", replaceMail), {}},
+            {seq.apply(),
+             // Removals go first, so that no new key clashes with a row on its way out.
+             {domainDelete("mail.example.com"), descriptionUpdate("example.com", "Head office, new names"),
+              aliasInsert(post, "example.com")},
+             {},
+             {storedAliases("example.com", {post, www}), seq.stored("Domain", "Description", "Head office, new names", "example.com"),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+        QVERIFY(refusals);
+    }
+
+    // The primary domain chosen, applied, the new primary edited and
+    // applied, then the first primary chosen again and applied.
+    void primaryChosenTwice()
+    {
+        SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("primary chosen twice"));
+        const auto setPrimary = [this](const QString &domain) {
+            return SectionSequence::call(QStringLiteral("set %1 as primary").arg(domain), [this, domain] {
+                ListLookup::selectOnly(wnd->m_list, ListLookup::item(wnd->m_list, domain));
+                wnd->selectionChanged();
+                QVERIFY(wnd->m_btnSetPrimary->isEnabled());
+                wnd->m_btnSetPrimary->click();
+            });
+        };
+        const auto typeUpdate = [](const QString &domain, int type) {
+            return QStringLiteral("update Domain set Type='%1' where Domain='%2'").arg(type).arg(domain);
+        };
+        seq.run({
+            {setPrimary("example.org"), {}, {}, {SectionSequence::pending(true)}},
+            {seq.apply(), {typeUpdate("example.com", 1), typeUpdate("example.org", 0)}, {},
+             {seq.stored("Domain", "Type", "0", "example.org"), seq.stored("Domain", "Type", "1", "example.com")}},
+            {domainDialog("example.org", "description \"Main\"", description("Main")), {}},
+            {seq.apply(), {descriptionUpdate("example.org", "Main")}, {},
+             {seq.stored("Domain", "Description", "Main", "example.org"), seq.stored("Domain", "Type", "0", "example.org")}},
+            {setPrimary("example.com"), {}},
+            {seq.apply(), {typeUpdate("example.com", 0), typeUpdate("example.org", 1)}, {},
+             {seq.stored("Domain", "Type", "0", "example.com"), seq.stored("Domain", "Type", "1", "example.org"),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
         });
     }
 };
