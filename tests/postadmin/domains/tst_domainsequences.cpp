@@ -419,6 +419,50 @@ private slots:
             {seq.apply(), {}},
         });
     }
+    // A domain's directory-service mapping: switched on and applied, its
+    // host edited and applied, switched off and applied, switched on again
+    // and applied: an insertion, an update, a removal, an insertion.
+    void mappingOnEditedOffOnAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("mapping on, edited, off, on again"));
+        const QString org = QStringLiteral("example.org");
+        const auto mapOn = [](const QString &host) {
+            return [host](DomainDlg *d) {
+                d->m_chkMap->setChecked(true);
+                SectionConsole::enter(d->m_edLDAPHostname, host, true);
+                SectionConsole::enter(d->m_edLDAPUsername, QStringLiteral("admin@example.org"), true);
+                SectionConsole::enter(d->m_edLDAPPass, QStringLiteral("s3cret"), true);
+                d->m_btnOK->click();
+            };
+        };
+        const auto insert = [](const QString &host) {
+            return QStringLiteral("insert Ldap set Domain='example.org', ServerName={\"%1\"}, ServerPort='389', "
+                                  "BindDN='admin@example.org', BindPassword='NUL:s3cret', UserBaseDN='dc=example,dc=org', "
+                                  "GroupBaseDN='dc=example,dc=org', MapFile='ads.map', SecureConnection='0'")
+                .arg(host);
+        };
+        seq.run({
+            {domainDialog(org, "mapping on", mapOn(QStringLiteral("ldap.example.org"))), {}, {}, {SectionSequence::pending(true)}},
+            {seq.apply(), {insert(QStringLiteral("ldap.example.org"))}, {},
+             {seq.stored("Ldap", "ServerName", "ldap.example.org", org), SectionSequence::pending(false)}},
+            {domainDialog(org, "host edited", [](DomainDlg *d) {
+                 QVERIFY(d->m_chkMap->isChecked());
+                 SectionConsole::enter(d->m_edLDAPHostname, QStringLiteral("ldap2.example.org"), true);
+                 d->m_btnOK->click();
+             }), {}},
+            {seq.apply(), {"update Ldap set ServerName={\"ldap2.example.org\"} where Domain='example.org'"}, {},
+             {seq.stored("Ldap", "ServerName", "ldap2.example.org", org), seq.rowCount("Ldap", 2)}},
+            {domainDialog(org, "mapping off", [](DomainDlg *d) {
+                 d->m_chkMap->setChecked(false);
+                 d->m_btnOK->click();
+             }), {}},
+            {seq.apply(), {"delete from Ldap where Domain='example.org'"}, {}, {seq.holdsRow("Ldap", org, false)}},
+            {domainDialog(org, "mapping on again", mapOn(QStringLiteral("ldap.example.org"))), {}},
+            {seq.apply(), {insert(QStringLiteral("ldap.example.org"))}, {},
+             {seq.stored("Ldap", "ServerName", "ldap.example.org", org), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestDomainSequences)
