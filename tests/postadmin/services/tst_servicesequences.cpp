@@ -112,6 +112,8 @@ private slots:
     void init()
     {
         s.init();
+        // Starting and stopping change the server.
+        s.changingCalls = QRegularExpression(QStringLiteral("^select (start|stop)_service\\("));
         wnd = s.open();
         QVERIFY(wnd);
     }
@@ -273,6 +275,50 @@ private slots:
             {seq.apply(), {update("pop3s", "AutoStart='1'")}, {},
              {seq.stored("service-pop3s", "AutoStart", "1"), seq.stored("service-smtps", "AutoStart", "1"),
               listed("POP3S", "POP3S|Stopped|Automatic|")}},
+        });
+    }
+    // Listen entries edited with another setting, then the service started:
+    // the entries are saved first when asked, the other setting stays for
+    // Apply, which sends it alone and offers no restart; a later change of
+    // the running service's entries offers the restart once, and a later
+    // Apply without entries offers none.
+    void entriesSavedByAStartThenApplied()
+    {
+        SectionSequence seq(s, QStringLiteral("Services"), QStringLiteral("entries saved by a start, then Apply"));
+        const QString question = QStringLiteral(
+            "<nobr>You have changed listen IP addresses and ports. These changes must be applied before starting of the "
+            "service.<br>Do you want to apply these changes?</nobr>");
+        const auto restartOffers = [this](int expected) -> SectionSequence::Check {
+            return [this, expected] {
+                return s.restartDialogs == expected ? QString()
+                                                    : QStringLiteral("the restart was offered %1 times").arg(s.restartDialogs);
+            };
+        };
+        const auto start = SectionSequence::call(QStringLiteral("start SMTPS"), [this] {
+            ServicesConsole::select(wnd, ServicesConsole::item(wnd, "SMTPS"));
+            wnd->slotStart();
+        });
+        seq.run({
+            {editService("SMTPS", "group partners, entry 4650", [this](ServiceDlg *d) {
+                 group(QStringLiteral("partners"))(d);
+                 s.addEntry(d, QStringLiteral("127.0.0.2"), QStringLiteral("4650"));
+             }), {}},
+            {seq.answer(QMessageBox::Yes), {}},
+            {start, {insertPort("smtps", "127.0.0.2", "4650"), "select start_service(\"smtps\")"}, {question},
+             {ports("smtps", {"0.0.0.0:465", "127.0.0.2:4650"}), seq.stored("service-smtps", "Acl", ""),
+              listed("SMTPS", "SMTPS|Running|Manual|partners"), SectionSequence::pending(true)}},
+            {seq.apply(), {update("smtps", "Acl='partners'")}, {},
+             {seq.stored("service-smtps", "Acl", "partners"), ports("smtps", {"0.0.0.0:465", "127.0.0.2:4650"}),
+              restartOffers(0), SectionSequence::pending(false)}},
+            {editService("SMTPS", "entry 4650 removed", [](ServiceDlg *d) {
+                 ServicesConsole::removeEntry(d, entryIndex(d, "127.0.0.2|4650"));
+             }), {}},
+            {seq.apply(), {"delete from ServicePorts where Service='smtps' and IPAddress='127.0.0.2' and Port='4650'"}, {},
+             {ports("smtps", {"0.0.0.0:465"}), restartOffers(1)}},
+            {editService("SMTPS", "Automatic", startup(1)), {}},
+            {seq.apply(), {update("smtps", "AutoStart='1'")}, {},
+             {seq.stored("service-smtps", "AutoStart", "1"), restartOffers(1), listed("SMTPS", "SMTPS|Running|Automatic|partners")}},
+            {seq.apply(), {}},
         });
     }
 };
