@@ -321,6 +321,48 @@ private slots:
             {seq.apply(), {}},
         });
     }
+    // The news option both news services share: changed through one,
+    // applied, changed back through the other, applied; changed, Reset:
+    // either dialog shows what the server holds. A stop in between stays
+    // shown through the Reset.
+    void newsAccessThroughBothServices()
+    {
+        SectionSequence seq(s, QStringLiteral("Services"), QStringLiteral("news access through both services"));
+        const auto access = [](bool on) {
+            return [on](ServiceDlg *d) {
+                if (d->m_chkAnonymousAccess->isChecked() != on)
+                    d->m_chkAnonymousAccess->click();
+            };
+        };
+        const auto shows = [this](const QString &service, bool expected) -> SectionSequence::Check {
+            return [this, service, expected] {
+                bool on = !expected;
+                s.edit(wnd, ServicesConsole::item(wnd, service), [&on](ServiceDlg *d) { on = d->m_chkAnonymousAccess->isChecked(); },
+                       false);
+                return on == expected ? QString()
+                                      : QStringLiteral("the %1 dialog shows anonymous access %2").arg(service, on ? "on" : "off");
+            };
+        };
+        const auto stop = SectionSequence::call(QStringLiteral("stop SMTP"), [this] {
+            ServicesConsole::select(wnd, ServicesConsole::item(wnd, "SMTP"));
+            wnd->slotStop();
+        });
+        seq.run({
+            {editService("NNTPS", "anonymous access off", access(false)), {}, {}, {shows("NNTP", false)}},
+            {seq.apply(), {"update Nntp set AnonymousAccess='0'"}, {}, {seq.stored("Nntp", "AnonymousAccess", "0")}},
+            {editService("NNTP", "anonymous access on", access(true)), {}, {}, {shows("NNTPS", true)}},
+            {seq.apply(), {"update Nntp set AnonymousAccess='1'"}, {}, {seq.stored("Nntp", "AnonymousAccess", "1")}},
+            {stop, {"select stop_service(\"smtp\")"}, {}, {listed("SMTP", "SMTP|Stopped|Automatic|")}},
+            {editService("NNTP", "anonymous access off", access(false)), {}},
+            {seq.reset(), {}, {},
+             {shows("NNTPS", true), shows("NNTP", true), listed("SMTP", "SMTP|Stopped|Automatic|"), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {seq.stored("Nntp", "AnonymousAccess", "1")}},
+            {editService("NNTP", "Automatic", startup(1)), {}},
+            {seq.apply(), {update("nntp", "AutoStart='1'")}, {},
+             {seq.stored("service-nntp", "AutoStart", "1"), seq.stored("Nntp", "AnonymousAccess", "1"),
+              seq.stored("service-smtp", "Running", "0")}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestServiceSequences)
