@@ -313,6 +313,34 @@ private slots:
              {storedField(seq, second, "4"), storedField(seq, first, "3"), SectionSequence::text(firstField, "3")}},
         });
     }
+    // The relay server's password typed and applied, then the user name
+    // edited and applied, Reset, edited again: the password goes out with
+    // the Apply it was typed for and never again.
+    void relayPasswordAppliedOnce()
+    {
+        QVERIFY(openAll(2));
+        DeliveryQueueSmtpWnd *p = wnd->deliveryPage();
+        SectionSequence seq(s, QStringLiteral("SMTP Server, SMTP Delivery"), QStringLiteral("password applied once"));
+        const auto password = [this](const QString &expected) -> SectionSequence::Check {
+            return [this, expected] {
+                return s.sim->verifyPassword(QStringLiteral("Relay"), {}, QStringLiteral("AuthPass"), expected)
+                           ? QString()
+                           : QStringLiteral("the server holds another relay password than \"%1\"").arg(expected);
+            };
+        };
+        seq.run({
+            {seq.typed(p->m_edPassword, QStringLiteral("s3cret!")), {}},
+            {seq.apply(), {"update Relay set AuthPass='NUL:s3cret!'"}, {}, {password("s3cret!"), SectionSequence::pending(false)}},
+            {seq.typed(p->m_edUser, QStringLiteral("relay2")), {}},
+            {seq.apply(), {"update Relay set AuthUser='relay2'"}, {},
+             {password("s3cret!"), seq.stored("Relay", "AuthUser", "relay2")}},
+            {seq.reset(), {}, {}, {SectionSequence::text(p->m_edUser, "relay2"), SectionSequence::pending(false)}},
+            {seq.typed(p->m_edUser, QStringLiteral("relay3")), {}},
+            {seq.apply(), {"update Relay set AuthUser='relay3'"}, {},
+             {password("s3cret!"), seq.stored("Relay", "AuthUser", "relay3")}},
+            {seq.apply(), {}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestSmtpSequences)
