@@ -4,11 +4,13 @@
 #include "DeliveryQueueSmtpWnd.h"
 #include "SectionSequence.h"
 #include "SmtpConsole.h"
+#include "SmtpServerRelayWnd.h"
 #include "SmtpServerSecurityWnd.h"
 #include "VSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -339,6 +341,48 @@ private slots:
             {seq.apply(), {"update Relay set AuthUser='relay3'"}, {},
              {password("s3cret!"), seq.stored("Relay", "AuthUser", "relay3")}},
             {seq.apply(), {}},
+        });
+    }
+    // The address groups both pages offer: a group chosen on the relay
+    // page, the editor saving a new group while that choice is pending,
+    // Apply; the new group chosen on the security page, Apply; the editor
+    // saving again: nothing pending and nothing sent, both choices kept.
+    void groupsEditedBetweenApplies()
+    {
+        QVERIFY(openAll(0));
+        SmtpServerRelayWnd *relay = wnd->relayPage();
+        SmtpServerSecurityWnd *security = wnd->securityPage();
+        SectionSequence seq(s, QStringLiteral("SMTP Server"), QStringLiteral("groups edited between Applies"));
+        const auto editor = [this](QPushButton *button, const QString &group) {
+            return SectionSequence::call(QStringLiteral("the editor saves the group ") + group, [this, button, group] {
+                s.groupEditor = s.groupEditorCreates(group);
+                button->click();
+                s.groupEditor = nullptr;
+            });
+        };
+        const auto offers = [](QComboBox *box, const QString &group) -> SectionSequence::Check {
+            return [box, group] {
+                return box->findText(group) >= 0 ? QString()
+                                                 : QStringLiteral("%1 does not offer %2").arg(box->objectName(), group);
+            };
+        };
+        seq.run({
+            {seq.choose(relay->m_cboAG, QStringLiteral("partners")), {}, {}, {SectionSequence::pending(true)}},
+            {editor(relay->m_btnEditAG, QStringLiteral("branch")), {}, {},
+             {SectionSequence::shows(relay->m_cboAG, "partners"), offers(relay->m_cboAG, "branch"),
+              offers(security->m_cboAG, "branch"), SectionSequence::pending(true)}},
+            {seq.apply(), {"update Antispam set AllowAcl='partners'"}, {},
+             {seq.stored("Antispam", "AllowAcl", "partners"), SectionSequence::pending(false)}},
+            {seq.tick(security->m_chkAG, true), {}},
+            {seq.choose(security->m_cboAG, QStringLiteral("branch")), {}},
+            {seq.apply(), {"update Antibombing set NoLimitAcl='branch'"}, {},
+             {seq.stored("Antibombing", "NoLimitAcl", "branch"), seq.stored("Antispam", "AllowAcl", "partners")}},
+            {editor(security->m_btnEditAG, QStringLiteral("guests")), {}, {},
+             {SectionSequence::shows(relay->m_cboAG, "partners"), SectionSequence::shows(security->m_cboAG, "branch"),
+              offers(relay->m_cboAG, "guests"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {seq.reset(), {}, {},
+             {SectionSequence::shows(relay->m_cboAG, "partners"), SectionSequence::shows(security->m_cboAG, "branch")}},
         });
     }
 };
