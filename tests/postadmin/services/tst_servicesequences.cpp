@@ -3,6 +3,9 @@
 #include "SectionSequence.h"
 #include "ServicesConsole.h"
 
+#include "GFormDialog.h"
+#include "GWndIPGroup.h"
+
 // The file's own names, apart from those of the other test files
 // of its program.
 namespace tst_servicesequences {
@@ -361,6 +364,40 @@ private slots:
             {seq.apply(), {update("nntp", "AutoStart='1'")}, {},
              {seq.stored("service-nntp", "AutoStart", "1"), seq.stored("Nntp", "AnonymousAccess", "1"),
               seq.stored("service-smtp", "Running", "0")}},
+        });
+    }
+    // The address-group editor opened from the service dialog saves a new
+    // group while another group is chosen but not yet confirmed: the choice
+    // stays; OK and Apply send it. Then the same with the limit switched
+    // off after the editor saved again.
+    void groupsEditedWhileChosen()
+    {
+        SectionSequence seq(s, QStringLiteral("Services"), QStringLiteral("groups edited while chosen"));
+        const auto editorSaves = [this](ServiceDlg *d, const QString &group) {
+            const auto creates = s.groupEditorCreates(group);
+            s.otherDialog = [creates](QDialog *dialog) {
+                auto *editor = dynamic_cast<GFormDialog<GWndIPGroup> *>(dialog);
+                QVERIFY(editor);
+                creates(editor);
+            };
+            d->m_btnEdit->click();
+            s.otherDialog = nullptr;
+            QVERIFY(d->m_cboAddressGroup->findText(group) >= 0);
+        };
+        seq.run({
+            {editService("IMAP", "partners chosen, the editor saves branch", [&](ServiceDlg *d) {
+                 group(QStringLiteral("partners"))(d);
+                 editorSaves(d, QStringLiteral("branch"));
+                 QCOMPARE(d->m_cboAddressGroup->currentText(), QStringLiteral("partners"));
+             }), {}, {}, {listed("IMAP", "IMAP|Running|Automatic|partners")}},
+            {seq.apply(), {update("imap", "Acl='partners'")}, {}, {seq.stored("service-imap", "Acl", "partners")}},
+            {editService("IMAP", "the editor saves guests, then the group off", [&](ServiceDlg *d) {
+                 editorSaves(d, QStringLiteral("guests"));
+                 QCOMPARE(d->m_cboAddressGroup->currentText(), QStringLiteral("partners"));
+                 group(QString())(d);
+             }), {}, {}, {listed("IMAP", "IMAP|Running|Automatic|")}},
+            {seq.apply(), {update("imap", "Acl=''")}, {},
+             {seq.stored("service-imap", "Acl", ""), SectionSequence::pending(false)}},
         });
     }
 };
