@@ -2,6 +2,7 @@
 
 #include "DirectoryConsole.h"
 #include "DomainAddDlg.h"
+#include "DomainAdvancedDlg.h"
 #include "SectionSequence.h"
 
 #include <QListWidget>
@@ -461,6 +462,71 @@ private slots:
             {seq.apply(), {insert(QStringLiteral("ldap.example.org"))}, {},
              {seq.stored("Ldap", "ServerName", "ldap.example.org", org), SectionSequence::pending(false)}},
             {seq.apply(), {}},
+        });
+    }
+    // The public-folder option of the advanced dialog and the host name
+    // share one row: both changed, one update; the option changed back
+    // alone; changed and cancelled, nothing; the host name alone.
+    void advancedOptionWithTheHostName()
+    {
+        SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("advanced option with the host name"));
+        const auto advanced = [this](bool perDomain, bool ok) {
+            return SectionSequence::call(QStringLiteral("advanced: %1 public folders, %2")
+                                             .arg(perDomain ? "per domain" : "global", ok ? "OK" : "Cancel"),
+                                         [this, perDomain, ok] {
+                                             int shown = 0;
+                                             s.otherDialog = [&shown, perDomain, ok](QDialog *dialog) {
+                                                 auto *d = qobject_cast<DomainAdvancedDlg *>(dialog);
+                                                 QVERIFY(d);
+                                                 ++shown;
+                                                 (perDomain ? d->m_rbLocal : d->m_rbGlobal)->click();
+                                                 (ok ? d->m_btnOK : d->m_btnCancel)->click();
+                                             };
+                                             wnd->m_btnAdvanced->click();
+                                             s.otherDialog = nullptr;
+                                             QCOMPARE(shown, 1);
+                                         });
+        };
+        seq.run({
+            {seq.typed(wnd->m_edHostname, QStringLiteral("mail.example.com")), {}},
+            {advanced(true, true), {}, {}, {SectionSequence::pending(true)}},
+            {seq.apply(), {"update Misc set InternetHostname='mail.example.com', PublicFoldersPerDomain='1'"}, {},
+             {seq.stored("Misc", "PublicFoldersPerDomain", "1"), seq.stored("Misc", "InternetHostname", "mail.example.com"),
+              SectionSequence::pending(false)}},
+            {advanced(false, true), {}},
+            {seq.apply(), {"update Misc set PublicFoldersPerDomain='0'"}, {},
+             {seq.stored("Misc", "PublicFoldersPerDomain", "0"), seq.stored("Misc", "InternetHostname", "mail.example.com")}},
+            {advanced(true, false), {}, {}, {SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {seq.typed(wnd->m_edHostname, QStringLiteral("mx.example.com")), {}},
+            {seq.apply(), {"update Misc set InternetHostname='mx.example.com'"}, {},
+             {seq.stored("Misc", "InternetHostname", "mx.example.com"), seq.stored("Misc", "PublicFoldersPerDomain", "0")}},
+        });
+    }
+
+    // A domain the server refuses to add, part-way through an Apply that
+    // also changes the host name: Reset shows what the server holds, and
+    // the domain added again goes out once.
+    void refusedAdditionThenAddedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("refused addition, added again"));
+        seq.run({
+            {domainDialog("example.org", "description \"Branch\"", description("Branch")), {}},
+            {domainDialog(QString(), "lab.example.com", newDomain(lab, QStringLiteral("Laboratory"))), {}},
+            {seq.typed(wnd->m_edHostname, QStringLiteral("mail.example.com")), {}},
+            {seq.refuseNext(QStringLiteral("^insert Domain"), 203), {}},
+            {seq.apply(), {descriptionUpdate("example.org", "Branch"), domainInsert(lab, "Laboratory")},
+             {"Error: database table duplicate key"},
+             {seq.stored("Domain", "Description", "Branch", "example.org"), seq.holdsRow("Domain", lab, false),
+              seq.stored("Misc", "InternetHostname", "mx.example.com")}},
+            {seq.reset(), {}, {},
+             {listed(lab, false), listedDescription("example.org", "Branch"), SectionSequence::text(wnd->m_edHostname, "mx.example.com"),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {domainDialog(QString(), "lab.example.com again", newDomain(lab, QStringLiteral("Laboratory"))), {}},
+            {seq.apply(), {domainInsert(lab, "Laboratory")}, {},
+             {seq.stored("Domain", "Description", "Laboratory", lab), seq.stored("Domain", "Description", "Branch", "example.org"),
+              SectionSequence::pending(false)}},
         });
     }
 };
