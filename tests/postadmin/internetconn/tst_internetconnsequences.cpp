@@ -210,6 +210,40 @@ private slots:
              {seq.stored("Connection", "UrgentQueueRunDial", "0"), seq.stored("Connection", "RasUser", "dialup2")}},
         });
     }
+    // "Use RAS" switched off and applied (the line shows blank, the stored
+    // line stays), on again and applied (the line comes back), the mode switched online and applied
+    // (the RAS values stay), then Reset: each Apply carries what changed.
+    void rasSwitchedOffAndOn()
+    {
+        SectionSequence seq(s, QStringLiteral("Internet Connection, general page"), QStringLiteral("RAS off and on"));
+        QGroupBox *useRas = general->m_bgUseRas;
+        const auto setRas = [useRas](bool on) {
+            return SectionSequence::call(QStringLiteral("%1 Use RAS").arg(on ? "tick" : "untick"), [useRas, on] {
+                QVERIFY(useRas->isEnabled());
+                useRas->setChecked(on);
+            });
+        };
+        seq.run({
+            {setRas(false), {}, {}, {SectionSequence::shows(general->m_cboRasLine, QString())}},
+            // The blank line is not written: the stored line is kept for
+            // when dial-up is used again.
+            {seq.apply(), {update("UseRas='0'")}, {},
+             {seq.stored("Connection", "UseRas", "0"), seq.stored("Connection", "RasLine", "Provider"),
+              SectionSequence::pending(false)}},
+            {setRas(true), {}, {}, {SectionSequence::shows(general->m_cboRasLine, "Provider")}},
+            {seq.apply(), {update("UseRas='1'")}, {},
+             {seq.stored("Connection", "UseRas", "1"), seq.stored("Connection", "RasLine", "Provider")}},
+            {seq.press(general->m_rbOnline), {}, {}, {SectionSequence::shows(general->m_cboRasLine, "Provider")}},
+            {seq.apply(), {update("OnlineMode='1'")}, {},
+             {seq.stored("Connection", "OnlineMode", "1"), seq.stored("Connection", "RasLine", "Provider"),
+              seq.stored("Connection", "RasUser", "dialup")}},
+            {seq.reset(), {}, {},
+             {SectionSequence::ticked(general->m_rbOnline, true), SectionSequence::shows(general->m_cboRasLine, "Provider"),
+              SectionSequence::text(general->m_edUser, "dialup"), SectionSequence::pending(false)}},
+            {seq.press(general->m_rbOffline), {}},
+            {seq.apply(), {update("OnlineMode='0'")}, {}, {seq.stored("Connection", "OnlineMode", "0")}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestInternetConnSequences)
