@@ -385,6 +385,50 @@ private slots:
              {SectionSequence::shows(relay->m_cboAG, "partners"), SectionSequence::shows(security->m_cboAG, "branch")}},
         });
     }
+    // The relay page's group switched off and applied, the editor saving a
+    // group meanwhile, switched on again and applied: the group last shown
+    // comes back; then all three senders off, refused when asked, corrected.
+    void relayGroupOffAndOn()
+    {
+        QVERIFY(openAll(0));
+        SmtpServerRelayWnd *relay = wnd->relayPage();
+        SectionSequence seq(s, QStringLiteral("SMTP Server, Relay Control"), QStringLiteral("group off and on"));
+        const QString question = QStringLiteral(
+            "<nobr>These settings doesn't make sense.<br>You should choose users who can send e-mail or disable "
+            "antispam.</nobr><nobr><br>Do you want to correct the problem?</nobr>");
+        seq.run({
+            {seq.tick(relay->m_chkAG, false), {}, {}, {SectionSequence::shows(relay->m_cboAG, QString())}},
+            {seq.apply(), {"update Antispam set AllowAcl=''"}, {}, {seq.stored("Antispam", "AllowAcl", "")}},
+            {SectionSequence::call(QStringLiteral("the editor saves the group branch"), [this, relay] {
+                 s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
+                 // The relay page's button is off with its box: the
+                 // security page's opens the same editor.
+                 QCheckBox *box = wnd->securityPage()->m_chkAG;
+                 const bool was = box->isChecked();
+                 if (!was)
+                     box->click();
+                 wnd->securityPage()->m_btnEditAG->click();
+                 if (!was)
+                     box->click();
+                 s.groupEditor = nullptr;
+                 QVERIFY(relay->m_cboAG->findText(QStringLiteral("branch")) >= 0);
+             }), {}, {},
+             {SectionSequence::shows(relay->m_cboAG, QString()), SectionSequence::pending(false)}},
+            {seq.tick(relay->m_chkAG, true), {}, {}, {SectionSequence::shows(relay->m_cboAG, "lan")}},
+            {seq.apply(), {"update Antispam set AllowAcl='lan'"}, {}, {seq.stored("Antispam", "AllowAcl", "lan")}},
+            {seq.tick(relay->m_chkAG, false), {}},
+            {seq.tick(relay->m_chkAuth, false), {}},
+            {seq.tick(relay->m_chkPop3BeforeSmtp, false), {}},
+            {seq.answer(QMessageBox::Yes), {}},
+            {seq.apply(), {}, {question},
+             {SectionSequence::ticked(relay->m_chkAG, false), SectionSequence::ticked(relay->m_chkAuth, false),
+              SectionSequence::pending(true), seq.stored("Antispam", "AllowAuth", "1")}},
+            {seq.tick(relay->m_chkAuth, true), {}},
+            {seq.apply(), {"update Antispam set AllowAcl='', AllowPop3BeforeSmtp='0'"}, {},
+             {seq.stored("Antispam", "AllowAcl", ""), seq.stored("Antispam", "AllowAuth", "1"),
+              seq.stored("Antispam", "AllowPop3BeforeSmtp", "0"), SectionSequence::pending(false)}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestSmtpSequences)
