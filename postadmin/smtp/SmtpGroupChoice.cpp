@@ -44,7 +44,7 @@ void SmtpGroupChoice::follow(bool force)
     }
 }
 
-void SmtpGroupChoice::refill(const DBTable *names, bool restore)
+void SmtpGroupChoice::refill(const DBTable *names)
 {
     const bool wasOff = m_off;
     if (wasOff)
@@ -52,10 +52,10 @@ void SmtpGroupChoice::refill(const DBTable *names, bool restore)
     m_off = false;
     if (wasOff && !m_remembered.isEmpty())
         vpbUtSetTextCombo(m_combo, m_remembered);
+    // The group shown stays selected: a choice not yet applied belongs to
+    // the administrator, not to the new list of names.
     vpbUtFillCombo(m_combo, *GIPGroupItem::pixmapIPGroup(true), names, QStringLiteral("Name"), false);
-    if (restore)
-        follow(true);
-    else if (wasOff)
+    if (wasOff)
         follow(true);
 }
 

@@ -20,9 +20,9 @@ public:
     void fill(const QString &stored);
     // Follows the check box; acts only on a real change unless forced.
     void follow(bool force);
-    // Refills the names; with `restore` the remembered group (or the empty
-    // entry while the box is off) is selected again.
-    void refill(const DBTable *names, bool restore);
+    // Refills the names, keeping the group shown (or the empty entry while
+    // the box is off).
+    void refill(const DBTable *names);
     // What is written: the group, empty while the box is off.
     QString value() const;
 

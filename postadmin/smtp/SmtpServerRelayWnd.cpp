@@ -94,7 +94,7 @@ void SmtpServerRelayWnd::slotAddressGroupsChanged(DBTable *names, bool initial)
     const bool refresh = !initial && m_pageState == Loaded;
     const bool updating = m_updating;
     m_updating = true;
-    m_group.refill(names, refresh);
+    m_group.refill(names);
     if (refresh)
         enableControls();
     m_updating = updating;

@@ -150,7 +150,7 @@ void SmtpServerSecurityWnd::slotAddressGroupsChanged(DBTable *names, bool initia
     const bool refresh = !initial && m_pageState == Loaded;
     const bool updating = m_updating;
     m_updating = true;
-    m_group.refill(names, refresh);
+    m_group.refill(names);
     if (refresh)
         enableGroup();
     m_updating = updating;

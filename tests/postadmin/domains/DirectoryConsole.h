@@ -32,11 +32,20 @@ public:
                          QStringLiteral("\\b(Domain|Ldap|LdapTestVpbExtensions)\\b"))
     {
     }
+    // The same window with other tables restored and other statements
+    // counted as its own.
+    DirectoryConsole(QStringList tables, const QString &statements)
+        : SectionConsole(std::move(tables), statements)
+    {
+    }
 
     // What the domain dialog run through the window does before it closes;
     // without one it is cancelled.
     std::function<void(DomainDlg *)> dialog;
     int dialogs = 0;
+    // Any other modal dialog (the add-alias dialog over the domain dialog);
+    // without one it is cancelled.
+    std::function<void(QDialog *)> otherDialog;
 
     // The Domains window, loaded; the statements of its load forgotten.
     DomainWnd *open(bool readOnly = false)
@@ -127,14 +136,18 @@ protected:
     {
         dialog = nullptr;
         dialogs = 0;
+        otherDialog = nullptr;
         accepted = false;
     }
 
     void answerModal(QDialog *d) override
     {
         auto *dlg = dynamic_cast<DomainDlg *>(d);
-        if (!dlg)
+        if (!dlg) {
+            if (otherDialog)
+                otherDialog(d);
             return;
+        }
         ++dialogs;
         waitUntil([dlg] { return dlg->m_pgGeneral->isEnabled(); }, 5000);
         if (dialog)
