@@ -333,6 +333,98 @@ private slots:
         });
     }
 
+    // A row's key changed in its dialog, Apply, changed again, Apply: each
+    // update names the row by the key the server holds then.
+    void keyEditedAgain_data() { tabs(); }
+    void keyEditedAgain()
+    {
+        Page p;
+        QVERIFY(openPage(&p));
+        const bool accounts = p.table == QLatin1String("Pop3");
+        SectionSequence seq(s, QStringLiteral("POP3 Download, ") + p.name, QStringLiteral("key edited again"));
+        const auto rekey = [&](const QString &from, const QString &to) {
+            return SectionSequence::call(QStringLiteral("%1 becomes %2").arg(from, to), [this, p, from, to, accounts] {
+                select(p.list, from);
+                if (accounts)
+                    s.accountDialog = [to](Pop3AccountsDlg *d) {
+                        d->m_edServer->setText(to);
+                        d->m_btnOK->click();
+                    };
+                else
+                    s.ruleDialog = [to](Pop3RulesDlg *d) {
+                        d->m_edTo->setText(to);
+                        d->m_btnOK->click();
+                    };
+                p.edit->click();
+            });
+        };
+        const QString first = accounts ? QStringLiteral("pop2.example.net") : QStringLiteral("orders@example.org");
+        const QString second = accounts ? QStringLiteral("pop3.example.net") : QStringLiteral("shop@example.org");
+        const auto keyed = [&](const QString &key) {
+            return accounts ? QStringLiteral("where Server='%1' and User='office'").arg(key)
+                            : QStringLiteral("where To='%1' and Account='ann@example.com'").arg(key);
+        };
+        const QString column = accounts ? QStringLiteral("Server") : QStringLiteral("To");
+        seq.run({
+            {rekey(p.rowA, first), {}, {}, {rows(p, 3), listed(p, first, p.descriptionA)}},
+            {seq.apply(), {update(p.table, QStringLiteral("%1='%2'").arg(column, first), p.whereA)}, {},
+             {seq.stored(p.table, "Description", p.descriptionA, first), seq.holdsRow(p.table, p.rowA, false),
+              seq.rowCount(p.table, 3)}},
+            {rekey(first, second), {}},
+            {seq.apply(), {update(p.table, QStringLiteral("%1='%2'").arg(column, second), keyed(first))}, {},
+             {seq.stored(p.table, "Description", p.descriptionA, second), seq.holdsRow(p.table, first, false),
+              seq.rowCount(p.table, 3)}},
+            {describe(p, second, "moved"), {}},
+            {seq.apply(), {update(p.table, "Description='moved'", keyed(second))}, {},
+             {seq.stored(p.table, "Description", "moved", second), SectionSequence::pending(false)}},
+        });
+    }
+
+    // A password typed, Apply; the account edited again without touching
+    // it, Apply; a new password, Apply: the password goes out only when typed.
+    void passwordAppliedAgain()
+    {
+        s.store("Pop3", "Password", QString());
+        Pop3Wnd *wnd = s.open();
+        QVERIFY(wnd);
+        const Page p = accounts(wnd);
+        SectionSequence seq(s, QStringLiteral("POP3 Download, Accounts"), QStringLiteral("password applied again"));
+        const auto edit = [&](const QString &password, const QString &description, const QString &placeholder) {
+            return SectionSequence::call(QStringLiteral("edit ann's account"), [this, p, password, description, placeholder] {
+                select(p.list, p.rowB);
+                s.accountDialog = [password, description, placeholder](Pop3AccountsDlg *d) {
+                    QCOMPARE(d->m_edPass->getDummyText(), placeholder);
+                    if (!password.isEmpty())
+                        d->m_edPass->setPassword(password);
+                    d->m_edDescription->setText(description);
+                    d->m_btnOK->click();
+                };
+                p.edit->click();
+            });
+        };
+        const auto holds = [this](const QString &password) -> SectionSequence::Check {
+            return [this, password] {
+                return s.sim->verifyPassword(QStringLiteral("Pop3"),
+                                             {{QStringLiteral("Server"), QStringLiteral("pop.example.net")},
+                                              {QStringLiteral("User"), QStringLiteral("ann")}},
+                                             QStringLiteral("Password"), password)
+                           ? QString()
+                           : QStringLiteral("the server does not hold the password \"%1\"").arg(password);
+            };
+        };
+        const QString define = QStringLiteral("[To define a new password, click here]");
+        const QString change = QStringLiteral("[To change the saved password, click here]");
+        seq.run({
+            {edit(QStringLiteral("first!"), "one", define), {}},
+            {seq.apply(), {update("Pop3", "Description='one', Password='NUL:first!'", p.whereB)}, {}, {holds("first!")}},
+            {edit(QString(), "two", change), {}},
+            {seq.apply(), {update("Pop3", "Description='two'", p.whereB)}, {}, {holds("first!"), seq.stored("Pop3", "Description", "two", p.rowB)}},
+            {edit(QStringLiteral("second!"), "two", change), {}},
+            {seq.apply(), {update("Pop3", "Password='NUL:second!'", p.whereB)}, {}, {holds("second!")}},
+            {seq.apply(), {}},
+        });
+    }
+
     // The account dialog refuses OK (no user name, an invalid port, then an
     // account already defined); each correction keeps what was typed
     // before; then OK and Apply.

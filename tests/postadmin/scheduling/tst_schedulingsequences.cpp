@@ -269,6 +269,37 @@ private slots:
         });
     }
 
+    // The time condition (the key) of a row changed, Apply, changed again,
+    // Apply: each update names the row by the key the server holds then.
+    void keyEditedAgain()
+    {
+        SchedulingWnd *wnd = s.open();
+        QVERIFY(wnd);
+        SectionSequence seq(s, QStringLiteral("Scheduling"), QStringLiteral("time condition edited again"));
+        const auto every = [&](const QString &time, int minutes) {
+            return dialog(wnd, time, QStringLiteral("%1 becomes every %2 minutes").arg(time).arg(minutes), [minutes](SchedulingDlg *d) {
+                d->m_spnTimeEvery->setValue(minutes);
+                d->m_btnOK->click();
+            });
+        };
+        const auto key = [](int minutes) {
+            return QStringLiteral("where TimeType='0' and Time='%1' and TimeInt=''").arg(minutes);
+        };
+        seq.run({
+            {every("Every 30", 45), {}, {}, {rows(wnd, 2)}},
+            {seq.apply(), {update("Time='45'", key(30))}, {}, {storedRow("0|45", "Desc", "Send the queue"), seq.rowCount("Scheduler", 2)}},
+            {every("Every 45", 50), {}},
+            {seq.apply(), {update("Time='50'", key(45))}, {}, {storedRow("0|50", "Desc", "Send the queue"), seq.rowCount("Scheduler", 2)}},
+            {describe(wnd, "Every 50", "sent"), {}},
+            {seq.apply(), {update("Desc='sent'", key(50))}, {}, {storedRow("0|50", "Desc", "sent")}},
+            // A row added, Apply, its key changed, Apply.
+            {addEvery(wnd, 15, "quarter"), {}},
+            {seq.apply(), {insertEvery(15, "quarter")}, {}, {storedRow("0|15", "Desc", "quarter")}},
+            {every("Every 15", 20), {}},
+            {seq.apply(), {update("Time='20'", key(15))}, {}, {storedRow("0|20", "Desc", "quarter"), seq.rowCount("Scheduler", 3)}},
+        });
+    }
+
     // An Apply the server refuses part-way, then Reset (and a refresh), then
     // Apply: the list shows what the server holds and nothing that ran is
     // sent again.
