@@ -240,6 +240,68 @@ private slots:
         });
     }
 
+    // A rule moved up, Apply, moved again, Apply; a rule added below the
+    // selected one makes room, Apply, and is edited, Apply: each statement
+    // names the rules by the keys the server holds then.
+    void movedAndAddedAgain()
+    {
+        AttachmentFilterWnd *wnd = s.open();
+        QVERIFY(wnd);
+        SectionSequence seq(s, QStringLiteral("Attachment Filter"), QStringLiteral("moved, added, edited again"));
+        const auto up = [wnd](const QString &pattern) {
+            return SectionSequence::call(QStringLiteral("move %1 up").arg(pattern), [wnd, pattern] {
+                QTreeWidgetItem *item = ListLookup::item(wnd->m_list, pattern, 1);
+                QVERIFY2(item, qPrintable(pattern));
+                ListLookup::selectOnly(wnd->m_list, item);
+                QVERIFY(wnd->m_btnUp->isEnabled());
+                wnd->m_btnUp->click();
+            });
+        };
+        const auto order = [](const QString &value, int type, const QString &pattern, int action) {
+            return QStringLiteral("update AttachFilter set Order='%1' where Type='%2' and Pattern='%3' and Action='%4'")
+                .arg(value)
+                .arg(type)
+                .arg(pattern)
+                .arg(action);
+        };
+        const auto orderOf = [this](const QString &pattern, const QString &expected) -> SectionSequence::Check {
+            return [this, pattern, expected] {
+                QString value = QStringLiteral("<none>");
+                for (const QVariantList &row : s.sim->rows(QStringLiteral("AttachFilter")).rows)
+                    if (row.value(1).toString() == pattern)
+                        value = row.value(4).toString();
+                return value == expected ? QString()
+                                         : QStringLiteral("the server holds Order %1 for %2, expected %3").arg(value, pattern, expected);
+            };
+        };
+        const auto addBelow = [this, wnd](const QString &selected, const QString &pattern) {
+            return SectionSequence::call(QStringLiteral("add %1 below %2").arg(pattern, selected), [this, wnd, selected, pattern] {
+                ListLookup::selectOnly(wnd->m_list, ListLookup::item(wnd->m_list, selected, 1));
+                s.dialog = [pattern](AttachmentFilterDlg *d) {
+                    d->m_cboContent->setEditText(pattern);
+                    d->m_btnOK->click();
+                };
+                wnd->add();
+            });
+        };
+        seq.run({
+            {up(QStringLiteral("*.com")), {}},
+            {seq.apply(), {order("30", 0, "*.vbs", 1), order("20", 0, "*.com", 1)}, {},
+             {orderOf("*.com", "20"), orderOf("*.vbs", "30"), SectionSequence::pending(false)}},
+            {up(QStringLiteral("*.com")), {}},
+            {seq.apply(), {order("20", 0, "*.exe", 1), order("10", 0, "*.com", 1)}, {},
+             {orderOf("*.com", "10"), orderOf("*.exe", "20"), orderOf("*.vbs", "30")}},
+            {addBelow(QStringLiteral("*.com"), QStringLiteral("*.scr")), {}},
+            {seq.apply(), {"insert AttachFilter set Type='0', Pattern='*.scr', Action='1', Enabled='1', Order='11'"},
+             {}, {orderOf("*.scr", "11"), orderOf("*.exe", "20"), SectionSequence::pending(false)}},
+            {editRule(wnd, QStringLiteral("*.scr"), QStringLiteral("savers")), {}},
+            {up(QStringLiteral("*.scr")), {}},
+            // Each edit is a statement of its own, in the order made.
+            {seq.apply(), {descriptionUpdate("savers", "*.scr"), order("11", 0, "*.com", 1), order("10", 0, "*.scr", 1)}, {},
+             {orderOf("*.scr", "10"), orderOf("*.com", "11"), storedRule("*.scr", "savers")}},
+        });
+    }
+
     // An Apply the server refuses part-way, then Reset (and a refresh), then
     // Apply: the page shows what the server holds and nothing that ran is
     // sent again.
