@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "ListLookup.h"
 #include "SectionSequence.h"
 #include "SpamFilterActionWnd.h"
 #include "SpamFilterBlacklistWnd.h"
@@ -290,6 +291,52 @@ private slots:
             // The refused change made again.
             {refused.action, {}},
             {seq.apply(), {refused.statement}, {}, {refused.stored}},
+        });
+    }
+
+    // A group chosen, Apply; the group editor adds a group (twice): the
+    // loaded pages keep their choices and register nothing; the new group
+    // chosen, Apply.
+    void groupsEditedBetweenApplies()
+    {
+        SpamFilterWnd *wnd = openOn(5);
+        QVERIFY(wnd);
+        QVERIFY(SpamFilterConsole::show(wnd, 2));
+        s.sim->clearStatements();
+        SpamFilterSpamwareWnd *p = wnd->repellentPage();
+        SpamFilterCallerIDWnd *c = wnd->callerIdPage();
+        SectionSequence seq(s, QStringLiteral("Spam Filter, Spam Repellent"), QStringLiteral("groups edited between Applies"));
+        const auto editor = [&](const QString &group, int entries) {
+            return SectionSequence::call(QStringLiteral("the group editor adds %1").arg(group), [&, group, entries] {
+                s.groupEditor = s.groupEditorCreates(group, entries);
+                const int before = s.groupEditors;
+                p->m_btnExcludeAcl->click();
+                QCOMPARE(s.groupEditors, before + 1);
+            });
+        };
+        const auto offered = [p](const QString &group, int times) -> SectionSequence::Check {
+            return [p, group, times] {
+                int count = 0;
+                for (const QString &text : ListLookup::texts(p->m_cboExcludeAcl))
+                    count += text == group;
+                return count == times ? QString() : QStringLiteral("%1 is offered %2 times").arg(group).arg(count);
+            };
+        };
+        const QString update = QStringLiteral("update Smtp set DelaySmtpGreetingExcludeAcl='%1'");
+        seq.run({
+            {seq.choose(p->m_cboExcludeAcl, "partners"), {}},
+            {seq.apply(), {update.arg("partners")}, {}, {seq.stored("Smtp", "DelaySmtpGreetingExcludeAcl", "partners")}},
+            {editor("guests", 1), {}, {},
+             {offered("guests", 1), SectionSequence::shows(p->m_cboExcludeAcl, "partners"), SectionSequence::shows(c->m_cboAcl, "lan"),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {seq.choose(p->m_cboExcludeAcl, "guests"), {}},
+            {seq.apply(), {update.arg("guests")}, {}, {seq.stored("Smtp", "DelaySmtpGreetingExcludeAcl", "guests")}},
+            {editor("visitors", 3), {}, {},
+             {offered("guests", 1), offered("visitors", 1), SectionSequence::shows(p->m_cboExcludeAcl, "guests"),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {seq.stored("Smtp", "DelaySmtpGreetingExcludeAcl", "guests"),
+                                   seq.stored("Smtp", "VerifyCallerIdExcludeAcl", "lan")}},
         });
     }
 
