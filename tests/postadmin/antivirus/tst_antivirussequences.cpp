@@ -174,6 +174,43 @@ private slots:
         });
     }
 
+    // The engine choice applied, changed again, back to what was filled,
+    // both engines off and on again: each call names the engines chosen at
+    // that Apply, and the warning line follows.
+    void engineChoiceAppliedAgain()
+    {
+        AntivirWnd *wnd = s.open();
+        QVERIFY(wnd);
+        SectionSequence seq(s, QStringLiteral("Antivirus"), QStringLiteral("engine choice applied again"));
+        const auto set = [](const QString &engines) { return QStringLiteral("select AvirPluginSet(%1)").arg(engines); };
+        const QString both = QStringLiteral("\"avir_mcafee\", \"%1\"");
+        const auto warning = [wnd](bool shown) -> SectionSequence::Check {
+            return [wnd, shown] {
+                return wnd->m_fraAvirWarning->isHidden() != shown ? QString()
+                                                                   : QStringLiteral("the warning line is %1").arg(shown ? "hidden" : "shown");
+            };
+        };
+        seq.run({
+            {seq.tick(wnd->m_chkExternal, true), {}},
+            {seq.choose(wnd->m_cboAvir, "ScanBox antivirus plug-in"), {}},
+            {seq.apply(), {set(both.arg("avir_scanbox"))}, {},
+             {seq.stored("Antivir", "UsedPlugin", "avir_scanbox"), seq.stored("Antivir", "UseMcAfee", "1"), SectionSequence::pending(false)}},
+            {seq.choose(wnd->m_cboAvir, "Vigil antivirus plug-in"), {}},
+            {seq.apply(), {set(both.arg("avir_vigil"))}, {}, {seq.stored("Antivir", "UsedPlugin", "avir_vigil")}},
+            {seq.tick(wnd->m_chkExternal, false), {}},
+            {seq.apply(), {set("\"avir_mcafee\"")}, {},
+             {seq.stored("Antivir", "UsedPlugin", QString()), seq.stored("Antivir", "UseMcAfee", "1"), warning(false)}},
+            {seq.tick(wnd->m_chkMcAfee, false), {}},
+            {seq.apply(), {set(QString()), antivirUpdate("AvirEnabled='0'")}, {},
+             {seq.stored("Antivir", "UseMcAfee", "0"), seq.stored("Antivir", "AvirEnabled", "0"), warning(true)}},
+            {seq.tick(wnd->m_chkMcAfee, true), {}},
+            {seq.apply(), {set("\"avir_mcafee\""), antivirUpdate("AvirEnabled='1'")}, {},
+             {seq.stored("Antivir", "UseMcAfee", "1"), seq.stored("Antivir", "AvirEnabled", "1"), warning(false),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // Edit, Reset, Apply: nothing is sent and the page shows what the server
     // holds; then another field alone.
     void resetThenAnotherField()
