@@ -214,6 +214,63 @@ private slots:
         });
     }
 
+    // An entry moved to another group by its name, Apply, moved again,
+    // Apply; a group that another group refers to removed after an edit
+    // elsewhere, Apply; a group of that name added again, Apply.
+    void renamedAndRemovedAgain()
+    {
+        auto *w = s.open<GWndIPGroup>(20);
+        QVERIFY(w);
+        SectionSequence seq(s, QStringLiteral("IP Address Groups"), QStringLiteral("renamed, removed, added again"));
+        const auto rename = [&](const QString &from, const QString &to) {
+            return dialog(w, false, from, QStringLiteral("192.168.1.10"), QStringLiteral("move 192.168.1.10 to %1").arg(to),
+                          [to](GDlgIPs *d) {
+                              d->m_cboName->setEditText(to);
+                              d->m_btnOK->click();
+                          });
+        };
+        const auto node = [w](const QString &name, bool expected) -> SectionSequence::Check {
+            return [w, name, expected] {
+                return (w->nodeOf(name) != nullptr) == expected ? QString()
+                                                                : QStringLiteral("the tree %1 %2").arg(expected ? "has no" : "still has", name);
+            };
+        };
+        const QString host = QStringLiteral("192.168.1.10");
+        const auto removeLan = SectionSequence::call("remove the group lan", [w] {
+            DefinitionsConsole::select(w, QStringLiteral("lan"), QString());
+            w->m_btnRemove->click();
+        });
+        seq.run({
+            {rename("admins", "operators"), {}, {}, {node("operators", true), DefinitionsConsole::listed(w, "admins", "lan", "")}},
+            {seq.apply(), {update("Name='operators'", "admins", host)}, {},
+             {stored("operators", host, "Desc", "Administrator's workstation"), stored("admins", host, "Desc", "<none>")}},
+            {rename("operators", "staff"), {}, {}, {node("operators", false), node("staff", true)}},
+            {seq.apply(), {update("Name='staff'", "operators", host)}, {},
+             {stored("staff", host, "Desc", "Administrator's workstation"), seq.rowCount("IpAccessList", 6)}},
+            {describe(w, "partners", former, "relay"), {}},
+            {seq.answer(QMessageBox::Ok), {}},
+            {removeLan, {}, {"All items with this name will be deleted!"},
+             {node("lan", false), node("admins", false), DefinitionsConsole::listed(w, "partners", former, "relay")}},
+            {seq.apply(),
+             {update("Desc='relay'", "partners", former),
+              "delete from IpAccessList where Name='lan' and Value='192.168.1.0/255.255.255.0'",
+              "delete from IpAccessList where Name='lan' and Value='10.0.0.1-10.0.0.9'",
+              "delete from IpAccessList where Name='admins' and Value='=lan'"},
+             {},
+             {stored("partners", former, "Desc", "relay"), seq.holdsRow("IpAccessList", "lan", false), seq.rowCount("IpAccessList", 3),
+              SectionSequence::pending(false)}},
+            {dialog(w, true, QString(), QString(), "add lan again",
+                    [](GDlgIPs *d) {
+                        d->m_cboName->setEditText(QStringLiteral("lan"));
+                        d->m_ed1->setText(QStringLiteral("192.168.1.1"));
+                        d->m_btnOK->click();
+                    }),
+             {}, {}, {node("lan", true)}},
+            {seq.apply(), {"insert IpAccessList set Name='lan', Value='192.168.1.1', Enabled='1'"}, {},
+             {stored("lan", "192.168.1.1", "Enabled", "1"), seq.rowCount("IpAccessList", 4), SectionSequence::pending(false)}},
+        });
+    }
+
     // An Apply the server refuses part-way, then Reset (and a refresh), then
     // Apply: the tree shows what the server holds and nothing that ran is
     // sent again.
