@@ -235,6 +235,38 @@ private slots:
         });
     }
 
+    // An edit refused as a duplicate, then cancelled: the row keeps what
+    // the server holds and nothing is sent; the same edit corrected later.
+    void refusedEditCancelledThenRedone()
+    {
+        SchedulingWnd *wnd = s.open();
+        QVERIFY(wnd);
+        SectionSequence seq(s, QStringLiteral("Scheduling"), QStringLiteral("refused edit cancelled, redone"));
+        const auto atSix = [&](bool cancel) {
+            return dialog(wnd, "Every", cancel ? "make it a duplicate, Cancel" : "make it at 07:00", [cancel](SchedulingDlg *d) {
+                d->m_edDesc->setText(QStringLiteral("changed"));
+                d->m_cboType->setCurrentIndex(1);
+                emit d->m_cboType->activated(1);
+                d->m_tedTimeAt->setTime(cancel ? QTime(6, 0) : QTime(7, 0));
+                d->m_chkValid->click();
+                d->m_cboTimeInt->setCurrentIndex(d->m_cboTimeInt->findText(QStringLiteral("Night")));
+                d->m_btnOK->click();
+                if (cancel) {
+                    QVERIFY(d->isVisible());
+                    d->m_btnCancel->click();
+                }
+            });
+        };
+        seq.run({
+            {atSix(true), {}, {"This item is already defined."},
+             {listed(wnd, "Every 30", "Send the queue"), rows(wnd, 2), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {storedRow("0|30", "Desc", "Send the queue")}},
+            {atSix(false), {}, {}, {listed(wnd, "At 07:00", "changed")}},
+            {seq.apply(), {update("TimeType='1', Time='420', TimeInt='Night', Desc='changed'", everyKey)}, {},
+             {storedRow("1|420", "Desc", "changed"), storedRow("0|30", "Desc", "<none>"), seq.rowCount("Scheduler", 2)}},
+        });
+    }
+
     // A row added, Apply; that row and another edited, Apply; the row
     // removed, Apply; a row with the same time condition added, Apply.
     void addEditRemoveAddAgain()
