@@ -340,6 +340,61 @@ private slots:
         });
     }
 
+    // Unused rules removed, Apply; removed again with the period the dialog
+    // remembers, Apply; a rule added, Apply, and removed as unused, Apply;
+    // a removal then Reset brings the rules back and sends nothing.
+    void unusedRulesRemovedAgain()
+    {
+        SpamFilterWnd *wnd = openOn(0);
+        QVERIFY(wnd);
+        SpamFilterRatingWnd *p = wnd->ratingPage();
+        SectionSequence seq(s, tabName(0), QStringLiteral("unused rules removed again"));
+        const auto removeUnused = [&](int days, const QString &shown) {
+            return SectionSequence::call(QStringLiteral("remove the rules unused for %1 days").arg(days), [&, days, shown] {
+                s.removeDialog = [days, shown](SpamFilterRatingRemoveDlg *d) {
+                    QCOMPARE(d->m_spnCount->text(), shown);
+                    if (days) {
+                        d->m_spnCount->setValue(days);
+                        d->m_cboTime->setCurrentIndex(1);
+                    }
+                    d->m_btnOK->click();
+                };
+                const int before = s.removeDialogs;
+                p->m_btnRemoveUnused->click();
+                QCOMPARE(s.removeDialogs, before + 1);
+            });
+        };
+        const auto addWatches = SectionSequence::call("add cheap watches", [this, p] {
+            p->m_list->clearSelection();
+            s.ruleDialog = [](SpamFilterRatingDlg *d) {
+                d->m_cboHeader->setEditText(QStringLiteral("Subject"));
+                d->m_cboType->setCurrentIndex(4);
+                emit d->m_cboType->activated(4);
+                d->m_edContent->setText(QStringLiteral("cheap watches"));
+                d->m_rbtnOK->click();
+            };
+            p->m_btnAdd->click();
+        });
+        const QString senderDelete = QStringLiteral("delete from HeaderFilter where Header='Sender' and Type='1' and Content=''");
+        seq.run({
+            {removeUnused(10000, "1"), {}, {}, {listedRow(p->m_list, "Header", "Sender", false), SectionSequence::pending(true)}},
+            {seq.apply(), {senderDelete}, {}, {seq.rowCount("HeaderFilter", 3), SectionSequence::pending(false)}},
+            {removeUnused(0, "10000"), {}, {}, {SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {seq.rowCount("HeaderFilter", 3)}},
+            {addWatches, {}},
+            {seq.apply(),
+             {"insert HeaderFilter set Header='Subject', Type='4', Content='cheap watches', Action='1', Enabled='1', "
+              "Score='0', ScoreNegative='0', Order='1'"},
+             {}, {seq.rowCount("HeaderFilter", 4)}},
+            {removeUnused(0, "10000"), {}, {}, {listedRow(p->m_list, "Content", "cheap watches", false)}},
+            {seq.apply(), {"delete from HeaderFilter where Header='Subject' and Type='4' and Content='cheap watches'"}, {},
+             {seq.rowCount("HeaderFilter", 3), SectionSequence::pending(false)}},
+            {removeUnused(1, "10000"), {}, {}, {seq.rowCount("HeaderFilter", 3)}},
+            {seq.reset(), {}, {}, {listedRow(p->m_list, "Content", "cheap pills", true), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {seq.rowCount("HeaderFilter", 3)}},
+        });
+    }
+
     // The settings pages have no dialog of their own: their check before
     // Apply refuses a bad value; corrected, Apply sends it with the rest of
     // what was entered kept.
