@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "AttachmentFilterConsole.h"
 #include "AttachmentFilterDlg.h"
 #include "AttachmentFilterItem.h"
 #include "AttachmentFilterWnd.h"
@@ -41,32 +42,7 @@ struct RuleInput
     QString description;
 };
 
-// The section on the stand-in; the rule dialog is answered by `dialog`
-// (fills it and presses OK), or cancelled without one.
-class AttachmentConsole : public SectionConsole
-{
-public:
-    AttachmentConsole()
-        : SectionConsole({"AttachFilter", "AttachFilterAction"}, QStringLiteral("."))
-    {
-    }
-
-    std::function<void(AttachmentFilterDlg *)> dialog;
-    int dialogs = 0;
-
-protected:
-    void forgetAnswers() override
-    {
-        dialog = nullptr;
-        dialogs = 0;
-    }
-    void answerModal(QDialog *d) override
-    {
-        ++dialogs;
-        if (auto *dlg = qobject_cast<AttachmentFilterDlg *>(d); dlg && dialog)
-            dialog(dlg);
-    }
-};
+using AttachmentConsole = AttachmentFilterConsole;
 
 } // namespace
 
@@ -131,14 +107,7 @@ class TestAttachmentFilter : public QObject
 
     // ---- The console ----
 
-    AttachmentFilterWnd *open(bool readOnly = false)
-    {
-        auto *wnd = qobject_cast<AttachmentFilterWnd *>(s.openSection(17, readOnly));
-        if (!wnd || !waitUntil([wnd] { return wnd->isInitialized(); }))
-            return nullptr;
-        s.sim->clearStatements();
-        return wnd;
-    }
+    AttachmentFilterWnd *open(bool readOnly = false) { return s.open(readOnly); }
 
     static DBCtrl *ctrl() { return utDB()->ctrl(); }
 

@@ -6,6 +6,7 @@
 
 #include "GroupsTabConsole.h"
 #include "MailWindow.h"
+#include "SpamFilterBlacklistDlg.h"
 #include "SpamFilterRatingDlg.h"
 #include "SpamFilterRatingRemoveDlg.h"
 #include "SpamFilterRatingWnd.h"
@@ -32,8 +33,10 @@ public:
     // press OK); without a handler a dialog is closed at once.
     std::function<void(SpamFilterRatingDlg *)> ruleDialog;
     std::function<void(SpamFilterRatingRemoveDlg *)> removeDialog;
+    std::function<void(SpamFilterBlacklistDlg *)> blacklistDialog;
     int ruleDialogs = 0;
     int removeDialogs = 0;
+    int blacklistDialogs = 0;
 
     // The section with its first page loaded (or refused).
     SpamFilterWnd *open(bool readOnly = false, bool waitForPage = true) { return openTabbed(15, readOnly, waitForPage); }
@@ -44,7 +47,8 @@ protected:
         GroupsTabConsole::forgetAnswers();
         ruleDialog = nullptr;
         removeDialog = nullptr;
-        ruleDialogs = removeDialogs = 0;
+        blacklistDialog = nullptr;
+        ruleDialogs = removeDialogs = blacklistDialogs = 0;
     }
 
     void answerModal(QDialog *dialog) override
@@ -58,6 +62,10 @@ protected:
             ++removeDialogs;
             if (removeDialog)
                 removeDialog(d);
+        } else if (auto *d = dynamic_cast<SpamFilterBlacklistDlg *>(dialog)) {
+            ++blacklistDialogs;
+            if (blacklistDialog)
+                blacklistDialog(d);
         }
     }
 };
