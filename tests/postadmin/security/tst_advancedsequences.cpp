@@ -1,0 +1,405 @@
+#include "TestMain.h"
+
+#include "AdvancedConsole.h"
+#include "AdvancedHttpProxyWnd.h"
+#include "AdvancedMasterAuthWnd.h"
+#include "SectionSequence.h"
+#include "VPortEdit.h"
+#include "VPwdLineEdit.h"
+#include "VSpinBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include <functional>
+
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_advancedsequences {
+
+namespace {
+
+using Action = SectionSequence::Action;
+using Check = SectionSequence::Check;
+using Step = SectionSequence::Step;
+
+// A value as the page shows it and as the server stores it.
+struct Value
+{
+    QString shown;
+    QString stored;
+};
+
+// One field of a page: how it is set to a shown value and how that is seen.
+struct Field
+{
+    QString column;
+    std::function<Action(const QString &)> set;
+    std::function<Check(const QString &)> shows;
+};
+
+Field lineField(const QString &column, QLineEdit *edit)
+{
+    return {column, [edit](const QString &v) {
+                return Action{QStringLiteral("type \"%1\" into %2").arg(v, edit->objectName()),
+                              [edit, v] { SectionConsole::enter(edit, v, true); }};
+            },
+            [edit](const QString &v) { return SectionSequence::text(edit, v); }};
+}
+
+Field spinField(const QString &column, VSpinBox *spin)
+{
+    Field f = lineField(column, spin->editor());
+    f.shows = [spin](const QString &v) {
+        return Check([spin, v] {
+            return spin->text() == v ? QString()
+                                     : QStringLiteral("%1 shows \"%2\", expected \"%3\"").arg(spin->objectName(), spin->text(), v);
+        });
+    };
+    return f;
+}
+
+// "1" ticks the box, "0" unticks it.
+Field tickField(const QString &column, QAbstractButton *box)
+{
+    return {column, [box](const QString &v) {
+                const bool on = v == QLatin1String("1");
+                return Action{QStringLiteral("%1 %2").arg(on ? "tick" : "untick", box->objectName()), [box, on] {
+                                  if (box->isChecked() != on)
+                                      box->click();
+                              }};
+            },
+            [box](const QString &v) { return SectionSequence::ticked(box, v == QLatin1String("1")); }};
+}
+
+Field groupField(const QString &column, QGroupBox *box)
+{
+    return {column, [box](const QString &v) {
+                const bool on = v == QLatin1String("1");
+                return Action{QStringLiteral("%1 %2").arg(on ? "tick" : "untick", box->objectName()),
+                              [box, on] { box->setChecked(on); }};
+            },
+            [box](const QString &v) {
+                return Check([box, v] {
+                    return box->isChecked() == (v == QLatin1String("1"))
+                               ? QString()
+                               : QStringLiteral("%1 is %2").arg(box->objectName(), box->isChecked() ? "ticked" : "unticked");
+                });
+            }};
+}
+
+Field comboField(const QString &column, QComboBox *combo)
+{
+    return {column, [combo](const QString &v) {
+                return Action{QStringLiteral("choose \"%1\" in %2").arg(v, combo->objectName()), [combo, v] {
+                                  const int index = combo->findText(v);
+                                  QVERIFY2(index >= 0, qPrintable(v));
+                                  combo->setCurrentIndex(index);
+                                  emit combo->activated(index);
+                              }};
+            },
+            [combo](const QString &v) { return SectionSequence::shows(combo, v); }};
+}
+
+// One tab of the section as its sequences see it: its table, a field
+// edited again and again (`values`: new values, the fill-time one, and
+// cleared where the page takes that), another field, and the steps of a
+// refused Apply corrected (empty where the page checks nothing).
+struct Tab
+{
+    QString table;
+    Field edited;
+    Value fill;
+    QList<Value> values;
+    Field other;
+    Value otherFill;
+    Value otherValue;
+    std::function<QList<Step>(SectionSequence &)> refusedThenCorrected;
+};
+
+const char *const tabNames[] = {"Miscellaneous",         "Security Policy", "Store Directory", "Master Authentication",
+                                "HTTP Proxy",            "Update Checker",  "Webmail"};
+
+// What each tab's server row holds before the page opens, where the sample
+// row does not offer the field to edit.
+QList<std::pair<QString, QString>> prepared(int index)
+{
+    switch (index) {
+    case 1: return {{"LockoutCount", "5"}};
+    case 3: return {{"BackendModeEnabled", "1"}, {"BackendAcl", "lan"}};
+    case 4: return {{"UseProxy", "1"}};
+    default: return {};
+    }
+}
+
+QString update(const QString &table, const QString &column, const QString &value)
+{
+    return QStringLiteral("update %1 set %2='%3'").arg(table, column, value);
+}
+
+const QString refusedError = QStringLiteral("Error: database table duplicate key");
+
+} // namespace
+
+// Advanced Options used as in a working day, each tab on its own and
+// across tabs: several actions in one session, each checked for what
+// reached the server and what the page shows.
+class TestAdvancedSequences : public QObject
+{
+    Q_OBJECT
+
+    AdvancedConsole s;
+    AdvancedWnd *m_wnd = nullptr;
+
+    // Opens the section on the tab, its server row prepared first, and
+    // describes the tab's fields.
+    bool open(int index, Tab *tab)
+    {
+        const QList<std::pair<QString, QString>> before = prepared(index);
+        static const QStringList tables{"Misc", "Security", "Directories", "Cluster", "HttpProxy", "Update", "Http"};
+        for (const auto &[column, value] : before)
+            s.store(tables.at(index), column, value);
+        QWidget *page = s.openOn<QWidget>(index, &m_wnd);
+        if (!page)
+            return false;
+        *tab = describe(index, page);
+        return true;
+    }
+
+    Tab describe(int index, QWidget *page)
+    {
+        switch (index) {
+        case 0: {
+            auto *p = qobject_cast<AdvancedMiscWnd *>(page);
+            return {"Misc", tickField("ReverseLookup", p->m_chkReverse), {"1", "1"}, {{"0", "0"}, {"1", "1"}, {"0", "0"}},
+                    tickField("InsertEnvelopeTo", p->m_chkInsert), {"1", "1"}, {"0", "0"}, nullptr};
+        }
+        case 1: {
+            auto *p = qobject_cast<AdvancedSecurityPolicyWnd *>(page);
+            Tab t{"Security", spinField("LockoutCount", p->m_spnLock), {"5", "5"}, {{"7", "7"}, {"4", "4"}, {"5", "5"}},
+                  tickField("AllowNTLMForKerberos", p->m_chkAllowNTLM), {"0", "0"}, {"1", "1"}, nullptr};
+            t.refusedThenCorrected = [p](SectionSequence &seq) {
+                return QList<Step>{
+                    {seq.tick(p->m_chkAllowNTLM, true), {}},
+                    {seq.typed(p->m_spnLock->editor(), "100"), {}},
+                    {seq.apply(), {}, {"The count of failed logins is out of range. Set correct value before applying, please."},
+                     {SectionSequence::ticked(p->m_chkAllowNTLM, true), SectionSequence::pending(true)}},
+                    {seq.typed(p->m_spnLock->editor(), "8"), {}},
+                    {seq.apply(), {"update Security set AllowNTLMForKerberos='1', LockoutCount='8'"}, {},
+                     {seq.stored("Security", "LockoutCount", "8"), seq.stored("Security", "AllowNTLMForKerberos", "1"),
+                      SectionSequence::pending(false)}},
+                };
+            };
+            return t;
+        }
+        case 2: {
+            auto *p = qobject_cast<AdvancedStoreDirectoryWnd *>(page);
+            Tab t{"Directories", lineField("StoreFreeSoftLimit", p->m_edSoft), {"1", "1024"},
+                  {{"2", "2048"}, {"3", "3072"}, {"1", "1024"}}, lineField("StoreFreeHardLimit", p->m_edHard),
+                  {"500", "500"}, {"400", "400"}, nullptr};
+            t.refusedThenCorrected = [p](SectionSequence &seq) {
+                return QList<Step>{
+                    {seq.typed(p->m_edHard, "600"), {}},
+                    {seq.entered(p->m_edSoft, QString()), {}},
+                    {seq.apply(), {}, {"Invalid Watchdog Soft Limit value has been set."},
+                     {SectionSequence::text(p->m_edHard, "600"), SectionSequence::pending(true)}},
+                    {seq.typed(p->m_edSoft, "0"), {}},
+                    {seq.apply(), {}, {"Watchdog Soft Limit must be higher than Watchdog Hard Limit."},
+                     {SectionSequence::text(p->m_edHard, "600"), SectionSequence::text(p->m_edSoft, "0")}},
+                    {seq.typed(p->m_edSoft, "2"), {}},
+                    {seq.apply(), {"update Directories set StoreFreeSoftLimit='2048', StoreFreeHardLimit='600'"}, {},
+                     {seq.stored("Directories", "StoreFreeSoftLimit", "2048"),
+                      seq.stored("Directories", "StoreFreeHardLimit", "600"), SectionSequence::pending(false)}},
+                };
+            };
+            return t;
+        }
+        case 3: {
+            auto *p = qobject_cast<AdvancedMasterAuthWnd *>(page);
+            Tab t{"Cluster", comboField("BackendAcl", p->m_cboMaster), {"lan", "lan"},
+                  {{"admins", "admins"}, {"partners", "partners"}, {"lan", "lan"}},
+                  groupField("BackendModeEnabled", p->m_gbEnableMaster), {"1", "1"}, {"0", "0"}, nullptr};
+            t.refusedThenCorrected = [p](SectionSequence &seq) {
+                return QList<Step>{
+                    {seq.typed(p->m_edMasterPass, "alpha1"), {}},
+                    {seq.typed(p->m_edConfirmPassword, "alpha2"), {}},
+                    {comboField("BackendAcl", p->m_cboMaster).set("partners"), {}},
+                    {seq.apply(), {}, {"Invalid confirmation password."},
+                     {SectionSequence::text(p->m_edMasterPass, "alpha1"), SectionSequence::shows(p->m_cboMaster, "partners"),
+                      SectionSequence::pending(true), seq.stored("Cluster", "BackendAcl", "lan")}},
+                    {seq.typed(p->m_edConfirmPassword, "alpha1"), {}},
+                    {seq.apply(),
+                     {"update Cluster set BackendMasterPassword='NUL.DE3:alpha1', BackendAcl='partners'"}, {},
+                     {seq.stored("Cluster", "BackendAcl", "partners"), SectionSequence::pending(false)}},
+                };
+            };
+            return t;
+        }
+        case 4: {
+            auto *p = qobject_cast<AdvancedHttpProxyWnd *>(page);
+            Tab t{"HttpProxy", lineField("Address", p->m_edAddress), {"proxy.example.com", "proxy.example.com"},
+                  {{"gate.example.com", "gate.example.com"}, {"cache.example.net", "cache.example.net"},
+                   {"proxy.example.com", "proxy.example.com"}},
+                  lineField("Port", p->m_edPort), {"3128", "3128"}, {"8080", "8080"}, nullptr};
+            t.refusedThenCorrected = [p](SectionSequence &seq) {
+                return QList<Step>{
+                    {seq.typed(p->m_edPort, "8080"), {}},
+                    {seq.entered(p->m_edAddress, QString()), {}},
+                    {seq.answer(QMessageBox::Yes), {}},
+                    {seq.apply(), {}, {"You should specify address for HTTP proxy!" + AdvancedConsole::wantCorrect()},
+                     {SectionSequence::text(p->m_edPort, "8080"), SectionSequence::pending(true),
+                      seq.stored("HttpProxy", "Address", "proxy.example.com")}},
+                    {seq.typed(p->m_edAddress, "gate.example.com"), {}},
+                    {seq.apply(), {"update HttpProxy set Address='gate.example.com', Port='8080'"}, {},
+                     {seq.stored("HttpProxy", "Address", "gate.example.com"), seq.stored("HttpProxy", "Port", "8080"),
+                      SectionSequence::pending(false)}},
+                };
+            };
+            return t;
+        }
+        case 5: {
+            auto *p = qobject_cast<AdvancedUpdateWnd *>(page);
+            // The page checks nothing before Apply.
+            return {"Update", tickField("VersionToCheck", p->m_chkCheckBeta), {"0", ""}, {{"1", "B"}, {"0", ""}, {"1", "B"}},
+                    tickField("Enabled", p->m_chkCheckNew), {"1", "1"}, {"0", "0"}, nullptr};
+        }
+        default: {
+            auto *p = qobject_cast<AdvancedWebmailWnd *>(page);
+            Tab t{"Http", lineField("SessionExpireTimeout", p->m_edExpireTimeout), {"30", "1800"},
+                  {{"45", "2700"}, {"20", "1200"}, {"30", "1800"}}, tickField("CheckSessionClientIp", p->m_chkCheckClientIP),
+                  {"1", "1"}, {"0", "0"}, nullptr};
+            t.refusedThenCorrected = [p](SectionSequence &seq) {
+                return QList<Step>{
+                    {seq.typed(p->m_edExpireTimeout, "45"), {}},
+                    {seq.typed(p->m_spnMaxSize->editor(), "5000"), {}},
+                    {seq.apply(), {}, {"Set correct message size limit before applying changes, please."},
+                     {SectionSequence::text(p->m_edExpireTimeout, "45"), SectionSequence::pending(true)}},
+                    {seq.typed(p->m_spnMaxSize->editor(), "64"), {}},
+                    {seq.apply(), {"update Http set MaxPostSize='64', SessionExpireTimeout='2700'"}, {},
+                     {seq.stored("Http", "MaxPostSize", "64"), seq.stored("Http", "SessionExpireTimeout", "2700"),
+                      SectionSequence::pending(false)}},
+                };
+            };
+            return t;
+        }
+        }
+    }
+
+    static void addTabs()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < 7; ++i)
+            QTest::newRow(tabNames[i]) << i;
+    }
+
+    QString section(int index) const { return QStringLiteral("Advanced Options, %1").arg(QLatin1String(tabNames[index])); }
+
+private slots:
+    void initTestCase() { QVERIFY(s.start()); }
+    void cleanupTestCase() { s.sim.reset(); }
+    void init() { s.init(); }
+    void cleanup() { s.cleanup(); }
+
+    // Apply; edit again (new values, back to the value shown at fill time),
+    // each Applied: each statement carries the value of its Apply alone.
+    void appliedAgain_data() { addTabs(); }
+    void appliedAgain()
+    {
+        QFETCH(int, index);
+        Tab t;
+        QVERIFY(open(index, &t));
+        SectionSequence seq(s, section(index), QStringLiteral("applied again"));
+        QList<Step> steps;
+        for (const Value &v : t.values) {
+            steps << Step{t.edited.set(v.shown), {}, {}, {SectionSequence::pending(true)}};
+            steps << Step{seq.apply(), {update(t.table, t.edited.column, v.stored)}, {},
+                          {seq.stored(t.table, t.edited.column, v.stored), t.edited.shows(v.shown),
+                           SectionSequence::pending(false)}};
+        }
+        steps << Step{seq.apply(), {}, {}, {seq.stored(t.table, t.edited.column, t.values.last().stored)}};
+        seq.run(steps);
+    }
+
+    // Edit, Reset, Apply: nothing is sent and the page shows what the server
+    // holds; then another field alone.
+    void resetThenAnotherField_data() { addTabs(); }
+    void resetThenAnotherField()
+    {
+        QFETCH(int, index);
+        Tab t;
+        QVERIFY(open(index, &t));
+        SectionSequence seq(s, section(index), QStringLiteral("Reset, then another field"));
+        const Value first = t.values.first();
+        seq.run({
+            {t.edited.set(first.shown), {}},
+            {t.other.set(t.otherValue.shown), {}, {}, {SectionSequence::pending(true)}},
+            {seq.reset(), {}, {}, {t.edited.shows(t.fill.shown), t.other.shows(t.otherFill.shown), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {seq.stored(t.table, t.edited.column, t.fill.stored), seq.stored(t.table, t.other.column, t.otherFill.stored)}},
+            {t.other.set(t.otherValue.shown), {}},
+            {seq.apply(), {update(t.table, t.other.column, t.otherValue.stored)}, {},
+             {seq.stored(t.table, t.other.column, t.otherValue.stored), seq.stored(t.table, t.edited.column, t.fill.stored),
+              t.edited.shows(t.fill.shown)}},
+            // Reset after that Apply keeps what was applied.
+            {seq.reset(), {}, {}, {t.other.shows(t.otherValue.shown), t.edited.shows(t.fill.shown)}},
+            {t.other.set(t.otherFill.shown), {}},
+            {seq.apply(), {update(t.table, t.other.column, t.otherFill.stored)}, {},
+             {seq.stored(t.table, t.other.column, t.otherFill.stored), SectionSequence::pending(false)}},
+        });
+    }
+
+    // The page refuses Apply (a bad value); corrected, Apply sends the
+    // corrected value with every other edit made before the refusal.
+    void refusedThenCorrected_data() { addTabs(); }
+    void refusedThenCorrected()
+    {
+        QFETCH(int, index);
+        Tab t;
+        QVERIFY(open(index, &t));
+        if (!t.refusedThenCorrected)
+            QSKIP("the page checks nothing before Apply");
+        SectionSequence seq(s, section(index), QStringLiteral("refused, corrected"));
+        seq.run(t.refusedThenCorrected(seq) << Step{seq.apply(), {}});
+    }
+
+    // An Apply the server refuses on this tab after the first tab's
+    // statement ran, then Reset and Apply: the pages show what the server
+    // holds and nothing that ran is sent again.
+    void refusedPartWayThenReset_data() { addTabs(); }
+    void refusedPartWayThenReset()
+    {
+        QFETCH(int, index);
+        Tab t;
+        QVERIFY(open(index, &t));
+        auto *misc = qobject_cast<AdvancedMiscWnd *>(m_wnd->m_tab->widget(0));
+        QVERIFY(misc);
+        SectionSequence seq(s, section(index), QStringLiteral("refused part-way, Reset, Apply"));
+        const Value first = t.values.first();
+        const QString tabUpdate = update(t.table, t.edited.column, first.stored);
+        // On the first tab itself the refused statement is the only one.
+        const bool alone = index == 0;
+        const QStringList reached = alone ? QStringList{tabUpdate} : QStringList{update("Misc", "HideLocalIP", "1"), tabUpdate};
+        seq.run({
+            {alone ? SectionSequence::call("nothing on another tab", [] {}) : seq.tick(misc->m_chkHide, true), {}},
+            {t.edited.set(first.shown), {}},
+            {seq.refuseNext(QStringLiteral("^update %1 ").arg(t.table), 203), {}},
+            {seq.apply(), reached, {refusedError},
+             {seq.stored("Misc", "HideLocalIP", alone ? "0" : "1"), seq.stored(t.table, t.edited.column, t.fill.stored),
+              t.edited.shows(first.shown)}},
+            {seq.reset(), {}, {},
+             {t.edited.shows(t.fill.shown), SectionSequence::ticked(misc->m_chkHide, !alone), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {seq.stored(t.table, t.edited.column, t.fill.stored)}},
+            // The refused change made again goes through alone.
+            {t.edited.set(first.shown), {}},
+            {seq.apply(), {tabUpdate}, {}, {seq.stored(t.table, t.edited.column, first.stored), SectionSequence::pending(false)}},
+        });
+    }
+
+    // Not a list page: no tab adds or removes rows (the security policy's
+    // methods are a fixed list of ticks, edited above as a field).
+};
+
+VARDO_TEST_MAIN(TestAdvancedSequences)
+} // namespace tst_advancedsequences
+#include "tst_advancedsequences.moc"
