@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <functional>
 
@@ -394,6 +395,153 @@ private slots:
             {t.edited.set(first.shown), {}},
             {seq.apply(), {tabUpdate}, {}, {seq.stored(t.table, t.edited.column, first.stored), SectionSequence::pending(false)}},
         });
+    }
+
+    // A number with its unit applied again and again: each statement
+    // carries the number in the unit shown at that Apply.
+    void unitsAppliedAgain_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("units");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("Store Directory") << 2 << QStringList{"1536", "2", "2000", "1"} << QStringList{"MB", "GB", "MB", "GB"}
+                                         << QStringList{"1536", "2048", "2000", "1024"};
+        QTest::newRow("Webmail") << 6 << QStringList{"2", "90", "90", "30"} << QStringList{"hours", "minutes", "hours", "minutes"}
+                                 << QStringList{"7200", "5400", "324000", "1800"};
+    }
+    void unitsAppliedAgain()
+    {
+        QFETCH(int, index);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, units);
+        QFETCH(QStringList, stored);
+        Tab t;
+        QVERIFY(open(index, &t));
+        QLineEdit *edit = nullptr;
+        QComboBox *unit = nullptr;
+        if (auto *p = qobject_cast<AdvancedStoreDirectoryWnd *>(m_wnd->m_tab->widget(index))) {
+            edit = p->m_edSoft;
+            unit = p->m_cboUnitsSoft;
+        } else {
+            auto *w = qobject_cast<AdvancedWebmailWnd *>(m_wnd->m_tab->widget(index));
+            edit = w->m_edExpireTimeout;
+            unit = w->m_cboExpireTimeout;
+        }
+        SectionSequence seq(s, section(index), QStringLiteral("units applied again"));
+        QList<Step> steps;
+        for (int i = 0; i < texts.size(); ++i) {
+            steps << Step{seq.typed(edit, texts.at(i)), {}} << Step{seq.choose(unit, units.at(i)), {}, {}, {SectionSequence::pending(true)}}
+                  << Step{seq.apply(), {update(t.table, t.edited.column, stored.at(i))}, {},
+                          {seq.stored(t.table, t.edited.column, stored.at(i)), SectionSequence::pending(false)}};
+        }
+        steps << Step{seq.reset(), {}, {}, {SectionSequence::text(edit, texts.last()), SectionSequence::shows(unit, units.last())}}
+              << Step{seq.apply(), {}};
+        seq.run(steps);
+    }
+
+    // A password typed and applied travels once: the next Apply of another
+    // field, and an Apply after Reset, leave it alone.
+    void passwordAppliedOnce_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("Master Authentication") << 3;
+        QTest::newRow("HTTP Proxy") << 4;
+    }
+    void passwordAppliedOnce()
+    {
+        QFETCH(int, index);
+        if (index == 4) {
+            s.store("HttpProxy", "Authentication", "1");
+            s.store("HttpProxy", "User", "squid");
+        }
+        Tab t;
+        QVERIFY(open(index, &t));
+        QLineEdit *password = nullptr;
+        QList<Step> typed;
+        QString sent;
+        SectionSequence seq(s, section(index), QStringLiteral("password applied once"));
+        if (auto *p = qobject_cast<AdvancedMasterAuthWnd *>(m_wnd->m_tab->widget(index))) {
+            password = p->m_edMasterPass;
+            typed << Step{seq.typed(p->m_edMasterPass, "alpha1"), {}} << Step{seq.typed(p->m_edConfirmPassword, "alpha1"), {}};
+            sent = "update Cluster set BackendMasterPassword='NUL.DE3:alpha1'";
+        } else {
+            auto *h = qobject_cast<AdvancedHttpProxyWnd *>(m_wnd->m_tab->widget(index));
+            password = h->m_edPassword;
+            typed << Step{seq.typed(h->m_edPassword, "alpha1"), {}};
+            sent = "update HttpProxy set Password='NUL:alpha1'";
+        }
+        QVERIFY(password);
+        const Value first = t.values.at(0);
+        const Value second = t.values.at(1);
+        // Typed, then Reset: the next Apply of another field leaves it out.
+        seq.run(typed + QList<Step>{
+            {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
+            {t.edited.set(second.shown), {}},
+            {seq.apply(), {update(t.table, t.edited.column, second.stored)}, {}},
+            {t.edited.set(t.fill.shown), {}},
+            {seq.apply(), {update(t.table, t.edited.column, t.fill.stored)}, {}},
+        });
+        seq.run(typed + QList<Step>{
+            {seq.apply(), {sent}, {}, {SectionSequence::pending(false)}},
+            {t.edited.set(first.shown), {}},
+            {seq.apply(), {update(t.table, t.edited.column, first.stored)}, {}, {seq.stored(t.table, t.edited.column, first.stored)}},
+            {t.edited.set(second.shown), {}},
+            {seq.reset(), {}, {}, {t.edited.shows(first.shown), SectionSequence::pending(false)}},
+            {t.edited.set(second.shown), {}},
+            {seq.apply(), {update(t.table, t.edited.column, second.stored)}, {}, {seq.stored(t.table, t.edited.column, second.stored)}},
+        });
+    }
+
+    // The address-group editor opened from a tab: a choice made before it
+    // stays, the new group is offered, and Apply sends the choice alone.
+    void groupEditorKeepsTheChoice_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("Security Policy") << 1;
+        QTest::newRow("Master Authentication") << 3;
+    }
+    void groupEditorKeepsTheChoice()
+    {
+        QFETCH(int, index);
+        Tab t;
+        QVERIFY(open(index, &t));
+        QComboBox *combo = nullptr;
+        QPushButton *edit = nullptr;
+        QString column;
+        if (auto *p = qobject_cast<AdvancedSecurityPolicyWnd *>(m_wnd->m_tab->widget(index))) {
+            combo = p->m_cboInsecure;
+            edit = p->m_btnEditInsecure;
+            column = "AuthAcl";
+        } else {
+            auto *m = qobject_cast<AdvancedMasterAuthWnd *>(m_wnd->m_tab->widget(index));
+            combo = m->m_cboMaster;
+            edit = m->m_btnEditMaster;
+            column = "BackendAcl";
+        }
+        const Field group = comboField(column, combo);
+        SectionSequence seq(s, section(index), QStringLiteral("group editor keeps the choice"));
+        const auto offers = [combo](const QString &name) {
+            return Check([combo, name] {
+                return combo->findText(name) >= 0 ? QString() : QStringLiteral("%1 does not offer %2").arg(combo->objectName(), name);
+            });
+        };
+        seq.run({
+            {group.set("partners"), {}},
+            {SectionSequence::call("the group editor creates \"branch\"",
+                                   [this, edit] {
+                                       s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
+                                       edit->click();
+                                   }),
+             {},
+             {},
+             {group.shows("partners"), offers("branch"), SectionSequence::pending(true)}},
+            {seq.apply(), {update(t.table, column, "partners")}, {}, {seq.stored(t.table, column, "partners")}},
+            {group.set("branch"), {}},
+            {seq.apply(), {update(t.table, column, "branch")}, {}, {seq.stored(t.table, column, "branch")}},
+            {seq.reset(), {}, {}, {group.shows("branch"), SectionSequence::pending(false)}},
+        });
+        QCOMPARE(s.groupEditors, 1);
     }
 
     // Not a list page: no tab adds or removes rows (the security policy's
