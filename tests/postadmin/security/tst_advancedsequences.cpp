@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "AdvancedConsole.h"
+#include "AdvancedLogo.h"
 #include "AdvancedHttpProxyWnd.h"
 #include "AdvancedMasterAuthWnd.h"
 #include "SectionSequence.h"
@@ -12,7 +13,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -542,6 +546,124 @@ private slots:
             {seq.reset(), {}, {}, {group.shows("branch"), SectionSequence::pending(false)}},
         });
         QCOMPARE(s.groupEditors, 1);
+    }
+
+    // The method ticks applied again, and "Unlock all accounts now" in
+    // the middle of an edit: it runs at once, and the edit pending beside
+    // it is applied alone afterwards.
+    void methodsAppliedAgainAroundAnUnlock()
+    {
+        Tab t;
+        QVERIFY(open(1, &t));
+        auto *p = qobject_cast<AdvancedSecurityPolicyWnd *>(m_wnd->m_tab->widget(1));
+        QVERIFY(p);
+        s.changingCalls = QRegularExpression(QStringLiteral("^select ResetLockoutTracker\\("));
+        const auto tickMethod = [p](const QString &name, bool on) {
+            return SectionSequence::call(QStringLiteral("%1 %2").arg(on ? "tick" : "untick", name), [p, name, on] {
+                for (int i = 0; i < p->m_lvAuth->topLevelItemCount(); ++i)
+                    if (p->m_lvAuth->topLevelItem(i)->text(0) == name) {
+                        p->m_lvAuth->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+                        return;
+                    }
+                QFAIL(qPrintable(name));
+            });
+        };
+        const auto methodOn = [p](const QString &name, bool on) {
+            return Check([p, name, on] {
+                for (int i = 0; i < p->m_lvAuth->topLevelItemCount(); ++i)
+                    if (p->m_lvAuth->topLevelItem(i)->text(0) == name)
+                        return (p->m_lvAuth->topLevelItem(i)->checkState(0) == Qt::Checked) == on
+                                   ? QString()
+                                   : QStringLiteral("%1 is %2").arg(name, on ? "off" : "on");
+                return QStringLiteral("no method %1").arg(name);
+            });
+        };
+        const auto disabled = [](const QString &v) { return update("Security", "DisabledMethods", v); };
+        SectionSequence seq(s, section(1), QStringLiteral("methods applied again, an unlock between"));
+        seq.run({
+            {tickMethod("LOGIN", false), {}, {}, {SectionSequence::pending(true)}},
+            {seq.apply(), {disabled("LOGIN,PLAIN")}, {}, {seq.stored("Security", "DisabledMethods", "LOGIN,PLAIN")}},
+            {tickMethod("PLAIN", true), {}},
+            {seq.apply(), {disabled("LOGIN")}, {}, {seq.stored("Security", "DisabledMethods", "LOGIN"), methodOn("PLAIN", true)}},
+            {tickMethod("LOGIN", true), {}},
+            {tickMethod("PLAIN", false), {}, {}, {SectionSequence::pending(true)}},
+            {seq.apply(), {disabled("PLAIN")}, {}, {seq.stored("Security", "DisabledMethods", "PLAIN")}},
+            {tickMethod("PLAIN", true), {}},
+            {seq.press(p->m_btnUnlock), {"select ResetLockoutTracker()"}, {"All accounts have been unlocked."},
+             {methodOn("PLAIN", true), SectionSequence::pending(true)}},
+            {seq.apply(), {disabled("")}, {}, {seq.stored("Security", "DisabledMethods", ""), SectionSequence::pending(false)}},
+            {seq.reset(), {}, {}, {methodOn("PLAIN", true), methodOn("LOGIN", true)}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // The custom logo chosen and the time-out edited; the server takes the
+    // logo and refuses the time-out. Applied again, then Reset: the logo is
+    // sent once, and the page shows what the server holds.
+    void logoRefusedPartWay_data()
+    {
+        QTest::addColumn<bool>("resetFirst");
+        QTest::newRow("Apply again") << false;
+        QTest::newRow("Reset, then Apply") << true;
+    }
+    void logoRefusedPartWay()
+    {
+        QFETCH(bool, resetFirst);
+        QTemporaryDir files;
+        const QByteArray gif =
+            QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+        const QString path = files.filePath(QStringLiteral("logo.gif"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(gif);
+        }
+        Tab t;
+        QVERIFY(open(6, &t));
+        auto *p = qobject_cast<AdvancedWebmailWnd *>(m_wnd->m_tab->widget(6));
+        QVERIFY(p && p->logo());
+        auto previous = s.seam->answer;
+        s.seam->answer = [path, previous](const UtDialogRequest &r) {
+            if (r.kind != UtDialogRequest::OpenFile)
+                return previous(r);
+            UtDialogAnswer a;
+            a.accepted = true;
+            a.text = path;
+            return a;
+        };
+        s.changingCalls = QRegularExpression(QStringLiteral("^select WebmailLogo(Set|Default)\\("));
+        const QString logoCall = QStringLiteral("select WebmailLogoSet(\"%1\")").arg(QString::fromLatin1(gif.toHex()));
+        const auto serverLogo = [this](bool custom) {
+            return Check([this, custom] {
+                tinydb_h session = s.sim->connectAdmin();
+                const AdminSimFixture::Table r = AdminSimFixture::query(session, QStringLiteral("select WebmailLogoGet()"));
+                tinydb_close(session);
+                const bool is = !r.rows.isEmpty() && !r.rows.first().value(1).isEmpty();
+                return is == custom ? QString()
+                                    : QStringLiteral("the server holds the %1 logo").arg(is ? "custom" : "default");
+            });
+        };
+        const QString timeout = update("Http", "SessionExpireTimeout", "2700");
+        SectionSequence seq(s, section(6), QStringLiteral("logo taken, time-out refused"));
+        QList<Step> steps{
+            {SectionSequence::call("tick the custom logo", [p] { p->m_gbCustomLogo->setChecked(true); }), {}},
+            {seq.press(p->m_btnSelect), {}, {}, {SectionSequence::pending(true)}},
+            {seq.typed(p->m_edExpireTimeout, "45"), {}},
+            {seq.refuseNext(QStringLiteral("^update Http "), 203), {}},
+            {seq.apply(), {logoCall, timeout}, {refusedError},
+             {serverLogo(true), seq.stored("Http", "SessionExpireTimeout", "1800"), SectionSequence::pending(true)}},
+        };
+        if (resetFirst)
+            steps << Step{seq.reset(), {}, {},
+                          {SectionSequence::text(p->m_edExpireTimeout, "30"),
+                           Check([p] { return p->m_gbCustomLogo->isChecked() ? QString() : QStringLiteral("the page shows the default logo"); }),
+                           SectionSequence::pending(false)}}
+                  << Step{seq.apply(), {}, {}, {serverLogo(true), seq.stored("Http", "SessionExpireTimeout", "1800")}}
+                  << Step{seq.typed(p->m_edExpireTimeout, "45"), {}};
+        steps << Step{seq.apply(), {timeout}, {},
+                      {serverLogo(true), seq.stored("Http", "SessionExpireTimeout", "2700"), SectionSequence::pending(false)}}
+              << Step{seq.apply(), {}};
+        seq.run(steps);
     }
 
     // Not a list page: no tab adds or removes rows (the security policy's
