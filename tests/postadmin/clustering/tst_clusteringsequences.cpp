@@ -244,6 +244,45 @@ private slots:
         QCOMPARE(s.nodeDialogs, 4);
     }
 
+    // The main node moved to another node, applied; moved back, applied;
+    // then the node the options name renamed: the list, its marks and the
+    // combo follow each step, and each Apply sends that step alone.
+    void mainNodeMovedAndCurrentNodeRenamed()
+    {
+        ClusteringOptionsWnd *o = m_wnd->optionsPage();
+        SectionSequence seq(s, QStringLiteral("Clustering"), QStringLiteral("main node moved, node renamed"));
+        const auto mark = [&](const QString &node, bool on) {
+            return nodeDialog(seq, node, [&seq, on](ClusteringNodeListDlg *d) {
+                return QList<Step>{{seq.tick(d->m_chkDefault, on), {}}, {seq.press(d->m_btnOK), {}}};
+            });
+        };
+        seq.run({
+            {mark("node2", true), {}, {}, {listed("node2", "Flags", "Default"), listed("node1", "Flags", "")}},
+            {seq.apply(),
+             {"update BackendServer set Default='0' where Name='node1'", "update BackendServer set Default='1' where Name='node2'"},
+             {},
+             {seq.stored("BackendServer", "Default", "1", "node2"), seq.stored("BackendServer", "Default", "0", "node1"),
+              SectionSequence::pending(false)}},
+            {mark("node1", true), {}, {}, {listed("node1", "Flags", "Default"), listed("node2", "Flags", "")}},
+            {seq.apply(),
+             {"update BackendServer set Default='1' where Name='node1'", "update BackendServer set Default='0' where Name='node2'"},
+             {},
+             {seq.stored("BackendServer", "Default", "1", "node1"), seq.stored("BackendServer", "Default", "0", "node2")}},
+            {seq.reset(), {}, {}, {listed("node1", "Flags", "Default"), listed("node2", "Flags", ""), SectionSequence::pending(false)}},
+            // Renamed: the combo no longer finds the stored name; "Cluster"
+            // keeps it until the administrator chooses.
+            {nodeEdited(seq, "node2", "m_edID", "node2b"), {}, {},
+             {offers({"", "node1", "node2b"}), SectionSequence::shows(o->m_cboBackendName, "")}},
+            {seq.apply(), {"update BackendServer set Name='node2b' where Name='node2'"}, {},
+             {seq.holdsRow("BackendServer", "node2b", true), seq.holdsRow("BackendServer", "node2", false),
+              seq.stored("Cluster", "BackendName", "node2")}},
+            {seq.choose(o->m_cboBackendName, "node2b"), {}},
+            {seq.apply(), {optionsUpdate("BackendName='node2b'")}, {}, {seq.stored("Cluster", "BackendName", "node2b")}},
+            {seq.reset(), {}, {}, {SectionSequence::shows(o->m_cboBackendName, "node2b"), listed("node2b", "Hostname", "node2.example.com")}},
+            {seq.apply(), {}},
+        });
+    }
+
     // An Apply the server refuses on the node list after the options'
     // update ran, then Reset and Apply: the pages show what the server
     // holds and nothing that ran is sent again.
