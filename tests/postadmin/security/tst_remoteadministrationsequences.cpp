@@ -185,6 +185,42 @@ private slots:
         QCOMPARE(s.groupEditors, 1);
     }
 
+    // A choice, then the group editor saves a new group, then Reset: the
+    // page shows what the server holds and still offers the new group;
+    // choosing it sends it alone.
+    void editorThenReset_data() { addHalves(); }
+    void editorThenReset()
+    {
+        QFETCH(bool, web);
+        RemoteAdministrationWnd *wnd = open();
+        QVERIFY(wnd);
+        const Half h = half(wnd, web);
+        QPushButton *edit = web ? wnd->m_btnEditWeb : wnd->m_btnEdit;
+        SectionSequence seq(s, QStringLiteral("Remote Administration"), QStringLiteral("group editor, then Reset"));
+        const auto offers = [](QComboBox *combo, const QString &name) {
+            return SectionSequence::Check([combo, name] {
+                return combo->findText(name) >= 0 ? QString() : QStringLiteral("%1 does not offer %2").arg(combo->objectName(), name);
+            });
+        };
+        seq.run({
+            {seq.choose(h.acl, "partners"), {}},
+            {SectionSequence::call("the group editor creates \"branch\"",
+                                   [&] {
+                                       s.groupEditor = s.groupEditorCreates(QStringLiteral("branch"));
+                                       edit->click();
+                                   }),
+             {},
+             {},
+             {SectionSequence::shows(h.acl, "partners"), offers(wnd->m_cboAcl, "branch"), offers(wnd->m_cboAclWeb, "branch"),
+              SectionSequence::pending(true)}},
+            {seq.reset(), {}, {}, {SectionSequence::shows(h.acl, "lan"), offers(h.acl, "branch"), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {seq.stored("Administration", h.aclColumn, "lan")}},
+            {seq.choose(h.acl, "branch"), {}},
+            {seq.apply(), {update(QStringLiteral("%1='branch'").arg(h.aclColumn))}, {},
+             {seq.stored("Administration", h.aclColumn, "branch"), SectionSequence::pending(false)}},
+        });
+    }
+
     // Not a list: the page edits the one row of its table, so there are no
     // rows to add, edit or remove.
 
