@@ -444,6 +444,42 @@ private slots:
         seq.run(steps);
     }
 
+    // The store directory refused (the backup directory), corrected,
+    // applied, then moved back and applied: each statement carries the
+    // path of its Apply alone; the hard limit 0 asked about, kept on No.
+    void storeDirectoryAppliedAgain()
+    {
+        Tab t;
+        QVERIFY(open(2, &t));
+        auto *p = qobject_cast<AdvancedStoreDirectoryWnd *>(m_wnd->m_tab->widget(2));
+        QVERIFY(p);
+        const auto dir = [](const QString &v) { return update("Directories", "StoreDir", v); };
+        SectionSequence seq(s, section(2), QStringLiteral("store directory applied again"));
+        seq.run({
+            {seq.typed(p->m_edSoft, "2"), {}},
+            {seq.typed(p->m_edStoreDir, "/srv/postbay/backup"), {}},
+            {seq.apply(), {}, {"Store directory cannot be same as the backup directory!"},
+             {SectionSequence::text(p->m_edSoft, "2"), SectionSequence::pending(true)}},
+            {seq.typed(p->m_edStoreDir, "/srv/postbay/archive"), {}},
+            {seq.apply(), {}, {"Store directory cannot be same as the archive directory!"}},
+            {seq.typed(p->m_edStoreDir, "/srv/postbay/store2"), {}},
+            {seq.apply(), {"update Directories set StoreDir='/srv/postbay/store2', StoreFreeSoftLimit='2048'"}, {},
+             {seq.stored("Directories", "StoreDir", "/srv/postbay/store2"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {seq.typed(p->m_edStoreDir, "/srv/postbay/store"), {}},
+            {seq.apply(), {dir("/srv/postbay/store")}, {}, {seq.stored("Directories", "StoreDir", "/srv/postbay/store")}},
+            {seq.typed(p->m_edHard, "0"), {}},
+            {seq.answer(QMessageBox::Yes), {}},
+            {seq.apply(), {}, {"Hard Watchdog limit shouldn't be set to 0." + AdvancedConsole::wantCorrect()},
+             {SectionSequence::pending(true)}},
+            {seq.answer(QMessageBox::No), {}},
+            {seq.apply(), {update("Directories", "StoreFreeHardLimit", "0")}, {"Hard Watchdog limit shouldn't be set to 0." + AdvancedConsole::wantCorrect()},
+             {seq.stored("Directories", "StoreFreeHardLimit", "0"), seq.stored("Directories", "StoreDir", "/srv/postbay/store")}},
+            {seq.reset(), {}, {}, {SectionSequence::text(p->m_edStoreDir, "/srv/postbay/store"), SectionSequence::text(p->m_edHard, "0")}},
+            {seq.apply(), {}},
+        });
+    }
+
     // A password typed and applied travels once: the next Apply of another
     // field, and an Apply after Reset, leave it alone.
     void passwordAppliedOnce_data()
