@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "ClusteringConsole.h"
 #include "ClusteringNodeListDlg.h"
 #include "ClusteringNodeListItem.h"
 #include "ClusteringNodeListWnd.h"
@@ -29,48 +30,6 @@
 // The file's own names, apart from those of the other test files
 // of its program.
 namespace tst_clustering {
-
-class ClusteringConsole : public SectionConsole
-{
-public:
-    ClusteringConsole() : SectionConsole({"Cluster", "BackendServer"}, QStringLiteral("\\b(Cluster|BackendServer)\\b")) {}
-
-    std::function<void(ClusteringNodeListDlg *)> nodeDialog;
-    int nodeDialogs = 0;
-
-    // The section built by the factory (the tree never shows it), both tabs
-    // loaded.
-    std::unique_ptr<ClusteringWnd> open()
-    {
-        if (!console->open())
-            return nullptr;
-        sim->clearStatements();
-        std::unique_ptr<ClusteringWnd> wnd(
-            qobject_cast<ClusteringWnd *>(console->window()->createWnd(4, console->window()->rightPane())));
-        if (!wnd)
-            return nullptr;
-        wnd->show();
-        ClusteringWnd *w = wnd.get();
-        if (!waitUntil([w] { return w->optionsPage()->isInitialized() && w->nodesPage()->isInitialized(); }))
-            return nullptr;
-        return wnd;
-    }
-
-protected:
-    void forgetAnswers() override
-    {
-        nodeDialog = nullptr;
-        nodeDialogs = 0;
-    }
-    void answerModal(QDialog *dialog) override
-    {
-        if (auto *d = dynamic_cast<ClusteringNodeListDlg *>(dialog)) {
-            ++nodeDialogs;
-            if (nodeDialog)
-                nodeDialog(d);
-        }
-    }
-};
 
 QStringList names(const QTreeWidget *list)
 {
