@@ -545,6 +545,50 @@ private slots:
         });
     }
 
+    // "Start now" with edits: the question, Yes applies first. An apply
+    // that is refused (by the page or by the server) starts no backup;
+    // corrected, the next Start applies and starts.
+    void startAfterARefusedApply_data()
+    {
+        QTest::addColumn<bool>("byServer");
+        QTest::newRow("the page refuses") << false;
+        QTest::newRow("the server refuses") << true;
+    }
+    void startAfterARefusedApply()
+    {
+        QFETCH(bool, byServer);
+        s.changingCalls = QRegularExpression(QStringLiteral("^select StoreBackupCreate\\(\\)$"));
+        BackupScheduleWnd *p = s.openBackup();
+        QVERIFY(p);
+        SectionSequence seq(s, section, QStringLiteral("Start after a refused apply"));
+        const QString question = QStringLiteral(
+            "<nobr>All previous changes must be applied before you can continue.<br>Do you want to apply changes?</nobr>");
+        const QString address = settingsUpdate("AdminNotify='bob@example.com'");
+        const QString start = QStringLiteral("select StoreBackupCreate()");
+        const SectionSequence::Check idle = [p] {
+            return p->state() == BackupScheduleWnd::Idle && p->m_btnStart->isEnabled() ? QString()
+                                                                                         : QStringLiteral("a backup is starting");
+        };
+        QList<SectionSequence::Step> steps{{seq.typed(p->m_edAddress, QStringLiteral("bob@example.com")), {}}};
+        if (byServer)
+            steps.append({seq.refuseNext(QStringLiteral("^update StoreBackup "), 203), {}});
+        else
+            steps.append({seq.entered(p->m_edDirectory, QString()), {}});
+        steps.append({seq.answer(QMessageBox::Yes), {}});
+        // The question, the refusal, and no start.
+        steps.append({seq.press(p->m_btnStart), byServer ? QStringList{address} : QStringList{},
+                      {question, byServer ? QStringLiteral("Error: database table duplicate key")
+                                          : QStringLiteral("Though the backup has been enabled, no backup directory has been defined.")},
+                      {idle, seq.stored("StoreBackup", "AdminNotify", ann), SectionSequence::pending(true)}});
+        if (!byServer)
+            steps.append({seq.typed(p->m_edDirectory, backupDir), {}});
+        steps.append({seq.answer(QMessageBox::Yes), {}});
+        steps.append({seq.press(p->m_btnStart), {address, start}, {question},
+                      {seq.stored("StoreBackup", "AdminNotify", "bob@example.com"), SectionSequence::pending(false),
+                       [p] { return p->state() == BackupScheduleWnd::Starting ? QString() : QStringLiteral("not starting"); }}});
+        seq.run(steps);
+    }
+
     // ---- The Archiving tab ----
 
     // Apply, edit again (a new value, back to the filled value, cleared),
@@ -638,6 +682,51 @@ private slots:
              {seq.stored("Directories", "ArchiveDir", "/srv/postbay/archive2"), seq.stored("Backup", "IncludeRelay", "1"),
               SectionSequence::pending(false)}},
             {seq.apply(), {}},
+        });
+    }
+
+    // Both tabs change the one directories row: one statement carries
+    // both; refused, Reset shows the server's row on both tabs; the tab
+    // that checks against the other's directory sees the applied one.
+    void bothTabsShareTheDirectoriesRow()
+    {
+        ArchivingWnd *a = nullptr;
+        BackupScheduleWnd *p = openBoth(&a);
+        QVERIFY(p);
+        QVERIFY(a);
+        QVERIFY(s.makeDirectories({QStringLiteral("/srv/postbay/archive2"), QStringLiteral("/srv/postbay/b2")}));
+        SectionSequence seq(s, section, QStringLiteral("both tabs share the directories row"));
+        const QString both = QStringLiteral("update Directories set ArchiveDir='/srv/postbay/archive2', BackupDir='/srv/postbay/b2'");
+        seq.run({
+            {seq.typed(p->m_edDirectory, QStringLiteral("/srv/postbay/b2")), {}},
+            {seq.typed(a->m_edArchiveDir, QStringLiteral("/srv/postbay/archive2")), {}},
+            {seq.tick(a->m_chkRelayedMess, true), {}},
+            {seq.refuseNext(QStringLiteral("^update Directories"), 203), {}},
+            {seq.apply(), {both}, {"Error: database table duplicate key"},
+             {seq.stored("Directories", "BackupDir", backupDir), seq.stored("Directories", "ArchiveDir", archiveDir),
+              seq.stored("Backup", "IncludeRelay", "0")}},
+            {resetFilled(a), {}, {},
+             {SectionSequence::text(p->m_edDirectory, backupDir), SectionSequence::text(a->m_edArchiveDir, archiveDir),
+              SectionSequence::ticked(a->m_chkRelayedMess, false), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {seq.typed(p->m_edDirectory, QStringLiteral("/srv/postbay/b2")), {}},
+            {seq.typed(a->m_edArchiveDir, QStringLiteral("/srv/postbay/archive2")), {}},
+            {seq.apply(), {both}, {},
+             {seq.stored("Directories", "BackupDir", "/srv/postbay/b2"), seq.stored("Directories", "ArchiveDir", "/srv/postbay/archive2"),
+              SectionSequence::pending(false)}},
+            // The archive directory typed as the backup directory now held.
+            {seq.typed(a->m_edArchiveDir, QStringLiteral("/srv/postbay/b2")), {}},
+            {seq.apply(), {}, {"Archive directory cannot be same as the backup directory!"},
+             {seq.stored("Directories", "ArchiveDir", "/srv/postbay/archive2"), SectionSequence::pending(true)}},
+            // And the backup directory typed as the archive directory held.
+            {seq.typed(a->m_edArchiveDir, QStringLiteral("/srv/postbay/archive2")), {}},
+            {seq.typed(p->m_edDirectory, QStringLiteral("/srv/postbay/archive2")), {}},
+            {seq.apply(), {}, {"Backup directory cannot be same as the archive directory!"},
+             {seq.stored("Directories", "BackupDir", "/srv/postbay/b2")}},
+            {seq.typed(p->m_edDirectory, backupDir), {}},
+            {seq.apply(), {"update Directories set BackupDir='" + backupDir + "'"}, {},
+             {seq.stored("Directories", "BackupDir", backupDir), seq.stored("Directories", "ArchiveDir", "/srv/postbay/archive2"),
+              SectionSequence::pending(false)}},
         });
     }
 

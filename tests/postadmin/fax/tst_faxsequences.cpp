@@ -362,6 +362,95 @@ private slots:
         });
     }
 
+    // Analog modems on a Windows server: one renamed after a refused name
+    // (its modem row follows), edited again under its new name, removed
+    // with its modem row, then a modem of that name added again.
+    void modemRenamedEditedRemovedAddedAgain()
+    {
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:FaxDevices")));
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:FaxModems")));
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:IsdnControllers")));
+        for (const QString &device : {QStringLiteral("COM1"), QStringLiteral("COM2")}) {
+            QVERIFY(s.sim->engine().insertRow(QStringLiteral("FAX:FaxDevices"),
+                                              {{QStringLiteral("DeviceType"), QStringLiteral("2")},
+                                               {QStringLiteral("Device"), device},
+                                               {QStringLiteral("EnabledDirection"), QStringLiteral("3")}}));
+            QVERIFY(s.sim->engine().insertRow(QStringLiteral("FAX:FaxModems"),
+                                              {{QStringLiteral("Device"), device},
+                                               {QStringLiteral("Class2Bor"), QStringLiteral("0")},
+                                               {QStringLiteral("Dial"), QStringLiteral("1")},
+                                               {QStringLiteral("UserInit"), QStringLiteral("ATZ")},
+                                               {QStringLiteral("AutoRestart"), QStringLiteral("1")}}));
+        }
+        QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
+        FaxWnd *wnd = s.open();
+        QVERIFY(wnd);
+        FaxDevicesWnd *p = wnd->devicesPage();
+        SectionSequence seq(s, section, QStringLiteral("modem renamed, edited, removed, added again"));
+        const auto name = [](FaxDevicesDlg *d, const QString &text) {
+            return SectionSequence::call(QStringLiteral("device \"%1\"").arg(text), [d, text] { d->m_cboCont->setEditText(text); });
+        };
+        const auto modems = [this](const QStringList &expected) { return columnHolds("FAX:FaxModems", "Device", expected); };
+        const auto devices = [this](const QStringList &expected) { return columnHolds("FAX:FaxDevices", "Device", expected); };
+        seq.run({
+            {deviceDialog(
+                 seq, p, QStringLiteral("COM2 renamed"),
+                 [&](FaxDevicesDlg *d) {
+                     return QList<Step>{
+                         {seq.entered(d->m_edUserInit, QStringLiteral("ATX1")), {}},
+                         {name(d, QStringLiteral("com1")), {}},
+                         {seq.press(d->m_btnOK), {}, {taken},
+                          {dialogOpen(d, true), SectionSequence::text(d->m_edUserInit, "ATX1"), SectionSequence::pending(false)}},
+                         {name(d, QStringLiteral("COM3")), {}},
+                         {seq.press(d->m_btnOK), {}, {}, {dialogOpen(d, false)}},
+                     };
+                 },
+                 QStringLiteral("COM2")),
+             {}, {}, {cell(p->m_list, "COM3", 1, 1, "COM3"), cell(p->m_list, "COM2", 1, 1, QString())}},
+            {seq.apply(),
+             {deviceUpdate("Device='COM3'", "COM2"),
+              "update FAX:FaxModems set Device='COM3', UserInit='ATX1' where Device='COM2'"},
+             {},
+             {devices({"COM1", "COM3"}), modems({"COM1", "COM3"}), holds("FAX:FaxModems", "Device", "COM3", "UserInit", "ATX1"),
+              SectionSequence::pending(false)}},
+            {deviceDialog(
+                 seq, p, QStringLiteral("COM3 edited"),
+                 [&](FaxDevicesDlg *d) {
+                     return QList<Step>{{seq.entered(d->m_edUserInit, QStringLiteral("ATX2")), {}},
+                                        {seq.entered(d->m_edLinePrefix, QStringLiteral("0")), {}},
+                                        {seq.press(d->m_btnOK), {}}};
+                 },
+                 QStringLiteral("COM3")),
+             {}},
+            {seq.apply(),
+             {deviceUpdate("LinePrefix='0'", "COM3"), "update FAX:FaxModems set UserInit='ATX2' where Device='COM3'"},
+             {},
+             {holds("FAX:FaxModems", "Device", "COM3", "UserInit", "ATX2"), holds("FAX:FaxDevices", "Device", "COM3", "LinePrefix", "0")}},
+            {SectionSequence::call(QStringLiteral("remove COM3"),
+                                   [p] {
+                                       ListLookup::selectOnly(p->m_list, ListLookup::item(p->m_list, "COM3", 1));
+                                       p->m_btnRemove->click();
+                                   }),
+             {}},
+            {seq.apply(), {"delete from FAX:FaxDevices where Device='COM3'", "delete from FAX:FaxModems where Device='COM3'"}, {},
+             {devices({"COM1"}), modems({"COM1"})}},
+            {deviceDialog(seq, p, QStringLiteral("add COM3 again"),
+                          [&](FaxDevicesDlg *d) {
+                              return QList<Step>{{name(d, QStringLiteral("COM3")), {}},
+                                                 {seq.entered(d->m_edUserInit, QStringLiteral("ATX3")), {}},
+                                                 {seq.press(d->m_btnOK), {}}};
+                          }),
+             {}},
+            {seq.apply(),
+             {"insert FAX:FaxDevices set DeviceType='2', Device='COM3', EnabledDirection='3'",
+              "insert FAX:FaxModems set Device='COM3', Class2Bor='0', Dial='1', UserInit='ATX3', AutoRestart='1'"},
+             {},
+             {devices({"COM1", "COM3"}), modems({"COM1", "COM3"}), holds("FAX:FaxModems", "Device", "COM3", "UserInit", "ATX3"),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // An Apply refused part-way: the device's update runs, the modem's
     // is refused; Reset shows what the server holds, Apply sends nothing.
     void devicesRefusedPartWayThenReset()
