@@ -283,6 +283,61 @@ private slots:
         });
     }
 
+    // Edits made twice before one Apply, a row removed and its key taken
+    // again in the same Apply: the edits are replayed in the order they
+    // were made, each finding its row by the key it has at that point.
+    void twiceBeforeOneApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Aliases"), QStringLiteral("twice before one Apply"));
+        seq.run({
+            {set(seq, "loop-a", "loop-b@example.com", address, "first@example.com"), {}},
+            {set(seq, "loop-a", "first@example.com", address, "second@example.com"), {}, {},
+             {listed("loop-a|second@example.com|Chain")}},
+            {add(seq, "desk", "desk@example.com", "new"), {}},
+            {set(seq, "desk", "desk@example.com", description, "newer"), {}},
+            {remove("info", "office@example.com"), {}},
+            {add(seq, "info", "office@example.com", "again"), {}, {}, {listed("info|office@example.com|again")}},
+            {seq.apply(),
+             {update("Rhs='first@example.com'", "loop-a", "loop-b@example.com"),
+              update("Rhs='second@example.com'", "loop-a", "first@example.com"), insert("desk", "desk@example.com", "new"),
+              update("Description='newer'", "desk", "desk@example.com"),
+              "delete from Alias" + where("info", "office@example.com"), insert("info", "office@example.com", "again")},
+             {},
+             {held("loop-a", "second@example.com", "Chain"), held("desk", "desk@example.com", "newer"),
+              held("info", "office@example.com", "again"), count(9), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // A target changed (a key column) and Applied while another change of
+    // the same Apply is refused; then, without Reset, the moved row edited
+    // again: it is found by its new key, the refused change goes first, and
+    // nothing that ran is resent.
+    void keyMovedThenRefusedThenEditedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Aliases"), QStringLiteral("key moved, rest refused, edited again"));
+        seq.run({
+            {set(seq, "loop-a", "loop-b@example.com", address, "south@example.com"), {}},
+            {set(seq, "tickets", "plugin Help desk tickets", description, "north"), {}},
+            {seq.refuseNext(QStringLiteral("^update Alias .*tickets"), 203), {}},
+            {seq.apply(),
+             {update("Rhs='south@example.com'", "loop-a", "loop-b@example.com"),
+              update("Description='north'", "tickets", "|helpdesk")},
+             {"Error: database table duplicate key"},
+             {held("loop-a", "south@example.com", "Chain"), held("tickets", "|helpdesk", "Help desk"),
+              listed("loop-a|south@example.com|Chain"), listed("tickets|plugin Help desk tickets|north"),
+              SectionSequence::pending(true)}},
+            {set(seq, "loop-a", "south@example.com", description, "moved"), {}},
+            {seq.apply(),
+             {update("Description='north'", "tickets", "|helpdesk"),
+              update("Description='moved'", "loop-a", "south@example.com")},
+             {},
+             {held("loop-a", "south@example.com", "moved"), held("tickets", "|helpdesk", "north"), count(8),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // An Apply refused part-way, then Reset (and a refresh), then Apply: the
     // list shows what the server holds and nothing that ran is sent again.
     void refusedPartWayThenReset()
