@@ -234,6 +234,38 @@ private slots:
         });
     }
 
+    // A template added and edited before one Apply, one removed and its
+    // name taken again (in another letter case) in the same Apply; the
+    // insert refused, then the refused template edited again: the edits
+    // are replayed in their order and nothing that ran is sent twice.
+    void twiceBeforeOneApply()
+    {
+        SectionSequence seq(s, QStringLiteral("User Templates"), QStringLiteral("twice before one Apply"));
+        const auto add = [&](const QString &name) {
+            return inDialog(seq, QString(), [&seq, name](TemplateDlg *d) {
+                return QList<SectionSequence::Step>{{seq.typed(d->m_edName, name), {}}, {seq.press(d->m_btnOK), {}}};
+            });
+        };
+        seq.run({
+            {add(QStringLiteral("Interns")), {}},
+            {describe(seq, QStringLiteral("Interns"), QStringLiteral("new staff")), {}},
+            {remove(QStringLiteral("Alias users")), {}},
+            {add(QStringLiteral("ALIAS USERS")), {}, {}, {listed("ALIAS USERS", QString()), notListed("Alias users")}},
+            {seq.refuseNext(QStringLiteral("^insert Template set Tempname='ALIAS USERS'"), 203), {}},
+            {seq.apply(),
+             {insertPlain("Interns"), update("Description='new staff'", "Interns"),
+              "delete from Template where Tempname='Alias users'", insertPlain("ALIAS USERS")},
+             {"Error: database table duplicate key"},
+             {seq.stored("Template", "Description", "new staff", "Interns"), seq.holdsRow("Template", "Alias users", false),
+              seq.holdsRow("Template", "ALIAS USERS", false), SectionSequence::pending(true)}},
+            {describe(seq, QStringLiteral("ALIAS USERS"), QStringLiteral("through the alias")), {}},
+            {seq.apply(), {insertPlain("ALIAS USERS", ", Description='through the alias'")}, {},
+             {seq.stored("Template", "Description", "through the alias", "ALIAS USERS"), seq.rowCount("Template", 4),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // An Apply refused part-way, then Reset (and a refresh), then Apply: the
     // list shows what the server holds and nothing that ran is sent again.
     void refusedPartWayThenReset()
