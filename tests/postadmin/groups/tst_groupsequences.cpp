@@ -346,6 +346,65 @@ private slots:
         });
     }
 
+    // A group added by the wizard with a member and edited again before
+    // one Apply, a group removed and its name taken again in the same
+    // Apply: the edits are replayed in their order, the members follow.
+    void twiceBeforeOneApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Groups"), QStringLiteral("twice before one Apply"));
+        seq.run({
+            {inWizard(seq,
+                      [&](GroupWiz *w) {
+                          return QList<SectionSequence::Step>{
+                              {seq.typed(w->m_edName, "Interns"), {}},
+                              {next(w), {}},
+                              {next(w), {}, {}, {onPage(w, w->m_pgUsers)}},
+                              {SectionSequence::call("add the member hkoch",
+                                                     [this, w] {
+                                                         s.pick = {{"hkoch"}};
+                                                         w->m_btnAddUser->click();
+                                                     }),
+                               {}},
+                              {finish(w), {}},
+                          };
+                      }),
+             {}},
+            {inDialog(seq, "Interns",
+                      [&](GroupDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {SectionSequence::call("look", [] {}), {}, {}, {members(d, {"hkoch"})}},
+                              {seq.typed(d->m_edDescription, "new staff"), {}},
+                              {pickUsers(d, {"ann"}), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {remove("Support"), {}, {}, {listed({"Sales", "Interns"})}},
+            {inWizard(seq,
+                      [&](GroupWiz *w) {
+                          return QList<SectionSequence::Step>{
+                              {seq.typed(w->m_edName, "Support"), {}},
+                              {next(w), {}, {}, {onPage(w, w->m_pgAddresses)}},
+                              {finish(w), {}},
+                          };
+                      }),
+             {}, {}, {listed({"Sales", "Interns", "Support"})}},
+            {seq.apply(),
+             {"insert Group set Name='Interns', Domain='example.com'" + controls,
+              groupUpdate("Description='new staff'", "Interns"),
+              "delete from Group where Name='Support' and Domain='example.com'" + controls,
+              "insert Group set Name='Support', Domain='example.com'" + controls,
+              usersGroups("hkoch", "\"Interns\""), usersGroups("ann", "\"Sales\",\"Interns\""),
+              usersGroups("joanna", "\"Sales\""), usersGroups("john", "")},
+             {},
+             {cell("Group", "Interns", "Description", "new staff"), cell("User", "hkoch", "Groups", "Interns"),
+              cell("User", "ann", "Groups", "Sales,Interns"), cell("User", "joanna", "Groups", "Sales"),
+              cell("User", "john", "Groups", ""), cell("Group", "Support", "Description", ""),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // An Apply refused part-way (the group row written, a member's row
     // refused), then Reset, then Apply: the page shows what the server
     // holds and nothing that ran is sent again.
