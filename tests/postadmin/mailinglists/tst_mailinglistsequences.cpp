@@ -533,6 +533,72 @@ private slots:
         });
     }
 
+    // A list added by the wizard and edited before one Apply, a list
+    // removed and its name taken again in the same Apply: the member
+    // removals go first, then the list rows, then the additions.
+    void twiceBeforeOneApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Mailing Lists"), QStringLiteral("twice before one Apply"));
+        const auto add = [&](const QString &name, const QString &member) {
+            return inWizard(seq, [&seq, this, name, member](MailingListWiz *w) {
+                QList<SectionSequence::Step> steps{{seq.typed(w->m_edName, name), {}}};
+                for (int i = 0; i < 4; ++i)
+                    steps.append({next(w), {}});
+                steps.append({addEntry(w->m_btnAddModerator, "boss@example.com", "Boss"), {}});
+                steps.append({next(w), {}});
+                steps.append({addEntry(w->m_btnAddMember, member, QString()), {}});
+                steps.append({next(w), {}});
+                steps.append({finish(w), {}, {}, {open(w, false)}});
+                return steps;
+            });
+        };
+        const auto insertOf = [](const QString &name, const QString &description) {
+            return QStringLiteral("insert MailingList set Name='%1', Domain='example.com', %2ModeLogin='0', "
+                                  "ModeMemberPost='0', ModeNonmemPost='2', ModeModeratorPost='0', "
+                                  "ModeratorPostRequestNotify='1', ModeratorSubscribeRequestNotify='1', "
+                                  "SubscribeNotify='0', SenderHide='0', ErrorsToModerator='0', ReplyToType='1', "
+                                  "EmptySubject='0', Language='en', Archive='0'")
+                .arg(name, description.isEmpty() ? QString() : QStringLiteral("Description='%1', ").arg(description));
+        };
+        seq.run({
+            {add("crew", "m1@example.net"), {}},
+            {inDialog(seq, "crew",
+                      [&](MailingListDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {SectionSequence::call("look", [] {}), {}, {},
+                               {shows(d->m_lvMembers, {"m1@example.net|"}), shows(d->m_lvModerators, {"boss@example.com|Boss"})}},
+                              {seq.typed(d->m_edDescription, "crew list"), {}},
+                              {addEntry(d->m_btnAddMember, "m2@example.net", "Two"), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {inDialog(seq, "team",
+                      [&](MailingListDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {removeEntry(d->m_lvMembers, d->m_btnRemoveMember, "ann@example.com"), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {removeList("news.letter"), {}, {}, {listed({"crew", "support-staff", "team"})}},
+            {add("news.letter", "m3@example.net"), {}, {}, {listed({"crew", "news.letter", "support-staff", "team"})}},
+            {seq.apply(),
+             {memberDel("team", "ann@example.com", "members"), insertOf("crew", QString()),
+              update("Description='crew list'", "crew"), "delete from MailingList where Name='news.letter' and Domain='example.com'",
+              insertOf("news.letter", QString()), memberAdd("crew", "m1@example.net", "members", ""),
+              memberAdd("crew", "m2@example.net", "members", "Two"), memberAdd("crew", "boss@example.com", "moderators", "Boss"),
+              memberAdd("news.letter", "m3@example.net", "members", ""),
+              memberAdd("news.letter", "boss@example.com", "moderators", "Boss")},
+             {},
+             {column("crew", "Description", "crew list"), onServer("crew", "members", {"m1@example.net|", "m2@example.net|Two"}),
+              onServer("news.letter", "members", {"m3@example.net|"}),
+              onServer("news.letter", "moderators", {"boss@example.com|Boss"}), column("news.letter", "Description", ""),
+              onServer("team", "members", QStringList(teamMembers).mid(1)), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // An Apply refused part-way (the list row written, a member's addition
     // refused), then Reset, then Apply: the dialog shows what the server
     // holds and nothing that ran is sent again.
