@@ -599,6 +599,61 @@ private slots:
         });
     }
 
+    // A member removed, Applied, added again, Applied, removed again,
+    // Applied; then lists of two domains edited for one Apply.
+    void memberAgainAndTwoDomains()
+    {
+        SectionSequence seq(s, QStringLiteral("Mailing Lists"), QStringLiteral("member again, two domains"));
+        const auto removeAnn = [&] {
+            return inDialog(seq, "team", [&](MailingListDlg *d) {
+                return QList<SectionSequence::Step>{
+                    {removeEntry(d->m_lvMembers, d->m_btnRemoveMember, "ann@example.com"), {}},
+                    {seq.press(d->m_btnOK), {}},
+                };
+            });
+        };
+        const QStringList withoutAnn = QStringList(teamMembers).mid(1);
+        seq.run({
+            {removeAnn(), {}},
+            {seq.apply(), {memberDel("team", "ann@example.com", "members")}, {}, {onServer("team", "members", withoutAnn)}},
+            {inDialog(seq, "team",
+                      [&](MailingListDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {SectionSequence::call("look", [] {}), {}, {}, {shows(d->m_lvMembers, withoutAnn)}},
+                              {addEntry(d->m_btnAddMember, "ann@example.com", "Ann M."), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {seq.apply(), {memberAdd("team", "ann@example.com", "members", "Ann M.")}, {},
+             {onServer("team", "members", QStringList(withoutAnn) << "ann@example.com|Ann M.")}},
+            {removeAnn(), {}},
+            {seq.apply(), {memberDel("team", "ann@example.com", "members")}, {}, {onServer("team", "members", withoutAnn)}},
+            // Two domains, one Apply.
+            {describe(seq, "team", "office"), {}},
+            {SectionSequence::call("choose example.org",
+                                   [this] { QVERIFY(MailingListsConsole::choose(wnd, QStringLiteral("example.org"))); }),
+             {}, {}, {listed({"customers"})}},
+            {inDialog(seq, "customers",
+                      [&](MailingListDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {seq.typed(d->m_edDescription, "clients"), {}},
+                              {addEntry(d->m_btnAddModerator, "boss@example.org", "Boss"), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {seq.apply(),
+             {QStringLiteral("update MailingList set Description='office' where Name='team' and Domain='example.com'"),
+              QStringLiteral("update MailingList set Description='clients' where Name='customers' and Domain='example.org'"),
+              QStringLiteral("select MListAdd(\"customers\",\"example.org\",\"boss@example.org\",\"moderators\",\"Boss\")")},
+             {},
+             {column("team", "Description", "office"), column("customers", "Description", "clients"),
+              onServer("team", "members", withoutAnn), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // An Apply refused part-way (the list row written, a member's addition
     // refused), then Reset, then Apply: the dialog shows what the server
     // holds and nothing that ran is sent again.
