@@ -405,6 +405,97 @@ private slots:
         });
     }
 
+    // The dialog opened again before Apply shows the members the first
+    // one left; a member added and taken out again before Apply changes
+    // nothing on the server.
+    void openedAgainBeforeApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Groups"), QStringLiteral("opened again before Apply"));
+        seq.run({
+            {inDialog(seq, "Support",
+                      [&](GroupDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {pickUsers(d, {"hkoch"}), {}},
+                              {removeMember(d, "john"), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {inDialog(seq, "Support",
+                      [&](GroupDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {SectionSequence::call("look", [] {}), {}, {}, {members(d, {"joanna", "hkoch"})}},
+                              {removeMember(d, "hkoch"), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {seq.apply(), {usersGroups("john", ""), usersGroups("hkoch", "\"Support\""), usersGroups("hkoch", "")}, {},
+             {cell("User", "hkoch", "Groups", ""), cell("User", "john", "Groups", ""), SectionSequence::pending(false)}},
+            {inDialog(seq, "Support",
+                      [&](GroupDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {SectionSequence::call("look", [] {}), {}, {}, {members(d, {"joanna"})}},
+                          };
+                      }),
+             {}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // The insert of a group from the wizard refused: it stays waiting for
+    // publishing; Reset drops it with its members; the wizard again, Apply.
+    void refusedNewGroupThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("Groups"), QStringLiteral("new group refused, Reset, again"));
+        const auto crew = [&] {
+            return inWizard(seq, [&](GroupWiz *w) {
+                return QList<SectionSequence::Step>{
+                    {seq.typed(w->m_edName, "Crew"), {}},
+                    {SectionSequence::call("add the address crew",
+                                           [this, w] {
+                                               s.addresses = {"crew"};
+                                               next(w).act();
+                                               w->m_btnAddAddress->click();
+                                           }),
+                     {}},
+                    {next(w), {}, {}, {onPage(w, w->m_pgUsers)}},
+                    {SectionSequence::call("add the member hkoch",
+                                           [this, w] {
+                                               s.pick = {{"hkoch"}};
+                                               w->m_btnAddUser->click();
+                                           }),
+                     {}},
+                    {finish(w), {}},
+                };
+            });
+        };
+        const QString insert = "insert Group set Name='Crew', Domain='example.com', MailAddress={\"crew\"}" + controls;
+        const auto published = [this](int expected) -> SectionSequence::Check {
+            return [this, expected] {
+                const qsizetype is = wnd->toPublish().size();
+                const qsizetype calls = s.sent().filter(QStringLiteral("AddressBookAdd")).size();
+                return is == expected ? QString()
+                                      : QStringLiteral("%1 groups wait for publishing (%2 published), expected %3")
+                                            .arg(is)
+                                            .arg(calls)
+                                            .arg(expected);
+            };
+        };
+        seq.run({
+            {crew(), {}, {}, {published(1)}},
+            {seq.refuseNext(QStringLiteral("^insert Group"), 203), {}},
+            {seq.apply(), {insert}, {"Error: database table duplicate key"},
+             {cell("Group", "Crew", "Name", "<none>"), cell("User", "hkoch", "Groups", ""), published(1)}},
+            {seq.reset(), {}, {}, {listed({"Sales", "Support"}), published(0), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {cell("Group", "Crew", "Name", "<none>")}},
+            {crew(), {}, {}, {listed({"Sales", "Support", "Crew"}), published(1)}},
+            {seq.apply(), {insert, usersGroups("hkoch", "\"Crew\"")}, {},
+             {cell("Group", "Crew", "MailAddress", "crew"), cell("User", "hkoch", "Groups", "Crew"), published(0)}},
+        });
+        QCOMPARE(s.sent().filter(QStringLiteral("AddressBookAdd")).size(), 1);
+    }
+
     // An Apply refused part-way (the group row written, a member's row
     // refused), then Reset, then Apply: the page shows what the server
     // holds and nothing that ran is sent again.
