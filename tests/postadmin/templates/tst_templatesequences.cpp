@@ -266,6 +266,75 @@ private slots:
         });
     }
 
+    // The domain cleared (its addresses and groups with it), Applied; the
+    // domain chosen again with an address and a group, Applied; the
+    // dialog then shows what was applied.
+    void domainClearedThenChosenAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("User Templates"), QStringLiteral("domain cleared, chosen again"));
+        const QString sales = QStringLiteral("Sales");
+        const auto lists = [](TemplateDlg *d, const QStringList &addresses, const QStringList &groups) {
+            return SectionSequence::Check([d, addresses, groups] {
+                QStringList a, g;
+                for (int i = 0; i < d->m_lstAddress->count(); ++i)
+                    a << d->m_lstAddress->item(i)->text();
+                for (int i = 0; i < d->m_lvGroups->topLevelItemCount(); ++i)
+                    g << d->m_lvGroups->topLevelItem(i)->text(0);
+                return a == addresses && g == groups
+                           ? QString()
+                           : QStringLiteral("the dialog lists the addresses [%1] and the groups [%2]")
+                                 .arg(a.join(QStringLiteral(", ")), g.join(QStringLiteral(", ")));
+            });
+        };
+        seq.run({
+            {inDialog(seq, sales,
+                      [&](TemplateDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {seq.choose(d->m_cboDomain, TemplateDlg::noDomainText()), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {seq.apply(), {update("Domain='', Groups={}, MailAddress={}", sales)}, {},
+             {seq.stored("Template", "Domain", QString(), sales)}},
+            {inDialog(seq, sales,
+                      [&](TemplateDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {SectionSequence::call("look", [] {}), {}, {},
+                               {SectionSequence::shows(d->m_cboDomain, TemplateDlg::noDomainText()), lists(d, {}, {})}},
+                              {seq.choose(d->m_cboDomain, "example.com"), {}},
+                              {SectionSequence::call("add the address desk",
+                                                     [this, d] {
+                                                         s.addressDialog = [](MailAddressDlg *a) { TemplatesConsole::type(a, "desk"); };
+                                                         d->m_btnAddAddress->click();
+                                                     }),
+                               {}},
+                              {SectionSequence::call("pick the group Support",
+                                                     [this, d] {
+                                                         s.groupPicker = [](SelectGroupDlg *p) { TemplatesConsole::pick(p, {"Support"}); };
+                                                         d->m_btnAddGroup->click();
+                                                     }),
+                               {}, {}, {lists(d, {"desk@example.com"}, {"Support"})}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {seq.apply(), {update("Domain='example.com', Groups={\"Support\"}, MailAddress={\"desk\"}", sales)}, {},
+             {seq.stored("Template", "Domain", "example.com", sales)}},
+            {inDialog(seq, sales,
+                      [&](TemplateDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {SectionSequence::call("look", [] {}), {}, {},
+                               {SectionSequence::shows(d->m_cboDomain, "example.com"),
+                                lists(d, {"desk@example.com"}, {"Support"})}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {seq.apply(), {}},
+        });
+    }
+
     // An Apply refused part-way, then Reset (and a refresh), then Apply: the
     // list shows what the server holds and nothing that ran is sent again.
     void refusedPartWayThenReset()
