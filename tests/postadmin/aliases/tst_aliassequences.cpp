@@ -249,6 +249,42 @@ private slots:
         });
     }
 
+    // An edit refused for a target the alias already has (another row's
+    // key), then Cancel: nothing changes; again, refused, corrected, OK:
+    // the update finds the row by its stored key and carries the
+    // corrected target and the description typed before the refusal.
+    void refusedEditThenCorrected()
+    {
+        SectionSequence seq(s, QStringLiteral("Aliases"), QStringLiteral("refused edit, corrected"));
+        const auto clash = [&](AliasDlg *d) {
+            return QList<SectionSequence::Step>{
+                {seq.typed(d->m_edDesc, "front"), {}},
+                {seq.typed(d->m_edAddress, "Sales-Desk@example.com"), {}},
+                {seq.press(d->m_btnOK), {}, {"This item is already defined."},
+                 {open(d, true), SectionSequence::text(d->m_edAddress, "Sales-Desk@example.com"),
+                  SectionSequence::text(d->m_edDesc, "front")}},
+            };
+        };
+        seq.run({
+            {inDialog(seq, "info", "office@example.com", clash), {}, {},
+             {listed("info|office@example.com|General enquiries"), listed("info|sales-desk@example.com|General enquiries"),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {inDialog(seq, "info", "office@example.com",
+                      [&](AliasDlg *d) {
+                          QList<SectionSequence::Step> steps = clash(d);
+                          steps.append({seq.typed(d->m_edAddress, "front@example.com"), {}});
+                          steps.append({seq.press(d->m_btnOK), {}, {}, {open(d, false)}});
+                          return steps;
+                      }),
+             {}, {}, {listed("info|front@example.com|front"), listed("info|sales-desk@example.com|General enquiries")}},
+            {seq.apply(), {update("Rhs='front@example.com', Description='front'", "info", "office@example.com")}, {},
+             {held("info", "front@example.com", "front"), held("info", "office@example.com", "General enquiries", false),
+              held("info", "sales-desk@example.com", "General enquiries"), count(8)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // A row added, Applied, then edited (its target too) with another one;
     // then one removed, Applied, and added again with the same key.
     void addedThenEditedRemovedThenAddedAgain()
