@@ -99,6 +99,9 @@ public:
     // whose first column is `key`.
     Check rowCount(const QString &table, int expected) const;
     Check holdsRow(const QString &table, const QString &key, bool expected) const;
+    // Every statement of the section, selects included, sent since the last
+    // such check (or since the sequence began): for sections that only read.
+    Check sent(const QStringList &expected);
 
 private:
     bool holds(const Step &step, int index);
@@ -108,5 +111,6 @@ private:
     const QString m_sequence;
     qsizetype m_changesSeen = 0;
     qsizetype m_boxesSeen = 0;
+    qsizetype m_sentSeen = 0;
     int m_steps = 0;
 };
