@@ -164,12 +164,34 @@ class TestUserSequences : public QObject
                                             : QStringLiteral("the window lists %1 %2 times").arg(user).arg(n);
         };
     }
+    // How many users the chosen domain still takes (asked without a box).
+    SectionSequence::Check places(int expected) const
+    {
+        return [this, expected] {
+            const int boxes = s.boxes();
+            const int n = wnd->checkUsersCountBeforeAdd();
+            if (s.boxes() != boxes && expected == 0)
+                s.seam->requests.removeLast();
+            return n == expected ? QString() : QStringLiteral("the domain takes %1 more users, expected %2").arg(n).arg(expected);
+        };
+    }
     static SectionSequence::Check page(UserWiz *w, QWizardPage *expected)
     {
         return [w, expected] {
             return w->currentPage() == expected ? QString()
                                                 : QStringLiteral("the wizard shows page %1").arg(w->currentId());
         };
+    }
+
+    // The window opened anew on the domain limited to `max` users.
+    bool reopenWithLimit(const QString &max)
+    {
+        s.cleanup();
+        s.prepare();
+        if (!s.sim->engine().updateRows(QStringLiteral("Domain"), {{"MaxUserCount", max}}))
+            return false;
+        wnd = s.openOn(QStringLiteral("example.com"));
+        return wnd;
     }
 
 private slots:
@@ -235,6 +257,9 @@ private slots:
             {seq.apply(), {update("joanna", "Description='Sales'")}, {},
              {server("joanna", "Description", "Sales"), server("ann", "Fullname", "Ann Miller"),
               server("john", "Description", QString())}},
+            // The user Reset before, edited again: that edit alone.
+            {editField(seq, QStringLiteral("john"), &descriptionOf, QStringLiteral("Support")), {}},
+            {seq.apply(), {update("john", "Description='Support'")}, {}, {server("john", "Description", "Support")}},
         });
     }
 
@@ -388,6 +413,81 @@ private slots:
              {},
              {server("kate", "Fullname", "Kate Brown"), server("kate", "Description", "new in sales"),
               server("ann", "Fullname", "Ann Miller"), SectionSequence::pending(false)}},
+        });
+    }
+
+    // A user added and edited twice before Apply, another added and removed
+    // again: the server ends with the last values, the places in the domain
+    // follow; a user added, then dropped by Reset: nothing is sent and its
+    // place comes back.
+    void addedUsersChangedBeforeApply()
+    {
+        QVERIFY(reopenWithLimit(QStringLiteral("8")));
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("added users changed before Apply"));
+        seq.run({
+            {addPlain(seq, QStringLiteral("kate")), {}, {}, {places(1)}},
+            {editField(seq, QStringLiteral("kate"), &descriptionOf, QStringLiteral("new")), {}},
+            {editField(seq, QStringLiteral("kate"), &descriptionOf, QStringLiteral("newer")), {}},
+            {addPlain(seq, QStringLiteral("lisa")), {}, {}, {places(0)}},
+            {remove({"lisa"}), {}, {}, {listed("lisa", false), places(1)}},
+            // The users table replays the edits in the order they were made.
+            {seq.apply(),
+             {insert("kate"), update("kate", "Description='new'"), update("kate", "Description='newer'"), insert("lisa"),
+              QStringLiteral("delete from User where Name='lisa' and Domain='example.com' controls ProviderID=0")},
+             {},
+             {server("kate", "Description", "newer"), server("lisa", "Name", "<none>"), places(1),
+              SectionSequence::pending(false)}},
+            {addPlain(seq, QStringLiteral("lisa")), {}, {}, {listed("lisa", true), places(0)}},
+            {seq.reset(), {}, {}, {listed("lisa", false), listed("kate", true), places(1), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {server("lisa", "Name", "<none>")}},
+            {addPlain(seq, QStringLiteral("lisa")), {}, {}, {places(0)}},
+            {seq.apply(), {insert("lisa")}, {}, {server("lisa", "Name", "lisa"), places(0)}},
+        });
+    }
+
+    // Two users added, the second insert refused, Reset: the window lists
+    // what the server holds (the first user, not the second), the places
+    // follow the server, nothing that ran is sent again; the second user
+    // added again goes through alone.
+    void refusedInsertThenReset()
+    {
+        QVERIFY(reopenWithLimit(QStringLiteral("9")));
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("refused insert, Reset, Apply"));
+        seq.run({
+            {addPlain(seq, QStringLiteral("x1")), {}},
+            {addPlain(seq, QStringLiteral("x2")), {}, {}, {places(1)}},
+            {seq.refuseNext(QStringLiteral("^insert User set Name='x2'"), 203), {}},
+            {seq.apply(), {insert("x1"), insert("x2")}, {"Error: database table duplicate key"},
+             {server("x1", "Name", "x1"), server("x2", "Name", "<none>")}},
+            {seq.reset(), {}, {}, {listed("x1", true), listed("x2", false), places(2), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {server("x2", "Name", "<none>")}},
+            {addPlain(seq, QStringLiteral("x2")), {}, {}, {places(1)}},
+            {seq.apply(), {insert("x2")}, {}, {server("x2", "Name", "x2"), listed("x1", true), listed("x2", true), places(1)}},
+        });
+    }
+
+    // Edits in two domains, Apply: each domain's update, once; the second
+    // domain's edit Reset before the next Apply leaves the first domain's.
+    void editsInTwoDomains()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("edits in two domains"));
+        const auto domain = [this](const QString &name) {
+            return SectionSequence::call(QStringLiteral("domain %1").arg(name),
+                                         [this, name] { QVERIFY(UsersConsole::choose(wnd, name)); });
+        };
+        const QString peter = QStringLiteral(" where Name='peter' and Domain='example.org' controls ProviderID=0");
+        seq.run({
+            {editField(seq, QStringLiteral("ann"), &descriptionOf, QStringLiteral("one")), {}},
+            {domain(QStringLiteral("example.org")), {}},
+            {editField(seq, QStringLiteral("peter"), &descriptionOf, QStringLiteral("two")), {}},
+            {seq.apply(), {update("ann", "Description='one'"), "update User set Description='two'" + peter}, {},
+             {server("ann", "Description", "one"), SectionSequence::pending(false)}},
+            {editField(seq, QStringLiteral("peter"), &descriptionOf, QStringLiteral("three")), {}},
+            {domain(QStringLiteral("example.com")), {}},
+            {editField(seq, QStringLiteral("ann"), &descriptionOf, QStringLiteral("four")), {}},
+            {seq.apply(), {update("ann", "Description='four'"), "update User set Description='three'" + peter}, {},
+             {server("ann", "Description", "four")}},
+            {seq.apply(), {}},
         });
     }
 };
