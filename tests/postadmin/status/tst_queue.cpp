@@ -8,6 +8,7 @@
 #include "MailWindow.h"
 #include "MessageQueueRemoveDlg.h"
 #include "MessageQueueWnd.h"
+#include "QueueConsole.h"
 #include "SectionConsole.h"
 #include "SimTable.h"
 #include "UtKontainer.h"
@@ -36,74 +37,6 @@ const QString deliverySelect = QStringLiteral("select show_delivery()");
 const QString removalText = QStringLiteral(
     "<nobr>message(s) will be removed from the queue.<br>Press the 'Refresh' button to view current status of the "
     "message queue.</nobr>");
-
-// The Message Queue section opened from the tree on the stand-in server.
-class QueueConsole : public SectionConsole
-{
-public:
-    QueueConsole()
-        : SectionConsole({"StatusQueue", "StatusDelivery"},
-                         QStringLiteral("\\b(show_queue|show_delivery|QueueRemoveID|QueueRemovePattern|"
-                                        "QueueRejuvenate|run_queue)\\b"))
-    {
-    }
-
-    // The pattern dialog's handler; without one it is rejected at once.
-    std::function<void(MessageQueueRemoveDlg *)> patternDialog;
-    int patternDialogs = 0;
-
-    void init()
-    {
-        for (const char *list : {"mailqueue", "deliverytask"})
-            kont()->removeReg(QStringLiteral("/Autorefresh/") + QLatin1String(list));
-        SectionConsole::init();
-    }
-
-    static bool loaded(StatusFormList<TMailQueueWnd> *list)
-    {
-        return waitUntil([list] { return !list->isRefreshing() && list->isEnabled() && !list->m_list->isFilling(); });
-    }
-
-    MessageQueueWnd *open(bool readOnly = false)
-    {
-        if (!console->open(readOnly))
-            return nullptr;
-        sim->clearStatements();
-        auto *wnd = qobject_cast<MessageQueueWnd *>(console->openSection(28));
-        return wnd && loaded(wnd->queuePage()) ? wnd : nullptr;
-    }
-
-    // The queue's ids on the server, in table order.
-    QStringList ids() const
-    {
-        QStringList out;
-        for (const QVariantList &row : sim->engine().rows(QStringLiteral("StatusQueue")).rows)
-            out << row.value(0).toString();
-        return out;
-    }
-    QString nexttry(const QString &id) const
-    {
-        for (const QVariantList &row : sim->engine().rows(QStringLiteral("StatusQueue")).rows)
-            if (row.value(0).toString() == id)
-                return row.value(2).toString();
-        return {};
-    }
-
-protected:
-    void forgetAnswers() override
-    {
-        patternDialog = nullptr;
-        patternDialogs = 0;
-    }
-    void answerModal(QDialog *dialog) override
-    {
-        if (auto *d = dynamic_cast<MessageQueueRemoveDlg *>(dialog)) {
-            ++patternDialogs;
-            if (patternDialog)
-                patternDialog(d);
-        }
-    }
-};
 
 // Selects the first `n` rows of the list (in list order).
 void selectFirst(QTreeWidget *list, int n)

@@ -17,6 +17,7 @@ SectionSequence::SectionSequence(SectionConsole &console, QString section, QStri
     , m_sequence(std::move(sequence))
     , m_changesSeen(console.changes().size())
     , m_boxesSeen(console.boxTexts().size())
+    , m_sentSeen(console.sent().size())
 {
 }
 
@@ -246,5 +247,17 @@ SectionSequence::Check SectionSequence::holdsRow(const QString &table, const QSt
                                  : QStringLiteral("the server %1 %2 in %3")
                                        .arg(expected ? QStringLiteral("holds no") : QStringLiteral("still holds"), key,
                                             table);
+    };
+}
+
+SectionSequence::Check SectionSequence::sent(const QStringList &expected)
+{
+    return [this, expected] {
+        const QStringList all = m_console.sent();
+        const QStringList since = all.mid(m_sentSeen);
+        m_sentSeen = all.size();
+        return since == expected ? QString()
+                                 : QStringLiteral("sent:\n  %1\nexpected:\n  %2")
+                                       .arg(since.join(QStringLiteral("\n  ")), expected.join(QStringLiteral("\n  ")));
     };
 }

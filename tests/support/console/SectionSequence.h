@@ -108,6 +108,9 @@ public:
     // whose first column is `key`.
     Check rowCount(const QString &table, int expected) const;
     Check holdsRow(const QString &table, const QString &key, bool expected) const;
+    // Every statement of the section, selects included, sent since the last
+    // such check (or since the sequence began): for sections that only read.
+    Check sent(const QStringList &expected);
 
 private:
     bool holds(const Step &step, int index);
@@ -117,6 +120,7 @@ private:
     const QString m_sequence;
     qsizetype m_changesSeen = 0;
     qsizetype m_boxesSeen = 0;
+    qsizetype m_sentSeen = 0;
     mutable int m_lossesSeen = 0;
     mutable QPointer<QWidget> m_dropWindow;
     int m_steps = 0;

@@ -1,0 +1,497 @@
+#include "TestMain.h"
+
+#include "SectionSequence.h"
+#include "UsersConsole.h"
+#include "VPwdLineEdit.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWizard>
+
+// The file's own names, apart from those of the other test files
+// of its program.
+namespace tst_usersequences {
+
+// The Users window and its new-user wizard used as in a working day: edits
+// applied again, Reset, refused dialogs corrected, users added, edited,
+// removed and added again, an Apply the server refuses part-way. Each step
+// checks what reached the server, the boxes, the server's rows and the
+// window.
+class TestUserSequences : public QObject
+{
+    Q_OBJECT
+
+    UsersConsole s;
+    UserWnd *wnd = nullptr;
+
+    static QString where(const QString &user)
+    {
+        return QStringLiteral(" where Name='%1' and Domain='example.com' controls ProviderID=0").arg(user);
+    }
+    static QString update(const QString &user, const QString &set)
+    {
+        return QStringLiteral("update User set ") + set + where(user);
+    }
+    // A user made by the wizard with "No template": the defaults, then what
+    // was typed.
+    static QString insert(const QString &user, const QString &password = QStringLiteral("XXX.SHA:"),
+                          const QString &typed = QString())
+    {
+        return QStringLiteral("insert User set Name='%1', Domain='example.com', Account_enabled='1', Auth_type='0', "
+                              "Password='%2', Rights='0', ForwardMode='0', Qstorage='0', Qmessage='0', "
+                              "MaxOutgoingMessageSize='0', DefSpamFilter='1'%3 controls ProviderID=0")
+            .arg(user, password, typed);
+    }
+
+    // ---- Actions ----
+
+    // Types into a field as the administrator does (focus first).
+    static SectionSequence::Action type(QLineEdit *edit, const QString &text)
+    {
+        return SectionSequence::call(QStringLiteral("type \"%1\" into %2").arg(text, edit->objectName()),
+                                     [edit, text] { UsersConsole::typeInto(edit, text); });
+    }
+    static SectionSequence::Action password(VPwdLineEdit *edit, const QString &text)
+    {
+        return SectionSequence::call(QStringLiteral("password into %1").arg(edit->objectName()),
+                                     [edit, text] { edit->setPassword(text); });
+    }
+    // The users selected, Edit pressed; the dialog's steps run inside it.
+    SectionSequence::Action edit(SectionSequence &seq, const QStringList &users,
+                                 std::function<QList<SectionSequence::Step>(UserDlg *)> steps)
+    {
+        return SectionSequence::call(QStringLiteral("edit %1").arg(users.join(u',')), [this, &seq, users, steps] {
+            UsersConsole::select(wnd, users);
+            const int before = s.userDialogs;
+            bool ran = false;
+            s.userDialog = [&](UserDlg *d) {
+                ran = seq.run(steps(d));
+                if (d->isVisible())
+                    d->m_btnCancel->click();
+            };
+            wnd->m_btnEdit->click();
+            s.userDialog = nullptr;
+            QVERIFY2(s.userDialogs == before + 1, "the dialog did not open");
+            QVERIFY2(ran, "the dialog's steps did not hold");
+        });
+    }
+    // One field of one user typed, OK.
+    using Field = QLineEdit *(*)(UserDlg *);
+    static QLineEdit *fullNameOf(UserDlg *d) { return d->m_edFullName; }
+    static QLineEdit *descriptionOf(UserDlg *d) { return d->m_edDescription; }
+    SectionSequence::Action editField(SectionSequence &seq, const QString &user, Field field, const QString &text)
+    {
+        return edit(seq, {user}, [&seq, field, text](UserDlg *d) {
+            return QList<SectionSequence::Step>{{type(field(d), text), {}}, {seq.press(d->m_btnOK), {}}};
+        });
+    }
+    // Add pressed; the wizard's steps run inside it.
+    SectionSequence::Action add(SectionSequence &seq, std::function<QList<SectionSequence::Step>(UserWiz *)> steps)
+    {
+        return SectionSequence::call(QStringLiteral("Add"), [this, &seq, steps] {
+            const int before = s.userWizards;
+            bool ran = false;
+            s.userWizard = [&](UserWiz *w) {
+                ran = seq.run(steps(w));
+                if (w->isVisible())
+                    w->reject();
+            };
+            wnd->m_btnAdd->click();
+            s.userWizard = nullptr;
+            QVERIFY2(s.userWizards == before + 1, "the wizard did not open");
+            QVERIFY2(ran, "the wizard's steps did not hold");
+        });
+    }
+    // "No template", the login name, Finish.
+    SectionSequence::Action addPlain(SectionSequence &seq, const QString &name)
+    {
+        return add(seq, [&seq, name](UserWiz *w) {
+            return QList<SectionSequence::Step>{{chooseTemplate(w, 0), {}},
+                                                {next(w), {}},
+                                                {type(w->m_edName, name), {}},
+                                                {finish(w), {}, {}, {SectionSequence::visible(w, false)}}};
+        });
+    }
+    static SectionSequence::Action chooseTemplate(UserWiz *w, int index)
+    {
+        return SectionSequence::call(QStringLiteral("template %1").arg(index),
+                                     [w, index] { UsersConsole::chooseIndex(w->m_cboTemplates, index); });
+    }
+    static SectionSequence::Action next(UserWiz *w)
+    {
+        return SectionSequence::call(QStringLiteral("Next"), [w] { w->button(QWizard::NextButton)->click(); });
+    }
+    static SectionSequence::Action back(UserWiz *w)
+    {
+        return SectionSequence::call(QStringLiteral("Back"), [w] { w->button(QWizard::BackButton)->click(); });
+    }
+    static SectionSequence::Action finish(UserWiz *w)
+    {
+        return SectionSequence::call(QStringLiteral("Finish"), [w] { w->button(QWizard::FinishButton)->click(); });
+    }
+    // The users selected, Remove pressed, their folders deleted.
+    SectionSequence::Action remove(const QStringList &users)
+    {
+        return SectionSequence::call(QStringLiteral("remove %1").arg(users.join(u',')), [this, users] {
+            UsersConsole::select(wnd, users);
+            s.folderDialogs = {[](UserFolderDlg *d) {
+                d->m_rbDelete->click();
+                d->m_btnOKAll->click();
+            }};
+            wnd->m_btnRemove->click();
+        });
+    }
+
+    // ---- Checks ----
+
+    // One column of a user on the server ("<none>" without the user).
+    SectionSequence::Check server(const QString &user, const QString &column, const QString &expected) const
+    {
+        return [this, user, column, expected] {
+            const auto row = UsersConsole::serverUser(*s.sim, user, QStringLiteral("example.com"));
+            const QString value = row.isEmpty() ? QStringLiteral("<none>") : row.value(column);
+            return value == expected ? QString()
+                                     : QStringLiteral("the server holds %1's %2 \"%3\", expected \"%4\"")
+                                           .arg(user, column, value, expected);
+        };
+    }
+    // Whether the window lists a user.
+    SectionSequence::Check listed(const QString &user, bool expected) const
+    {
+        return [this, user, expected] {
+            const qsizetype n = UsersConsole::names(wnd).count(user);
+            return n == (expected ? 1 : 0) ? QString()
+                                            : QStringLiteral("the window lists %1 %2 times").arg(user).arg(n);
+        };
+    }
+    // How many users the chosen domain still takes (asked without a box).
+    SectionSequence::Check places(int expected) const
+    {
+        return [this, expected] {
+            const int boxes = s.boxes();
+            const int n = wnd->checkUsersCountBeforeAdd();
+            if (s.boxes() != boxes && expected == 0)
+                s.seam->requests.removeLast();
+            return n == expected ? QString() : QStringLiteral("the domain takes %1 more users, expected %2").arg(n).arg(expected);
+        };
+    }
+    static SectionSequence::Check page(UserWiz *w, QWizardPage *expected)
+    {
+        return [w, expected] {
+            return w->currentPage() == expected ? QString()
+                                                : QStringLiteral("the wizard shows page %1").arg(w->currentId());
+        };
+    }
+
+    // The window opened anew on the domain limited to `max` users.
+    bool reopenWithLimit(const QString &max)
+    {
+        s.cleanup();
+        s.prepare();
+        if (!s.sim->engine().updateRows(QStringLiteral("Domain"), {{"MaxUserCount", max}}))
+            return false;
+        wnd = s.openOn(QStringLiteral("example.com"));
+        return wnd;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(s.start()); }
+    void cleanupTestCase() { s.sim.reset(); }
+    void init()
+    {
+        s.prepare();
+        s.changingCalls = QRegularExpression(
+            QStringLiteral("^select (DeleteUserFld|MoveUserToFld|FolderSetAcl|AddressBookAdd)\\("));
+        wnd = s.openOn(QStringLiteral("example.com"));
+        QVERIFY(wnd);
+    }
+    void cleanup() { QVERIFY(s.cleanupAll()); }
+
+    // A field edited, Apply; edited again to a new value, back to the value
+    // shown when the window was filled, and cleared, each Applied: each
+    // update carries that Apply's value alone.
+    void editAppliedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("edit applied again"));
+        const auto fullName = [&](const QString &text) {
+            return editField(seq, QStringLiteral("ann"), &fullNameOf, text);
+        };
+        seq.run({
+            {fullName("Ann Miller-Berg"), {}, {}, {SectionSequence::pending(true)}},
+            {seq.apply(), {update("ann", "Fullname='Ann Miller-Berg'")}, {},
+             {server("ann", "Fullname", "Ann Miller-Berg"), SectionSequence::pending(false)}},
+            {fullName("Ann Berg"), {}},
+            {seq.apply(), {update("ann", "Fullname='Ann Berg'")}, {}, {server("ann", "Fullname", "Ann Berg")}},
+            {fullName("Ann Miller"), {}},
+            {seq.apply(), {update("ann", "Fullname='Ann Miller'")}, {}, {server("ann", "Fullname", "Ann Miller")}},
+            {fullName(QString()), {}},
+            {seq.apply(), {update("ann", "Fullname=''")}, {}, {server("ann", "Fullname", QString())}},
+            // Opened again, the dialog shows what the server holds.
+            {edit(seq, {"ann"},
+                  [&seq](UserDlg *d) {
+                      return QList<SectionSequence::Step>{{seq.press(d->m_btnOK), {}, {},
+                                                           {SectionSequence::text(d->m_edFullName, QString())}}};
+                  }),
+             {}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // Edit, Reset, Apply sends nothing and the window shows what the server
+    // holds; then another user's field alone.
+    void resetThenAnotherUser()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("Reset, then another user"));
+        seq.run({
+            {editField(seq, QStringLiteral("ann"), &fullNameOf, QStringLiteral("Ann Berg")), {}},
+            {editField(seq, QStringLiteral("john"), &descriptionOf, QStringLiteral("Support lead")), {}},
+            {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {server("ann", "Fullname", "Ann Miller"), server("john", "Description", QString())}},
+            {edit(seq, {"ann"},
+                  [&seq](UserDlg *d) {
+                      return QList<SectionSequence::Step>{
+                          {seq.press(d->m_btnCancel), {}, {}, {SectionSequence::text(d->m_edFullName, "Ann Miller")}}};
+                  }),
+             {}},
+            {editField(seq, QStringLiteral("joanna"), &descriptionOf, QStringLiteral("Sales")), {}},
+            {seq.apply(), {update("joanna", "Description='Sales'")}, {},
+             {server("joanna", "Description", "Sales"), server("ann", "Fullname", "Ann Miller"),
+              server("john", "Description", QString())}},
+            // The user Reset before, edited again: that edit alone.
+            {editField(seq, QStringLiteral("john"), &descriptionOf, QStringLiteral("Support")), {}},
+            {seq.apply(), {update("john", "Description='Support'")}, {}, {server("john", "Description", "Support")}},
+        });
+    }
+
+    // The dialog refuses OK (an empty password, then a confirmation that
+    // differs); each correction keeps what was typed before; then OK, Apply.
+    void refusedDialogThenCorrected()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("refused dialog, corrected"));
+        seq.run({
+            {edit(seq, {"ann"},
+                  [&seq](UserDlg *d) {
+                      const auto kept = [d] {
+                          return QList<SectionSequence::Check>{SectionSequence::visible(d, true),
+                                                               SectionSequence::text(d->m_edFullName, "Ann M. Miller"),
+                                                               SectionSequence::text(d->m_edDescription, "Sales lead"),
+                                                               SectionSequence::text(d->m_edQuotaStorage, "200")};
+                      };
+                      return QList<SectionSequence::Step>{
+                          {type(d->m_edFullName, "Ann M. Miller"), {}},
+                          {type(d->m_edDescription, "Sales lead"), {}},
+                          {type(d->m_edQuotaStorage, "200"), {}},
+                          {password(d->m_edPass, QString()), {}},
+                          {seq.press(d->m_btnOK), {}, {"The password cannot be empty."}, kept()},
+                          {password(d->m_edPass, "pw-3"), {}},
+                          {password(d->m_edConfPass, "pw-4"), {}},
+                          {seq.press(d->m_btnOK), {}, {"Invalid confirmation password."}, kept()},
+                          {password(d->m_edConfPass, "pw-3"), {}},
+                          {seq.press(d->m_btnOK), {}, {}, {SectionSequence::visible(d, false)}},
+                      };
+                  }),
+             {}, {}, {SectionSequence::pending(true)}},
+            // One update carries the three fields and the new password.
+            {seq.apply(),
+             {update("ann", "Password='NUL.SHA:pw-3', Qstorage='209715200', Fullname='Ann M. Miller', "
+                            "Description='Sales lead'")},
+             {},
+             {server("ann", "Fullname", "Ann M. Miller"), server("ann", "Description", "Sales lead"),
+              server("ann", "Qstorage", "209715200"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // Added, Apply; the new user and another edited at once, OK, Apply;
+    // the new user removed, Apply, and added again under the same name.
+    void addEditRemoveAddAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("add, edit, remove, add again"));
+        seq.run({
+            {addPlain(seq, QStringLiteral("kate")), {}, {}, {listed("kate", true), SectionSequence::pending(true)}},
+            {seq.apply(), {insert("kate")}, {}, {server("kate", "Name", "kate"), listed("kate", true)}},
+            {edit(seq, {"kate", "joanna"},
+                  [&seq](UserDlg *d) {
+                      return QList<SectionSequence::Step>{{type(d->m_edDescription, "Both"), {}},
+                                                          {seq.press(d->m_btnOK), {}}};
+                  }),
+             {}},
+            {seq.apply(), {update("joanna", "Description='Both'"), update("kate", "Description='Both'")}, {},
+             {server("kate", "Description", "Both"), server("joanna", "Description", "Both")}},
+            {remove({"kate"}), {}, {}, {listed("kate", false)}},
+            {seq.apply(),
+             {QStringLiteral("delete from User where Name='kate' and Domain='example.com' controls ProviderID=0"),
+              QStringLiteral("select DeleteUserFld(\"kate@example.com\")")},
+             {},
+             {server("kate", "Name", "<none>"), listed("kate", false)}},
+            {addPlain(seq, QStringLiteral("kate")), {}, {}, {listed("kate", true)}},
+            {seq.apply(), {insert("kate")}, {},
+             {server("kate", "Name", "kate"), server("kate", "Description", QString()), listed("kate", true),
+              SectionSequence::pending(false)}},
+            {editField(seq, QStringLiteral("kate"), &descriptionOf, QStringLiteral("again")), {}},
+            {seq.apply(), {update("kate", "Description='again'")}, {}, {server("kate", "Description", "again")}},
+        });
+    }
+
+    // An Apply the server refuses part-way, Reset, Apply: the window shows
+    // what the server holds, and nothing that ran is sent again.
+    void refusedPartWayThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("refused part-way, Reset, Apply"));
+        seq.run({
+            {editField(seq, QStringLiteral("ann"), &descriptionOf, QStringLiteral("first")), {}},
+            {editField(seq, QStringLiteral("john"), &descriptionOf, QStringLiteral("second")), {}},
+            {seq.refuseNext(QStringLiteral("^update User .*Name='john'"), 203), {}},
+            {seq.apply(), {update("ann", "Description='first'"), update("john", "Description='second'")},
+             {"Error: database table duplicate key"},
+             {server("ann", "Description", "first"), server("john", "Description", QString())}},
+            {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {server("ann", "Description", "first"), server("john", "Description", QString())}},
+            {edit(seq, {"ann"},
+                  [&seq](UserDlg *d) {
+                      return QList<SectionSequence::Step>{
+                          {seq.press(d->m_btnCancel), {}, {}, {SectionSequence::text(d->m_edDescription, "first")}}};
+                  }),
+             {}},
+            {edit(seq, {"john"},
+                  [&seq](UserDlg *d) {
+                      return QList<SectionSequence::Step>{
+                          {type(d->m_edDescription, "second"), {}, {}, {}}, {seq.press(d->m_btnOK), {}}};
+                  }),
+             {}},
+            {seq.apply(), {update("john", "Description='second'")}, {},
+             {server("john", "Description", "second"), server("ann", "Description", "first")}},
+        });
+    }
+
+    // The wizard: Next refused (a login already used), Back and Next again,
+    // the name corrected: nothing typed before is lost; then Finish refused
+    // (the confirmation differs), corrected, Finish, Apply.
+    void wizardBackAfterRefusedNextThenFinish()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("wizard: Back after a refused Next, Finish"));
+        seq.run({
+            {add(seq,
+                 [&seq](UserWiz *w) {
+                     const auto kept = [w](const QString &name) {
+                         return QList<SectionSequence::Check>{SectionSequence::visible(w, true),
+                                                              SectionSequence::text(w->m_edName, name),
+                                                              SectionSequence::text(w->m_edFullName, "Kate Brown"),
+                                                              SectionSequence::text(w->m_edDescription, "new in sales")};
+                     };
+                     return QList<SectionSequence::Step>{
+                         {chooseTemplate(w, 0), {}},
+                         {next(w), {}, {}, {page(w, w->m_pgGeneral)}},
+                         {type(w->m_edName, "ann"), {}},
+                         {type(w->m_edFullName, "Kate Brown"), {}},
+                         {type(w->m_edDescription, "new in sales"), {}},
+                         {next(w), {}, {"This user already exists."}, kept("ann") + QList<SectionSequence::Check>{page(w, w->m_pgGeneral)}},
+                         {back(w), {}, {}, {page(w, w->m_pgTemplate)}},
+                         {next(w), {}, {}, kept("ann") + QList<SectionSequence::Check>{page(w, w->m_pgGeneral)}},
+                         {type(w->m_edName, "kate"), {}},
+                         {password(w->m_edPass, "pw-1"), {}},
+                         {password(w->m_edConfPass, "pw-2"), {}},
+                         {next(w), {}, {"Invalid confirmation password."}, kept("kate")},
+                         {password(w->m_edConfPass, "pw-1"), {}},
+                         {next(w), {}, {}, kept("kate")},
+                         {next(w), {}},
+                         // Finish refused on a later page: back to the General
+                         // page, the entries kept.
+                         {password(w->m_edConfPass, "pw-9"), {}},
+                         {finish(w), {}, {"Invalid confirmation password."},
+                          kept("kate") + QList<SectionSequence::Check>{page(w, w->m_pgGeneral)}},
+                         {password(w->m_edConfPass, "pw-1"), {}},
+                         {finish(w), {}, {}, {SectionSequence::visible(w, false)}},
+                     };
+                 }),
+             {}, {}, {listed("kate", true), listed("ann", true), SectionSequence::pending(true)}},
+            // With a full name and the last page unvisited, the user is
+            // published after the insert.
+            {seq.apply(),
+             {insert("kate", "NUL.SHA:pw-1", ", Fullname='Kate Brown', Description='new in sales'"),
+              QStringLiteral("select AddressBookAdd(\"#public/Contacts\",\"Kate Brown\", \"kate@example.com\")")},
+             {},
+             {server("kate", "Fullname", "Kate Brown"), server("kate", "Description", "new in sales"),
+              server("ann", "Fullname", "Ann Miller"), SectionSequence::pending(false)}},
+        });
+    }
+
+    // A user added and edited twice before Apply, another added and removed
+    // again: the server ends with the last values, the places in the domain
+    // follow; a user added, then dropped by Reset: nothing is sent and its
+    // place comes back.
+    void addedUsersChangedBeforeApply()
+    {
+        QVERIFY(reopenWithLimit(QStringLiteral("8")));
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("added users changed before Apply"));
+        seq.run({
+            {addPlain(seq, QStringLiteral("kate")), {}, {}, {places(1)}},
+            {editField(seq, QStringLiteral("kate"), &descriptionOf, QStringLiteral("new")), {}},
+            {editField(seq, QStringLiteral("kate"), &descriptionOf, QStringLiteral("newer")), {}},
+            {addPlain(seq, QStringLiteral("lisa")), {}, {}, {places(0)}},
+            {remove({"lisa"}), {}, {}, {listed("lisa", false), places(1)}},
+            // The users table replays the edits in the order they were made.
+            {seq.apply(),
+             {insert("kate"), update("kate", "Description='new'"), update("kate", "Description='newer'"), insert("lisa"),
+              QStringLiteral("delete from User where Name='lisa' and Domain='example.com' controls ProviderID=0")},
+             {},
+             {server("kate", "Description", "newer"), server("lisa", "Name", "<none>"), places(1),
+              SectionSequence::pending(false)}},
+            {addPlain(seq, QStringLiteral("lisa")), {}, {}, {listed("lisa", true), places(0)}},
+            {seq.reset(), {}, {}, {listed("lisa", false), listed("kate", true), places(1), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {server("lisa", "Name", "<none>")}},
+            {addPlain(seq, QStringLiteral("lisa")), {}, {}, {places(0)}},
+            {seq.apply(), {insert("lisa")}, {}, {server("lisa", "Name", "lisa"), places(0)}},
+        });
+    }
+
+    // Two users added, the second insert refused, Reset: the window lists
+    // what the server holds (the first user, not the second), the places
+    // follow the server, nothing that ran is sent again; the second user
+    // added again goes through alone.
+    void refusedInsertThenReset()
+    {
+        QVERIFY(reopenWithLimit(QStringLiteral("9")));
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("refused insert, Reset, Apply"));
+        seq.run({
+            {addPlain(seq, QStringLiteral("x1")), {}},
+            {addPlain(seq, QStringLiteral("x2")), {}, {}, {places(1)}},
+            {seq.refuseNext(QStringLiteral("^insert User set Name='x2'"), 203), {}},
+            {seq.apply(), {insert("x1"), insert("x2")}, {"Error: database table duplicate key"},
+             {server("x1", "Name", "x1"), server("x2", "Name", "<none>")}},
+            {seq.reset(), {}, {}, {listed("x1", true), listed("x2", false), places(2), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {server("x2", "Name", "<none>")}},
+            {addPlain(seq, QStringLiteral("x2")), {}, {}, {places(1)}},
+            {seq.apply(), {insert("x2")}, {}, {server("x2", "Name", "x2"), listed("x1", true), listed("x2", true), places(1)}},
+        });
+    }
+
+    // Edits in two domains, Apply: each domain's update, once; the second
+    // domain's edit Reset before the next Apply leaves the first domain's.
+    void editsInTwoDomains()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("edits in two domains"));
+        const auto domain = [this](const QString &name) {
+            return SectionSequence::call(QStringLiteral("domain %1").arg(name),
+                                         [this, name] { QVERIFY(UsersConsole::choose(wnd, name)); });
+        };
+        const QString peter = QStringLiteral(" where Name='peter' and Domain='example.org' controls ProviderID=0");
+        seq.run({
+            {editField(seq, QStringLiteral("ann"), &descriptionOf, QStringLiteral("one")), {}},
+            {domain(QStringLiteral("example.org")), {}},
+            {editField(seq, QStringLiteral("peter"), &descriptionOf, QStringLiteral("two")), {}},
+            {seq.apply(), {update("ann", "Description='one'"), "update User set Description='two'" + peter}, {},
+             {server("ann", "Description", "one"), SectionSequence::pending(false)}},
+            {editField(seq, QStringLiteral("peter"), &descriptionOf, QStringLiteral("three")), {}},
+            {domain(QStringLiteral("example.com")), {}},
+            {editField(seq, QStringLiteral("ann"), &descriptionOf, QStringLiteral("four")), {}},
+            {seq.apply(), {update("ann", "Description='four'"), "update User set Description='three'" + peter}, {},
+             {server("ann", "Description", "four")}},
+            {seq.apply(), {}},
+        });
+    }
+};
+
+VARDO_TEST_MAIN(TestUserSequences)
+} // namespace tst_usersequences
+#include "tst_usersequences.moc"
