@@ -421,6 +421,38 @@ private slots:
         });
     }
 
+    // The Action tab refuses its threshold while the Spam Rating tab has an
+    // edit pending: nothing is sent and the Action tab comes to the front;
+    // corrected, one Apply sends both.
+    void refusedThresholdWithAnotherTabPending()
+    {
+        SpamFilterWnd *wnd = openOn(4);
+        QVERIFY(wnd);
+        QVERIFY(SpamFilterConsole::show(wnd, 0));
+        s.sim->clearStatements();
+        SpamFilterActionWnd *a = wnd->actionPage();
+        SpamFilterRatingWnd *r = wnd->ratingPage();
+        SectionSequence seq(s, tabName(4), QStringLiteral("refused threshold, another tab pending"));
+        const auto current = [wnd](int tab) -> SectionSequence::Check {
+            return [wnd, tab] {
+                return wnd->m_tab->currentIndex() == tab ? QString()
+                                                         : QStringLiteral("tab %1 is current, expected %2").arg(wnd->m_tab->currentIndex()).arg(tab);
+            };
+        };
+        seq.run({
+            {seq.tick(r->m_chkEnableScanning, true), {}},
+            {setSpin(a->m_spnScore, QStringLiteral("10")), {}},
+            {seq.apply(), {}, {"Set correct threshold score value before applying changes, please."},
+             {current(4), SectionSequence::ticked(r->m_chkEnableScanning, true), spinShows(a->m_spnScore, "10"),
+              SectionSequence::pending(true), seq.stored("SpamFilter", "CheckRelayedMessages", "0")}},
+            {setSpin(a->m_spnScore, QStringLiteral("6.5")), {}},
+            {seq.apply(), {"update SpamFilter set CheckRelayedMessages='1'", "update SpamFilter set ScoreThreshold='65'"}, {},
+             {seq.stored("SpamFilter", "CheckRelayedMessages", "1"), seq.stored("SpamFilter", "ScoreThreshold", "65"),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // The custom rule dialog refuses OK (no content, then a rule already
     // defined); each correction keeps what was entered; then OK and Apply.
     void refusedRuleThenCorrected()
