@@ -292,6 +292,40 @@ private slots:
         });
     }
 
+    // An engine choice the server refuses: the page reloads with the
+    // server's choice and keeps the other fields entered; another field
+    // edited, Apply: those fields go out once; the choice made again, Apply.
+    void refusedChoiceThenMoreEdits()
+    {
+        AntivirWnd *wnd = s.open();
+        QVERIFY(wnd);
+        SectionSequence seq(s, QStringLiteral("Antivirus"), QStringLiteral("refused choice, more edits, Apply"));
+        const QString call = QStringLiteral("select AvirPluginSet(\"avir_mcafee\", \"avir_vigil\")");
+        seq.run({
+            {seq.tick(wnd->m_chkExternal, true), {}},
+            {seq.choose(wnd->m_cboAvir, "Vigil antivirus plug-in"), {}},
+            {seq.press(wnd->m_rbDeliver), {}},
+            {seq.refuseNext(QStringLiteral("AvirPluginSet"), 203), {}},
+            {seq.apply(), {call}, {"Error: database table duplicate key"},
+             {seq.stored("Antivir", "UsedPlugin", QString()), seq.stored("Antivir", "Bounce", "1")}},
+            {SectionSequence::call("wait for the page", [wnd] { QVERIFY(waitUntil([wnd] { return wnd->isEnabled(); })); }), {}, {},
+             {SectionSequence::ticked(wnd->m_rbDeliver, true), SectionSequence::ticked(wnd->m_chkExternal, false),
+              SectionSequence::pending(true)}},
+            {seq.press(wnd->m_rbModeDiscard), {}},
+            {seq.apply(), {antivirUpdate("Bounce='0', CheckImpossibleMode='0'")}, {},
+             {seq.stored("Antivir", "UsedPlugin", QString()), seq.stored("Antivir", "Bounce", "0"),
+              seq.stored("Antivir", "CheckImpossibleMode", "0"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {seq.tick(wnd->m_chkExternal, true), {}},
+            {seq.choose(wnd->m_cboAvir, "Vigil antivirus plug-in"), {}},
+            {seq.apply(), {call}, {}, {seq.stored("Antivir", "UsedPlugin", "avir_vigil"), SectionSequence::pending(false)}},
+            {seq.reset(), {}, {},
+             {SectionSequence::ticked(wnd->m_chkExternal, true), SectionSequence::shows(wnd->m_cboAvir, "Vigil antivirus plug-in"),
+              SectionSequence::ticked(wnd->m_rbDeliver, true), SectionSequence::ticked(wnd->m_rbModeDiscard, true),
+              SectionSequence::pending(false)}},
+        });
+    }
+
     // An Apply the server refuses part-way (the options ran, the page's row
     // is refused), then Reset (and a refresh), then Apply: the page shows
     // what the server holds and nothing that ran is sent again.
