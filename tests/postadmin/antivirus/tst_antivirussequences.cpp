@@ -142,6 +142,25 @@ private slots:
         });
     }
 
+    // An address typed and its box switched off, Reset: switched on again,
+    // the box brings back the server's address, not the one typed before.
+    void rememberedAddressAfterReset()
+    {
+        AntivirWnd *wnd = s.open();
+        QVERIFY(wnd);
+        SectionSequence seq(s, QStringLiteral("Antivirus"), QStringLiteral("remembered address after Reset"));
+        seq.run({
+            {seq.typed(wnd->m_edForward, QStringLiteral("typed@example.com")), {}},
+            {seq.tick(wnd->m_chkForward, false), {}},
+            {seq.reset(), {}, {},
+             {SectionSequence::text(wnd->m_edForward, "postmaster@example.com"), SectionSequence::pending(false)}},
+            {seq.tick(wnd->m_chkForward, false), {}},
+            {seq.tick(wnd->m_chkForward, true), {}, {},
+             {SectionSequence::text(wnd->m_edForward, "postmaster@example.com"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // The same for the interval: Apply, again, back, switched off.
     void intervalAppliedAgain()
     {

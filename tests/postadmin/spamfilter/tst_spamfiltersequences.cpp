@@ -395,6 +395,26 @@ private slots:
         });
     }
 
+    // An address typed and its box switched off, Reset: switched on again,
+    // the box brings back the server's address, not the one typed before.
+    void rememberedAddressAfterReset()
+    {
+        SpamFilterWnd *wnd = openOn(4);
+        QVERIFY(wnd);
+        SpamFilterActionWnd *p = wnd->actionPage();
+        SectionSequence seq(s, tabName(4), QStringLiteral("remembered address after Reset"));
+        seq.run({
+            {seq.typed(p->m_edDenyForward, QStringLiteral("typed@example.com")), {}},
+            {seq.tick(p->m_chkDenyForward, false), {}},
+            {seq.reset(), {}, {},
+             {SectionSequence::text(p->m_edDenyForward, "postmaster@example.com"), SectionSequence::pending(false)}},
+            {seq.tick(p->m_chkDenyForward, false), {}},
+            {seq.tick(p->m_chkDenyForward, true), {}, {},
+             {SectionSequence::text(p->m_edDenyForward, "postmaster@example.com"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // The settings pages have no dialog of their own: their check before
     // Apply refuses a bad value; corrected, Apply sends it with the rest of
     // what was entered kept.
