@@ -294,6 +294,33 @@ private slots:
         });
     }
 
+    // A score that may be negative applied, changed in sign and value,
+    // back, each Applied: the value and its sign flag of that Apply alone.
+    void signedScoreAppliedAgain()
+    {
+        SpamFilterWnd *wnd = openOn(1);
+        QVERIFY(wnd);
+        SpamFilterBlacklistWnd *p = wnd->blacklistsPage();
+        SectionSequence seq(s, tabName(1), QStringLiteral("signed score applied again"));
+        const auto applied = [&](const QStringList &statements, const QString &score, const QString &negative) {
+            return SectionSequence::Step{seq.apply(), statements, {},
+                                         {seq.stored("Blacklists", "BlacklistScore", score),
+                                          seq.stored("Blacklists", "BlacklistScoreNegative", negative), SectionSequence::pending(false)}};
+        };
+        seq.run({
+            {seq.press(p->m_rbAddScore), {}},
+            {setSpin(p->m_spnScore, QStringLiteral("-2.5")), {}},
+            applied({"update Blacklists set BlacklistAction='1', BlacklistScore='25', BlacklistScoreNegative='1'"}, "25", "1"),
+            {setSpin(p->m_spnScore, QStringLiteral("3.0")), {}},
+            applied({"update Blacklists set BlacklistScore='30', BlacklistScoreNegative='0'"}, "30", "0"),
+            {setSpin(p->m_spnScore, QStringLiteral("-3.0")), {}},
+            applied({"update Blacklists set BlacklistScoreNegative='1'"}, "30", "1"),
+            {seq.press(p->m_rbBlock), {}},
+            applied({"update Blacklists set BlacklistAction='0', BlacklistScore='0', BlacklistScoreNegative='0'"}, "0", "0"),
+            {seq.apply(), {}},
+        });
+    }
+
     // A group chosen, Apply; the group editor adds a group (twice): the
     // loaded pages keep their choices and register nothing; the new group
     // chosen, Apply.
