@@ -594,6 +594,8 @@ private slots:
         });
     }
 
+    // Only the Spam Rating and Blacklists tabs hold lists; the other four
+    // edit one row of settings and have no rows to add or remove.
     // The two lists: a row added, Apply; that row and another edited, Apply;
     // the row removed, Apply; a row with the same key added again, Apply.
     void listRowsAddedEditedRemovedAgain_data()
