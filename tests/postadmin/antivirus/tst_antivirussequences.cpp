@@ -142,6 +142,25 @@ private slots:
         });
     }
 
+    // An address typed and its box switched off, Reset: switched on again,
+    // the box brings back the server's address, not the one typed before.
+    void rememberedAddressAfterReset()
+    {
+        AntivirWnd *wnd = s.open();
+        QVERIFY(wnd);
+        SectionSequence seq(s, QStringLiteral("Antivirus"), QStringLiteral("remembered address after Reset"));
+        seq.run({
+            {seq.typed(wnd->m_edForward, QStringLiteral("typed@example.com")), {}},
+            {seq.tick(wnd->m_chkForward, false), {}},
+            {seq.reset(), {}, {},
+             {SectionSequence::text(wnd->m_edForward, "postmaster@example.com"), SectionSequence::pending(false)}},
+            {seq.tick(wnd->m_chkForward, false), {}},
+            {seq.tick(wnd->m_chkForward, true), {}, {},
+             {SectionSequence::text(wnd->m_edForward, "postmaster@example.com"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // The same for the interval: Apply, again, back, switched off.
     void intervalAppliedAgain()
     {
@@ -289,6 +308,40 @@ private slots:
             {seq.apply(), {optionDelete("MaxArchiveDepth"), optionInsert("MaxArchiveDepth", "9"), optionInsert("Heuristics", "3")},
              {}, {storedOptions({"Heuristics=3", "MaxArchiveDepth=9"}), SectionSequence::pending(false)}},
             {seq.apply(), {}},
+        });
+    }
+
+    // An engine choice the server refuses: the page reloads with the
+    // server's choice and keeps the other fields entered; another field
+    // edited, Apply: those fields go out once; the choice made again, Apply.
+    void refusedChoiceThenMoreEdits()
+    {
+        AntivirWnd *wnd = s.open();
+        QVERIFY(wnd);
+        SectionSequence seq(s, QStringLiteral("Antivirus"), QStringLiteral("refused choice, more edits, Apply"));
+        const QString call = QStringLiteral("select AvirPluginSet(\"avir_mcafee\", \"avir_vigil\")");
+        seq.run({
+            {seq.tick(wnd->m_chkExternal, true), {}},
+            {seq.choose(wnd->m_cboAvir, "Vigil antivirus plug-in"), {}},
+            {seq.press(wnd->m_rbDeliver), {}},
+            {seq.refuseNext(QStringLiteral("AvirPluginSet"), 203), {}},
+            {seq.apply(), {call}, {"Error: database table duplicate key"},
+             {seq.stored("Antivir", "UsedPlugin", QString()), seq.stored("Antivir", "Bounce", "1")}},
+            {SectionSequence::call("wait for the page", [wnd] { QVERIFY(waitUntil([wnd] { return wnd->isEnabled(); })); }), {}, {},
+             {SectionSequence::ticked(wnd->m_rbDeliver, true), SectionSequence::ticked(wnd->m_chkExternal, false),
+              SectionSequence::pending(true)}},
+            {seq.press(wnd->m_rbModeDiscard), {}},
+            {seq.apply(), {antivirUpdate("Bounce='0', CheckImpossibleMode='0'")}, {},
+             {seq.stored("Antivir", "UsedPlugin", QString()), seq.stored("Antivir", "Bounce", "0"),
+              seq.stored("Antivir", "CheckImpossibleMode", "0"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {seq.tick(wnd->m_chkExternal, true), {}},
+            {seq.choose(wnd->m_cboAvir, "Vigil antivirus plug-in"), {}},
+            {seq.apply(), {call}, {}, {seq.stored("Antivir", "UsedPlugin", "avir_vigil"), SectionSequence::pending(false)}},
+            {seq.reset(), {}, {},
+             {SectionSequence::ticked(wnd->m_chkExternal, true), SectionSequence::shows(wnd->m_cboAvir, "Vigil antivirus plug-in"),
+              SectionSequence::ticked(wnd->m_rbDeliver, true), SectionSequence::ticked(wnd->m_rbModeDiscard, true),
+              SectionSequence::pending(false)}},
         });
     }
 

@@ -166,6 +166,24 @@ private slots:
         });
     }
 
+    // An address typed and its box switched off, Reset: switched on again,
+    // the box brings back the server's address, not the one typed before.
+    void rememberedAddressAfterReset()
+    {
+        AttachmentFilterWnd *wnd = s.open();
+        QVERIFY(wnd);
+        SectionSequence seq(s, QStringLiteral("Attachment Filter"), QStringLiteral("remembered address after Reset"));
+        seq.run({
+            {seq.typed(wnd->m_edForward, QStringLiteral("typed@example.com")), {}},
+            {seq.tick(wnd->m_chkForward, false), {}},
+            {seq.reset(), {}, {}, {SectionSequence::text(wnd->m_edForward, "admin@example.com"), SectionSequence::pending(false)}},
+            {seq.tick(wnd->m_chkForward, false), {}},
+            {seq.tick(wnd->m_chkForward, true), {}, {},
+             {SectionSequence::text(wnd->m_edForward, "admin@example.com"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // The rule dialog refuses OK (no content, then a rule already defined);
     // each correction keeps what was typed before; then OK and Apply.
     void refusedDialogThenCorrected()

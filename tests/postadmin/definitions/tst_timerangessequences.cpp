@@ -131,6 +131,41 @@ private slots:
         });
     }
 
+    // A weekly and an absolute period described, Apply, described again,
+    // Apply: only the descriptions go out; their times stay as stored.
+    void otherKindsDescribedAgain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("weekly") << "weekend" << 432000
+                                << "where Name='weekend' and Type='1' and Days='' and Start='432000' and End='604799'";
+        QTest::newRow("absolute") << "holidays" << 1798156800
+                                  << "where Name='holidays' and Type='2' and Days='' and Start='1798156800' and End='1798243199'";
+    }
+    void otherKindsDescribedAgain()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, start);
+        QFETCH(QString, key);
+        auto *w = s.open<GWndTimeInt>(19);
+        QVERIFY(w);
+        GDefinitionItem *node = w->nodeOf(name);
+        QVERIFY(node && node->childCount() > 0);
+        QString shown;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (static_cast<GDefinitionItem *>(node->child(i))->getRow()->text("Start") == QString::number(start))
+                shown = node->child(i)->text(0);
+        QVERIFY(!shown.isEmpty());
+        SectionSequence seq(s, QStringLiteral("Time Ranges"), QStringLiteral("%1 described again").arg(name));
+        seq.run({
+            {describe(w, name, shown, "first"), {}},
+            {seq.apply(), {update("Desc='first'", key)}, {}, {stored(name, start, "Desc", "first")}},
+            {describe(w, name, shown, "second"), {}},
+            {seq.apply(), {update("Desc='second'", key)}, {}, {stored(name, start, "Desc", "second"), SectionSequence::pending(false)}},
+        });
+    }
+
     // Edit, Reset, Apply: nothing is sent and the tree shows what the
     // server holds; then another period alone.
     void resetThenAnotherPeriod()

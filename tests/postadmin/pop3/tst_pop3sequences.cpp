@@ -425,6 +425,48 @@ private slots:
         });
     }
 
+    // The limits of an account applied, edited again (a new value, back to
+    // the value shown at fill time, cleared), each Applied: each update
+    // carries that Apply's values.
+    void limitsAppliedAgain()
+    {
+        Pop3Wnd *wnd = s.open();
+        QVERIFY(wnd);
+        const Page p = accounts(wnd);
+        SectionSequence seq(s, QStringLiteral("POP3 Download, Accounts"), QStringLiteral("limits applied again"));
+        const auto limits = [&](const QString &count, const QString &size, const QString &unit, const QStringList &shown) {
+            return SectionSequence::call(QStringLiteral("limits %1 messages, %2 %3").arg(count, size, unit), [=, this] {
+                select(p.list, p.rowA);
+                s.accountDialog = [=](Pop3AccountsDlg *d) {
+                    QCOMPARE((QStringList{d->m_edMaxMsg->text(), d->m_edMaxSize->text(), d->m_cboKB->currentText()}), shown);
+                    d->m_edMaxMsg->setText(count);
+                    const int i = d->m_cboKB->findText(unit);
+                    d->m_cboKB->setCurrentIndex(i);
+                    emit d->m_cboKB->activated(i);
+                    d->m_edMaxSize->setText(size);
+                    d->m_btnOK->click();
+                };
+                p.edit->click();
+            });
+        };
+        const auto applied = [&](const QString &assignments, const QString &count, const QString &size) {
+            return SectionSequence::Step{seq.apply(), {update("Pop3", assignments, p.whereA)}, {},
+                                         {seq.stored("Pop3", "Max_msgcount", count, p.rowA), seq.stored("Pop3", "Max_msgsize", size, p.rowA),
+                                          SectionSequence::pending(false)}};
+        };
+        seq.run({
+            {limits("50", "4", "MB", {"200", "3", "MB"}), {}},
+            applied("Max_msgcount='50', Max_msgsize='4194304'", "50", "4194304"),
+            {limits("60", "4", "kB", {"50", "4", "MB"}), {}},
+            applied("Max_msgcount='60', Max_msgsize='4096'", "60", "4096"),
+            {limits("200", "3", "MB", {"60", "4", "kB"}), {}},
+            applied("Max_msgcount='200', Max_msgsize='3145728'", "200", "3145728"),
+            {limits("0", "0", "kB", {"200", "3", "MB"}), {}},
+            applied("Max_msgcount='0', Max_msgsize='0'", "0", "0"),
+            {seq.apply(), {}},
+        });
+    }
+
     // The account dialog refuses OK (no user name, an invalid port, then an
     // account already defined); each correction keeps what was typed
     // before; then OK and Apply.

@@ -294,6 +294,33 @@ private slots:
         });
     }
 
+    // A score that may be negative applied, changed in sign and value,
+    // back, each Applied: the value and its sign flag of that Apply alone.
+    void signedScoreAppliedAgain()
+    {
+        SpamFilterWnd *wnd = openOn(1);
+        QVERIFY(wnd);
+        SpamFilterBlacklistWnd *p = wnd->blacklistsPage();
+        SectionSequence seq(s, tabName(1), QStringLiteral("signed score applied again"));
+        const auto applied = [&](const QStringList &statements, const QString &score, const QString &negative) {
+            return SectionSequence::Step{seq.apply(), statements, {},
+                                         {seq.stored("Blacklists", "BlacklistScore", score),
+                                          seq.stored("Blacklists", "BlacklistScoreNegative", negative), SectionSequence::pending(false)}};
+        };
+        seq.run({
+            {seq.press(p->m_rbAddScore), {}},
+            {setSpin(p->m_spnScore, QStringLiteral("-2.5")), {}},
+            applied({"update Blacklists set BlacklistAction='1', BlacklistScore='25', BlacklistScoreNegative='1'"}, "25", "1"),
+            {setSpin(p->m_spnScore, QStringLiteral("3.0")), {}},
+            applied({"update Blacklists set BlacklistScore='30', BlacklistScoreNegative='0'"}, "30", "0"),
+            {setSpin(p->m_spnScore, QStringLiteral("-3.0")), {}},
+            applied({"update Blacklists set BlacklistScoreNegative='1'"}, "30", "1"),
+            {seq.press(p->m_rbBlock), {}},
+            applied({"update Blacklists set BlacklistAction='0', BlacklistScore='0', BlacklistScoreNegative='0'"}, "0", "0"),
+            {seq.apply(), {}},
+        });
+    }
+
     // A group chosen, Apply; the group editor adds a group (twice): the
     // loaded pages keep their choices and register nothing; the new group
     // chosen, Apply.
@@ -395,6 +422,26 @@ private slots:
         });
     }
 
+    // An address typed and its box switched off, Reset: switched on again,
+    // the box brings back the server's address, not the one typed before.
+    void rememberedAddressAfterReset()
+    {
+        SpamFilterWnd *wnd = openOn(4);
+        QVERIFY(wnd);
+        SpamFilterActionWnd *p = wnd->actionPage();
+        SectionSequence seq(s, tabName(4), QStringLiteral("remembered address after Reset"));
+        seq.run({
+            {seq.typed(p->m_edDenyForward, QStringLiteral("typed@example.com")), {}},
+            {seq.tick(p->m_chkDenyForward, false), {}},
+            {seq.reset(), {}, {},
+             {SectionSequence::text(p->m_edDenyForward, "postmaster@example.com"), SectionSequence::pending(false)}},
+            {seq.tick(p->m_chkDenyForward, false), {}},
+            {seq.tick(p->m_chkDenyForward, true), {}, {},
+             {SectionSequence::text(p->m_edDenyForward, "postmaster@example.com"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // The settings pages have no dialog of their own: their check before
     // Apply refuses a bad value; corrected, Apply sends it with the rest of
     // what was entered kept.
@@ -416,6 +463,38 @@ private slots:
             {setSpin(p->m_spnScore, QStringLiteral("2.5")), {}},
             {seq.apply(), {"update Smtp set VerifyCallerIdScore='25', VerifyCallerIdTesting='1'"}, {},
              {seq.stored("Smtp", "VerifyCallerIdScore", "25"), seq.stored("Smtp", "VerifyCallerIdTesting", "1"),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // The Action tab refuses its threshold while the Spam Rating tab has an
+    // edit pending: nothing is sent and the Action tab comes to the front;
+    // corrected, one Apply sends both.
+    void refusedThresholdWithAnotherTabPending()
+    {
+        SpamFilterWnd *wnd = openOn(4);
+        QVERIFY(wnd);
+        QVERIFY(SpamFilterConsole::show(wnd, 0));
+        s.sim->clearStatements();
+        SpamFilterActionWnd *a = wnd->actionPage();
+        SpamFilterRatingWnd *r = wnd->ratingPage();
+        SectionSequence seq(s, tabName(4), QStringLiteral("refused threshold, another tab pending"));
+        const auto current = [wnd](int tab) -> SectionSequence::Check {
+            return [wnd, tab] {
+                return wnd->m_tab->currentIndex() == tab ? QString()
+                                                         : QStringLiteral("tab %1 is current, expected %2").arg(wnd->m_tab->currentIndex()).arg(tab);
+            };
+        };
+        seq.run({
+            {seq.tick(r->m_chkEnableScanning, true), {}},
+            {setSpin(a->m_spnScore, QStringLiteral("10")), {}},
+            {seq.apply(), {}, {"Set correct threshold score value before applying changes, please."},
+             {current(4), SectionSequence::ticked(r->m_chkEnableScanning, true), spinShows(a->m_spnScore, "10"),
+              SectionSequence::pending(true), seq.stored("SpamFilter", "CheckRelayedMessages", "0")}},
+            {setSpin(a->m_spnScore, QStringLiteral("6.5")), {}},
+            {seq.apply(), {"update SpamFilter set CheckRelayedMessages='1'", "update SpamFilter set ScoreThreshold='65'"}, {},
+             {seq.stored("SpamFilter", "CheckRelayedMessages", "1"), seq.stored("SpamFilter", "ScoreThreshold", "65"),
               SectionSequence::pending(false)}},
             {seq.apply(), {}},
         });
@@ -515,6 +594,8 @@ private slots:
         });
     }
 
+    // Only the Spam Rating and Blacklists tabs hold lists; the other four
+    // edit one row of settings and have no rows to add or remove.
     // The two lists: a row added, Apply; that row and another edited, Apply;
     // the row removed, Apply; a row with the same key added again, Apply.
     void listRowsAddedEditedRemovedAgain_data()
