@@ -502,6 +502,91 @@ private slots:
         });
     }
 
+    // Within one Apply: a row moved to another day and a new row on the
+    // day and time it left; a row removed and one added with its key; an
+    // added row ticked off and one added and removed again.
+    void backupKeysFreedAndTakenInOneApply()
+    {
+        BackupScheduleWnd *p = s.openBackup();
+        QVERIFY(p);
+        SectionSequence seq(s, section, QStringLiteral("keys freed and taken in one Apply"));
+        const auto ok = [&seq](BackupScheduleDlg *d) { return SectionSequence::Step{seq.press(d->m_btnOK), {}}; };
+        const auto remove = [p](const QString &day, const QString &time) {
+            return SectionSequence::call(QStringLiteral("remove %1 %2").arg(day, time), [p, day, time] {
+                QTreeWidgetItem *item = rowOf(p, day, time);
+                QVERIFY(item);
+                p->m_list->clearSelection();
+                p->m_list->setCurrentItem(item);
+                item->setSelected(true);
+                p->m_btnRemove->click();
+            });
+        };
+        seq.run({
+            {scheduleDialog(seq, p, QStringLiteral("Wednesday moved to Thursday"), p->m_btnEdit, "Wednesday", "01:00:00",
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Thursday")), {}}, ok(d)};
+                            }),
+             {}},
+            {scheduleDialog(seq, p, QStringLiteral("a full backup on Wednesday 01:00"), p->m_btnAdd, {}, {},
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Wednesday")), {}},
+                                                                    {setTime(d->m_tedBackup, QTime(1, 0)), {}},
+                                                                    {seq.typed(d->m_edDescription, QStringLiteral("new")), {}},
+                                                                    ok(d)};
+                            }),
+             {}},
+            {remove("Friday", "22:30:00"), {}},
+            {scheduleDialog(seq, p, QStringLiteral("Friday 22:30 again, full"), p->m_btnAdd, {}, {},
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Friday")), {}},
+                                                                    {setTime(d->m_tedBackup, QTime(22, 30)), {}},
+                                                                    ok(d)};
+                            }),
+             {}},
+            {tickRow(p, "Friday", "22:30:00", false), {}},
+            {scheduleDialog(seq, p, QStringLiteral("Saturday, removed again"), p->m_btnAdd, {}, {},
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Saturday")), {}}, ok(d)};
+                            }),
+             {}},
+            {remove("Saturday", "00:00:00"), {}, {}, {SectionSequence::pending(true)}},
+            // The keys freed first: deletions, then updates, then insertions;
+            // the row added and removed again sends nothing.
+            {seq.apply(),
+             {"delete from StoreBackupSchedule" + scheduleWhere(5, 81000),
+              "update StoreBackupSchedule set Date='4'" + scheduleWhere(3, 3600),
+              "insert StoreBackupSchedule set Format='1', Date='3', Time='3600', Description='new', Enabled='1'",
+              "insert StoreBackupSchedule set Format='1', Date='5', Time='81000', Enabled='0'"},
+             {},
+             {scheduleHolds({"3|3600|1|new|1", "4|3600|2|Midweek differential|1", "5|81000|1||0", "7|3600|1|Weekly full backup|1"}),
+              SectionSequence::pending(false)}},
+            {resetFilled(p), {}, {},
+             {listShows(p, {"Full|Wednesday|01:00:00|new", "Differential|Thursday|01:00:00|Midweek differential",
+                            "Full|Friday|22:30:00|", "Full|Sunday|01:00:00|Weekly full backup"}),
+              rowTicked(p, "Friday", "22:30:00", false)}},
+            {seq.apply(), {}},
+            // A chain: Wednesday moved on, Sunday moved to the Wednesday it
+            // left, in one Apply.
+            {scheduleDialog(seq, p, QStringLiteral("new Wednesday moved to Monday"), p->m_btnEdit, "Wednesday", "01:00:00",
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Monday")), {}}, ok(d)};
+                            }),
+             {}},
+            {scheduleDialog(seq, p, QStringLiteral("Sunday moved to Wednesday"), p->m_btnEdit, "Sunday", "01:00:00",
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Wednesday")), {}}, ok(d)};
+                            }),
+             {}},
+            // The day left is taken only after it is left.
+            {seq.apply(),
+             {"update StoreBackupSchedule set Date='1'" + scheduleWhere(3, 3600),
+              "update StoreBackupSchedule set Date='3'" + scheduleWhere(7, 3600)},
+             {},
+             {scheduleHolds({"1|3600|1|new|1", "3|3600|1|Weekly full backup|1", "4|3600|2|Midweek differential|1", "5|81000|1||0"}),
+              SectionSequence::pending(false)}},
+        });
+    }
+
     // An Apply the server refuses part-way, then Reset, then Apply: the
     // page shows what the server holds and nothing that ran is sent again.
     void backupRefusedPartWayThenReset()

@@ -448,6 +448,22 @@ private slots:
              {devices({"COM1", "COM3"}), modems({"COM1", "COM3"}), holds("FAX:FaxModems", "Device", "COM3", "UserInit", "ATX3"),
               SectionSequence::pending(false)}},
             {seq.apply(), {}},
+            // In one Apply: COM3 moves on to COM4, COM1 takes the COM3 it left.
+            {deviceDialog(seq, p, QStringLiteral("COM3 renamed COM4"),
+                          [&](FaxDevicesDlg *d) { return QList<Step>{{name(d, QStringLiteral("COM4")), {}}, {seq.press(d->m_btnOK), {}}}; },
+                          QStringLiteral("COM3")),
+             {}},
+            {deviceDialog(seq, p, QStringLiteral("COM1 renamed COM3"),
+                          [&](FaxDevicesDlg *d) { return QList<Step>{{name(d, QStringLiteral("COM3")), {}}, {seq.press(d->m_btnOK), {}}}; },
+                          QStringLiteral("COM1")),
+             {}},
+            {seq.apply(),
+             {deviceUpdate("Device='COM4'", "COM3"), deviceUpdate("Device='COM3'", "COM1"),
+              "update FAX:FaxModems set Device='COM4' where Device='COM3'",
+              "update FAX:FaxModems set Device='COM3' where Device='COM1'"},
+             {},
+             {devices({"COM3", "COM4"}), modems({"COM3", "COM4"}), holds("FAX:FaxModems", "Device", "COM4", "UserInit", "ATX3"),
+              holds("FAX:FaxModems", "Device", "COM3", "UserInit", "ATZ"), SectionSequence::pending(false)}},
         });
     }
 
