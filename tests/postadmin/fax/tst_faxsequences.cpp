@@ -902,6 +902,34 @@ private slots:
 
     // ---- Advanced ----
 
+    // The queue times in one session: a unit changed and applied, back to
+    // the filled time; a unit changed, Reset; the other time typed, Apply,
+    // then typed back to its filled number.
+    void queueTimesAppliedAgain()
+    {
+        FaxAdvancedWnd *v = openTab(&FaxWnd::advancedPage);
+        QVERIFY(v);
+        SectionSequence seq(s, section, QStringLiteral("queue times applied again"));
+        const auto retry = [](int seconds) { return generalUpdate(QStringLiteral("QueueRetryInterval='%1'").arg(seconds)); };
+        const auto bounce = [](int seconds) { return generalUpdate(QStringLiteral("QueueBounceTimeout='%1'").arg(seconds)); };
+        seq.run({
+            {seq.choose(v->m_cboRetry, QStringLiteral("hours")), {}, {}, {SectionSequence::text(v->m_edRetry, "10")}},
+            {seq.apply(), {retry(36000)}, {}, {seq.stored("FAX:General", "QueueRetryInterval", "36000"), SectionSequence::pending(false)}},
+            {seq.choose(v->m_cboRetry, QStringLiteral("minutes")), {}},
+            {seq.apply(), {retry(600)}, {}, {seq.stored("FAX:General", "QueueRetryInterval", "600")}},
+            {seq.choose(v->m_cboRetry, QStringLiteral("days")), {}, {}, {SectionSequence::pending(true)}},
+            {resetFilled(), {}, {},
+             {SectionSequence::text(v->m_edRetry, "10"), SectionSequence::shows(v->m_cboRetry, "minutes")}},
+            {seq.apply(), {}},
+            {seq.typed(v->m_edBounce, QStringLiteral("3")), {}},
+            {seq.apply(), {bounce(259200)}, {},
+             {seq.stored("FAX:General", "QueueBounceTimeout", "259200"), seq.stored("FAX:General", "QueueRetryInterval", "600")}},
+            {seq.typed(v->m_edBounce, QStringLiteral("2")), {}},
+            {seq.apply(), {bounce(172800)}, {}, {seq.stored("FAX:General", "QueueBounceTimeout", "172800"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
     // The numbers applied again (new, back to the filled empty text);
     // Reset after a font change, then the retry time alone; the font
     // dialog refused without a style, corrected, OK, Apply.
