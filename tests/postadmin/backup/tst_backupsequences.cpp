@@ -434,6 +434,55 @@ private slots:
         });
     }
 
+    // The size dialog opened again after an Apply and after a Reset: it
+    // shows what the server holds, and OK without a change sends nothing.
+    void sizeDialogAgainAfterApplyAndReset()
+    {
+        BackupScheduleWnd *p = s.openBackup();
+        QVERIFY(p);
+        SectionSequence seq(s, section, QStringLiteral("size dialog again after Apply and Reset"));
+        const auto sizeDialog = [&](const QString &name, const QString &shown, const QString &typed) {
+            return SectionSequence::call(name, [&, shown, typed] {
+                bool ran = false;
+                s.dialog = [&](QDialog *d) {
+                    auto *dlg = dynamic_cast<BackupScheduleAdvancedDlg *>(d);
+                    QVERIFY(dlg);
+                    QList<SectionSequence::Step> steps{
+                        {SectionSequence::call(QStringLiteral("opened"), [] {}), {}, {},
+                         {[dlg, shown] {
+                             return dlg->m_spnMaxFileSize->text() == shown
+                                        ? QString()
+                                        : QStringLiteral("the size shows %1, expected %2").arg(dlg->m_spnMaxFileSize->text(), shown);
+                         }}}};
+                    if (!typed.isEmpty())
+                        steps.append({SectionSequence::call(QStringLiteral("size %1").arg(typed),
+                                                            [dlg, typed] { dlg->m_spnMaxFileSize->setText(typed); }),
+                                      {}});
+                    steps.append({seq.press(dlg->m_btnOK), {}, {}, {dialogOpen(dlg, false)}});
+                    ran = seq.run(steps);
+                    if (dlg->result() != QDialog::Accepted)
+                        dlg->reject();
+                };
+                p->pushButton7->click();
+                s.dialog = nullptr;
+                QVERIFY(ran);
+            });
+        };
+        seq.run({
+            {sizeDialog(QStringLiteral("0.5"), "1.0", "0.5"), {}},
+            {seq.apply(), {settingsUpdate("MaxFileSize='536870912'")}, {}, {seq.stored("StoreBackup", "MaxFileSize", "536870912")}},
+            {sizeDialog(QStringLiteral("unchanged"), "0.5", QString()), {}},
+            {seq.apply(), {}},
+            {sizeDialog(QStringLiteral("1.5"), "0.5", "1.5"), {}, {}, {SectionSequence::pending(true)}},
+            {resetFilled(p), {}, {}, {SectionSequence::pending(false)}},
+            {sizeDialog(QStringLiteral("after Reset, unchanged"), "0.5", QString()), {}},
+            {seq.apply(), {}, {}, {seq.stored("StoreBackup", "MaxFileSize", "536870912")}},
+            {sizeDialog(QStringLiteral("back to 1.0"), "0.5", "1.0"), {}},
+            {seq.apply(), {settingsUpdate("MaxFileSize='1073741824'")}, {},
+             {seq.stored("StoreBackup", "MaxFileSize", "1073741824"), SectionSequence::pending(false)}},
+        });
+    }
+
     static QString StoreBackupScheduleDay(int day)
     {
         static const QStringList days{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
