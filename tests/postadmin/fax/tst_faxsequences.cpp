@@ -587,6 +587,68 @@ private slots:
         });
     }
 
+    // Finish refused, then Cancel: nothing of the wizard stays, Apply sends
+    // nothing, and the wizard opened again starts afresh.
+    void wizardCancelledAfterARefusedFinish()
+    {
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:FaxDevices")));
+        QVERIFY(s.sim->engine().insertRow(QStringLiteral("FAX:FaxDevices"),
+                                          {{QStringLiteral("DeviceType"), QStringLiteral("2")},
+                                           {QStringLiteral("Device"), QStringLiteral("COM1")},
+                                           {QStringLiteral("EnabledDirection"), QStringLiteral("3")}}));
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:FaxModems")));
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:IsdnControllers")));
+        QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
+        FaxWnd *wnd = s.open();
+        QVERIFY(wnd);
+        FaxDevicesWnd *p = wnd->devicesPage();
+        QVERIFY(FaxConsole::showAuthorization(wnd));
+        SectionSequence seq(s, section, QStringLiteral("wizard cancelled after a refused Finish"));
+        const auto toLastPage = [&](FaxDevicesWiz *w, const QString &device) {
+            const auto next = SectionSequence::call(QStringLiteral("Next"), [w] { w->button(QWizard::NextButton)->click(); });
+            return QList<Step>{
+                {SectionSequence::call(QStringLiteral("loaded"), [w] { QVERIFY(FaxConsole::loaded(w)); }), {}},
+                {next, {}},
+                {next, {}},
+                {SectionSequence::call(QStringLiteral("device"), [w, device] { w->m_cboCont->setEditText(device); }), {}},
+                {next, {}},
+                {seq.typed(w->m_edNumber, QStringLiteral("+15550177")), {}},
+                {next, {}},
+                {seq.typed(w->m_edAddress, QStringLiteral("faxes@example.com")), {}},
+                {next, {}},
+                {seq.tick(w->m_rbAnyUser, true), {}},
+                {next, {}, {}, {onPage(w, 6)}},
+            };
+        };
+        seq.run({
+            {inDialog<FaxDevicesWiz>(seq, QStringLiteral("Finish refused, then Cancel"), &FaxConsole::wizard, p->m_btnWizard,
+                                     [&](FaxDevicesWiz *w) {
+                                         return toLastPage(w, QStringLiteral("com1"))
+                                                + QList<Step>{{SectionSequence::call(QStringLiteral("Finish"),
+                                                                                     [w] { w->button(QWizard::FinishButton)->click(); }),
+                                                               {}, {taken}, {dialogOpen(w, true)}},
+                                                              {SectionSequence::call(QStringLiteral("Cancel"),
+                                                                                     [w] { w->button(QWizard::CancelButton)->click(); }),
+                                                               {}}};
+                                     }),
+             {}, {},
+             {rows(p->m_list, 1), SectionSequence::pending(false), SectionSequence::ticked(wnd->authorizationPage()->m_rbAnyAuthUserPerm, true),
+              [p] { return p->modems()->rows().empty() ? QString() : QStringLiteral("a modem row stayed"); }}},
+            {seq.apply(), {}, {}, {columnHolds("FAX:FaxDevices", "Device", {"COM1"}), seq.stored("ProgramOptions", "Authorization", "2")}},
+            {inDialog<FaxDevicesWiz>(seq, QStringLiteral("the wizard again"), &FaxConsole::wizard, p->m_btnWizard,
+                                     [&](FaxDevicesWiz *w) {
+                                         return QList<Step>{{SectionSequence::call(QStringLiteral("loaded"), [w] { QVERIFY(FaxConsole::loaded(w)); }),
+                                                             {}, {},
+                                                             {SectionSequence::text(w->m_edNumber, ""),
+                                                              SectionSequence::ticked(w->m_rbAnyAuthUserPerm, true)}},
+                                                            {SectionSequence::call(QStringLiteral("Cancel"),
+                                                                                   [w] { w->button(QWizard::CancelButton)->click(); }),
+                                                             {}}};
+                                     }),
+             {}, {}, {rows(p->m_list, 1), SectionSequence::pending(false)}},
+        });
+    }
+
     // ---- Authorization ----
 
     // A choice applied, then another, then back to the filled one; Reset
