@@ -172,14 +172,12 @@ class TestBackupSequences : public QObject
         };
     }
 
-    // The Reset of the section, waited for until the page is filled again.
-    SectionSequence::Action resetFilled(QWidget *page)
+    // The Reset of the section: nothing is pending afterwards.
+    SectionSequence::Action resetFilled()
     {
-        return SectionSequence::call(QStringLiteral("Reset"), [this, page] {
+        return SectionSequence::call(QStringLiteral("Reset"), [this] {
             s.reset();
-            QTest::qWait(0);
             QVERIFY2(waitUntil([] { return SectionConsole::ctrl()->isEmpty(); }), "changes still pending");
-            Q_UNUSED(page);
         });
     }
 
@@ -259,7 +257,7 @@ private slots:
             {seq.typed(p->m_edAddress, QStringLiteral("bob@example.com")), {}},
             {tickRow(p, "Wednesday", "01:00:00", false), {}},
             {seq.typed(p->m_edDirectory, QStringLiteral("/elsewhere")), {}},
-            {resetFilled(p), {}, {},
+            {resetFilled(), {}, {},
              {SectionSequence::text(p->m_edAddress, ann), SectionSequence::text(p->m_edDirectory, backupDir),
               rowTicked(p, "Wednesday", "01:00:00", true), listShows(p, sampleList), SectionSequence::pending(false)}},
             {seq.apply(), {}, {}, {scheduleHolds(sampleSchedule), seq.stored("StoreBackup", "AdminNotify", ann)}},
@@ -268,7 +266,7 @@ private slots:
              {seq.stored("StoreBackup", "AdminNotify", ann), seq.stored("Directories", "BackupDir", backupDir),
               SectionSequence::text(p->m_edAddress, ann)}},
             // Reset after that Apply keeps what was applied.
-            {resetFilled(p), {}, {}, {rowTicked(p, "Friday", "22:30:00", true), rowTicked(p, "Wednesday", "01:00:00", true)}},
+            {resetFilled(), {}, {}, {rowTicked(p, "Friday", "22:30:00", true), rowTicked(p, "Wednesday", "01:00:00", true)}},
             {seq.tick(p->m_chkEnabled, false), {}, {}, {SectionSequence::pending(true)}},
             {seq.apply(), {settingsUpdate("Enabled='0'")}, {}, {seq.stored("StoreBackup", "Enabled", "0")}},
         });
@@ -289,7 +287,7 @@ private slots:
                                 const auto kept = [&, d](int day, const QTime &time) {
                                     return QList<SectionSequence::Check>{
                                         dialogOpen(d, true), SectionSequence::text(d->m_edDescription, "nightly full"),
-                                        SectionSequence::shows(d->m_cboDay, StoreBackupScheduleDay(day)),
+                                        SectionSequence::shows(d->m_cboDay, dayName(day)),
                                         [d, time] {
                                             return d->m_tedBackup->time() == time ? QString()
                                                                                   : QStringLiteral("the start time is %1")
@@ -474,7 +472,7 @@ private slots:
             {sizeDialog(QStringLiteral("unchanged"), "0.5", QString()), {}},
             {seq.apply(), {}},
             {sizeDialog(QStringLiteral("1.5"), "0.5", "1.5"), {}, {}, {SectionSequence::pending(true)}},
-            {resetFilled(p), {}, {}, {SectionSequence::pending(false)}},
+            {resetFilled(), {}, {}, {SectionSequence::pending(false)}},
             {sizeDialog(QStringLiteral("after Reset, unchanged"), "0.5", QString()), {}},
             {seq.apply(), {}, {}, {seq.stored("StoreBackup", "MaxFileSize", "536870912")}},
             {sizeDialog(QStringLiteral("back to 1.0"), "0.5", "1.0"), {}},
@@ -483,7 +481,7 @@ private slots:
         });
     }
 
-    static QString StoreBackupScheduleDay(int day)
+    static QString dayName(int day)
     {
         static const QStringList days{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
         return days.value(day - 1);
@@ -609,7 +607,7 @@ private slots:
              {},
              {scheduleHolds({"3|3600|1|new|1", "4|3600|2|Midweek differential|1", "5|81000|1||0", "7|3600|1|Weekly full backup|1"}),
               SectionSequence::pending(false)}},
-            {resetFilled(p), {}, {},
+            {resetFilled(), {}, {},
              {listShows(p, {"Full|Wednesday|01:00:00|new", "Differential|Thursday|01:00:00|Midweek differential",
                             "Full|Friday|22:30:00|", "Full|Sunday|01:00:00|Weekly full backup"}),
               rowTicked(p, "Friday", "22:30:00", false)}},
@@ -665,7 +663,7 @@ private slots:
             {seq.apply(), {directory, removed, address}, {"Error: database table duplicate key"},
              {seq.stored("Directories", "BackupDir", "/srv/postbay/b2"), scheduleHolds(afterRemoval),
               seq.stored("StoreBackup", "AdminNotify", ann)}},
-            {resetFilled(p), {}, {},
+            {resetFilled(), {}, {},
              {SectionSequence::text(p->m_edDirectory, "/srv/postbay/b2"), SectionSequence::text(p->m_edAddress, ann),
               listShows(p, {sampleList.at(0), sampleList.at(2)}), SectionSequence::pending(false)}},
             {seq.apply(), {}, {},
@@ -777,7 +775,7 @@ private slots:
             {seq.choose(a->m_cboInterval, QStringLiteral("day")), {}},
             {seq.typed(a->m_edArchiveDir, QStringLiteral("/elsewhere")), {}},
             {seq.tick(a->m_chkRelayedMess, true), {}, {}, {SectionSequence::pending(true)}},
-            {resetFilled(a), {}, {},
+            {resetFilled(), {}, {},
              {SectionSequence::shows(a->m_cboInterval, "week"), SectionSequence::text(a->m_edArchiveDir, archiveDir),
               SectionSequence::ticked(a->m_chkRelayedMess, false), SectionSequence::pending(false)}},
             {seq.apply(), {}, {}, {seq.stored("Backup", "Interval", "1"), seq.stored("Directories", "ArchiveDir", archiveDir)}},
@@ -785,7 +783,7 @@ private slots:
             {seq.apply(), {archivingUpdate("Compress='0'")}, {},
              {seq.stored("Backup", "Compress", "0"), seq.stored("Backup", "Interval", "1"),
               seq.stored("Backup", "IncludeRelay", "0")}},
-            {resetFilled(a), {}, {}, {SectionSequence::ticked(a->m_chkCompress, false)}},
+            {resetFilled(), {}, {}, {SectionSequence::ticked(a->m_chkCompress, false)}},
             {seq.choose(a->m_cboInterval, QStringLiteral("month")), {}},
             {seq.apply(), {archivingUpdate("Interval='2'")}, {}, {seq.stored("Backup", "Interval", "2")}},
         });
@@ -839,7 +837,7 @@ private slots:
             {seq.apply(), {both}, {"Error: database table duplicate key"},
              {seq.stored("Directories", "BackupDir", backupDir), seq.stored("Directories", "ArchiveDir", archiveDir),
               seq.stored("Backup", "IncludeRelay", "0")}},
-            {resetFilled(a), {}, {},
+            {resetFilled(), {}, {},
              {SectionSequence::text(p->m_edDirectory, backupDir), SectionSequence::text(a->m_edArchiveDir, archiveDir),
               SectionSequence::ticked(a->m_chkRelayedMess, false), SectionSequence::pending(false)}},
             {seq.apply(), {}},
@@ -887,7 +885,7 @@ private slots:
              {"Error: database table duplicate key"},
              {seq.stored("Directories", "ArchiveDir", "/srv/postbay/archive2"), seq.stored("Backup", "IncludeRelay", "0"),
               seq.stored("StoreBackup", "AdminNotify", ann)}},
-            {resetFilled(a), {}, {},
+            {resetFilled(), {}, {},
              {SectionSequence::text(a->m_edArchiveDir, "/srv/postbay/archive2"),
               SectionSequence::ticked(a->m_chkRelayedMess, false), SectionSequence::text(p->m_edAddress, ann),
               SectionSequence::text(p->m_edDirectory, backupDir), SectionSequence::pending(false)}},
