@@ -597,6 +597,115 @@ qsizetype positionOf(const DBRowList &list, int id)
     return it != list.end() && (*it)->id() == id ? qsizetype(it - list.begin()) : -1;
 }
 
+// The positions of the key columns.
+QList<int> keyColumnsOf(const DBKols *kols)
+{
+    QList<int> keys;
+    for (int c = 0; kols && c < kols->count(); ++c) {
+        if (kols->at(c)->isKey())
+            keys.append(c);
+    }
+    return keys;
+}
+
+// The key a row holds, as one text; the letter case folded for a table
+// whose keys ignore it.
+QString keyTextOf(const DBRow &row, const QList<int> &keys, bool ignoreCase)
+{
+    QStringList parts;
+    parts.reserve(keys.size());
+    for (const int c : keys)
+        parts << (ignoreCase ? row.text(c).toCaseFolded() : row.text(c));
+    return parts.join(QChar(0x1f));
+}
+
+// The key a row's statements leave (empty for a new row) and the one they
+// give it.
+struct KeyMove
+{
+    QString from;
+    QString to;
+};
+
+// Records the key move of a row whose statements are `step`: a new row
+// takes its key, an updated row leaves its old key for the new one.
+void noteKeyMove(QHash<int, KeyMove> &moves, const DBRow *temp, const DBRow &row, const QStringList &step,
+                 const QList<int> &keys, bool ignoreCase)
+{
+    if (step.isEmpty() || keys.isEmpty())
+        return;
+    KeyMove move{temp ? keyTextOf(*temp, keys, ignoreCase) : QString(), keyTextOf(row, keys, ignoreCase)};
+    if (temp && move.from == move.to)
+        return;
+    moves.insert(row.id(), std::move(move));
+}
+
+// Orders the inserts and updates so that no row takes a key before the
+// row holding it has left it (the server refuses a key held twice): a row
+// given the key another row leaves follows that row. Rows keep their order
+// otherwise; a ring of moves, which no order helps, comes out whole. Each
+// row's statements stay together.
+void orderKeyMoves(QStringList &statements, QList<int> &rows, const QHash<int, KeyMove> &moves)
+{
+    QHash<QString, int> leaving; // key left -> block
+    struct Block
+    {
+        int id;
+        qsizetype begin;
+        qsizetype end;
+    };
+    std::vector<Block> blocks;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j < rows.size() && rows.at(j) == rows.at(i))
+            ++j;
+        const auto move = moves.constFind(rows.at(i));
+        if (move != moves.constEnd() && !move->from.isEmpty())
+            leaving.insert(move->from, int(blocks.size()));
+        blocks.push_back({rows.at(i), i, j});
+        i = j;
+    }
+    if (leaving.isEmpty())
+        return;
+    // Each block after the block that leaves its new key, that one first.
+    std::vector<char> state(blocks.size(), 0); // 0 waiting, 1 being placed, 2 placed
+    std::vector<size_t> order;
+    order.reserve(blocks.size());
+    std::vector<size_t> path;
+    for (size_t start = 0; start < blocks.size(); ++start) {
+        size_t b = start;
+        path.clear();
+        // Walks back along the chain of blocks holding the keys wanted.
+        while (state[b] == 0) {
+            state[b] = 1;
+            path.push_back(b);
+            const auto move = moves.constFind(blocks[b].id);
+            if (move == moves.constEnd())
+                break;
+            const int holder = leaving.value(move->to, -1);
+            if (holder < 0 || size_t(holder) == b)
+                break;
+            b = size_t(holder);
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            state[*it] = 2;
+            order.push_back(*it);
+        }
+    }
+    QStringList orderedStatements;
+    QList<int> orderedRows;
+    orderedStatements.reserve(statements.size());
+    orderedRows.reserve(rows.size());
+    for (const size_t b : order) {
+        for (qsizetype i = blocks[b].begin; i < blocks[b].end; ++i) {
+            orderedStatements.append(statements.at(i));
+            orderedRows.append(rows.at(i));
+        }
+    }
+    statements = std::move(orderedStatements);
+    rows = std::move(orderedRows);
+}
+
 // Appends the statements of one row, and its id once for each.
 void appendStatements(QStringList &statements, QList<int> &rows, const QStringList &more, int id)
 {
@@ -1003,6 +1112,8 @@ QStringList &DBTable::diff()
     std::vector<int> unchanged;
     if (m_incremental)
         unchanged.reserve(m_rows.size());
+    const QList<int> keys = keyColumnsOf(m_kols.get());
+    QHash<int, KeyMove> keyMoves;
 
     for (const auto &current : m_rows) {
         DBRow *row = current.get();
@@ -1012,6 +1123,7 @@ QStringList &DBTable::diff()
         DBRow *temp = ti >= 0 ? m_tempRows[size_t(ti)].get() : nullptr;
 
         const QStringList step = temp ? makeUpdate(temp, row) : makeInsert(row);
+        noteKeyMove(keyMoves, temp, *row, step, keys, m_ignoreCase);
         if (equal || ordered) {
             if (differsFromLoaded(orig, row, step)) {
                 equal = false;
@@ -1067,6 +1179,7 @@ QStringList &DBTable::diff()
         m_tempRows = std::move(temp);
     }
 
+    orderKeyMoves(collected, collectedRows, keyMoves);
     m_statements += collected;
     m_statementRows += collectedRows;
     if (equal) {
@@ -1141,6 +1254,8 @@ void DBTable::diffChanged()
     // and in incremental mode their step statements.
     QStringList collected;
     QList<int> collectedRows;
+    const QList<int> keys = keyColumnsOf(m_kols.get());
+    QHash<int, KeyMove> keyMoves;
     for (const int id : written) {
         DBRow *row = rowOf(m_rows, id);
         if (!row)
@@ -1152,6 +1267,7 @@ void DBTable::diffChanged()
         const QStringList step = temp ? makeUpdate(temp, row) : makeInsert(row);
         const bool differs = differsFromLoaded(orig, row, step);
         if (m_incremental) {
+            noteKeyMove(keyMoves, temp, *row, step, keys, m_ignoreCase);
             appendStatements(collected, collectedRows, step, id);
             if (!temp || !step.isEmpty()) {
                 auto copy = std::make_unique<DBRow>(*row);
@@ -1174,10 +1290,13 @@ void DBTable::diffChanged()
             if (!row)
                 continue;
             DBRow *temp = rowOf(m_tempRows, id);
-            appendStatements(collected, collectedRows, temp ? makeUpdate(temp, row) : makeInsert(row), id);
+            const QStringList step = temp ? makeUpdate(temp, row) : makeInsert(row);
+            noteKeyMove(keyMoves, temp, *row, step, keys, m_ignoreCase);
+            appendStatements(collected, collectedRows, step, id);
         }
     }
 
+    orderKeyMoves(collected, collectedRows, keyMoves);
     m_statements += collected;
     m_statementRows += collectedRows;
     if (m_differing.empty() && m_origGone.empty()) {

@@ -75,6 +75,8 @@ private slots:
     void editsBeforeOneComputation();
     void severalRowsRemovedInAnyOrder_data();
     void severalRowsRemovedInAnyOrder();
+    void keyTakenAfterItIsLeft_data();
+    void keyTakenAfterItIsLeft();
 };
 
 void TestDiffChanges::sameAsWalkingEveryRow_data()
@@ -261,6 +263,50 @@ void TestDiffChanges::severalRowsRemovedInAnyOrder()
         QCOMPARE(table->diff(), expected.statements);
         QCOMPARE(table->statementRows(), expected.rows);
         QCOMPARE(int(expected.statements.size()), distinct);
+    }
+}
+
+// A row given the key another row leaves in the same computation follows
+// that row, whatever their order in the table; other rows keep their order.
+void TestDiffChanges::keyTakenAfterItIsLeft_data()
+{
+    QTest::addColumn<QStringList>("renames"); // "position:new name", in the order made
+    QTest::addColumn<QStringList>("statements");
+    const auto rename = [](int from, const QString &to) {
+        return QStringLiteral("update T set Name='%2' where Name='user%1' and Domain='d'").arg(from).arg(to);
+    };
+    QTest::newRow("one step") << QStringList{"2:user5", "5:user9"} << QStringList{rename(5, "user9"), rename(2, "user5")};
+    QTest::newRow("a chain") << QStringList{"1:user3", "3:user6", "6:user9", "0:x"}
+                             << QStringList{rename(0, "x"), rename(6, "user9"), rename(3, "user6"), rename(1, "user3")};
+    QTest::newRow("taken by an earlier row") << QStringList{"6:user9", "2:user6"}
+                                             << QStringList{rename(6, "user9"), rename(2, "user6")};
+    QTest::newRow("already in order") << QStringList{"2:user9", "5:user2"} << QStringList{rename(2, "user9"), rename(5, "user2")};
+    // Two rows that swap their keys: no order helps; each goes once.
+    QTest::newRow("a ring") << QStringList{"1:tmp", "4:user1", "1:user4"}
+                            << QStringList{rename(4, "user1"), rename(1, "user4")};
+}
+
+void TestDiffChanges::keyTakenAfterItIsLeft()
+{
+    QFETCH(QStringList, renames);
+    QFETCH(QStringList, statements);
+    for (const bool incremental : {false, true}) {
+        // Without incremental mode also computed after each change, as a
+        // list form does (incremental steps would name the passing keys).
+        for (const bool computedAfterEach : {false, !incremental}) {
+            auto table = makeTable(incremental);
+            for (const QString &rename : renames) {
+                const QStringList parts = rename.split(u':');
+                table->rows().at(size_t(parts.at(0).toInt()))->set("Name", parts.at(1));
+                if (computedAfterEach)
+                    table->diff();
+            }
+            const Expected expected = fullWalk(*table);
+            const QStringList got = table->diff();
+            QCOMPARE(expected.statements, statements);
+            QCOMPARE(got, statements);
+            QCOMPARE(table->statementRows(), expected.rows);
+        }
     }
 }
 

@@ -172,14 +172,12 @@ class TestBackupSequences : public QObject
         };
     }
 
-    // The Reset of the section, waited for until the page is filled again.
-    SectionSequence::Action resetFilled(QWidget *page)
+    // The Reset of the section: nothing is pending afterwards.
+    SectionSequence::Action resetFilled()
     {
-        return SectionSequence::call(QStringLiteral("Reset"), [this, page] {
+        return SectionSequence::call(QStringLiteral("Reset"), [this] {
             s.reset();
-            QTest::qWait(0);
             QVERIFY2(waitUntil([] { return SectionConsole::ctrl()->isEmpty(); }), "changes still pending");
-            Q_UNUSED(page);
         });
     }
 
@@ -259,7 +257,7 @@ private slots:
             {seq.typed(p->m_edAddress, QStringLiteral("bob@example.com")), {}},
             {tickRow(p, "Wednesday", "01:00:00", false), {}},
             {seq.typed(p->m_edDirectory, QStringLiteral("/elsewhere")), {}},
-            {resetFilled(p), {}, {},
+            {resetFilled(), {}, {},
              {SectionSequence::text(p->m_edAddress, ann), SectionSequence::text(p->m_edDirectory, backupDir),
               rowTicked(p, "Wednesday", "01:00:00", true), listShows(p, sampleList), SectionSequence::pending(false)}},
             {seq.apply(), {}, {}, {scheduleHolds(sampleSchedule), seq.stored("StoreBackup", "AdminNotify", ann)}},
@@ -268,7 +266,7 @@ private slots:
              {seq.stored("StoreBackup", "AdminNotify", ann), seq.stored("Directories", "BackupDir", backupDir),
               SectionSequence::text(p->m_edAddress, ann)}},
             // Reset after that Apply keeps what was applied.
-            {resetFilled(p), {}, {}, {rowTicked(p, "Friday", "22:30:00", true), rowTicked(p, "Wednesday", "01:00:00", true)}},
+            {resetFilled(), {}, {}, {rowTicked(p, "Friday", "22:30:00", true), rowTicked(p, "Wednesday", "01:00:00", true)}},
             {seq.tick(p->m_chkEnabled, false), {}, {}, {SectionSequence::pending(true)}},
             {seq.apply(), {settingsUpdate("Enabled='0'")}, {}, {seq.stored("StoreBackup", "Enabled", "0")}},
         });
@@ -289,7 +287,7 @@ private slots:
                                 const auto kept = [&, d](int day, const QTime &time) {
                                     return QList<SectionSequence::Check>{
                                         dialogOpen(d, true), SectionSequence::text(d->m_edDescription, "nightly full"),
-                                        SectionSequence::shows(d->m_cboDay, StoreBackupScheduleDay(day)),
+                                        SectionSequence::shows(d->m_cboDay, dayName(day)),
                                         [d, time] {
                                             return d->m_tedBackup->time() == time ? QString()
                                                                                   : QStringLiteral("the start time is %1")
@@ -434,7 +432,56 @@ private slots:
         });
     }
 
-    static QString StoreBackupScheduleDay(int day)
+    // The size dialog opened again after an Apply and after a Reset: it
+    // shows what the server holds, and OK without a change sends nothing.
+    void sizeDialogAgainAfterApplyAndReset()
+    {
+        BackupScheduleWnd *p = s.openBackup();
+        QVERIFY(p);
+        SectionSequence seq(s, section, QStringLiteral("size dialog again after Apply and Reset"));
+        const auto sizeDialog = [&](const QString &name, const QString &shown, const QString &typed) {
+            return SectionSequence::call(name, [&, shown, typed] {
+                bool ran = false;
+                s.dialog = [&](QDialog *d) {
+                    auto *dlg = dynamic_cast<BackupScheduleAdvancedDlg *>(d);
+                    QVERIFY(dlg);
+                    QList<SectionSequence::Step> steps{
+                        {SectionSequence::call(QStringLiteral("opened"), [] {}), {}, {},
+                         {[dlg, shown] {
+                             return dlg->m_spnMaxFileSize->text() == shown
+                                        ? QString()
+                                        : QStringLiteral("the size shows %1, expected %2").arg(dlg->m_spnMaxFileSize->text(), shown);
+                         }}}};
+                    if (!typed.isEmpty())
+                        steps.append({SectionSequence::call(QStringLiteral("size %1").arg(typed),
+                                                            [dlg, typed] { dlg->m_spnMaxFileSize->setText(typed); }),
+                                      {}});
+                    steps.append({seq.press(dlg->m_btnOK), {}, {}, {dialogOpen(dlg, false)}});
+                    ran = seq.run(steps);
+                    if (dlg->result() != QDialog::Accepted)
+                        dlg->reject();
+                };
+                p->pushButton7->click();
+                s.dialog = nullptr;
+                QVERIFY(ran);
+            });
+        };
+        seq.run({
+            {sizeDialog(QStringLiteral("0.5"), "1.0", "0.5"), {}},
+            {seq.apply(), {settingsUpdate("MaxFileSize='536870912'")}, {}, {seq.stored("StoreBackup", "MaxFileSize", "536870912")}},
+            {sizeDialog(QStringLiteral("unchanged"), "0.5", QString()), {}},
+            {seq.apply(), {}},
+            {sizeDialog(QStringLiteral("1.5"), "0.5", "1.5"), {}, {}, {SectionSequence::pending(true)}},
+            {resetFilled(), {}, {}, {SectionSequence::pending(false)}},
+            {sizeDialog(QStringLiteral("after Reset, unchanged"), "0.5", QString()), {}},
+            {seq.apply(), {}, {}, {seq.stored("StoreBackup", "MaxFileSize", "536870912")}},
+            {sizeDialog(QStringLiteral("back to 1.0"), "0.5", "1.0"), {}},
+            {seq.apply(), {settingsUpdate("MaxFileSize='1073741824'")}, {},
+             {seq.stored("StoreBackup", "MaxFileSize", "1073741824"), SectionSequence::pending(false)}},
+        });
+    }
+
+    static QString dayName(int day)
     {
         static const QStringList days{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
         return days.value(day - 1);
@@ -502,6 +549,91 @@ private slots:
         });
     }
 
+    // Within one Apply: a row moved to another day and a new row on the
+    // day and time it left; a row removed and one added with its key; an
+    // added row ticked off and one added and removed again.
+    void backupKeysFreedAndTakenInOneApply()
+    {
+        BackupScheduleWnd *p = s.openBackup();
+        QVERIFY(p);
+        SectionSequence seq(s, section, QStringLiteral("keys freed and taken in one Apply"));
+        const auto ok = [&seq](BackupScheduleDlg *d) { return SectionSequence::Step{seq.press(d->m_btnOK), {}}; };
+        const auto remove = [p](const QString &day, const QString &time) {
+            return SectionSequence::call(QStringLiteral("remove %1 %2").arg(day, time), [p, day, time] {
+                QTreeWidgetItem *item = rowOf(p, day, time);
+                QVERIFY(item);
+                p->m_list->clearSelection();
+                p->m_list->setCurrentItem(item);
+                item->setSelected(true);
+                p->m_btnRemove->click();
+            });
+        };
+        seq.run({
+            {scheduleDialog(seq, p, QStringLiteral("Wednesday moved to Thursday"), p->m_btnEdit, "Wednesday", "01:00:00",
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Thursday")), {}}, ok(d)};
+                            }),
+             {}},
+            {scheduleDialog(seq, p, QStringLiteral("a full backup on Wednesday 01:00"), p->m_btnAdd, {}, {},
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Wednesday")), {}},
+                                                                    {setTime(d->m_tedBackup, QTime(1, 0)), {}},
+                                                                    {seq.typed(d->m_edDescription, QStringLiteral("new")), {}},
+                                                                    ok(d)};
+                            }),
+             {}},
+            {remove("Friday", "22:30:00"), {}},
+            {scheduleDialog(seq, p, QStringLiteral("Friday 22:30 again, full"), p->m_btnAdd, {}, {},
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Friday")), {}},
+                                                                    {setTime(d->m_tedBackup, QTime(22, 30)), {}},
+                                                                    ok(d)};
+                            }),
+             {}},
+            {tickRow(p, "Friday", "22:30:00", false), {}},
+            {scheduleDialog(seq, p, QStringLiteral("Saturday, removed again"), p->m_btnAdd, {}, {},
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Saturday")), {}}, ok(d)};
+                            }),
+             {}},
+            {remove("Saturday", "00:00:00"), {}, {}, {SectionSequence::pending(true)}},
+            // The keys freed first: deletions, then updates, then insertions;
+            // the row added and removed again sends nothing.
+            {seq.apply(),
+             {"delete from StoreBackupSchedule" + scheduleWhere(5, 81000),
+              "update StoreBackupSchedule set Date='4'" + scheduleWhere(3, 3600),
+              "insert StoreBackupSchedule set Format='1', Date='3', Time='3600', Description='new', Enabled='1'",
+              "insert StoreBackupSchedule set Format='1', Date='5', Time='81000', Enabled='0'"},
+             {},
+             {scheduleHolds({"3|3600|1|new|1", "4|3600|2|Midweek differential|1", "5|81000|1||0", "7|3600|1|Weekly full backup|1"}),
+              SectionSequence::pending(false)}},
+            {resetFilled(), {}, {},
+             {listShows(p, {"Full|Wednesday|01:00:00|new", "Differential|Thursday|01:00:00|Midweek differential",
+                            "Full|Friday|22:30:00|", "Full|Sunday|01:00:00|Weekly full backup"}),
+              rowTicked(p, "Friday", "22:30:00", false)}},
+            {seq.apply(), {}},
+            // A chain: Wednesday moved on, Sunday moved to the Wednesday it
+            // left, in one Apply.
+            {scheduleDialog(seq, p, QStringLiteral("new Wednesday moved to Monday"), p->m_btnEdit, "Wednesday", "01:00:00",
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Monday")), {}}, ok(d)};
+                            }),
+             {}},
+            {scheduleDialog(seq, p, QStringLiteral("Sunday moved to Wednesday"), p->m_btnEdit, "Sunday", "01:00:00",
+                            [&](BackupScheduleDlg *d) {
+                                return QList<SectionSequence::Step>{{seq.choose(d->m_cboDay, QStringLiteral("Wednesday")), {}}, ok(d)};
+                            }),
+             {}},
+            // The day left is taken only after it is left.
+            {seq.apply(),
+             {"update StoreBackupSchedule set Date='1'" + scheduleWhere(3, 3600),
+              "update StoreBackupSchedule set Date='3'" + scheduleWhere(7, 3600)},
+             {},
+             {scheduleHolds({"1|3600|1|new|1", "3|3600|1|Weekly full backup|1", "4|3600|2|Midweek differential|1", "5|81000|1||0"}),
+              SectionSequence::pending(false)}},
+        });
+    }
+
     // An Apply the server refuses part-way, then Reset, then Apply: the
     // page shows what the server holds and nothing that ran is sent again.
     void backupRefusedPartWayThenReset()
@@ -531,7 +663,7 @@ private slots:
             {seq.apply(), {directory, removed, address}, {"Error: database table duplicate key"},
              {seq.stored("Directories", "BackupDir", "/srv/postbay/b2"), scheduleHolds(afterRemoval),
               seq.stored("StoreBackup", "AdminNotify", ann)}},
-            {resetFilled(p), {}, {},
+            {resetFilled(), {}, {},
              {SectionSequence::text(p->m_edDirectory, "/srv/postbay/b2"), SectionSequence::text(p->m_edAddress, ann),
               listShows(p, {sampleList.at(0), sampleList.at(2)}), SectionSequence::pending(false)}},
             {seq.apply(), {}, {},
@@ -643,7 +775,7 @@ private slots:
             {seq.choose(a->m_cboInterval, QStringLiteral("day")), {}},
             {seq.typed(a->m_edArchiveDir, QStringLiteral("/elsewhere")), {}},
             {seq.tick(a->m_chkRelayedMess, true), {}, {}, {SectionSequence::pending(true)}},
-            {resetFilled(a), {}, {},
+            {resetFilled(), {}, {},
              {SectionSequence::shows(a->m_cboInterval, "week"), SectionSequence::text(a->m_edArchiveDir, archiveDir),
               SectionSequence::ticked(a->m_chkRelayedMess, false), SectionSequence::pending(false)}},
             {seq.apply(), {}, {}, {seq.stored("Backup", "Interval", "1"), seq.stored("Directories", "ArchiveDir", archiveDir)}},
@@ -651,7 +783,7 @@ private slots:
             {seq.apply(), {archivingUpdate("Compress='0'")}, {},
              {seq.stored("Backup", "Compress", "0"), seq.stored("Backup", "Interval", "1"),
               seq.stored("Backup", "IncludeRelay", "0")}},
-            {resetFilled(a), {}, {}, {SectionSequence::ticked(a->m_chkCompress, false)}},
+            {resetFilled(), {}, {}, {SectionSequence::ticked(a->m_chkCompress, false)}},
             {seq.choose(a->m_cboInterval, QStringLiteral("month")), {}},
             {seq.apply(), {archivingUpdate("Interval='2'")}, {}, {seq.stored("Backup", "Interval", "2")}},
         });
@@ -705,7 +837,7 @@ private slots:
             {seq.apply(), {both}, {"Error: database table duplicate key"},
              {seq.stored("Directories", "BackupDir", backupDir), seq.stored("Directories", "ArchiveDir", archiveDir),
               seq.stored("Backup", "IncludeRelay", "0")}},
-            {resetFilled(a), {}, {},
+            {resetFilled(), {}, {},
              {SectionSequence::text(p->m_edDirectory, backupDir), SectionSequence::text(a->m_edArchiveDir, archiveDir),
               SectionSequence::ticked(a->m_chkRelayedMess, false), SectionSequence::pending(false)}},
             {seq.apply(), {}},
@@ -753,7 +885,7 @@ private slots:
              {"Error: database table duplicate key"},
              {seq.stored("Directories", "ArchiveDir", "/srv/postbay/archive2"), seq.stored("Backup", "IncludeRelay", "0"),
               seq.stored("StoreBackup", "AdminNotify", ann)}},
-            {resetFilled(a), {}, {},
+            {resetFilled(), {}, {},
              {SectionSequence::text(a->m_edArchiveDir, "/srv/postbay/archive2"),
               SectionSequence::ticked(a->m_chkRelayedMess, false), SectionSequence::text(p->m_edAddress, ann),
               SectionSequence::text(p->m_edDirectory, backupDir), SectionSequence::pending(false)}},

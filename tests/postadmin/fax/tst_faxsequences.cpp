@@ -448,6 +448,22 @@ private slots:
              {devices({"COM1", "COM3"}), modems({"COM1", "COM3"}), holds("FAX:FaxModems", "Device", "COM3", "UserInit", "ATX3"),
               SectionSequence::pending(false)}},
             {seq.apply(), {}},
+            // In one Apply: COM3 moves on to COM4, COM1 takes the COM3 it left.
+            {deviceDialog(seq, p, QStringLiteral("COM3 renamed COM4"),
+                          [&](FaxDevicesDlg *d) { return QList<Step>{{name(d, QStringLiteral("COM4")), {}}, {seq.press(d->m_btnOK), {}}}; },
+                          QStringLiteral("COM3")),
+             {}},
+            {deviceDialog(seq, p, QStringLiteral("COM1 renamed COM3"),
+                          [&](FaxDevicesDlg *d) { return QList<Step>{{name(d, QStringLiteral("COM3")), {}}, {seq.press(d->m_btnOK), {}}}; },
+                          QStringLiteral("COM1")),
+             {}},
+            {seq.apply(),
+             {deviceUpdate("Device='COM4'", "COM3"), deviceUpdate("Device='COM3'", "COM1"),
+              "update FAX:FaxModems set Device='COM4' where Device='COM3'",
+              "update FAX:FaxModems set Device='COM3' where Device='COM1'"},
+             {},
+             {devices({"COM3", "COM4"}), modems({"COM3", "COM4"}), holds("FAX:FaxModems", "Device", "COM4", "UserInit", "ATX3"),
+              holds("FAX:FaxModems", "Device", "COM3", "UserInit", "ATZ"), SectionSequence::pending(false)}},
         });
     }
 
@@ -568,6 +584,68 @@ private slots:
              {columnHolds("FAX:FaxDevices", "Device", {"COM1", "COM3"}), seq.stored("ProgramOptions", "Authorization", "1"),
               SectionSequence::pending(false)}},
             {seq.apply(), {}},
+        });
+    }
+
+    // Finish refused, then Cancel: nothing of the wizard stays, Apply sends
+    // nothing, and the wizard opened again starts afresh.
+    void wizardCancelledAfterARefusedFinish()
+    {
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:FaxDevices")));
+        QVERIFY(s.sim->engine().insertRow(QStringLiteral("FAX:FaxDevices"),
+                                          {{QStringLiteral("DeviceType"), QStringLiteral("2")},
+                                           {QStringLiteral("Device"), QStringLiteral("COM1")},
+                                           {QStringLiteral("EnabledDirection"), QStringLiteral("3")}}));
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:FaxModems")));
+        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:IsdnControllers")));
+        QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
+        FaxWnd *wnd = s.open();
+        QVERIFY(wnd);
+        FaxDevicesWnd *p = wnd->devicesPage();
+        QVERIFY(FaxConsole::showAuthorization(wnd));
+        SectionSequence seq(s, section, QStringLiteral("wizard cancelled after a refused Finish"));
+        const auto toLastPage = [&](FaxDevicesWiz *w, const QString &device) {
+            const auto next = SectionSequence::call(QStringLiteral("Next"), [w] { w->button(QWizard::NextButton)->click(); });
+            return QList<Step>{
+                {SectionSequence::call(QStringLiteral("loaded"), [w] { QVERIFY(FaxConsole::loaded(w)); }), {}},
+                {next, {}},
+                {next, {}},
+                {SectionSequence::call(QStringLiteral("device"), [w, device] { w->m_cboCont->setEditText(device); }), {}},
+                {next, {}},
+                {seq.typed(w->m_edNumber, QStringLiteral("+15550177")), {}},
+                {next, {}},
+                {seq.typed(w->m_edAddress, QStringLiteral("faxes@example.com")), {}},
+                {next, {}},
+                {seq.tick(w->m_rbAnyUser, true), {}},
+                {next, {}, {}, {onPage(w, 6)}},
+            };
+        };
+        seq.run({
+            {inDialog<FaxDevicesWiz>(seq, QStringLiteral("Finish refused, then Cancel"), &FaxConsole::wizard, p->m_btnWizard,
+                                     [&](FaxDevicesWiz *w) {
+                                         return toLastPage(w, QStringLiteral("com1"))
+                                                + QList<Step>{{SectionSequence::call(QStringLiteral("Finish"),
+                                                                                     [w] { w->button(QWizard::FinishButton)->click(); }),
+                                                               {}, {taken}, {dialogOpen(w, true)}},
+                                                              {SectionSequence::call(QStringLiteral("Cancel"),
+                                                                                     [w] { w->button(QWizard::CancelButton)->click(); }),
+                                                               {}}};
+                                     }),
+             {}, {},
+             {rows(p->m_list, 1), SectionSequence::pending(false), SectionSequence::ticked(wnd->authorizationPage()->m_rbAnyAuthUserPerm, true),
+              [p] { return p->modems()->rows().empty() ? QString() : QStringLiteral("a modem row stayed"); }}},
+            {seq.apply(), {}, {}, {columnHolds("FAX:FaxDevices", "Device", {"COM1"}), seq.stored("ProgramOptions", "Authorization", "2")}},
+            {inDialog<FaxDevicesWiz>(seq, QStringLiteral("the wizard again"), &FaxConsole::wizard, p->m_btnWizard,
+                                     [&](FaxDevicesWiz *w) {
+                                         return QList<Step>{{SectionSequence::call(QStringLiteral("loaded"), [w] { QVERIFY(FaxConsole::loaded(w)); }),
+                                                             {}, {},
+                                                             {SectionSequence::text(w->m_edNumber, ""),
+                                                              SectionSequence::ticked(w->m_rbAnyAuthUserPerm, true)}},
+                                                            {SectionSequence::call(QStringLiteral("Cancel"),
+                                                                                   [w] { w->button(QWizard::CancelButton)->click(); }),
+                                                             {}}};
+                                     }),
+             {}, {}, {rows(p->m_list, 1), SectionSequence::pending(false)}},
         });
     }
 
@@ -885,6 +963,34 @@ private slots:
     }
 
     // ---- Advanced ----
+
+    // The queue times in one session: a unit changed and applied, back to
+    // the filled time; a unit changed, Reset; the other time typed, Apply,
+    // then typed back to its filled number.
+    void queueTimesAppliedAgain()
+    {
+        FaxAdvancedWnd *v = openTab(&FaxWnd::advancedPage);
+        QVERIFY(v);
+        SectionSequence seq(s, section, QStringLiteral("queue times applied again"));
+        const auto retry = [](int seconds) { return generalUpdate(QStringLiteral("QueueRetryInterval='%1'").arg(seconds)); };
+        const auto bounce = [](int seconds) { return generalUpdate(QStringLiteral("QueueBounceTimeout='%1'").arg(seconds)); };
+        seq.run({
+            {seq.choose(v->m_cboRetry, QStringLiteral("hours")), {}, {}, {SectionSequence::text(v->m_edRetry, "10")}},
+            {seq.apply(), {retry(36000)}, {}, {seq.stored("FAX:General", "QueueRetryInterval", "36000"), SectionSequence::pending(false)}},
+            {seq.choose(v->m_cboRetry, QStringLiteral("minutes")), {}},
+            {seq.apply(), {retry(600)}, {}, {seq.stored("FAX:General", "QueueRetryInterval", "600")}},
+            {seq.choose(v->m_cboRetry, QStringLiteral("days")), {}, {}, {SectionSequence::pending(true)}},
+            {resetFilled(), {}, {},
+             {SectionSequence::text(v->m_edRetry, "10"), SectionSequence::shows(v->m_cboRetry, "minutes")}},
+            {seq.apply(), {}},
+            {seq.typed(v->m_edBounce, QStringLiteral("3")), {}},
+            {seq.apply(), {bounce(259200)}, {},
+             {seq.stored("FAX:General", "QueueBounceTimeout", "259200"), seq.stored("FAX:General", "QueueRetryInterval", "600")}},
+            {seq.typed(v->m_edBounce, QStringLiteral("2")), {}},
+            {seq.apply(), {bounce(172800)}, {}, {seq.stored("FAX:General", "QueueBounceTimeout", "172800"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
 
     // The numbers applied again (new, back to the filled empty text);
     // Reset after a font change, then the retry time alone; the font
