@@ -518,6 +518,7 @@ private slots:
              {"Error: database table duplicate key"},
              {cell("Group", "Support", "Description", "help desk"), cell("User", "hkoch", "Groups", "")}},
             {seq.reset(), {}, {}, {listed({"Sales", "Support"}), SectionSequence::pending(false)}},
+            {SectionSequence::refresh(wnd), {}, {}, {listed({"Sales", "Support"}), SectionSequence::pending(false)}},
             {seq.apply(), {}},
             // What the dialog shows after the Reset is what the server holds.
             {inDialog(seq, "Support",

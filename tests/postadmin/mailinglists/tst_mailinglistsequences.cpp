@@ -676,6 +676,8 @@ private slots:
              {"Error: database table duplicate key"},
              {column("team", "Description", "north"), onServer("team", "members", teamMembers)}},
             {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
+            {SectionSequence::refresh(wnd), {}, {},
+             {listed({"news.letter", "support-staff", "team"}), SectionSequence::pending(false)}},
             {seq.apply(), {}},
             {inDialog(seq, "team",
                       [&](MailingListDlg *d) {
