@@ -270,6 +270,12 @@ private slots:
                               {seq.press(w->m_btnAddAddress), {}, {},
                                {addresses(w->m_lstAddress, {"crew@example.com"}), SectionSequence::ticked(w->m_chkExport, true)}},
                               {next(w), {}, {}, {onPage(w, w->m_pgUsers)}},
+                              {SectionSequence::call("add the member hkoch",
+                                                     [this, w] {
+                                                         s.pick = {{"hkoch"}};
+                                                         w->m_btnAddUser->click();
+                                                     }),
+                               {}},
                               {back(w), {}, {}, {onPage(w, w->m_pgAddresses), addresses(w->m_lstAddress, {"crew@example.com"})}},
                               {back(w), {}, {}, kept("Crew", w->m_pgGeneral)},
                               {seq.typed(w->m_edName, "support"), {}},
@@ -283,9 +289,11 @@ private slots:
              {}, {}, {listed({"Sales", "Support", "Team"}), SectionSequence::pending(true)}},
             {seq.apply(),
              {"insert Group set Name='Team', Domain='example.com', Description='the crew', "
-              "MailAddress={\"crew\"}" + controls},
+              "MailAddress={\"crew\"}" + controls,
+              usersGroups("hkoch", "\"Team\"")},
              {},
              {cell("Group", "Team", "Description", "the crew"), cell("Group", "Team", "MailAddress", "crew"),
+              cell("User", "hkoch", "Groups", "Team"),
               cell("Group", "Crew", "Name", "<none>"), SectionSequence::pending(false)}},
             {seq.apply(), {}},
         });
