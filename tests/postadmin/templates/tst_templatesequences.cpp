@@ -335,6 +335,90 @@ private slots:
         });
     }
 
+    // The disk quota and the message size limit changed, Applied, changed
+    // again (another unit, unlimited, the domain's limit, an own limit),
+    // each Applied: each update carries that Apply's bytes, and the dialog
+    // opened again shows them.
+    void sizesAppliedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("User Templates"), QStringLiteral("sizes applied again"));
+        const QString sales = QStringLiteral("Sales");
+        const auto quota = [](TemplateDlg *d, const QString &number, const QString &unit) {
+            return QList<SectionSequence::Check>{SectionSequence::text(d->m_edQuotaStorage, number),
+                                                 SectionSequence::shows(d->m_cboStorage, unit)};
+        };
+        const auto ownSize = [](TemplateDlg *d, bool own, const QString &number) {
+            return SectionSequence::Check([d, own, number] {
+                const QString shown = d->m_edMaxSize->m_edited ? d->m_edMaxSize->text() : QString();
+                return d->m_rbMaxSize->isChecked() == own && d->m_rbMaxSizeDomain->isChecked() == !own && shown == number
+                           ? QString()
+                           : QStringLiteral("the limit is %1 showing \"%2\"")
+                                 .arg(d->m_rbMaxSize->isChecked() ? QStringLiteral("own") : QStringLiteral("the domain's"), shown);
+            });
+        };
+        const auto edit = [&](std::function<QList<SectionSequence::Step>(TemplateDlg *)> steps) {
+            return inDialog(seq, sales, [steps, &seq](TemplateDlg *d) {
+                QList<SectionSequence::Step> all = steps(d);
+                all.append({seq.press(d->m_btnOK), {}});
+                return all;
+            });
+        };
+        seq.run({
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {seq.typed(d->m_edQuotaStorage, "2"), {}, {}, quota(d, "2", "GB")},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("Qstorage='2147483648'", sales)}, {}, {seq.stored("Template", "Qstorage", "2147483648", sales)}},
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {}, quota(d, "2", "GB")},
+                     {seq.choose(d->m_cboStorage, "MB"), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("Qstorage='2097152'", sales)}, {}, {seq.stored("Template", "Qstorage", "2097152", sales)}},
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {}, quota(d, "2", "MB") << ownSize(d, true, "10")},
+                     {seq.press(d->m_btnSetUnlimited), {}, {}, {ownSize(d, true, QString())}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("MaxOutgoingMessageSize='1'", sales)}, {},
+             {seq.stored("Template", "MaxOutgoingMessageSize", "1", sales)}},
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {}, {ownSize(d, true, QString())}},
+                     {seq.press(d->m_rbMaxSizeDomain), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("MaxOutgoingMessageSize='0'", sales)}, {},
+             {seq.stored("Template", "MaxOutgoingMessageSize", "0", sales)}},
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {}, {ownSize(d, false, QString())}},
+                     {seq.press(d->m_rbMaxSize), {}},
+                     {seq.typed(d->m_edMaxSize, "5"), {}},
+                     {seq.choose(d->m_cboMaxSize, "MB"), {}, {}, {ownSize(d, true, "5")}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("MaxOutgoingMessageSize='5242880'", sales)}, {},
+             {seq.stored("Template", "MaxOutgoingMessageSize", "5242880", sales), seq.stored("Template", "Qstorage", "2097152", sales)}},
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      quota(d, "2", "MB") << ownSize(d, true, "5") << SectionSequence::shows(d->m_cboMaxSize, "MB")},
+                 };
+             }),
+             {}},
+            {seq.apply(), {}},
+        });
+    }
+
     // An Apply refused part-way, then Reset (and a refresh), then Apply: the
     // list shows what the server holds and nothing that ran is sent again.
     void refusedPartWayThenReset()
