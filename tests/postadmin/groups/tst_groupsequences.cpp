@@ -212,6 +212,72 @@ private slots:
         });
     }
 
+    // The rights changed, Applied, changed again (read only with the
+    // web administration, the own-domain restriction instead, no access),
+    // each Applied: each update carries that Apply's rights, and the
+    // dialog opened again shows them.
+    void rightsAppliedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Groups"), QStringLiteral("rights applied again"));
+        const auto edit = [&](std::function<QList<SectionSequence::Step>(GroupDlg *)> steps) {
+            return inDialog(seq, "Support", [steps, &seq](GroupDlg *d) {
+                QList<SectionSequence::Step> all = steps(d);
+                all.append({seq.press(d->m_btnOK), {}});
+                return all;
+            });
+        };
+        const auto webadmin = [](GroupDlg *d, bool on, bool enabled) {
+            return SectionSequence::Check([d, on, enabled] {
+                return d->m_chkWebadminRights->isChecked() == on && d->m_chkWebadminRights->isEnabled() == enabled
+                           ? QString()
+                           : QStringLiteral("the web administration box is %1 and %2")
+                                 .arg(d->m_chkWebadminRights->isChecked() ? "ticked" : "unticked",
+                                      d->m_chkWebadminRights->isEnabled() ? "enabled" : "disabled");
+            });
+        };
+        seq.run({
+            {edit([&](GroupDlg *d) {
+                 return QList<SectionSequence::Step>{{seq.press(d->m_rbFullAccess), {}, {}, {webadmin(d, true, false)}}};
+             }),
+             {}},
+            {seq.apply(), {groupUpdate("Rights='3'", "Support")}, {},
+             {cell("Group", "Support", "Rights", "3"), cell("Group", "Support", "Authorization", "")}},
+            {edit([&](GroupDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      {SectionSequence::ticked(d->m_rbFullAccess, true), webadmin(d, true, false)}},
+                     {seq.press(d->m_rbReadOnlyAccess), {}, {}, {webadmin(d, false, true)}},
+                     {seq.tick(d->m_chkWebadminRights, true), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {groupUpdate("Rights='1', Authorization={\"vpb.webadmin\"}", "Support")}, {},
+             {cell("Group", "Support", "Rights", "1"), cell("Group", "Support", "Authorization", "vpb.webadmin")}},
+            {edit([&](GroupDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      {SectionSequence::ticked(d->m_rbReadOnlyAccess, true), webadmin(d, true, true)}},
+                     {seq.tick(d->m_chkWebadminRights, false), {}},
+                     {seq.tick(d->m_chkOwnDomainOnly, true), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {groupUpdate("Authorization={\"vpb.own.domain.only\"}", "Support")}, {},
+             {cell("Group", "Support", "Authorization", "vpb.own.domain.only")}},
+            {edit([&](GroupDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      {webadmin(d, false, true), SectionSequence::ticked(d->m_chkOwnDomainOnly, true)}},
+                     {seq.press(d->m_rbNoAccess), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {groupUpdate("Rights='0'", "Support")}, {},
+             {cell("Group", "Support", "Rights", "0"), cell("Group", "Support", "Authorization", "vpb.own.domain.only")}},
+            {seq.apply(), {}},
+        });
+    }
+
     // Edit, Reset, Apply: nothing is sent and the list shows what the server
     // holds; then another group's rights alone.
     void resetThenAnotherField()
