@@ -313,6 +313,63 @@ private slots:
         });
     }
 
+    // The reply-to changed, Applied, changed again (another kind, then an
+    // address refused for its format and corrected), each Applied; the
+    // dialog opened again shows what was applied.
+    void replyToAppliedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Mailing Lists"), QStringLiteral("reply-to applied again"));
+        const QString format = QStringLiteral(
+            "<nobr>The email address should be specified in a correct format.</nobr><nobr><br>Do you want to correct "
+            "the problem?</nobr>");
+        const auto edit = [&](std::function<QList<SectionSequence::Step>(MailingListDlg *)> steps) {
+            return inDialog(seq, "team", [steps, &seq](MailingListDlg *d) {
+                QList<SectionSequence::Step> all = steps(d);
+                if (all.last().action.name != QLatin1String("press m_btnOK"))
+                    all.append({seq.press(d->m_btnOK), {}});
+                return all;
+            });
+        };
+        seq.run({
+            {edit([&](MailingListDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {seq.choose(d->m_cboReplyTo, "Other address"), {}, {}, {[d] { return d->m_edAddress->isHidden() ? QStringLiteral("the address field is hidden") : QString(); }}},
+                     {seq.typed(d->m_edAddress, "replies@example.com"), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("ReplyToType='2', ReplyToEmail='replies@example.com'", "team")}, {},
+             {column("team", "ReplyToType", "2"), column("team", "ReplyToEmail", "replies@example.com")}},
+            {edit([&](MailingListDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      {SectionSequence::shows(d->m_cboReplyTo, "Other address"),
+                       SectionSequence::text(d->m_edAddress, "replies@example.com")}},
+                     {seq.choose(d->m_cboReplyTo, "Sender + this list"), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("ReplyToType='4'", "team")}, {}, {column("team", "ReplyToType", "4")}},
+            {edit([&](MailingListDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      {SectionSequence::shows(d->m_cboReplyTo, "Sender + this list")}},
+                     {seq.choose(d->m_cboReplyTo, "Other address"), {}},
+                     {seq.typed(d->m_edAddress, "desk"), {}},
+                     {seq.answer(QMessageBox::Yes), {}},
+                     {seq.press(d->m_btnOK), {}, {format},
+                      {open(d, true), tab(d, 3), SectionSequence::text(d->m_edAddress, "desk")}},
+                     {seq.typed(d->m_edAddress, "desk@example.com"), {}},
+                     {seq.press(d->m_btnOK), {}, {}, {open(d, false)}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("ReplyToType='2', ReplyToEmail='desk@example.com'", "team")}, {},
+             {column("team", "ReplyToType", "2"), column("team", "ReplyToEmail", "desk@example.com")}},
+            {seq.apply(), {}},
+        });
+    }
+
     // Edit, Reset, Apply: nothing is sent and the dialog shows what the
     // server holds; then another field alone.
     void resetThenAnotherField()
