@@ -98,6 +98,7 @@ class TestGroupSequences : public QObject
                 if (d->isVisible())
                     d->m_btnCancel->click();
             });
+            s.groupDialog = nullptr;
             QVERIFY2(opened, qPrintable(QStringLiteral("no dialog for ") + name));
         });
     }

@@ -419,6 +419,36 @@ private slots:
         });
     }
 
+    // A template added and another edited, the edit refused after the
+    // insert ran; Reset: the list shows the added template as the server
+    // holds it, and an edit of it is an update, not a second insert.
+    void insertRanThenRefusedThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("User Templates"), QStringLiteral("insert ran, rest refused, Reset"));
+        seq.run({
+            {inDialog(seq, QString(),
+                      [&](TemplateDlg *d) {
+                          return QList<SectionSequence::Step>{{seq.typed(d->m_edName, "Interns"), {}},
+                                                              {seq.typed(d->m_edDescription, "new"), {}},
+                                                              {seq.press(d->m_btnOK), {}}};
+                      }),
+             {}},
+            {describe(seq, QStringLiteral("Standard"), QStringLiteral("south")), {}},
+            {seq.refuseNext(QStringLiteral("^update Template"), 203), {}},
+            {seq.apply(), {insertPlain("Interns", ", Description='new'"), update("Description='south'", "Standard")},
+             {"Error: database table duplicate key"}, {seq.holdsRow("Template", "Interns", true)}},
+            {seq.reset(), {}, {},
+             {listed("Interns", "new"), listed("Standard", "Default settings for new users"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {describe(seq, QStringLiteral("Interns"), QStringLiteral("newer")), {}},
+            {seq.apply(), {update("Description='newer'", "Interns")}, {},
+             {seq.stored("Template", "Description", "newer", "Interns"), seq.rowCount("Template", 4)}},
+            // Removed, it is deleted on the server.
+            {remove(QStringLiteral("Interns")), {}},
+            {seq.apply(), {"delete from Template where Tempname='Interns'"}, {}, {seq.holdsRow("Template", "Interns", false)}},
+        });
+    }
+
     // An Apply refused part-way, then Reset (and a refresh), then Apply: the
     // list shows what the server holds and nothing that ran is sent again.
     void refusedPartWayThenReset()
