@@ -571,6 +571,50 @@ private slots:
         QCOMPARE(s.sent().filter(QStringLiteral("AddressBookAdd")).size(), 1);
     }
 
+    // A group added with a member, the member's row refused after the
+    // group's insert ran; Reset: the list shows the group as the server
+    // holds it (no member), and an edit of it is an update.
+    void insertRanThenRefusedThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("Groups"), QStringLiteral("insert ran, rest refused, Reset"));
+        seq.run({
+            {inWizard(seq,
+                      [&](GroupWiz *w) {
+                          return QList<SectionSequence::Step>{
+                              {seq.typed(w->m_edName, "Interns"), {}},
+                              {next(w), {}},
+                              {next(w), {}},
+                              {SectionSequence::call("add the member hkoch",
+                                                     [this, w] {
+                                                         s.pick = {{"hkoch"}};
+                                                         w->m_btnAddUser->click();
+                                                     }),
+                               {}},
+                              {finish(w), {}},
+                          };
+                      }),
+             {}},
+            {seq.refuseNext(QStringLiteral("^update User"), 203), {}},
+            {seq.apply(), {"insert Group set Name='Interns', Domain='example.com'" + controls, usersGroups("hkoch", "\"Interns\"")},
+             {"Error: database table duplicate key"},
+             {cell("Group", "Interns", "Name", "Interns"), cell("User", "hkoch", "Groups", "")}},
+            {seq.reset(), {}, {}, {listed({"Sales", "Support", "Interns"}), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {inDialog(seq, "Interns",
+                      [&](GroupDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {SectionSequence::call("look", [] {}), {}, {}, {members(d, {})}},
+                              {seq.typed(d->m_edDescription, "new staff"), {}},
+                              {pickUsers(d, {"hkoch"}), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {seq.apply(), {groupUpdate("Description='new staff'", "Interns"), usersGroups("hkoch", "\"Interns\"")}, {},
+             {cell("Group", "Interns", "Description", "new staff"), cell("User", "hkoch", "Groups", "Interns")}},
+        });
+    }
+
     // An Apply refused part-way (the group row written, a member's row
     // refused), then Reset, then Apply: the page shows what the server
     // holds and nothing that ran is sent again.

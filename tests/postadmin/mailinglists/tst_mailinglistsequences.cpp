@@ -711,6 +711,54 @@ private slots:
         });
     }
 
+    // A list added with members, the first member's addition refused after
+    // the list's insert ran; Reset: the list shows the new list as the
+    // server holds it (no members), and an edit of it is an update.
+    void insertRanThenRefusedThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("Mailing Lists"), QStringLiteral("insert ran, rest refused, Reset"));
+        seq.run({
+            {inWizard(seq,
+                      [&](MailingListWiz *w) {
+                          QList<SectionSequence::Step> steps{{seq.typed(w->m_edName, "crew"), {}}};
+                          for (int i = 0; i < 4; ++i)
+                              steps.append({next(w), {}});
+                          steps.append({addEntry(w->m_btnAddModerator, "boss@example.com", "Boss"), {}});
+                          steps.append({next(w), {}});
+                          steps.append({addEntry(w->m_btnAddMember, "m1@example.net", "One"), {}});
+                          steps.append({next(w), {}});
+                          steps.append({finish(w), {}, {}, {open(w, false)}});
+                          return steps;
+                      }),
+             {}},
+            {seq.refuseNext(QStringLiteral("MListAdd"), 203), {}},
+            {seq.apply(),
+             {"insert MailingList set Name='crew', Domain='example.com', ModeLogin='0', ModeMemberPost='0', "
+              "ModeNonmemPost='2', ModeModeratorPost='0', ModeratorPostRequestNotify='1', "
+              "ModeratorSubscribeRequestNotify='1', SubscribeNotify='0', SenderHide='0', ErrorsToModerator='0', "
+              "ReplyToType='1', EmptySubject='0', Language='en', Archive='0'",
+              memberAdd("crew", "m1@example.net", "members", "One")},
+             {"Error: database table duplicate key"},
+             {column("crew", "Name", "crew"), onServer("crew", "members", {}), onServer("crew", "moderators", {})}},
+            {seq.reset(), {}, {}, {listed({"crew", "news.letter", "support-staff", "team"}), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {inDialog(seq, "crew",
+                      [&](MailingListDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {SectionSequence::call("look", [] {}), {}, {},
+                               {shows(d->m_lvMembers, {}), shows(d->m_lvModerators, {})}},
+                              {seq.typed(d->m_edDescription, "crew list"), {}},
+                              {addEntry(d->m_btnAddModerator, "boss@example.com", "Boss"), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {seq.apply(),
+             {update("Description='crew list'", "crew"), memberAdd("crew", "boss@example.com", "moderators", "Boss")}, {},
+             {column("crew", "Description", "crew list"), onServer("crew", "moderators", {"boss@example.com|Boss"})}},
+        });
+    }
+
     // An Apply refused part-way (the list row written, a member's addition
     // refused), then Reset, then Apply: the dialog shows what the server
     // holds and nothing that ran is sent again.
