@@ -711,12 +711,29 @@ private slots:
         });
     }
 
-    // A list added with members, the first member's addition refused after
-    // the list's insert ran; Reset: the list shows the new list as the
-    // server holds it (no members), and an edit of it is an update.
+    // A list added with a member and a moderator, an addition refused
+    // after the list's insert ran; Reset: the list shows the new list as
+    // the server holds it, and an edit of it is an update.
+    void insertRanThenRefusedThenReset_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("members");
+        QTest::newRow("the member refused")
+            << "MListAdd.*members" << QStringList{memberAdd("crew", "m1@example.net", "members", "One")} << QStringList();
+        QTest::newRow("the moderator refused")
+            << "MListAdd.*moderators"
+            << QStringList{memberAdd("crew", "m1@example.net", "members", "One"),
+                           memberAdd("crew", "boss@example.com", "moderators", "Boss")}
+            << QStringList{"m1@example.net|One"};
+    }
     void insertRanThenRefusedThenReset()
     {
-        SectionSequence seq(s, QStringLiteral("Mailing Lists"), QStringLiteral("insert ran, rest refused, Reset"));
+        QFETCH(QString, refused);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, members);
+        SectionSequence seq(s, QStringLiteral("Mailing Lists"),
+                            QStringLiteral("insert ran, rest refused, Reset: ") + QTest::currentDataTag());
         seq.run({
             {inWizard(seq,
                       [&](MailingListWiz *w) {
@@ -731,22 +748,22 @@ private slots:
                           return steps;
                       }),
              {}},
-            {seq.refuseNext(QStringLiteral("MListAdd"), 203), {}},
+            {seq.refuseNext(refused, 203), {}},
             {seq.apply(),
-             {"insert MailingList set Name='crew', Domain='example.com', ModeLogin='0', ModeMemberPost='0', "
-              "ModeNonmemPost='2', ModeModeratorPost='0', ModeratorPostRequestNotify='1', "
-              "ModeratorSubscribeRequestNotify='1', SubscribeNotify='0', SenderHide='0', ErrorsToModerator='0', "
-              "ReplyToType='1', EmptySubject='0', Language='en', Archive='0'",
-              memberAdd("crew", "m1@example.net", "members", "One")},
+             QStringList{"insert MailingList set Name='crew', Domain='example.com', ModeLogin='0', ModeMemberPost='0', "
+                         "ModeNonmemPost='2', ModeModeratorPost='0', ModeratorPostRequestNotify='1', "
+                         "ModeratorSubscribeRequestNotify='1', SubscribeNotify='0', SenderHide='0', "
+                         "ErrorsToModerator='0', ReplyToType='1', EmptySubject='0', Language='en', Archive='0'"}
+                 + sent,
              {"Error: database table duplicate key"},
-             {column("crew", "Name", "crew"), onServer("crew", "members", {}), onServer("crew", "moderators", {})}},
+             {column("crew", "Name", "crew"), onServer("crew", "members", members), onServer("crew", "moderators", {})}},
             {seq.reset(), {}, {}, {listed({"crew", "news.letter", "support-staff", "team"}), SectionSequence::pending(false)}},
             {seq.apply(), {}},
             {inDialog(seq, "crew",
                       [&](MailingListDlg *d) {
                           return QList<SectionSequence::Step>{
                               {SectionSequence::call("look", [] {}), {}, {},
-                               {shows(d->m_lvMembers, {}), shows(d->m_lvModerators, {})}},
+                               {shows(d->m_lvMembers, members), shows(d->m_lvModerators, {})}},
                               {seq.typed(d->m_edDescription, "crew list"), {}},
                               {addEntry(d->m_btnAddModerator, "boss@example.com", "Boss"), {}},
                               {seq.press(d->m_btnOK), {}},
@@ -755,7 +772,8 @@ private slots:
              {}},
             {seq.apply(),
              {update("Description='crew list'", "crew"), memberAdd("crew", "boss@example.com", "moderators", "Boss")}, {},
-             {column("crew", "Description", "crew list"), onServer("crew", "moderators", {"boss@example.com|Boss"})}},
+             {column("crew", "Description", "crew list"), onServer("crew", "moderators", {"boss@example.com|Boss"}),
+              onServer("crew", "members", members)}},
         });
     }
 
