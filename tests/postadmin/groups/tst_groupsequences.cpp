@@ -37,10 +37,10 @@ class TestGroupSequences : public QObject
 
     // What the server holds in one column of a row of example.com.
     SectionSequence::Check cell(const QString &table, const QString &name, const QString &column,
-                                const QString &expected) const
+                                const QString &expected, const QString &domain = QStringLiteral("example.com")) const
     {
-        return [this, table, name, column, expected] {
-            const QString is = s.cell(table, name, column);
+        return [this, table, name, column, expected, domain] {
+            const QString is = s.cell(table, name, column, domain);
             return is == expected ? QString()
                                   : QStringLiteral("the server holds %1 %2.%3 \"%4\", expected \"%5\"")
                                         .arg(table, name, column, is, expected);
@@ -612,6 +612,43 @@ private slots:
              {}},
             {seq.apply(), {groupUpdate("Description='new staff'", "Interns"), usersGroups("hkoch", "\"Interns\"")}, {},
              {cell("Group", "Interns", "Description", "new staff"), cell("User", "hkoch", "Groups", "Interns")}},
+        });
+    }
+
+    // Groups of two domains edited for one Apply, the second domain's
+    // update refused; Reset: each domain's list and dialog show what the
+    // server holds, and the refused change made again goes alone.
+    void twoDomainsRefusedThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("Groups"), QStringLiteral("two domains, refused, Reset"));
+        const auto choose = [this](const QString &domain) {
+            return SectionSequence::call(QStringLiteral("choose ") + domain,
+                                         [this, domain] { QVERIFY(GroupsConsole::choose(wnd, domain)); });
+        };
+        const QString office = QStringLiteral("update Group set Description='front' where Name='Office' and "
+                                              "Domain='example.org'")
+            + controls;
+        const auto shown = [&](const QString &group, const QString &description) {
+            return inDialog(seq, group, [&seq, description](GroupDlg *d) {
+                return QList<SectionSequence::Step>{{SectionSequence::call("look", [] {}), {}, {},
+                                                     {SectionSequence::text(d->m_edDescription, description)}}};
+            });
+        };
+        seq.run({
+            {describe(seq, "Support", "help desk"), {}},
+            {choose("example.org"), {}, {}, {listed({"Office"})}},
+            {describe(seq, "Office", "front"), {}},
+            {seq.refuseNext(QStringLiteral("^update Group .*Office"), 203), {}},
+            {seq.apply(), {groupUpdate("Description='help desk'", "Support"), office}, {"Error: database table duplicate key"},
+             {cell("Group", "Support", "Description", "help desk"), cell("Group", "Office", "Description", "", "example.org")}},
+            {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
+            {shown("Office", QString()), {}},
+            {choose("example.com"), {}, {}, {listed({"Sales", "Support"})}},
+            {shown("Support", "help desk"), {}},
+            {seq.apply(), {}},
+            {choose("example.org"), {}},
+            {describe(seq, "Office", "front"), {}},
+            {seq.apply(), {office}, {}, {cell("Group", "Office", "Description", "front", "example.org")}},
         });
     }
 
