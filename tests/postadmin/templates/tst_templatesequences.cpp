@@ -163,7 +163,8 @@ private slots:
     }
 
     // The dialog refuses OK (the name in use in another case, then an empty
-    // name); each correction keeps what was entered before; then OK, Apply.
+    // name); each correction keeps what was entered before (the fields, the
+    // domain, an address and a group); then OK, Apply.
     void refusedDialogThenCorrected()
     {
         SectionSequence seq(s, QStringLiteral("User Templates"), QStringLiteral("refused template dialog, corrected"));
@@ -175,12 +176,34 @@ private slots:
                               return QList<SectionSequence::Check>{
                                   open(d, true), SectionSequence::text(d->m_edName, name),
                                   SectionSequence::text(d->m_edDescription, description),
-                                  SectionSequence::text(d->m_edQuotaMessage, "250"), SectionSequence::pending(false)};
+                                  SectionSequence::text(d->m_edQuotaMessage, "250"),
+                                  SectionSequence::shows(d->m_cboDomain, "example.com"),
+                                  [d] {
+                                      return d->m_lstAddress->count() == 1 && d->m_lstAddress->item(0)->text() == "desk@example.com"
+                                                  && d->m_lvGroups->topLevelItemCount() == 1
+                                                  && d->m_lvGroups->topLevelItem(0)->text(0) == "Support"
+                                              ? QString()
+                                              : QStringLiteral("the dialog lost the address or the group");
+                                  },
+                                  SectionSequence::pending(false)};
                           };
                           return QList<SectionSequence::Step>{
                               {seq.typed(d->m_edName, QStringLiteral("SALES")), {}},
                               {seq.typed(d->m_edDescription, description), {}},
                               {seq.typed(d->m_edQuotaMessage, QStringLiteral("250")), {}},
+                              {seq.choose(d->m_cboDomain, "example.com"), {}},
+                              {SectionSequence::call("add the address desk",
+                                                     [this, d] {
+                                                         s.addressDialog = [](MailAddressDlg *a) { TemplatesConsole::type(a, "desk"); };
+                                                         d->m_btnAddAddress->click();
+                                                     }),
+                               {}},
+                              {SectionSequence::call("pick the group Support",
+                                                     [this, d] {
+                                                         s.groupPicker = [](SelectGroupDlg *p) { TemplatesConsole::pick(p, {"Support"}); };
+                                                         d->m_btnAddGroup->click();
+                                                     }),
+                               {}},
                               {seq.press(d->m_btnOK), {}, {"This user template is already defined!"}, kept("SALES")},
                               // OK refused again for the name emptied, then typed anew.
                               {seq.entered(d->m_edName, QString()), {}},
@@ -192,9 +215,9 @@ private slots:
                       }),
              {}, {}, {listed("Trainees", description), SectionSequence::pending(true)}},
             {seq.apply(),
-             {"insert Template set Tempname='Trainees', Description='Trainees', Auth_type='0', Rights='0', "
-              "ForwardMode='0', Qstorage='0', Qmessage='250', MaxOutgoingMessageSize='0', DefSpamFilter='1', "
-              "Authorization={\"pwd.sha\"}"},
+             {"insert Template set Tempname='Trainees', Domain='example.com', Description='Trainees', Auth_type='0', "
+              "Rights='0', Groups={\"Support\"}, MailAddress={\"desk\"}, ForwardMode='0', Qstorage='0', Qmessage='250', "
+              "MaxOutgoingMessageSize='0', DefSpamFilter='1', Authorization={\"pwd.sha\"}"},
              {},
              {seq.stored("Template", "Description", description, "Trainees"),
               seq.stored("Template", "Qmessage", "250", "Trainees"), seq.rowCount("Template", 4), SectionSequence::pending(false)}},
