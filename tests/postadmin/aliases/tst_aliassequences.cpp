@@ -374,6 +374,30 @@ private slots:
         });
     }
 
+    // A row added and another edited, the edit refused after the insert
+    // ran; Reset: the list shows the added row as the server holds it, and
+    // an edit of it is an update, not a second insert.
+    void insertRanThenRefusedThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("Aliases"), QStringLiteral("insert ran, rest refused, Reset"));
+        seq.run({
+            {add(seq, "desk", "desk@example.com", "new"), {}},
+            {set(seq, "tickets", "plugin Help desk tickets", description, "north"), {}},
+            {seq.refuseNext(QStringLiteral("^update Alias"), 203), {}},
+            {seq.apply(), {insert("desk", "desk@example.com", "new"), update("Description='north'", "tickets", "|helpdesk")},
+             {"Error: database table duplicate key"}, {held("desk", "desk@example.com", "new")}},
+            {seq.reset(), {}, {},
+             {listed("desk|desk@example.com|new"), listed("tickets|plugin Help desk tickets|Help desk"),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {set(seq, "desk", "desk@example.com", address, "counter@example.com"), {}},
+            {seq.apply(), {update("Rhs='counter@example.com'", "desk", "desk@example.com")}, {},
+             {held("desk", "counter@example.com", "new"), count(9)}},
+            {remove("desk", "counter@example.com"), {}},
+            {seq.apply(), {"delete from Alias" + where("desk", "counter@example.com")}, {}, {count(8)}},
+        });
+    }
+
     // An Apply refused part-way, then Reset (and a refresh), then Apply: the
     // list shows what the server holds and nothing that ran is sent again.
     void refusedPartWayThenReset()

@@ -37,10 +37,10 @@ class TestGroupSequences : public QObject
 
     // What the server holds in one column of a row of example.com.
     SectionSequence::Check cell(const QString &table, const QString &name, const QString &column,
-                                const QString &expected) const
+                                const QString &expected, const QString &domain = QStringLiteral("example.com")) const
     {
-        return [this, table, name, column, expected] {
-            const QString is = s.cell(table, name, column);
+        return [this, table, name, column, expected, domain] {
+            const QString is = s.cell(table, name, column, domain);
             return is == expected ? QString()
                                   : QStringLiteral("the server holds %1 %2.%3 \"%4\", expected \"%5\"")
                                         .arg(table, name, column, is, expected);
@@ -98,6 +98,7 @@ class TestGroupSequences : public QObject
                 if (d->isVisible())
                     d->m_btnCancel->click();
             });
+            s.groupDialog = nullptr;
             QVERIFY2(opened, qPrintable(QStringLiteral("no dialog for ") + name));
         });
     }
@@ -212,6 +213,72 @@ private slots:
         });
     }
 
+    // The rights changed, Applied, changed again (read only with the
+    // web administration, the own-domain restriction instead, no access),
+    // each Applied: each update carries that Apply's rights, and the
+    // dialog opened again shows them.
+    void rightsAppliedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Groups"), QStringLiteral("rights applied again"));
+        const auto edit = [&](std::function<QList<SectionSequence::Step>(GroupDlg *)> steps) {
+            return inDialog(seq, "Support", [steps, &seq](GroupDlg *d) {
+                QList<SectionSequence::Step> all = steps(d);
+                all.append({seq.press(d->m_btnOK), {}});
+                return all;
+            });
+        };
+        const auto webadmin = [](GroupDlg *d, bool on, bool enabled) {
+            return SectionSequence::Check([d, on, enabled] {
+                return d->m_chkWebadminRights->isChecked() == on && d->m_chkWebadminRights->isEnabled() == enabled
+                           ? QString()
+                           : QStringLiteral("the web administration box is %1 and %2")
+                                 .arg(d->m_chkWebadminRights->isChecked() ? "ticked" : "unticked",
+                                      d->m_chkWebadminRights->isEnabled() ? "enabled" : "disabled");
+            });
+        };
+        seq.run({
+            {edit([&](GroupDlg *d) {
+                 return QList<SectionSequence::Step>{{seq.press(d->m_rbFullAccess), {}, {}, {webadmin(d, true, false)}}};
+             }),
+             {}},
+            {seq.apply(), {groupUpdate("Rights='3'", "Support")}, {},
+             {cell("Group", "Support", "Rights", "3"), cell("Group", "Support", "Authorization", "")}},
+            {edit([&](GroupDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      {SectionSequence::ticked(d->m_rbFullAccess, true), webadmin(d, true, false)}},
+                     {seq.press(d->m_rbReadOnlyAccess), {}, {}, {webadmin(d, false, true)}},
+                     {seq.tick(d->m_chkWebadminRights, true), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {groupUpdate("Rights='1', Authorization={\"vpb.webadmin\"}", "Support")}, {},
+             {cell("Group", "Support", "Rights", "1"), cell("Group", "Support", "Authorization", "vpb.webadmin")}},
+            {edit([&](GroupDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      {SectionSequence::ticked(d->m_rbReadOnlyAccess, true), webadmin(d, true, true)}},
+                     {seq.tick(d->m_chkWebadminRights, false), {}},
+                     {seq.tick(d->m_chkOwnDomainOnly, true), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {groupUpdate("Authorization={\"vpb.own.domain.only\"}", "Support")}, {},
+             {cell("Group", "Support", "Authorization", "vpb.own.domain.only")}},
+            {edit([&](GroupDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      {webadmin(d, false, true), SectionSequence::ticked(d->m_chkOwnDomainOnly, true)}},
+                     {seq.press(d->m_rbNoAccess), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {groupUpdate("Rights='0'", "Support")}, {},
+             {cell("Group", "Support", "Rights", "0"), cell("Group", "Support", "Authorization", "vpb.own.domain.only")}},
+            {seq.apply(), {}},
+        });
+    }
+
     // Edit, Reset, Apply: nothing is sent and the list shows what the server
     // holds; then another group's rights alone.
     void resetThenAnotherField()
@@ -270,6 +337,12 @@ private slots:
                               {seq.press(w->m_btnAddAddress), {}, {},
                                {addresses(w->m_lstAddress, {"crew@example.com"}), SectionSequence::ticked(w->m_chkExport, true)}},
                               {next(w), {}, {}, {onPage(w, w->m_pgUsers)}},
+                              {SectionSequence::call("add the member hkoch",
+                                                     [this, w] {
+                                                         s.pick = {{"hkoch"}};
+                                                         w->m_btnAddUser->click();
+                                                     }),
+                               {}},
                               {back(w), {}, {}, {onPage(w, w->m_pgAddresses), addresses(w->m_lstAddress, {"crew@example.com"})}},
                               {back(w), {}, {}, kept("Crew", w->m_pgGeneral)},
                               {seq.typed(w->m_edName, "support"), {}},
@@ -283,9 +356,11 @@ private slots:
              {}, {}, {listed({"Sales", "Support", "Team"}), SectionSequence::pending(true)}},
             {seq.apply(),
              {"insert Group set Name='Team', Domain='example.com', Description='the crew', "
-              "MailAddress={\"crew\"}" + controls},
+              "MailAddress={\"crew\"}" + controls,
+              usersGroups("hkoch", "\"Team\"")},
              {},
              {cell("Group", "Team", "Description", "the crew"), cell("Group", "Team", "MailAddress", "crew"),
+              cell("User", "hkoch", "Groups", "Team"),
               cell("Group", "Crew", "Name", "<none>"), SectionSequence::pending(false)}},
             {seq.apply(), {}},
         });
@@ -496,6 +571,87 @@ private slots:
         QCOMPARE(s.sent().filter(QStringLiteral("AddressBookAdd")).size(), 1);
     }
 
+    // A group added with a member, the member's row refused after the
+    // group's insert ran; Reset: the list shows the group as the server
+    // holds it (no member), and an edit of it is an update.
+    void insertRanThenRefusedThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("Groups"), QStringLiteral("insert ran, rest refused, Reset"));
+        seq.run({
+            {inWizard(seq,
+                      [&](GroupWiz *w) {
+                          return QList<SectionSequence::Step>{
+                              {seq.typed(w->m_edName, "Interns"), {}},
+                              {next(w), {}},
+                              {next(w), {}},
+                              {SectionSequence::call("add the member hkoch",
+                                                     [this, w] {
+                                                         s.pick = {{"hkoch"}};
+                                                         w->m_btnAddUser->click();
+                                                     }),
+                               {}},
+                              {finish(w), {}},
+                          };
+                      }),
+             {}},
+            {seq.refuseNext(QStringLiteral("^update User"), 203), {}},
+            {seq.apply(), {"insert Group set Name='Interns', Domain='example.com'" + controls, usersGroups("hkoch", "\"Interns\"")},
+             {"Error: database table duplicate key"},
+             {cell("Group", "Interns", "Name", "Interns"), cell("User", "hkoch", "Groups", "")}},
+            {seq.reset(), {}, {}, {listed({"Sales", "Support", "Interns"}), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {inDialog(seq, "Interns",
+                      [&](GroupDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {SectionSequence::call("look", [] {}), {}, {}, {members(d, {})}},
+                              {seq.typed(d->m_edDescription, "new staff"), {}},
+                              {pickUsers(d, {"hkoch"}), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {seq.apply(), {groupUpdate("Description='new staff'", "Interns"), usersGroups("hkoch", "\"Interns\"")}, {},
+             {cell("Group", "Interns", "Description", "new staff"), cell("User", "hkoch", "Groups", "Interns")}},
+        });
+    }
+
+    // Groups of two domains edited for one Apply, the second domain's
+    // update refused; Reset: each domain's list and dialog show what the
+    // server holds, and the refused change made again goes alone.
+    void twoDomainsRefusedThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("Groups"), QStringLiteral("two domains, refused, Reset"));
+        const auto choose = [this](const QString &domain) {
+            return SectionSequence::call(QStringLiteral("choose ") + domain,
+                                         [this, domain] { QVERIFY(GroupsConsole::choose(wnd, domain)); });
+        };
+        const QString office = QStringLiteral("update Group set Description='front' where Name='Office' and "
+                                              "Domain='example.org'")
+            + controls;
+        const auto shown = [&](const QString &group, const QString &description) {
+            return inDialog(seq, group, [&seq, description](GroupDlg *d) {
+                return QList<SectionSequence::Step>{{SectionSequence::call("look", [] {}), {}, {},
+                                                     {SectionSequence::text(d->m_edDescription, description)}}};
+            });
+        };
+        seq.run({
+            {describe(seq, "Support", "help desk"), {}},
+            {choose("example.org"), {}, {}, {listed({"Office"})}},
+            {describe(seq, "Office", "front"), {}},
+            {seq.refuseNext(QStringLiteral("^update Group .*Office"), 203), {}},
+            {seq.apply(), {groupUpdate("Description='help desk'", "Support"), office}, {"Error: database table duplicate key"},
+             {cell("Group", "Support", "Description", "help desk"), cell("Group", "Office", "Description", "", "example.org")}},
+            {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
+            {shown("Office", QString()), {}},
+            {choose("example.com"), {}, {}, {listed({"Sales", "Support"})}},
+            {shown("Support", "help desk"), {}},
+            {seq.apply(), {}},
+            {choose("example.org"), {}},
+            {describe(seq, "Office", "front"), {}},
+            {seq.apply(), {office}, {}, {cell("Group", "Office", "Description", "front", "example.org")}},
+        });
+    }
+
     // An Apply refused part-way (the group row written, a member's row
     // refused), then Reset, then Apply: the page shows what the server
     // holds and nothing that ran is sent again.
@@ -518,6 +674,7 @@ private slots:
              {"Error: database table duplicate key"},
              {cell("Group", "Support", "Description", "help desk"), cell("User", "hkoch", "Groups", "")}},
             {seq.reset(), {}, {}, {listed({"Sales", "Support"}), SectionSequence::pending(false)}},
+            {SectionSequence::refresh(wnd), {}, {}, {listed({"Sales", "Support"}), SectionSequence::pending(false)}},
             {seq.apply(), {}},
             // What the dialog shows after the Reset is what the server holds.
             {inDialog(seq, "Support",

@@ -313,6 +313,63 @@ private slots:
         });
     }
 
+    // The reply-to changed, Applied, changed again (another kind, then an
+    // address refused for its format and corrected), each Applied; the
+    // dialog opened again shows what was applied.
+    void replyToAppliedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Mailing Lists"), QStringLiteral("reply-to applied again"));
+        const QString format = QStringLiteral(
+            "<nobr>The email address should be specified in a correct format.</nobr><nobr><br>Do you want to correct "
+            "the problem?</nobr>");
+        const auto edit = [&](std::function<QList<SectionSequence::Step>(MailingListDlg *)> steps) {
+            return inDialog(seq, "team", [steps, &seq](MailingListDlg *d) {
+                QList<SectionSequence::Step> all = steps(d);
+                if (all.last().action.name != QLatin1String("press m_btnOK"))
+                    all.append({seq.press(d->m_btnOK), {}});
+                return all;
+            });
+        };
+        seq.run({
+            {edit([&](MailingListDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {seq.choose(d->m_cboReplyTo, "Other address"), {}, {}, {[d] { return d->m_edAddress->isHidden() ? QStringLiteral("the address field is hidden") : QString(); }}},
+                     {seq.typed(d->m_edAddress, "replies@example.com"), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("ReplyToType='2', ReplyToEmail='replies@example.com'", "team")}, {},
+             {column("team", "ReplyToType", "2"), column("team", "ReplyToEmail", "replies@example.com")}},
+            {edit([&](MailingListDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      {SectionSequence::shows(d->m_cboReplyTo, "Other address"),
+                       SectionSequence::text(d->m_edAddress, "replies@example.com")}},
+                     {seq.choose(d->m_cboReplyTo, "Sender + this list"), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("ReplyToType='4'", "team")}, {}, {column("team", "ReplyToType", "4")}},
+            {edit([&](MailingListDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      {SectionSequence::shows(d->m_cboReplyTo, "Sender + this list")}},
+                     {seq.choose(d->m_cboReplyTo, "Other address"), {}},
+                     {seq.typed(d->m_edAddress, "desk"), {}},
+                     {seq.answer(QMessageBox::Yes), {}},
+                     {seq.press(d->m_btnOK), {}, {format},
+                      {open(d, true), tab(d, 3), SectionSequence::text(d->m_edAddress, "desk")}},
+                     {seq.typed(d->m_edAddress, "desk@example.com"), {}},
+                     {seq.press(d->m_btnOK), {}, {}, {open(d, false)}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("ReplyToType='2', ReplyToEmail='desk@example.com'", "team")}, {},
+             {column("team", "ReplyToType", "2"), column("team", "ReplyToEmail", "desk@example.com")}},
+            {seq.apply(), {}},
+        });
+    }
+
     // Edit, Reset, Apply: nothing is sent and the dialog shows what the
     // server holds; then another field alone.
     void resetThenAnotherField()
@@ -654,6 +711,72 @@ private slots:
         });
     }
 
+    // A list added with a member and a moderator, an addition refused
+    // after the list's insert ran; Reset: the list shows the new list as
+    // the server holds it, and an edit of it is an update.
+    void insertRanThenRefusedThenReset_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("members");
+        QTest::newRow("the member refused")
+            << "MListAdd.*members" << QStringList{memberAdd("crew", "m1@example.net", "members", "One")} << QStringList();
+        QTest::newRow("the moderator refused")
+            << "MListAdd.*moderators"
+            << QStringList{memberAdd("crew", "m1@example.net", "members", "One"),
+                           memberAdd("crew", "boss@example.com", "moderators", "Boss")}
+            << QStringList{"m1@example.net|One"};
+    }
+    void insertRanThenRefusedThenReset()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, members);
+        SectionSequence seq(s, QStringLiteral("Mailing Lists"),
+                            QStringLiteral("insert ran, rest refused, Reset: ") + QTest::currentDataTag());
+        seq.run({
+            {inWizard(seq,
+                      [&](MailingListWiz *w) {
+                          QList<SectionSequence::Step> steps{{seq.typed(w->m_edName, "crew"), {}}};
+                          for (int i = 0; i < 4; ++i)
+                              steps.append({next(w), {}});
+                          steps.append({addEntry(w->m_btnAddModerator, "boss@example.com", "Boss"), {}});
+                          steps.append({next(w), {}});
+                          steps.append({addEntry(w->m_btnAddMember, "m1@example.net", "One"), {}});
+                          steps.append({next(w), {}});
+                          steps.append({finish(w), {}, {}, {open(w, false)}});
+                          return steps;
+                      }),
+             {}},
+            {seq.refuseNext(refused, 203), {}},
+            {seq.apply(),
+             QStringList{"insert MailingList set Name='crew', Domain='example.com', ModeLogin='0', ModeMemberPost='0', "
+                         "ModeNonmemPost='2', ModeModeratorPost='0', ModeratorPostRequestNotify='1', "
+                         "ModeratorSubscribeRequestNotify='1', SubscribeNotify='0', SenderHide='0', "
+                         "ErrorsToModerator='0', ReplyToType='1', EmptySubject='0', Language='en', Archive='0'"}
+                 + sent,
+             {"Error: database table duplicate key"},
+             {column("crew", "Name", "crew"), onServer("crew", "members", members), onServer("crew", "moderators", {})}},
+            {seq.reset(), {}, {}, {listed({"crew", "news.letter", "support-staff", "team"}), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {inDialog(seq, "crew",
+                      [&](MailingListDlg *d) {
+                          return QList<SectionSequence::Step>{
+                              {SectionSequence::call("look", [] {}), {}, {},
+                               {shows(d->m_lvMembers, members), shows(d->m_lvModerators, {})}},
+                              {seq.typed(d->m_edDescription, "crew list"), {}},
+                              {addEntry(d->m_btnAddModerator, "boss@example.com", "Boss"), {}},
+                              {seq.press(d->m_btnOK), {}},
+                          };
+                      }),
+             {}},
+            {seq.apply(),
+             {update("Description='crew list'", "crew"), memberAdd("crew", "boss@example.com", "moderators", "Boss")}, {},
+             {column("crew", "Description", "crew list"), onServer("crew", "moderators", {"boss@example.com|Boss"}),
+              onServer("crew", "members", members)}},
+        });
+    }
+
     // An Apply refused part-way (the list row written, a member's addition
     // refused), then Reset, then Apply: the dialog shows what the server
     // holds and nothing that ran is sent again.
@@ -676,6 +799,8 @@ private slots:
              {"Error: database table duplicate key"},
              {column("team", "Description", "north"), onServer("team", "members", teamMembers)}},
             {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
+            {SectionSequence::refresh(wnd), {}, {},
+             {listed({"news.letter", "support-staff", "team"}), SectionSequence::pending(false)}},
             {seq.apply(), {}},
             {inDialog(seq, "team",
                       [&](MailingListDlg *d) {

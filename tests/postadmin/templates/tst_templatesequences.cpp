@@ -163,7 +163,8 @@ private slots:
     }
 
     // The dialog refuses OK (the name in use in another case, then an empty
-    // name); each correction keeps what was entered before; then OK, Apply.
+    // name); each correction keeps what was entered before (the fields, the
+    // domain, an address and a group); then OK, Apply.
     void refusedDialogThenCorrected()
     {
         SectionSequence seq(s, QStringLiteral("User Templates"), QStringLiteral("refused template dialog, corrected"));
@@ -175,12 +176,34 @@ private slots:
                               return QList<SectionSequence::Check>{
                                   open(d, true), SectionSequence::text(d->m_edName, name),
                                   SectionSequence::text(d->m_edDescription, description),
-                                  SectionSequence::text(d->m_edQuotaMessage, "250"), SectionSequence::pending(false)};
+                                  SectionSequence::text(d->m_edQuotaMessage, "250"),
+                                  SectionSequence::shows(d->m_cboDomain, "example.com"),
+                                  [d] {
+                                      return d->m_lstAddress->count() == 1 && d->m_lstAddress->item(0)->text() == "desk@example.com"
+                                                  && d->m_lvGroups->topLevelItemCount() == 1
+                                                  && d->m_lvGroups->topLevelItem(0)->text(0) == "Support"
+                                              ? QString()
+                                              : QStringLiteral("the dialog lost the address or the group");
+                                  },
+                                  SectionSequence::pending(false)};
                           };
                           return QList<SectionSequence::Step>{
                               {seq.typed(d->m_edName, QStringLiteral("SALES")), {}},
                               {seq.typed(d->m_edDescription, description), {}},
                               {seq.typed(d->m_edQuotaMessage, QStringLiteral("250")), {}},
+                              {seq.choose(d->m_cboDomain, "example.com"), {}},
+                              {SectionSequence::call("add the address desk",
+                                                     [this, d] {
+                                                         s.addressDialog = [](MailAddressDlg *a) { TemplatesConsole::type(a, "desk"); };
+                                                         d->m_btnAddAddress->click();
+                                                     }),
+                               {}},
+                              {SectionSequence::call("pick the group Support",
+                                                     [this, d] {
+                                                         s.groupPicker = [](SelectGroupDlg *p) { TemplatesConsole::pick(p, {"Support"}); };
+                                                         d->m_btnAddGroup->click();
+                                                     }),
+                               {}},
                               {seq.press(d->m_btnOK), {}, {"This user template is already defined!"}, kept("SALES")},
                               // OK refused again for the name emptied, then typed anew.
                               {seq.entered(d->m_edName, QString()), {}},
@@ -192,9 +215,9 @@ private slots:
                       }),
              {}, {}, {listed("Trainees", description), SectionSequence::pending(true)}},
             {seq.apply(),
-             {"insert Template set Tempname='Trainees', Description='Trainees', Auth_type='0', Rights='0', "
-              "ForwardMode='0', Qstorage='0', Qmessage='250', MaxOutgoingMessageSize='0', DefSpamFilter='1', "
-              "Authorization={\"pwd.sha\"}"},
+             {"insert Template set Tempname='Trainees', Domain='example.com', Description='Trainees', Auth_type='0', "
+              "Rights='0', Groups={\"Support\"}, MailAddress={\"desk\"}, ForwardMode='0', Qstorage='0', Qmessage='250', "
+              "MaxOutgoingMessageSize='0', DefSpamFilter='1', Authorization={\"pwd.sha\"}"},
              {},
              {seq.stored("Template", "Description", description, "Trainees"),
               seq.stored("Template", "Qmessage", "250", "Trainees"), seq.rowCount("Template", 4), SectionSequence::pending(false)}},
@@ -332,6 +355,120 @@ private slots:
                       }),
              {}},
             {seq.apply(), {}},
+        });
+    }
+
+    // The disk quota and the message size limit changed, Applied, changed
+    // again (another unit, unlimited, the domain's limit, an own limit),
+    // each Applied: each update carries that Apply's bytes, and the dialog
+    // opened again shows them.
+    void sizesAppliedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("User Templates"), QStringLiteral("sizes applied again"));
+        const QString sales = QStringLiteral("Sales");
+        const auto quota = [](TemplateDlg *d, const QString &number, const QString &unit) {
+            return QList<SectionSequence::Check>{SectionSequence::text(d->m_edQuotaStorage, number),
+                                                 SectionSequence::shows(d->m_cboStorage, unit)};
+        };
+        const auto ownSize = [](TemplateDlg *d, bool own, const QString &number) {
+            return SectionSequence::Check([d, own, number] {
+                const QString shown = d->m_edMaxSize->m_edited ? d->m_edMaxSize->text() : QString();
+                return d->m_rbMaxSize->isChecked() == own && d->m_rbMaxSizeDomain->isChecked() == !own && shown == number
+                           ? QString()
+                           : QStringLiteral("the limit is %1 showing \"%2\"")
+                                 .arg(d->m_rbMaxSize->isChecked() ? QStringLiteral("own") : QStringLiteral("the domain's"), shown);
+            });
+        };
+        const auto edit = [&](std::function<QList<SectionSequence::Step>(TemplateDlg *)> steps) {
+            return inDialog(seq, sales, [steps, &seq](TemplateDlg *d) {
+                QList<SectionSequence::Step> all = steps(d);
+                all.append({seq.press(d->m_btnOK), {}});
+                return all;
+            });
+        };
+        seq.run({
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {seq.typed(d->m_edQuotaStorage, "2"), {}, {}, quota(d, "2", "GB")},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("Qstorage='2147483648'", sales)}, {}, {seq.stored("Template", "Qstorage", "2147483648", sales)}},
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {}, quota(d, "2", "GB")},
+                     {seq.choose(d->m_cboStorage, "MB"), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("Qstorage='2097152'", sales)}, {}, {seq.stored("Template", "Qstorage", "2097152", sales)}},
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {}, quota(d, "2", "MB") << ownSize(d, true, "10")},
+                     {seq.press(d->m_btnSetUnlimited), {}, {}, {ownSize(d, true, QString())}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("MaxOutgoingMessageSize='1'", sales)}, {},
+             {seq.stored("Template", "MaxOutgoingMessageSize", "1", sales)}},
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {}, {ownSize(d, true, QString())}},
+                     {seq.press(d->m_rbMaxSizeDomain), {}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("MaxOutgoingMessageSize='0'", sales)}, {},
+             {seq.stored("Template", "MaxOutgoingMessageSize", "0", sales)}},
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {}, {ownSize(d, false, QString())}},
+                     {seq.press(d->m_rbMaxSize), {}},
+                     {seq.typed(d->m_edMaxSize, "5"), {}},
+                     {seq.choose(d->m_cboMaxSize, "MB"), {}, {}, {ownSize(d, true, "5")}},
+                 };
+             }),
+             {}},
+            {seq.apply(), {update("MaxOutgoingMessageSize='5242880'", sales)}, {},
+             {seq.stored("Template", "MaxOutgoingMessageSize", "5242880", sales), seq.stored("Template", "Qstorage", "2097152", sales)}},
+            {edit([&](TemplateDlg *d) {
+                 return QList<SectionSequence::Step>{
+                     {SectionSequence::call("look", [] {}), {}, {},
+                      quota(d, "2", "MB") << ownSize(d, true, "5") << SectionSequence::shows(d->m_cboMaxSize, "MB")},
+                 };
+             }),
+             {}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // A template added and another edited, the edit refused after the
+    // insert ran; Reset: the list shows the added template as the server
+    // holds it, and an edit of it is an update, not a second insert.
+    void insertRanThenRefusedThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("User Templates"), QStringLiteral("insert ran, rest refused, Reset"));
+        seq.run({
+            {inDialog(seq, QString(),
+                      [&](TemplateDlg *d) {
+                          return QList<SectionSequence::Step>{{seq.typed(d->m_edName, "Interns"), {}},
+                                                              {seq.typed(d->m_edDescription, "new"), {}},
+                                                              {seq.press(d->m_btnOK), {}}};
+                      }),
+             {}},
+            {describe(seq, QStringLiteral("Standard"), QStringLiteral("south")), {}},
+            {seq.refuseNext(QStringLiteral("^update Template"), 203), {}},
+            {seq.apply(), {insertPlain("Interns", ", Description='new'"), update("Description='south'", "Standard")},
+             {"Error: database table duplicate key"}, {seq.holdsRow("Template", "Interns", true)}},
+            {seq.reset(), {}, {},
+             {listed("Interns", "new"), listed("Standard", "Default settings for new users"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {describe(seq, QStringLiteral("Interns"), QStringLiteral("newer")), {}},
+            {seq.apply(), {update("Description='newer'", "Interns")}, {},
+             {seq.stored("Template", "Description", "newer", "Interns"), seq.rowCount("Template", 4)}},
+            // Removed, it is deleted on the server.
+            {remove(QStringLiteral("Interns")), {}},
+            {seq.apply(), {"delete from Template where Tempname='Interns'"}, {}, {seq.holdsRow("Template", "Interns", false)}},
         });
     }
 
