@@ -356,16 +356,41 @@ private slots:
 
     // The page refuses Apply (a bad value); corrected, Apply sends the
     // corrected value with every other edit made before the refusal.
-    void refusedThenCorrected_data() { addTabs(); }
+    // The same with an edit on the first tab made before: the refusal
+    // sends nothing of it either, and the corrected Apply sends it first.
+    void refusedThenCorrected_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("withFirstTab");
+        for (int i = 0; i < 7; ++i) {
+            QTest::newRow(tabNames[i]) << i << false;
+            if (i > 0)
+                QTest::addRow("%s, with the first tab", tabNames[i]) << i << true;
+        }
+    }
     void refusedThenCorrected()
     {
         QFETCH(int, index);
+        QFETCH(bool, withFirstTab);
         Tab t;
         QVERIFY(open(index, &t));
         if (!t.refusedThenCorrected)
             QSKIP("the page checks nothing before Apply");
+        auto *misc = qobject_cast<AdvancedMiscWnd *>(m_wnd->m_tab->widget(0));
+        QVERIFY(misc);
         SectionSequence seq(s, section(index), QStringLiteral("refused, corrected"));
-        seq.run(t.refusedThenCorrected(seq) << Step{seq.apply(), {}});
+        QList<Step> steps = t.refusedThenCorrected(seq);
+        if (withFirstTab) {
+            // The first tab's update goes first in the Apply that sends.
+            for (Step &step : steps)
+                if (!step.reached.isEmpty()) {
+                    step.reached.prepend(update("Misc", "HideLocalIP", "1"));
+                    step.shows << seq.stored("Misc", "HideLocalIP", "1");
+                    break;
+                }
+            steps.prepend(Step{seq.tick(misc->m_chkHide, true), {}});
+        }
+        seq.run(steps << Step{seq.apply(), {}, {}, {seq.stored("Misc", "HideLocalIP", withFirstTab ? "1" : "0")}});
     }
 
     // An Apply the server refuses on this tab after the first tab's
@@ -582,6 +607,33 @@ private slots:
             {seq.reset(), {}, {}, {group.shows("branch"), SectionSequence::pending(false)}},
         });
         QCOMPARE(s.groupEditors, 1);
+    }
+
+    // "Check now" and the age refresh between an edit and its Apply: they
+    // run at once and leave the edit pending; Apply then sends the edit
+    // alone, and the server's check stamp stays its own.
+    void checkNowBetweenEdits()
+    {
+        Tab t;
+        QVERIFY(open(5, &t));
+        auto *p = qobject_cast<AdvancedUpdateWnd *>(m_wnd->m_tab->widget(5));
+        QVERIFY(p);
+        s.changingCalls = QRegularExpression(QStringLiteral("^select UpdateCheck\\("));
+        SectionSequence seq(s, section(5), QStringLiteral("check now between edits"));
+        seq.run({
+            {seq.tick(p->m_chkCheckBeta, true), {}},
+            {seq.press(p->m_btnCheck), {"select UpdateCheck()"}, {},
+             {SectionSequence::ticked(p->m_chkCheckBeta, true), SectionSequence::pending(true),
+              seq.stored("Update", "VersionToCheck", "")}},
+            {SectionSequence::call("the age refreshes", [p] { p->slotTimerCheckUpdate(); }), {}, {},
+             {SectionSequence::ticked(p->m_chkCheckBeta, true), SectionSequence::pending(true)}},
+            {seq.apply(), {update("Update", "VersionToCheck", "B")}, {},
+             {seq.stored("Update", "VersionToCheck", "B"), SectionSequence::pending(false)}},
+            {seq.tick(p->m_chkCheckNew, false), {}, {}, {SectionSequence::visible(p->m_chkCheckBeta, true)}},
+            {seq.press(p->m_btnCheck), {"select UpdateCheck()"}, {}, {SectionSequence::pending(true)}},
+            {seq.reset(), {}, {}, {SectionSequence::ticked(p->m_chkCheckNew, true), SectionSequence::ticked(p->m_chkCheckBeta, true)}},
+            {seq.apply(), {}},
+        });
     }
 
     // The method ticks applied again, and "Unlock all accounts now" in
