@@ -394,36 +394,53 @@ private slots:
     }
 
     // An Apply the server refuses on this tab after the first tab's
-    // statement ran, then Reset and Apply: the pages show what the server
-    // holds and nothing that ran is sent again.
-    void refusedPartWayThenReset_data() { addTabs(); }
-    void refusedPartWayThenReset()
+    // statement ran, then Reset and Apply, or Apply again at once: the
+    // pages show what the server holds and nothing that ran is sent again;
+    // the first tab then edits back from what the server holds.
+    void refusedPartWay_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("resetFirst");
+        for (int i = 0; i < 7; ++i) {
+            QTest::addRow("%s, Reset", tabNames[i]) << i << true;
+            QTest::addRow("%s, Apply again", tabNames[i]) << i << false;
+        }
+    }
+    void refusedPartWay()
     {
         QFETCH(int, index);
+        QFETCH(bool, resetFirst);
         Tab t;
         QVERIFY(open(index, &t));
         auto *misc = qobject_cast<AdvancedMiscWnd *>(m_wnd->m_tab->widget(0));
         QVERIFY(misc);
-        SectionSequence seq(s, section(index), QStringLiteral("refused part-way, Reset, Apply"));
+        SectionSequence seq(s, section(index), resetFirst ? QStringLiteral("refused part-way, Reset, Apply")
+                                                          : QStringLiteral("refused part-way, Apply again"));
         const Value first = t.values.first();
         const QString tabUpdate = update(t.table, t.edited.column, first.stored);
         // On the first tab itself the refused statement is the only one.
         const bool alone = index == 0;
         const QStringList reached = alone ? QStringList{tabUpdate} : QStringList{update("Misc", "HideLocalIP", "1"), tabUpdate};
-        seq.run({
+        QList<Step> steps{
             {alone ? SectionSequence::call("nothing on another tab", [] {}) : seq.tick(misc->m_chkHide, true), {}},
             {t.edited.set(first.shown), {}},
             {seq.refuseNext(QStringLiteral("^update %1 ").arg(t.table), 203), {}},
             {seq.apply(), reached, {refusedError},
              {seq.stored("Misc", "HideLocalIP", alone ? "0" : "1"), seq.stored(t.table, t.edited.column, t.fill.stored),
-              t.edited.shows(first.shown)}},
-            {seq.reset(), {}, {},
-             {t.edited.shows(t.fill.shown), SectionSequence::ticked(misc->m_chkHide, !alone), SectionSequence::pending(false)}},
-            {seq.apply(), {}, {}, {seq.stored(t.table, t.edited.column, t.fill.stored)}},
-            // The refused change made again goes through alone.
-            {t.edited.set(first.shown), {}},
-            {seq.apply(), {tabUpdate}, {}, {seq.stored(t.table, t.edited.column, first.stored), SectionSequence::pending(false)}},
-        });
+              t.edited.shows(first.shown), SectionSequence::pending(true)}},
+        };
+        if (resetFirst)
+            steps << Step{seq.reset(), {}, {},
+                          {t.edited.shows(t.fill.shown), SectionSequence::ticked(misc->m_chkHide, !alone), SectionSequence::pending(false)}}
+                  << Step{seq.apply(), {}, {}, {seq.stored(t.table, t.edited.column, t.fill.stored)}}
+                  // The refused change made again goes through alone.
+                  << Step{t.edited.set(first.shown), {}};
+        steps << Step{seq.apply(), {tabUpdate}, {},
+                      {seq.stored(t.table, t.edited.column, first.stored), SectionSequence::pending(false)}};
+        if (!alone)
+            steps << Step{seq.tick(misc->m_chkHide, false), {}, {}, {SectionSequence::pending(true)}}
+                  << Step{seq.apply(), {update("Misc", "HideLocalIP", "0")}, {}, {seq.stored("Misc", "HideLocalIP", "0")}};
+        seq.run(steps << Step{seq.apply(), {}});
     }
 
     // A number with its unit applied again and again: each statement
