@@ -564,6 +564,16 @@ private slots:
             {t.edited.set(t.fill.shown), {}},
             {seq.apply(), {update(t.table, t.edited.column, t.fill.stored)}, {}},
         });
+        // Typed, the Apply refused, then Reset: the same.
+        seq.run(typed + QList<Step>{
+            {seq.refuseNext(QStringLiteral("^update %1 ").arg(t.table), 203), {}},
+            {seq.apply(), {sent}, {refusedError}, {SectionSequence::pending(true)}},
+            {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
+            {t.edited.set(second.shown), {}},
+            {seq.apply(), {update(t.table, t.edited.column, second.stored)}, {}},
+            {t.edited.set(t.fill.shown), {}},
+            {seq.apply(), {update(t.table, t.edited.column, t.fill.stored)}, {}},
+        });
         seq.run(typed + QList<Step>{
             {seq.apply(), {sent}, {}, {SectionSequence::pending(false)}},
             {t.edited.set(first.shown), {}},
