@@ -78,6 +78,28 @@ class TestSslCertificatesSequences : public QObject
         };
     }
 
+    // After a reload the buttons follow the row selected then (the first).
+    SectionSequence::Check buttonsFollowTheSelection() const
+    {
+        SslCertificatesWnd *wnd = m_wnd;
+        return [wnd] {
+            const QList<QTreeWidgetItem *> selected = wnd->m_list->selectedItems();
+            if (selected.size() != 1)
+                return QStringLiteral("%1 rows selected after the reload").arg(selected.size());
+            const QString type = selected.first()->text(ListLookup::column(wnd->m_list, QStringLiteral("Type")));
+            const bool active = type == QLatin1String("Active Certificate");
+            const bool certificate = type == QLatin1String("Certificate");
+            if (wnd->m_btnSetActive->isEnabled() != certificate)
+                return QStringLiteral("Set as active is %1 for a row of type %2")
+                    .arg(wnd->m_btnSetActive->isEnabled() ? "enabled" : "disabled", type);
+            if (wnd->m_btnRemove->isEnabled() == active)
+                return QStringLiteral("Remove is %1 for a row of type %2").arg(active ? "enabled" : "disabled", type);
+            if (!wnd->m_btnExport->isEnabled())
+                return QStringLiteral("Export is disabled");
+            return QString();
+        };
+    }
+
     // The operation, then the list's reload waited for.
     SectionSequence::Action reloading(const QString &name, std::function<void()> act)
     {
@@ -215,23 +237,24 @@ private slots:
         SectionSequence seq(s, QStringLiteral("SSL Certificates"), QStringLiteral("add, act, remove, add again"));
         const QString host = QStringLiteral("shop.example.com");
         seq.run({
-            {created(seq, false, host), {}, {}, {listed(host, "Certificate"), holds(host, 1), rows(4)}},
+            {created(seq, false, host), {}, {}, {listed(host, "Certificate"), holds(host, 1), rows(4), buttonsFollowTheSelection()}},
             {setActive(host),
              {QStringLiteral("select SelectCertificate(\"%1\")").arg(host)},
              {"<nobr>New default certificate is set.<br>You should restart Vardo Postbay now.</nobr>"},
-             {listed(host, "Active Certificate"), listed("localhost", "Certificate"), holds(host, 0), holds("localhost", 1)}},
+             {listed(host, "Active Certificate"), listed("localhost", "Certificate"), holds(host, 0), holds("localhost", 1),
+              buttonsFollowTheSelection()}},
             {remove({"localhost", webmail}), {deleteCall("localhost"), deleteCall(webmail)}, {},
-             {holds("localhost", -1), holds(webmail, -1), listed("localhost", ""), rows(2)}},
+             {holds("localhost", -1), holds(webmail, -1), listed("localhost", ""), rows(2), buttonsFollowTheSelection()}},
             // The active one cannot be removed: the list offers no Remove for it.
             {SectionSequence::call("select the active one", [this, host] { selectRows({host}); }), {}, {},
              {[this] { return m_wnd->m_btnRemove->isEnabled() ? QStringLiteral("Remove is enabled") : QString(); }}},
             {setActive(mail),
              {QStringLiteral("select SelectCertificate(\"%1\")").arg(mail)},
              {"<nobr>New default certificate is set.<br>You should restart Vardo Postbay now.</nobr>"},
-             {listed(mail, "Active Certificate"), listed(host, "Certificate")}},
-            {remove({host}), {deleteCall(host)}, {}, {holds(host, -1), listed(host, ""), rows(1)}},
+             {listed(mail, "Active Certificate"), listed(host, "Certificate"), buttonsFollowTheSelection()}},
+            {remove({host}), {deleteCall(host)}, {}, {holds(host, -1), listed(host, ""), rows(1), buttonsFollowTheSelection()}},
             {created(seq, true, host), {}, {},
-             {listed(host, "Request"), holds(host, 2), rows(2)}},
+             {listed(host, "Request"), holds(host, 2), rows(2), buttonsFollowTheSelection()}},
         });
     }
 
@@ -245,8 +268,9 @@ private slots:
             {seq.refuseNext(QStringLiteral("^select DelCertificate\\(\"mail"), 203), {}},
             {remove({mail, webmail}), {deleteCall(mail), deleteCall(webmail)},
              {"<nobr>Deleting of certificate/request failed:<br></nobr>Error: database table duplicate key"},
-             {holds(mail, 1), holds(webmail, -1), listed(mail, "Certificate"), listed(webmail, ""), rows(2)}},
-            {remove({mail}), {deleteCall(mail)}, {}, {holds(mail, -1), listed(mail, ""), rows(1)}},
+             {holds(mail, 1), holds(webmail, -1), listed(mail, "Certificate"), listed(webmail, ""), rows(2),
+              buttonsFollowTheSelection()}},
+            {remove({mail}), {deleteCall(mail)}, {}, {holds(mail, -1), listed(mail, ""), rows(1), buttonsFollowTheSelection()}},
         });
     }
 };
