@@ -2,13 +2,17 @@
 
 #include "ListLookup.h"
 #include "SectionSequence.h"
+#include "DBUtil.h"
 #include "SslCertificatesConsole.h"
+#include "SslTestCrypto.h"
 #include "VListView.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -256,6 +260,60 @@ private slots:
             {created(seq, true, host), {}, {},
              {listed(host, "Request"), holds(host, 2), rows(2), buttonsFollowTheSelection()}},
         });
+    }
+
+    // A new certificate with a protected key imported with a wrong
+    // password, then again with the right one, then once more: each import
+    // sends its calls once, and the list shows what the store holds.
+    void importRefusedThenCorrected()
+    {
+        using namespace ssltestcrypto;
+        QTemporaryDir files;
+        Key key(EVP_RSA_gen(2048));
+        X509_NAME *name = nameOf("imported.example.org");
+        Cert cert = issue(name, key.get(), nullptr, key.get());
+        X509_NAME_free(name);
+        const QByteArray password("se\"cret");
+        const QByteArray keyText = keyPem(key.get(), password);
+        const QByteArray certText = certPem(cert.get());
+        const auto write = [&files](const QString &file, const QByteArray &bytes) {
+            QFile f(files.filePath(file));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+            return f.fileName();
+        };
+        const QString keyFile = write("new.key", keyText);
+        const QString certFile = write("new.crt", certText);
+        const QString quoted = QStringLiteral("\"%1\",\"%2\"")
+                                   .arg(dbEscape(QString::fromLatin1(keyText)), dbEscape(QString::fromLatin1(certText)));
+        const QString newCall = QStringLiteral("select ImportNewCertificate(%1)").arg(quoted);
+        const auto passwordCall = [&quoted](const QString &typed) {
+            return QStringLiteral("select ImportPasswordCertificate(%1,\"%2\")").arg(quoted, dbEscape(typed));
+        };
+        const auto import = [&](const QString &typed, bool reloads) {
+            const auto act = [this, keyFile, certFile, typed] {
+                s.openFiles << keyFile << certFile;
+                s.passwords << typed;
+                m_wnd->slotCommand(57);
+            };
+            return reloads ? reloading(QStringLiteral("import with \"%1\"").arg(typed), act)
+                           : SectionSequence::call(QStringLiteral("import with \"%1\"").arg(typed), act);
+        };
+        const QString imported = QStringLiteral("imported.example.org");
+        SectionSequence seq(s, QStringLiteral("SSL Certificates"), QStringLiteral("import refused, corrected"));
+        seq.run({
+            {import("wrong", false), {newCall, passwordCall("wrong")},
+             {"<nobr>Importing of new password protected certificate failed:<br></nobr><nobr>Invalid private key.</nobr>"},
+             {holds(imported, -1), listed(imported, ""), rows(3)}},
+            {import(QString::fromLatin1(password), true), {newCall, passwordCall(QString::fromLatin1(password))}, {},
+             {holds(imported, 1), listed(imported, "Certificate"), rows(4), buttonsFollowTheSelection()}},
+            // Once more: the store refuses a second copy, the list stays.
+            {import(QString::fromLatin1(password), false), {newCall, passwordCall(QString::fromLatin1(password))},
+             {"<nobr>Importing of new password protected certificate failed:<br></nobr><nobr>Certificate already exists.</nobr>"},
+             {holds(imported, 1), rows(4)}},
+        });
+        QCOMPARE(s.seam->count(UtDialogRequest::Text), 3);
+        QVERIFY(s.openFiles.isEmpty() && s.passwords.isEmpty());
     }
 
     // A removal of two rows the server refuses for the first: the second
