@@ -663,6 +663,43 @@ private slots:
         });
     }
 
+    // The group the master authentication names is deleted in the group
+    // editor: the page keeps showing it, refuses Apply until an existing
+    // group is chosen, keeps what was typed meanwhile, then sends it all.
+    void masterGroupDeletedInTheEditor()
+    {
+        Tab t;
+        QVERIFY(open(3, &t));
+        auto *p = qobject_cast<AdvancedMasterAuthWnd *>(m_wnd->m_tab->widget(3));
+        QVERIFY(p);
+        SectionSequence seq(s, section(3), QStringLiteral("group deleted in the editor"));
+        seq.run({
+            {SectionSequence::call("the group editor deletes \"lan\"",
+                                   [this, p] {
+                                       s.groupEditor = [this](GFormDialog<GWndIPGroup> *d) {
+                                           QVERIFY(s.sim->engine().removeRows(QStringLiteral("IpAccessList"),
+                                                                              {{QStringLiteral("Name"), QStringLiteral("lan")}}));
+                                           d->m_applied = true;
+                                       };
+                                       p->m_btnEditMaster->click();
+                                   }),
+             {},
+             {},
+             {SectionSequence::shows(p->m_cboMaster, "lan"), SectionSequence::pending(false)}},
+            {seq.typed(p->m_edMasterPass, "alpha1"), {}},
+            {seq.typed(p->m_edConfirmPassword, "alpha1"), {}},
+            {seq.apply(), {}, {"You cannot allow master authentication if an existing IP address group is not selected."},
+             {SectionSequence::text(p->m_edMasterPass, "alpha1"), SectionSequence::shows(p->m_cboMaster, "lan"),
+              SectionSequence::pending(true)}},
+            {comboField("BackendAcl", p->m_cboMaster).set("admins"), {}},
+            {seq.apply(), {"update Cluster set BackendMasterPassword='NUL.DE3:alpha1', BackendAcl='admins'"}, {},
+             {seq.stored("Cluster", "BackendAcl", "admins"), SectionSequence::pending(false),
+              Check([p] { return p->m_cboMaster->findText("lan") < 0 ? QString() : QStringLiteral("the deleted group is still offered"); })}},
+            {seq.apply(), {}},
+        });
+        QCOMPARE(s.groupEditors, 1);
+    }
+
     // The method ticks applied again, and "Unlock all accounts now" in
     // the middle of an edit: it runs at once, and the edit pending beside
     // it is applied alone afterwards.
