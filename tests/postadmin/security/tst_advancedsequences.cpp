@@ -35,6 +35,8 @@ struct Value
 {
     QString shown;
     QString stored;
+    // The question Apply asks about it, answered No (take it as it is).
+    QString asked{};
 };
 
 // One field of a page: how it is set to a shown value and how that is seen.
@@ -246,7 +248,8 @@ class TestAdvancedSequences : public QObject
             auto *p = qobject_cast<AdvancedHttpProxyWnd *>(page);
             Tab t{"HttpProxy", lineField("Address", p->m_edAddress), {"proxy.example.com", "proxy.example.com"},
                   {{"gate.example.com", "gate.example.com"}, {"cache.example.net", "cache.example.net"},
-                   {"proxy.example.com", "proxy.example.com"}},
+                   {"proxy.example.com", "proxy.example.com"},
+                   {"", "", "You should specify address for HTTP proxy!" + AdvancedConsole::wantCorrect()}},
                   lineField("Port", p->m_edPort), {"3128", "3128"}, {"8080", "8080"}, nullptr};
             t.refusedThenCorrected = [p](SectionSequence &seq) {
                 return QList<Step>{
@@ -273,7 +276,7 @@ class TestAdvancedSequences : public QObject
         default: {
             auto *p = qobject_cast<AdvancedWebmailWnd *>(page);
             Tab t{"Http", lineField("SessionExpireTimeout", p->m_edExpireTimeout), {"30", "1800"},
-                  {{"45", "2700"}, {"20", "1200"}, {"30", "1800"}}, tickField("CheckSessionClientIp", p->m_chkCheckClientIP),
+                  {{"45", "2700"}, {"20", "1200"}, {"30", "1800"}, {"", "0"}}, tickField("CheckSessionClientIp", p->m_chkCheckClientIP),
                   {"1", "1"}, {"0", "0"}, nullptr};
             t.refusedThenCorrected = [p](SectionSequence &seq) {
                 return QList<Step>{
@@ -307,8 +310,9 @@ private slots:
     void init() { s.init(); }
     void cleanup() { s.cleanup(); }
 
-    // Apply; edit again (new values, back to the value shown at fill time),
-    // each Applied: each statement carries the value of its Apply alone.
+    // Apply; edit again (new values, back to the value shown at fill time,
+    // cleared where the page takes that), each Applied: each statement
+    // carries the value of its Apply alone.
     void appliedAgain_data() { addTabs(); }
     void appliedAgain()
     {
@@ -319,7 +323,9 @@ private slots:
         QList<Step> steps;
         for (const Value &v : t.values) {
             steps << Step{t.edited.set(v.shown), {}, {}, {SectionSequence::pending(true)}};
-            steps << Step{seq.apply(), {update(t.table, t.edited.column, v.stored)}, {},
+            if (!v.asked.isEmpty())
+                steps << Step{seq.answer(QMessageBox::No), {}};
+            steps << Step{seq.apply(), {update(t.table, t.edited.column, v.stored)}, v.asked.isEmpty() ? QStringList() : QStringList{v.asked},
                           {seq.stored(t.table, t.edited.column, v.stored), t.edited.shows(v.shown),
                            SectionSequence::pending(false)}};
         }
@@ -519,6 +525,33 @@ private slots:
              {seq.stored("Directories", "StoreFreeHardLimit", "0"), seq.stored("Directories", "StoreDir", "/srv/postbay/store")}},
             {seq.reset(), {}, {}, {SectionSequence::text(p->m_edStoreDir, "/srv/postbay/store"), SectionSequence::text(p->m_edHard, "0")}},
             {seq.apply(), {}},
+        });
+    }
+
+    // The server holds a proxy without an address, accepted before: Apply
+    // of another tab asks nothing about the untouched proxy page; once
+    // the page is edited, the question comes again and its answer counts.
+    void untouchedProxyAsksNothing()
+    {
+        s.store("HttpProxy", "Address", QString());
+        Tab t;
+        QVERIFY(open(4, &t));
+        auto *misc = qobject_cast<AdvancedMiscWnd *>(m_wnd->m_tab->widget(0));
+        QVERIFY(misc);
+        const QString question = "You should specify address for HTTP proxy!" + AdvancedConsole::wantCorrect();
+        SectionSequence seq(s, section(4), QStringLiteral("untouched proxy asks nothing"));
+        seq.run({
+            {seq.tick(misc->m_chkHide, true), {}},
+            {seq.apply(), {update("Misc", "HideLocalIP", "1")}, {}, {seq.stored("Misc", "HideLocalIP", "1")}},
+            {t.other.set("8080"), {}},
+            {seq.tick(misc->m_chkInsert, false), {}},
+            {seq.answer(QMessageBox::Yes), {}},
+            {seq.apply(), {}, {question}, {SectionSequence::pending(true), seq.stored("Misc", "InsertEnvelopeTo", "1")}},
+            {seq.answer(QMessageBox::No), {}},
+            {seq.apply(), {update("Misc", "InsertEnvelopeTo", "0"), update("HttpProxy", "Port", "8080")}, {question},
+             {seq.stored("HttpProxy", "Port", "8080"), SectionSequence::pending(false)}},
+            {seq.tick(misc->m_chkHide, false), {}},
+            {seq.apply(), {update("Misc", "HideLocalIP", "0")}, {}, {seq.stored("Misc", "HideLocalIP", "0")}},
         });
     }
 
