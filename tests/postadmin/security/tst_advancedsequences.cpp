@@ -162,9 +162,9 @@ class TestAdvancedSequences : public QObject
 
     // Opens the section on the tab, its server row prepared first, and
     // describes the tab's fields.
-    bool open(int index, Tab *tab)
+    bool open(int index, Tab *tab, const QList<std::pair<QString, QString>> &also = {})
     {
-        const QList<std::pair<QString, QString>> before = prepared(index);
+        const QList<std::pair<QString, QString>> before = prepared(index) + also;
         static const QStringList tables{"Misc", "Security", "Directories", "Cluster", "HttpProxy", "Update", "Http"};
         for (const auto &[column, value] : before)
             s.store(tables.at(index), column, value);
@@ -525,6 +525,58 @@ private slots:
              {seq.stored("Directories", "StoreFreeHardLimit", "0"), seq.stored("Directories", "StoreDir", "/srv/postbay/store")}},
             {seq.reset(), {}, {}, {SectionSequence::text(p->m_edStoreDir, "/srv/postbay/store"), SectionSequence::text(p->m_edHard, "0")}},
             {seq.apply(), {}},
+        });
+    }
+
+    // The server holds what the page would refuse if it were typed: the
+    // untouched page never stops another tab's Apply; edited, it refuses.
+    void untouchedPageNeverStopsAnother_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("Security Policy") << 1 << "LockoutResetInterval" << "120"
+                                         << "The minutes are out of range. Set correct value before applying, please.";
+        QTest::newRow("Store Directory") << 2 << "StoreFreeSoftLimit" << "100"
+                                         << "Watchdog Soft Limit must be higher than Watchdog Hard Limit.";
+        QTest::newRow("Master Authentication")
+            << 3 << "BackendAcl" << "gone" << "You cannot allow master authentication if an existing IP address group is not selected.";
+        QTest::newRow("HTTP Proxy") << 4 << "Port" << "0" << "Specify the valid port, please.";
+        QTest::newRow("Webmail") << 6 << "MaxPostSize" << "5000" << "Set correct message size limit before applying changes, please.";
+    }
+    // An edit of the page that leaves what it refuses as it is.
+    Action touch(int index, const Tab &t)
+    {
+        if (index == 3) {
+            auto *p = qobject_cast<AdvancedMasterAuthWnd *>(m_wnd->m_tab->widget(3));
+            return SectionSequence::call("type the master password twice", [p] {
+                SectionConsole::enter(p->m_edMasterPass, QStringLiteral("alpha1"), true);
+                SectionConsole::enter(p->m_edConfirmPassword, QStringLiteral("alpha1"), true);
+            });
+        }
+        return index == 4 ? t.edited.set(t.values.first().shown) : t.other.set(t.otherValue.shown);
+    }
+    void untouchedPageNeverStopsAnother()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        Tab t;
+        QVERIFY(open(index, &t, {{column, value}}));
+        auto *misc = qobject_cast<AdvancedMiscWnd *>(m_wnd->m_tab->widget(0));
+        QVERIFY(misc);
+        SectionSequence seq(s, section(index), QStringLiteral("untouched page, another tab applied"));
+        seq.run({
+            {seq.tick(misc->m_chkHide, true), {}},
+            {seq.apply(), {update("Misc", "HideLocalIP", "1")}, {}, {seq.stored("Misc", "HideLocalIP", "1")}},
+            {touch(index, t), {}},
+            {seq.tick(misc->m_chkInsert, false), {}},
+            {seq.apply(), {}, {refusal}, {SectionSequence::pending(true), seq.stored("Misc", "InsertEnvelopeTo", "1")}},
+            {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
+            {seq.tick(misc->m_chkInsert, false), {}},
+            {seq.apply(), {update("Misc", "InsertEnvelopeTo", "0")}, {}, {seq.stored("Misc", "InsertEnvelopeTo", "0")}},
         });
     }
 
