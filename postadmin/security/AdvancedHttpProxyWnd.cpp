@@ -39,6 +39,7 @@ bool AdvancedHttpProxyWnd::toForm()
         m_edPassword->setDummyText(VpbConst::dummyTextNewPassword());
     slotEnableChanged();
     m_chkUseProxy->setFocus();
+    m_edited = false;
     return true;
 }
 
@@ -47,6 +48,7 @@ void AdvancedHttpProxyWnd::fromForm()
     DBRow *row = firstRow(m_tblHttpProxy);
     if (!row)
         return;
+    m_edited = true;
     row->set("UseProxy", qint64(m_chkUseProxy->isChecked() ? 1 : 0));
     row->set("Address", m_edAddress->text());
     // A port the field does not accept is refused while the proxy is used;
@@ -70,6 +72,10 @@ void AdvancedHttpProxyWnd::slotEnableChanged()
 
 bool AdvancedHttpProxyWnd::preApplyChanges()
 {
+    // An untouched page sends nothing, whatever it holds: what the server
+    // holds does not stop another page's apply.
+    if (!m_edited)
+        return true;
     // The port counts only while the proxy is used (the field is disabled
     // otherwise, and its stored value stays).
     if (m_chkUseProxy->isChecked() && !m_edPort->checkValue(this, QString(), tr("Specify the valid port, please.")))
@@ -101,6 +107,7 @@ void AdvancedHttpProxyWnd::applied()
 {
     if (const DBRow *row = firstRow(m_tblHttpProxy))
         m_loadedPort = row->text("Port");
+    m_edited = false;
 }
 
 void AdvancedHttpProxyWnd::resetChanges()

@@ -33,4 +33,7 @@ protected:
 private:
     DBTable *m_tblHttpProxy;
     QString m_loadedPort;
+    // Edited since the last fill or successful apply: only then is the page
+    // checked before an apply of the section.
+    bool m_edited = false;
 };

@@ -208,6 +208,46 @@ private slots:
         QCOMPARE(s.nodeDialogs, 1);
     }
 
+    // Dialogs cancelled after typing, then opened again: nothing of the
+    // cancelled input stays in the list, the next dialog or the Apply.
+    void cancelledThenOpenedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Clustering"), QStringLiteral("cancelled, opened again"));
+        const auto cancel = [&seq](ClusteringNodeListDlg *d) { return Step{seq.press(d->m_btnCancel), {}, {}, {SectionSequence::visible(d, false)}}; };
+        seq.run({
+            {nodeDialog(seq, QString(),
+                        [&](ClusteringNodeListDlg *d) {
+                            return QList<Step>{{seq.typed(d->m_edID, "node3"), {}}, cancel(d)};
+                        }),
+             {}, {}, {notListed("node3"), offers({"", "node1", "node2"}), SectionSequence::pending(false)}},
+            {nodeDialog(seq, "node2",
+                        [&](ClusteringNodeListDlg *d) {
+                            return QList<Step>{{seq.typed(d->m_edDescription, "Backup store"), {}},
+                                               {seq.tick(d->m_chkDefault, true), {}}, cancel(d)};
+                        }),
+             {}, {}, {listed("node2", "Description", "Second mail store"), listed("node1", "Flags", "Default"),
+                      SectionSequence::pending(false)}},
+            {nodeDialog(seq, "node2",
+                        [&](ClusteringNodeListDlg *d) {
+                            return QList<Step>{{seq.press(d->m_btnOK), {}, {},
+                                                {SectionSequence::visible(d, false)}}};
+                        }),
+             {}, {}, {SectionSequence::pending(false)}},
+            {nodeDialog(seq, "node2",
+                        [&](ClusteringNodeListDlg *d) {
+                            return QList<Step>{{SectionSequence::call("the dialog opens", [] {}), {}, {},
+                                                {SectionSequence::text(d->m_edDescription, "Second mail store"),
+                                                 SectionSequence::ticked(d->m_chkDefault, false)}},
+                                               {seq.typed(d->m_edDescription, "Backup store"), {}},
+                                               {seq.press(d->m_btnOK), {}}};
+                        }),
+             {}, {}, {listed("node2", "Description", "Backup store")}},
+            {seq.apply(), {"update BackendServer set Description='Backup store' where Name='node2'"}, {},
+             {seq.stored("BackendServer", "Description", "Backup store", "node2"), seq.stored("BackendServer", "Default", "1", "node1")}},
+        });
+        QCOMPARE(s.nodeDialogs, 4);
+    }
+
     // A node added and applied, then it and another one edited, applied; a
     // node removed, applied, and one with the same ID added, applied.
     void nodesAddedEditedRemovedAddedAgain()

@@ -35,6 +35,8 @@ struct Value
 {
     QString shown;
     QString stored;
+    // The question Apply asks about it, answered No (take it as it is).
+    QString asked{};
 };
 
 // One field of a page: how it is set to a shown value and how that is seen.
@@ -160,9 +162,9 @@ class TestAdvancedSequences : public QObject
 
     // Opens the section on the tab, its server row prepared first, and
     // describes the tab's fields.
-    bool open(int index, Tab *tab)
+    bool open(int index, Tab *tab, const QList<std::pair<QString, QString>> &also = {})
     {
-        const QList<std::pair<QString, QString>> before = prepared(index);
+        const QList<std::pair<QString, QString>> before = prepared(index) + also;
         static const QStringList tables{"Misc", "Security", "Directories", "Cluster", "HttpProxy", "Update", "Http"};
         for (const auto &[column, value] : before)
             s.store(tables.at(index), column, value);
@@ -246,7 +248,8 @@ class TestAdvancedSequences : public QObject
             auto *p = qobject_cast<AdvancedHttpProxyWnd *>(page);
             Tab t{"HttpProxy", lineField("Address", p->m_edAddress), {"proxy.example.com", "proxy.example.com"},
                   {{"gate.example.com", "gate.example.com"}, {"cache.example.net", "cache.example.net"},
-                   {"proxy.example.com", "proxy.example.com"}},
+                   {"proxy.example.com", "proxy.example.com"},
+                   {"", "", "You should specify address for HTTP proxy!" + AdvancedConsole::wantCorrect()}},
                   lineField("Port", p->m_edPort), {"3128", "3128"}, {"8080", "8080"}, nullptr};
             t.refusedThenCorrected = [p](SectionSequence &seq) {
                 return QList<Step>{
@@ -273,7 +276,7 @@ class TestAdvancedSequences : public QObject
         default: {
             auto *p = qobject_cast<AdvancedWebmailWnd *>(page);
             Tab t{"Http", lineField("SessionExpireTimeout", p->m_edExpireTimeout), {"30", "1800"},
-                  {{"45", "2700"}, {"20", "1200"}, {"30", "1800"}}, tickField("CheckSessionClientIp", p->m_chkCheckClientIP),
+                  {{"45", "2700"}, {"20", "1200"}, {"30", "1800"}, {"", "0"}}, tickField("CheckSessionClientIp", p->m_chkCheckClientIP),
                   {"1", "1"}, {"0", "0"}, nullptr};
             t.refusedThenCorrected = [p](SectionSequence &seq) {
                 return QList<Step>{
@@ -307,8 +310,9 @@ private slots:
     void init() { s.init(); }
     void cleanup() { s.cleanup(); }
 
-    // Apply; edit again (new values, back to the value shown at fill time),
-    // each Applied: each statement carries the value of its Apply alone.
+    // Apply; edit again (new values, back to the value shown at fill time,
+    // cleared where the page takes that), each Applied: each statement
+    // carries the value of its Apply alone.
     void appliedAgain_data() { addTabs(); }
     void appliedAgain()
     {
@@ -319,7 +323,9 @@ private slots:
         QList<Step> steps;
         for (const Value &v : t.values) {
             steps << Step{t.edited.set(v.shown), {}, {}, {SectionSequence::pending(true)}};
-            steps << Step{seq.apply(), {update(t.table, t.edited.column, v.stored)}, {},
+            if (!v.asked.isEmpty())
+                steps << Step{seq.answer(QMessageBox::No), {}};
+            steps << Step{seq.apply(), {update(t.table, t.edited.column, v.stored)}, v.asked.isEmpty() ? QStringList() : QStringList{v.asked},
                           {seq.stored(t.table, t.edited.column, v.stored), t.edited.shows(v.shown),
                            SectionSequence::pending(false)}};
         }
@@ -356,49 +362,91 @@ private slots:
 
     // The page refuses Apply (a bad value); corrected, Apply sends the
     // corrected value with every other edit made before the refusal.
-    void refusedThenCorrected_data() { addTabs(); }
+    // The same with an edit on the first tab made before: the refusal
+    // sends nothing of it either, and the corrected Apply sends it first.
+    void refusedThenCorrected_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("withFirstTab");
+        for (int i = 0; i < 7; ++i) {
+            QTest::newRow(tabNames[i]) << i << false;
+            if (i > 0)
+                QTest::addRow("%s, with the first tab", tabNames[i]) << i << true;
+        }
+    }
     void refusedThenCorrected()
     {
         QFETCH(int, index);
+        QFETCH(bool, withFirstTab);
         Tab t;
         QVERIFY(open(index, &t));
         if (!t.refusedThenCorrected)
             QSKIP("the page checks nothing before Apply");
+        auto *misc = qobject_cast<AdvancedMiscWnd *>(m_wnd->m_tab->widget(0));
+        QVERIFY(misc);
         SectionSequence seq(s, section(index), QStringLiteral("refused, corrected"));
-        seq.run(t.refusedThenCorrected(seq) << Step{seq.apply(), {}});
+        QList<Step> steps = t.refusedThenCorrected(seq);
+        if (withFirstTab) {
+            // The first tab's update goes first in the Apply that sends.
+            for (Step &step : steps)
+                if (!step.reached.isEmpty()) {
+                    step.reached.prepend(update("Misc", "HideLocalIP", "1"));
+                    step.shows << seq.stored("Misc", "HideLocalIP", "1");
+                    break;
+                }
+            steps.prepend(Step{seq.tick(misc->m_chkHide, true), {}});
+        }
+        seq.run(steps << Step{seq.apply(), {}, {}, {seq.stored("Misc", "HideLocalIP", withFirstTab ? "1" : "0")}});
     }
 
     // An Apply the server refuses on this tab after the first tab's
-    // statement ran, then Reset and Apply: the pages show what the server
-    // holds and nothing that ran is sent again.
-    void refusedPartWayThenReset_data() { addTabs(); }
-    void refusedPartWayThenReset()
+    // statement ran, then Reset and Apply, or Apply again at once: the
+    // pages show what the server holds and nothing that ran is sent again;
+    // the first tab then edits back from what the server holds.
+    void refusedPartWay_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("resetFirst");
+        for (int i = 0; i < 7; ++i) {
+            QTest::addRow("%s, Reset", tabNames[i]) << i << true;
+            QTest::addRow("%s, Apply again", tabNames[i]) << i << false;
+        }
+    }
+    void refusedPartWay()
     {
         QFETCH(int, index);
+        QFETCH(bool, resetFirst);
         Tab t;
         QVERIFY(open(index, &t));
         auto *misc = qobject_cast<AdvancedMiscWnd *>(m_wnd->m_tab->widget(0));
         QVERIFY(misc);
-        SectionSequence seq(s, section(index), QStringLiteral("refused part-way, Reset, Apply"));
+        SectionSequence seq(s, section(index), resetFirst ? QStringLiteral("refused part-way, Reset, Apply")
+                                                          : QStringLiteral("refused part-way, Apply again"));
         const Value first = t.values.first();
         const QString tabUpdate = update(t.table, t.edited.column, first.stored);
         // On the first tab itself the refused statement is the only one.
         const bool alone = index == 0;
         const QStringList reached = alone ? QStringList{tabUpdate} : QStringList{update("Misc", "HideLocalIP", "1"), tabUpdate};
-        seq.run({
+        QList<Step> steps{
             {alone ? SectionSequence::call("nothing on another tab", [] {}) : seq.tick(misc->m_chkHide, true), {}},
             {t.edited.set(first.shown), {}},
             {seq.refuseNext(QStringLiteral("^update %1 ").arg(t.table), 203), {}},
             {seq.apply(), reached, {refusedError},
              {seq.stored("Misc", "HideLocalIP", alone ? "0" : "1"), seq.stored(t.table, t.edited.column, t.fill.stored),
-              t.edited.shows(first.shown)}},
-            {seq.reset(), {}, {},
-             {t.edited.shows(t.fill.shown), SectionSequence::ticked(misc->m_chkHide, !alone), SectionSequence::pending(false)}},
-            {seq.apply(), {}, {}, {seq.stored(t.table, t.edited.column, t.fill.stored)}},
-            // The refused change made again goes through alone.
-            {t.edited.set(first.shown), {}},
-            {seq.apply(), {tabUpdate}, {}, {seq.stored(t.table, t.edited.column, first.stored), SectionSequence::pending(false)}},
-        });
+              t.edited.shows(first.shown), SectionSequence::pending(true)}},
+        };
+        if (resetFirst)
+            steps << Step{seq.reset(), {}, {},
+                          {t.edited.shows(t.fill.shown), SectionSequence::ticked(misc->m_chkHide, !alone), SectionSequence::pending(false)}}
+                  << Step{seq.apply(), {}, {}, {seq.stored(t.table, t.edited.column, t.fill.stored)}}
+                  // The refused change made again goes through alone.
+                  << Step{t.edited.set(first.shown), {}};
+        steps << Step{seq.apply(), {tabUpdate}, {},
+                      {seq.stored(t.table, t.edited.column, first.stored), SectionSequence::pending(false)}};
+        if (!alone)
+            steps << Step{seq.tick(misc->m_chkHide, false), {}, {}, {SectionSequence::pending(true)}}
+                  << Step{seq.apply(), {update("Misc", "HideLocalIP", "0")}, {}, {seq.stored("Misc", "HideLocalIP", "0")}};
+        seq.run(steps << Step{seq.apply(), {}});
     }
 
     // A number with its unit applied again and again: each statement
@@ -480,6 +528,85 @@ private slots:
         });
     }
 
+    // The server holds what the page would refuse if it were typed: the
+    // untouched page never stops another tab's Apply; edited, it refuses.
+    void untouchedPageNeverStopsAnother_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("Security Policy") << 1 << "LockoutResetInterval" << "120"
+                                         << "The minutes are out of range. Set correct value before applying, please.";
+        QTest::newRow("Store Directory") << 2 << "StoreFreeSoftLimit" << "100"
+                                         << "Watchdog Soft Limit must be higher than Watchdog Hard Limit.";
+        QTest::newRow("Master Authentication")
+            << 3 << "BackendAcl" << "gone" << "You cannot allow master authentication if an existing IP address group is not selected.";
+        QTest::newRow("HTTP Proxy") << 4 << "Port" << "0" << "Specify the valid port, please.";
+        QTest::newRow("Webmail") << 6 << "MaxPostSize" << "5000" << "Set correct message size limit before applying changes, please.";
+    }
+    // An edit of the page that leaves what it refuses as it is.
+    Action touch(int index, const Tab &t)
+    {
+        if (index == 3) {
+            auto *p = qobject_cast<AdvancedMasterAuthWnd *>(m_wnd->m_tab->widget(3));
+            return SectionSequence::call("type the master password twice", [p] {
+                SectionConsole::enter(p->m_edMasterPass, QStringLiteral("alpha1"), true);
+                SectionConsole::enter(p->m_edConfirmPassword, QStringLiteral("alpha1"), true);
+            });
+        }
+        return index == 4 ? t.edited.set(t.values.first().shown) : t.other.set(t.otherValue.shown);
+    }
+    void untouchedPageNeverStopsAnother()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        Tab t;
+        QVERIFY(open(index, &t, {{column, value}}));
+        auto *misc = qobject_cast<AdvancedMiscWnd *>(m_wnd->m_tab->widget(0));
+        QVERIFY(misc);
+        SectionSequence seq(s, section(index), QStringLiteral("untouched page, another tab applied"));
+        seq.run({
+            {seq.tick(misc->m_chkHide, true), {}},
+            {seq.apply(), {update("Misc", "HideLocalIP", "1")}, {}, {seq.stored("Misc", "HideLocalIP", "1")}},
+            {touch(index, t), {}},
+            {seq.tick(misc->m_chkInsert, false), {}},
+            {seq.apply(), {}, {refusal}, {SectionSequence::pending(true), seq.stored("Misc", "InsertEnvelopeTo", "1")}},
+            {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
+            {seq.tick(misc->m_chkInsert, false), {}},
+            {seq.apply(), {update("Misc", "InsertEnvelopeTo", "0")}, {}, {seq.stored("Misc", "InsertEnvelopeTo", "0")}},
+        });
+    }
+
+    // The server holds a proxy without an address, accepted before: Apply
+    // of another tab asks nothing about the untouched proxy page; once
+    // the page is edited, the question comes again and its answer counts.
+    void untouchedProxyAsksNothing()
+    {
+        s.store("HttpProxy", "Address", QString());
+        Tab t;
+        QVERIFY(open(4, &t));
+        auto *misc = qobject_cast<AdvancedMiscWnd *>(m_wnd->m_tab->widget(0));
+        QVERIFY(misc);
+        const QString question = "You should specify address for HTTP proxy!" + AdvancedConsole::wantCorrect();
+        SectionSequence seq(s, section(4), QStringLiteral("untouched proxy asks nothing"));
+        seq.run({
+            {seq.tick(misc->m_chkHide, true), {}},
+            {seq.apply(), {update("Misc", "HideLocalIP", "1")}, {}, {seq.stored("Misc", "HideLocalIP", "1")}},
+            {t.other.set("8080"), {}},
+            {seq.tick(misc->m_chkInsert, false), {}},
+            {seq.answer(QMessageBox::Yes), {}},
+            {seq.apply(), {}, {question}, {SectionSequence::pending(true), seq.stored("Misc", "InsertEnvelopeTo", "1")}},
+            {seq.answer(QMessageBox::No), {}},
+            {seq.apply(), {update("Misc", "InsertEnvelopeTo", "0"), update("HttpProxy", "Port", "8080")}, {question},
+             {seq.stored("HttpProxy", "Port", "8080"), SectionSequence::pending(false)}},
+            {seq.tick(misc->m_chkHide, false), {}},
+            {seq.apply(), {update("Misc", "HideLocalIP", "0")}, {}, {seq.stored("Misc", "HideLocalIP", "0")}},
+        });
+    }
+
     // A password typed and applied travels once: the next Apply of another
     // field, and an Apply after Reset, leave it alone.
     void passwordAppliedOnce_data()
@@ -516,6 +643,16 @@ private slots:
         const Value second = t.values.at(1);
         // Typed, then Reset: the next Apply of another field leaves it out.
         seq.run(typed + QList<Step>{
+            {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
+            {t.edited.set(second.shown), {}},
+            {seq.apply(), {update(t.table, t.edited.column, second.stored)}, {}},
+            {t.edited.set(t.fill.shown), {}},
+            {seq.apply(), {update(t.table, t.edited.column, t.fill.stored)}, {}},
+        });
+        // Typed, the Apply refused, then Reset: the same.
+        seq.run(typed + QList<Step>{
+            {seq.refuseNext(QStringLiteral("^update %1 ").arg(t.table), 203), {}},
+            {seq.apply(), {sent}, {refusedError}, {SectionSequence::pending(true)}},
             {seq.reset(), {}, {}, {SectionSequence::pending(false)}},
             {t.edited.set(second.shown), {}},
             {seq.apply(), {update(t.table, t.edited.column, second.stored)}, {}},
@@ -580,6 +717,70 @@ private slots:
             {group.set("branch"), {}},
             {seq.apply(), {update(t.table, column, "branch")}, {}, {seq.stored(t.table, column, "branch")}},
             {seq.reset(), {}, {}, {group.shows("branch"), SectionSequence::pending(false)}},
+        });
+        QCOMPARE(s.groupEditors, 1);
+    }
+
+    // "Check now" and the age refresh between an edit and its Apply: they
+    // run at once and leave the edit pending; Apply then sends the edit
+    // alone, and the server's check stamp stays its own.
+    void checkNowBetweenEdits()
+    {
+        Tab t;
+        QVERIFY(open(5, &t));
+        auto *p = qobject_cast<AdvancedUpdateWnd *>(m_wnd->m_tab->widget(5));
+        QVERIFY(p);
+        s.changingCalls = QRegularExpression(QStringLiteral("^select UpdateCheck\\("));
+        SectionSequence seq(s, section(5), QStringLiteral("check now between edits"));
+        seq.run({
+            {seq.tick(p->m_chkCheckBeta, true), {}},
+            {seq.press(p->m_btnCheck), {"select UpdateCheck()"}, {},
+             {SectionSequence::ticked(p->m_chkCheckBeta, true), SectionSequence::pending(true),
+              seq.stored("Update", "VersionToCheck", "")}},
+            {SectionSequence::call("the age refreshes", [p] { p->slotTimerCheckUpdate(); }), {}, {},
+             {SectionSequence::ticked(p->m_chkCheckBeta, true), SectionSequence::pending(true)}},
+            {seq.apply(), {update("Update", "VersionToCheck", "B")}, {},
+             {seq.stored("Update", "VersionToCheck", "B"), SectionSequence::pending(false)}},
+            {seq.tick(p->m_chkCheckNew, false), {}, {}, {SectionSequence::visible(p->m_chkCheckBeta, true)}},
+            {seq.press(p->m_btnCheck), {"select UpdateCheck()"}, {}, {SectionSequence::pending(true)}},
+            {seq.reset(), {}, {}, {SectionSequence::ticked(p->m_chkCheckNew, true), SectionSequence::ticked(p->m_chkCheckBeta, true)}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // The group the master authentication names is deleted in the group
+    // editor: the page keeps showing it, refuses Apply until an existing
+    // group is chosen, keeps what was typed meanwhile, then sends it all.
+    void masterGroupDeletedInTheEditor()
+    {
+        Tab t;
+        QVERIFY(open(3, &t));
+        auto *p = qobject_cast<AdvancedMasterAuthWnd *>(m_wnd->m_tab->widget(3));
+        QVERIFY(p);
+        SectionSequence seq(s, section(3), QStringLiteral("group deleted in the editor"));
+        seq.run({
+            {SectionSequence::call("the group editor deletes \"lan\"",
+                                   [this, p] {
+                                       s.groupEditor = [this](GFormDialog<GWndIPGroup> *d) {
+                                           QVERIFY(s.sim->engine().removeRows(QStringLiteral("IpAccessList"),
+                                                                              {{QStringLiteral("Name"), QStringLiteral("lan")}}));
+                                           d->m_applied = true;
+                                       };
+                                       p->m_btnEditMaster->click();
+                                   }),
+             {},
+             {},
+             {SectionSequence::shows(p->m_cboMaster, "lan"), SectionSequence::pending(false)}},
+            {seq.typed(p->m_edMasterPass, "alpha1"), {}},
+            {seq.typed(p->m_edConfirmPassword, "alpha1"), {}},
+            {seq.apply(), {}, {"You cannot allow master authentication if an existing IP address group is not selected."},
+             {SectionSequence::text(p->m_edMasterPass, "alpha1"), SectionSequence::shows(p->m_cboMaster, "lan"),
+              SectionSequence::pending(true)}},
+            {comboField("BackendAcl", p->m_cboMaster).set("admins"), {}},
+            {seq.apply(), {"update Cluster set BackendMasterPassword='NUL.DE3:alpha1', BackendAcl='admins'"}, {},
+             {seq.stored("Cluster", "BackendAcl", "admins"), SectionSequence::pending(false),
+              Check([p] { return p->m_cboMaster->findText("lan") < 0 ? QString() : QStringLiteral("the deleted group is still offered"); })}},
+            {seq.apply(), {}},
         });
         QCOMPARE(s.groupEditors, 1);
     }

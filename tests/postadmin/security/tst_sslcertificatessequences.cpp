@@ -2,13 +2,17 @@
 
 #include "ListLookup.h"
 #include "SectionSequence.h"
+#include "DBUtil.h"
 #include "SslCertificatesConsole.h"
+#include "SslTestCrypto.h"
 #include "VListView.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -75,6 +79,28 @@ class TestSslCertificatesSequences : public QObject
             return list->topLevelItemCount() == expected
                        ? QString()
                        : QStringLiteral("the list shows %1 rows, expected %2").arg(list->topLevelItemCount()).arg(expected);
+        };
+    }
+
+    // After a reload the buttons follow the row selected then (the first).
+    SectionSequence::Check buttonsFollowTheSelection() const
+    {
+        SslCertificatesWnd *wnd = m_wnd;
+        return [wnd] {
+            const QList<QTreeWidgetItem *> selected = wnd->m_list->selectedItems();
+            if (selected.size() != 1)
+                return QStringLiteral("%1 rows selected after the reload").arg(selected.size());
+            const QString type = selected.first()->text(ListLookup::column(wnd->m_list, QStringLiteral("Type")));
+            const bool active = type == QLatin1String("Active Certificate");
+            const bool certificate = type == QLatin1String("Certificate");
+            if (wnd->m_btnSetActive->isEnabled() != certificate)
+                return QStringLiteral("Set as active is %1 for a row of type %2")
+                    .arg(wnd->m_btnSetActive->isEnabled() ? "enabled" : "disabled", type);
+            if (wnd->m_btnRemove->isEnabled() == active)
+                return QStringLiteral("Remove is %1 for a row of type %2").arg(active ? "enabled" : "disabled", type);
+            if (!wnd->m_btnExport->isEnabled())
+                return QStringLiteral("Export is disabled");
+            return QString();
         };
     }
 
@@ -215,24 +241,79 @@ private slots:
         SectionSequence seq(s, QStringLiteral("SSL Certificates"), QStringLiteral("add, act, remove, add again"));
         const QString host = QStringLiteral("shop.example.com");
         seq.run({
-            {created(seq, false, host), {}, {}, {listed(host, "Certificate"), holds(host, 1), rows(4)}},
+            {created(seq, false, host), {}, {}, {listed(host, "Certificate"), holds(host, 1), rows(4), buttonsFollowTheSelection()}},
             {setActive(host),
              {QStringLiteral("select SelectCertificate(\"%1\")").arg(host)},
              {"<nobr>New default certificate is set.<br>You should restart Vardo Postbay now.</nobr>"},
-             {listed(host, "Active Certificate"), listed("localhost", "Certificate"), holds(host, 0), holds("localhost", 1)}},
+             {listed(host, "Active Certificate"), listed("localhost", "Certificate"), holds(host, 0), holds("localhost", 1),
+              buttonsFollowTheSelection()}},
             {remove({"localhost", webmail}), {deleteCall("localhost"), deleteCall(webmail)}, {},
-             {holds("localhost", -1), holds(webmail, -1), listed("localhost", ""), rows(2)}},
+             {holds("localhost", -1), holds(webmail, -1), listed("localhost", ""), rows(2), buttonsFollowTheSelection()}},
             // The active one cannot be removed: the list offers no Remove for it.
             {SectionSequence::call("select the active one", [this, host] { selectRows({host}); }), {}, {},
              {[this] { return m_wnd->m_btnRemove->isEnabled() ? QStringLiteral("Remove is enabled") : QString(); }}},
             {setActive(mail),
              {QStringLiteral("select SelectCertificate(\"%1\")").arg(mail)},
              {"<nobr>New default certificate is set.<br>You should restart Vardo Postbay now.</nobr>"},
-             {listed(mail, "Active Certificate"), listed(host, "Certificate")}},
-            {remove({host}), {deleteCall(host)}, {}, {holds(host, -1), listed(host, ""), rows(1)}},
+             {listed(mail, "Active Certificate"), listed(host, "Certificate"), buttonsFollowTheSelection()}},
+            {remove({host}), {deleteCall(host)}, {}, {holds(host, -1), listed(host, ""), rows(1), buttonsFollowTheSelection()}},
             {created(seq, true, host), {}, {},
-             {listed(host, "Request"), holds(host, 2), rows(2)}},
+             {listed(host, "Request"), holds(host, 2), rows(2), buttonsFollowTheSelection()}},
         });
+    }
+
+    // A new certificate with a protected key imported with a wrong
+    // password, then again with the right one, then once more: each import
+    // sends its calls once, and the list shows what the store holds.
+    void importRefusedThenCorrected()
+    {
+        using namespace ssltestcrypto;
+        QTemporaryDir files;
+        Key key(EVP_RSA_gen(2048));
+        X509_NAME *name = nameOf("imported.example.org");
+        Cert cert = issue(name, key.get(), nullptr, key.get());
+        X509_NAME_free(name);
+        const QByteArray password("se\"cret");
+        const QByteArray keyText = keyPem(key.get(), password);
+        const QByteArray certText = certPem(cert.get());
+        const auto write = [&files](const QString &file, const QByteArray &bytes) {
+            QFile f(files.filePath(file));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+            return f.fileName();
+        };
+        const QString keyFile = write("new.key", keyText);
+        const QString certFile = write("new.crt", certText);
+        const QString quoted = QStringLiteral("\"%1\",\"%2\"")
+                                   .arg(dbEscape(QString::fromLatin1(keyText)), dbEscape(QString::fromLatin1(certText)));
+        const QString newCall = QStringLiteral("select ImportNewCertificate(%1)").arg(quoted);
+        const auto passwordCall = [&quoted](const QString &typed) {
+            return QStringLiteral("select ImportPasswordCertificate(%1,\"%2\")").arg(quoted, dbEscape(typed));
+        };
+        const auto import = [&](const QString &typed, bool reloads) {
+            const auto act = [this, keyFile, certFile, typed] {
+                s.openFiles << keyFile << certFile;
+                s.passwords << typed;
+                m_wnd->slotCommand(57);
+            };
+            return reloads ? reloading(QStringLiteral("import with \"%1\"").arg(typed), act)
+                           : SectionSequence::call(QStringLiteral("import with \"%1\"").arg(typed), act);
+        };
+        const QString imported = QStringLiteral("imported.example.org");
+        SectionSequence seq(s, QStringLiteral("SSL Certificates"), QStringLiteral("import refused, corrected"));
+        seq.run({
+            {import("wrong", false), {newCall, passwordCall("wrong")},
+             {"<nobr>Importing of new password protected certificate failed:<br></nobr><nobr>Invalid private key.</nobr>"},
+             {holds(imported, -1), listed(imported, ""), rows(3)}},
+            {import(QString::fromLatin1(password), true), {newCall, passwordCall(QString::fromLatin1(password))}, {},
+             {holds(imported, 1), listed(imported, "Certificate"), rows(4), buttonsFollowTheSelection()}},
+            // Once more: the store refuses a second copy, the list stays.
+            {import(QString::fromLatin1(password), false), {newCall, passwordCall(QString::fromLatin1(password))},
+             {"<nobr>Importing of new password protected certificate failed:<br></nobr><nobr>Certificate already exists.</nobr>"},
+             {holds(imported, 1), rows(4)}},
+        });
+        QCOMPARE(s.seam->count(UtDialogRequest::Text), 3);
+        QVERIFY(s.openFiles.isEmpty() && s.passwords.isEmpty());
     }
 
     // A removal of two rows the server refuses for the first: the second
@@ -245,8 +326,9 @@ private slots:
             {seq.refuseNext(QStringLiteral("^select DelCertificate\\(\"mail"), 203), {}},
             {remove({mail, webmail}), {deleteCall(mail), deleteCall(webmail)},
              {"<nobr>Deleting of certificate/request failed:<br></nobr>Error: database table duplicate key"},
-             {holds(mail, 1), holds(webmail, -1), listed(mail, "Certificate"), listed(webmail, ""), rows(2)}},
-            {remove({mail}), {deleteCall(mail)}, {}, {holds(mail, -1), listed(mail, ""), rows(1)}},
+             {holds(mail, 1), holds(webmail, -1), listed(mail, "Certificate"), listed(webmail, ""), rows(2),
+              buttonsFollowTheSelection()}},
+            {remove({mail}), {deleteCall(mail)}, {}, {holds(mail, -1), listed(mail, ""), rows(1), buttonsFollowTheSelection()}},
         });
     }
 };
