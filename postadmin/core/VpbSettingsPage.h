@@ -15,6 +15,8 @@
 // keeps from its fill (a shown text to compare against, a value to write
 // back) is taken again at each fill, which follows every reset, and after
 // every successful apply: the amounts it tracks settle and applied() runs.
+// A failed apply in which every change of the page went through settles its
+// amounts too.
 // T is the page's generated form.
 template <class T>
 class VpbSettingsPage : public VTabPageEx<T, 0>
@@ -32,8 +34,10 @@ public:
     void loadData(bool clearQueue) override { this->asynSelect(m_set, clearQueue); }
     bool applyChanges() override
     {
-        if (!this->synApply(m_set, true))
+        if (!this->synApply(m_set, true)) {
+            settleIfAllWent();
             return false;
+        }
         for (VpbShownAmount *amount : m_amounts)
             amount->settle();
         applied();
@@ -45,7 +49,11 @@ public:
         if (!m_set->diff(this->m_firstTableId))
             this->changeRefused();
     }
-    void acceptSettledChanges() override { this->acceptSettled(m_set); }
+    void acceptSettledChanges() override
+    {
+        this->acceptSettled(m_set);
+        settleIfAllWent();
+    }
 
 protected:
     // After a successful apply: a page takes again here what else it keeps
@@ -68,5 +76,16 @@ protected:
     DBTransTab *m_set;
 
 private:
+    // A failed apply of the window in which every change of this page went
+    // through: the server holds the amounts the page shows, so they are
+    // the baseline from now on.
+    void settleIfAllWent()
+    {
+        if (m_set->isChanged())
+            return;
+        for (VpbShownAmount *amount : m_amounts)
+            amount->settle();
+    }
+
     std::vector<VpbShownAmount *> m_amounts;
 };

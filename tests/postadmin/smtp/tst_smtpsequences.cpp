@@ -429,6 +429,33 @@ private slots:
               seq.stored("Antispam", "AllowPop3BeforeSmtp", "0"), SectionSequence::pending(false)}},
         });
     }
+    // A timeout the server holds in seconds that the page rounds down to
+    // whole minutes: retyped, in an Apply refused part-way on another page,
+    // then typed back to the minutes shown at fill time: each statement
+    // carries what the page shows, never the older amount.
+    void roundedTimeoutAfterAPartlyRefusedApply()
+    {
+        s.store("Antispam", "Pop3BeforeSmtpTimeout", "90");
+        QVERIFY(openAll(0));
+        QLineEdit *timeout = wnd->relayPage()->m_spnSMTPRelayTimeout->editor();
+        QLineEdit *threads = wnd->queuePage()->m_edThreads;
+        SectionSequence seq(s, QStringLiteral("SMTP Server, Relay Control"), QStringLiteral("rounded timeout, refused part-way"));
+        const QString timeoutUpdate = QStringLiteral("update Antispam set Pop3BeforeSmtpTimeout='%1'");
+        seq.run({
+            {SectionSequence::call(QStringLiteral("the page shows 1 minute"), [] {}), {}, {}, {SectionSequence::text(timeout, "1")}},
+            {seq.typed(timeout, QStringLiteral("3")), {}},
+            {seq.typed(threads, QStringLiteral("16")), {}},
+            {seq.refuseNext(QStringLiteral("^update Smtp set MaxConcurrency"), 203), {}},
+            {seq.apply(), {timeoutUpdate.arg(180), "update Smtp set MaxConcurrency='16'"}, {"Error: database table duplicate key"},
+             {seq.stored("Antispam", "Pop3BeforeSmtpTimeout", "180"), SectionSequence::pending(true)}},
+            {seq.typed(timeout, QStringLiteral("1")), {}},
+            {seq.apply(), {timeoutUpdate.arg(60), "update Smtp set MaxConcurrency='16'"}, {},
+             {seq.stored("Antispam", "Pop3BeforeSmtpTimeout", "60"), seq.stored("Smtp", "MaxConcurrency", "16"),
+              SectionSequence::pending(false)}},
+            {seq.typed(timeout, QStringLiteral("2")), {}},
+            {seq.apply(), {timeoutUpdate.arg(120)}, {}, {seq.stored("Antispam", "Pop3BeforeSmtpTimeout", "120")}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestSmtpSequences)
