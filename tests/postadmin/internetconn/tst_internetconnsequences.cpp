@@ -244,6 +244,27 @@ private slots:
             {seq.apply(), {update("OnlineMode='0'")}, {}, {seq.stored("Connection", "OnlineMode", "0")}},
         });
     }
+    // A new password applied in an Apply the server refuses part-way on
+    // the other page: the password ran, so the next Apply sends the rest
+    // and a later edit, never the password again.
+    void passwordInAPartlyRefusedApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Internet Connection"), QStringLiteral("password, refused part-way"));
+        seq.run({
+            {seq.typed(general->m_edPass, QStringLiteral("n3w-Secret")), {}},
+            {seq.tick(priority->m_chkAllowDial, false), {}},
+            {seq.refuseNext(QStringLiteral("^update Connection set UrgentQueueRunDial"), 203), {}},
+            {seq.apply(), {update("RasPassword='NUL:n3w-Secret'"), update("UrgentQueueRunDial='0'")},
+             {"Error: database table duplicate key"},
+             {passwordIs(QStringLiteral("n3w-Secret")), seq.stored("Connection", "UrgentQueueRunDial", "1")}},
+            {seq.typed(general->m_edUser, QStringLiteral("dialup2")), {}},
+            {seq.apply(), {update("RasUser='dialup2'"), update("UrgentQueueRunDial='0'")}, {},
+             {passwordIs(QStringLiteral("n3w-Secret")), seq.stored("Connection", "RasUser", "dialup2"),
+              seq.stored("Connection", "UrgentQueueRunDial", "0"), SectionSequence::pending(false)}},
+            {seq.typed(general->m_edUser, QStringLiteral("dialup3")), {}},
+            {seq.apply(), {update("RasUser='dialup3'")}, {}, {passwordIs(QStringLiteral("n3w-Secret"))}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestInternetConnSequences)
