@@ -400,6 +400,36 @@ private slots:
              {seq.stored("service-imap", "Acl", ""), SectionSequence::pending(false)}},
         });
     }
+    // The listen entry refused after the service's own setting ran, then
+    // Reset: the dialog shows what the server holds, a start asks nothing
+    // about listen entries, and the entry added again goes out once.
+    void refusedEntryThenResetAndStarted()
+    {
+        SectionSequence seq(s, QStringLiteral("Services"), QStringLiteral("refused entry, Reset, start"));
+        const auto start = SectionSequence::call(QStringLiteral("start SMTPS"), [this] {
+            ServicesConsole::select(wnd, ServicesConsole::item(wnd, "SMTPS"));
+            wnd->slotStart();
+        });
+        seq.run({
+            {editService("SMTPS", "Automatic, entry 4650", [this](ServiceDlg *d) {
+                 d->m_cboStartup->setCurrentIndex(1);
+                 s.addEntry(d, QString(), QStringLiteral("4650"));
+             }), {}},
+            {seq.refuseNext(QStringLiteral("^insert ServicePorts"), 203), {}},
+            {seq.apply(), {update("smtps", "AutoStart='1'"), insertPort("smtps", "0.0.0.0", "4650")},
+             {"Error: database table duplicate key"},
+             {seq.stored("service-smtps", "AutoStart", "1"), ports("smtps", {"0.0.0.0:465"})}},
+            {seq.reset(), {}, {},
+             {listed("SMTPS", "SMTPS|Stopped|Automatic|"), dialogShows("SMTPS", 1, {"All addresses|465"}),
+              SectionSequence::pending(false)}},
+            {start, {"select start_service(\"smtps\")"}, {}, {listed("SMTPS", "SMTPS|Running|Automatic|")}},
+            {seq.apply(), {}},
+            {editService("SMTPS", "entry 4650 again", [this](ServiceDlg *d) { s.addEntry(d, QString(), QStringLiteral("4650")); }),
+             {}},
+            {seq.apply(), {insertPort("smtps", "0.0.0.0", "4650")}, {},
+             {ports("smtps", {"0.0.0.0:465", "0.0.0.0:4650"}), seq.stored("service-smtps", "AutoStart", "1")}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestServiceSequences)
