@@ -157,6 +157,26 @@ class TestDomainSequences : public QObject
         return QStringLiteral("delete from Domain where Domain='%1'").arg(name);
     }
 
+    // The mapping of example.org switched on through this host.
+    static std::function<void(DomainDlg *)> mapOn(const QString &host)
+    {
+        return [host](DomainDlg *d) {
+            d->m_chkMap->setChecked(true);
+            SectionConsole::enter(d->m_edLDAPHostname, host, true);
+            SectionConsole::enter(d->m_edLDAPUsername, QStringLiteral("admin@example.org"), true);
+            SectionConsole::enter(d->m_edLDAPPass, QStringLiteral("s3cret"), true);
+            d->m_btnOK->click();
+        };
+    }
+    // Its insertion as the window sends it.
+    static QString mappingInsert(const QString &host)
+    {
+        return QStringLiteral("insert Ldap set Domain='example.org', ServerName={\"%1\"}, ServerPort='389', "
+                              "BindDN='admin@example.org', BindPassword='NUL:s3cret', UserBaseDN='dc=example,dc=org', "
+                              "GroupBaseDN='dc=example,dc=org', MapFile='ads.map', SecureConnection='0'")
+            .arg(host);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
     void cleanupTestCase() { s.sim.reset(); }
@@ -427,24 +447,9 @@ private slots:
     {
         SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("mapping on, edited, off, on again"));
         const QString org = QStringLiteral("example.org");
-        const auto mapOn = [](const QString &host) {
-            return [host](DomainDlg *d) {
-                d->m_chkMap->setChecked(true);
-                SectionConsole::enter(d->m_edLDAPHostname, host, true);
-                SectionConsole::enter(d->m_edLDAPUsername, QStringLiteral("admin@example.org"), true);
-                SectionConsole::enter(d->m_edLDAPPass, QStringLiteral("s3cret"), true);
-                d->m_btnOK->click();
-            };
-        };
-        const auto insert = [](const QString &host) {
-            return QStringLiteral("insert Ldap set Domain='example.org', ServerName={\"%1\"}, ServerPort='389', "
-                                  "BindDN='admin@example.org', BindPassword='NUL:s3cret', UserBaseDN='dc=example,dc=org', "
-                                  "GroupBaseDN='dc=example,dc=org', MapFile='ads.map', SecureConnection='0'")
-                .arg(host);
-        };
         seq.run({
             {domainDialog(org, "mapping on", mapOn(QStringLiteral("ldap.example.org"))), {}, {}, {SectionSequence::pending(true)}},
-            {seq.apply(), {insert(QStringLiteral("ldap.example.org"))}, {},
+            {seq.apply(), {mappingInsert(QStringLiteral("ldap.example.org"))}, {},
              {seq.stored("Ldap", "ServerName", "ldap.example.org", org), SectionSequence::pending(false)}},
             {domainDialog(org, "host edited", [](DomainDlg *d) {
                  QVERIFY(d->m_chkMap->isChecked());
@@ -459,7 +464,7 @@ private slots:
              }), {}},
             {seq.apply(), {"delete from Ldap where Domain='example.org'"}, {}, {seq.holdsRow("Ldap", org, false)}},
             {domainDialog(org, "mapping on again", mapOn(QStringLiteral("ldap.example.org"))), {}},
-            {seq.apply(), {insert(QStringLiteral("ldap.example.org"))}, {},
+            {seq.apply(), {mappingInsert(QStringLiteral("ldap.example.org"))}, {},
              {seq.stored("Ldap", "ServerName", "ldap.example.org", org), SectionSequence::pending(false)}},
             {seq.apply(), {}},
         });
@@ -527,6 +532,35 @@ private slots:
             {seq.apply(), {domainInsert(lab, "Laboratory")}, {},
              {seq.stored("Domain", "Description", "Laboratory", lab), seq.stored("Domain", "Description", "Branch", "example.org"),
               SectionSequence::pending(false)}},
+        });
+    }
+    // A new mapping refused after the domain changes of the same Apply ran,
+    // then Reset: the dialog shows the domain unmapped, and the mapping
+    // switched on again goes out once.
+    void refusedMappingThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("refused mapping, Reset"));
+        const QString org = QStringLiteral("example.org");
+        const auto unmapped = [this, org]() -> SectionSequence::Check {
+            return [this, org] {
+                bool mapped = true;
+                s.edit(wnd, org, [&mapped](DomainDlg *d) { mapped = d->m_chkMap->isChecked(); });
+                return mapped ? QStringLiteral("the dialog shows %1 mapped").arg(org) : QString();
+            };
+        };
+        seq.run({
+            {domainDialog("corp.example.net", "description \"Directory\"", description("Directory")), {}},
+            {domainDialog(org, "mapping on", mapOn(QStringLiteral("ldap.example.org"))), {}},
+            {seq.refuseNext(QStringLiteral("^insert Ldap"), 203), {}},
+            {seq.apply(), {descriptionUpdate("corp.example.net", "Directory"), mappingInsert(QStringLiteral("ldap.example.org"))},
+             {"Error: database table duplicate key"},
+             {seq.stored("Domain", "Description", "Directory", "corp.example.net"), seq.holdsRow("Ldap", org, false)}},
+            {seq.reset(), {}, {}, {unmapped(), listedDescription("corp.example.net", "Directory"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {domainDialog(org, "mapping on again", mapOn(QStringLiteral("ldap.example.org"))), {}},
+            {seq.apply(), {mappingInsert(QStringLiteral("ldap.example.org"))}, {},
+             {seq.stored("Ldap", "ServerName", "ldap.example.org", org), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
         });
     }
 };
