@@ -18,7 +18,8 @@ namespace tst_internetconnsequences {
 // edited several times in one session, each step checked for what reached
 // the server and what the pages show. Neither page has an edit dialog or a
 // list: the refused OK of a dialog is the general page's refused Apply
-// here, and the list sequence does not apply.
+// here (the high-priority page refuses nothing), and the list sequence does
+// not apply.
 class TestInternetConnSequences : public QObject
 {
     Q_OBJECT

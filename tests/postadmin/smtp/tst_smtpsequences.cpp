@@ -456,6 +456,31 @@ private slots:
             {seq.apply(), {timeoutUpdate.arg(120)}, {}, {seq.stored("Antispam", "Pop3BeforeSmtpTimeout", "120")}},
         });
     }
+    // A connection limit of the security page retyped and applied,
+    // switched off and applied, on again (the last limit shown comes back)
+    // and applied; switched off and Reset: the page shows the server's.
+    void securityLimitOffAndOn()
+    {
+        QVERIFY(openAll(1));
+        SmtpServerSecurityWnd *p = wnd->securityPage();
+        QLineEdit *limit = p->m_spnForIP->editor();
+        SectionSequence seq(s, QStringLiteral("SMTP Server, Security Options"), QStringLiteral("limit off and on"));
+        const QString update = QStringLiteral("update Antibombing set MaxConnectionsIP='%1'");
+        seq.run({
+            {seq.typed(limit, QStringLiteral("30")), {}},
+            {seq.apply(), {update.arg(30)}, {}, {seq.stored("Antibombing", "MaxConnectionsIP", "30")}},
+            {seq.tick(p->m_chkForIP, false), {}, {}, {SectionSequence::text(limit, "0")}},
+            {seq.apply(), {update.arg(0)}, {}, {seq.stored("Antibombing", "MaxConnectionsIP", "0")}},
+            {seq.tick(p->m_chkForIP, true), {}, {}, {SectionSequence::text(limit, "30")}},
+            {seq.apply(), {update.arg(30)}, {}, {seq.stored("Antibombing", "MaxConnectionsIP", "30")}},
+            {seq.tick(p->m_chkForIP, false), {}},
+            {seq.reset(), {}, {},
+             {SectionSequence::ticked(p->m_chkForIP, true), SectionSequence::text(limit, "30"), SectionSequence::pending(false)}},
+            {seq.typed(limit, QStringLiteral("25")), {}},
+            {seq.apply(), {update.arg(25)}, {},
+             {seq.stored("Antibombing", "MaxConnectionsIP", "25"), seq.stored("Antibombing", "MaxMessagesIP", "500")}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestSmtpSequences)
