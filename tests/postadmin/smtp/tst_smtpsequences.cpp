@@ -49,7 +49,10 @@ struct Page
     }
 };
 
-const QString same(const QString &text) { return text; }
+QString same(const QString &text)
+{
+    return text;
+}
 
 QList<Page> pages()
 {
@@ -149,9 +152,10 @@ QList<Page> pages()
 
 // The SMTP server window used as in a working day: on each of its four
 // pages several actions in one session, each checked for what reached the
-// server and what the page shows. The pages have no edit dialog and no
-// list: the refused OK of a dialog is the page's refused Apply here, and
-// the list sequence does not apply.
+// server and what the page shows. The pages have no edit dialog of their
+// own (only the shared address-group editor) and no list: the refused OK
+// of a dialog is the page's refused Apply here, and the list sequence does
+// not apply.
 class TestSmtpSequences : public QObject
 {
     Q_OBJECT
