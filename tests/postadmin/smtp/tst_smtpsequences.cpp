@@ -485,6 +485,31 @@ private slots:
              {seq.stored("Antibombing", "MaxConnectionsIP", "25"), seq.stored("Antibombing", "MaxMessagesIP", "500")}},
         });
     }
+    // The same on the queue page alone: the retry interval (held in seconds,
+    // shown in whole minutes) ran, the report language of the same Apply was
+    // refused; the minutes typed back to the fill-time number carry what
+    // the page shows.
+    void roundedRetryWithARefusedLanguage()
+    {
+        s.store("Smtp", "QueueRetryInterval", "90");
+        QVERIFY(openAll(3));
+        DeliveryQueueOptionsWnd *p = wnd->queuePage();
+        SectionSequence seq(s, QStringLiteral("SMTP Server, Queue Options"), QStringLiteral("rounded retry, refused language"));
+        const QString retryUpdate = QStringLiteral("update Smtp set QueueRetryInterval='%1'");
+        seq.run({
+            {SectionSequence::call(QStringLiteral("the page shows 1 minute"), [] {}), {}, {},
+             {SectionSequence::text(p->m_edRetry, "1"), SectionSequence::shows(p->m_cboRetry, "minutes")}},
+            {seq.typed(p->m_edRetry, QStringLiteral("3")), {}},
+            {seq.choose(p->m_cboLang, QStringLiteral("German")), {}},
+            {seq.refuseNext(QStringLiteral("^update Misc"), 203), {}},
+            {seq.apply(), {retryUpdate.arg(180), "update Misc set ReportLanguage='de'"}, {"Error: database table duplicate key"},
+             {seq.stored("Smtp", "QueueRetryInterval", "180"), seq.stored("Misc", "ReportLanguage", "en")}},
+            {seq.typed(p->m_edRetry, QStringLiteral("1")), {}},
+            {seq.apply(), {retryUpdate.arg(60), "update Misc set ReportLanguage='de'"}, {},
+             {seq.stored("Smtp", "QueueRetryInterval", "60"), seq.stored("Misc", "ReportLanguage", "de"),
+              SectionSequence::pending(false)}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestSmtpSequences)
