@@ -294,8 +294,16 @@ bool ServiceWnd::applyChanges()
     m_set->diff(m_firstTableId);
     QList<ServiceItem *> candidates;
     needRestartAfterPortChange(&candidates);
-    if (!synApply(m_set, true))
+    if (!synApply(m_set, true)) {
+        // Listen entries that went through before a later statement failed
+        // are on the server: a start must not ask to apply them again, and
+        // the running services concerned still listen on their old entries.
+        if (!m_ports->isChanged()) {
+            *m_savedPorts = *m_ports;
+            runRestartAfterPortChange(&candidates);
+        }
         return false;
+    }
     *m_savedPorts = *m_ports;
     runRestartAfterPortChange(&candidates);
     return true;
