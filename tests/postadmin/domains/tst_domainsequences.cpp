@@ -410,8 +410,9 @@ private slots:
         QVERIFY(refusals);
     }
 
-    // The primary domain chosen, applied, the new primary edited and
-    // applied, then the first primary chosen again and applied.
+    // The primary domain chosen (the host name typed before it) and
+    // applied, the new primary edited and applied, then the first primary
+    // chosen again and applied.
     void primaryChosenTwice()
     {
         SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("primary chosen twice"));
@@ -427,9 +428,13 @@ private slots:
             return QStringLiteral("update Domain set Type='%1' where Domain='%2'").arg(type).arg(domain);
         };
         seq.run({
-            {setPrimary("example.org"), {}, {}, {SectionSequence::pending(true)}},
-            {seq.apply(), {typeUpdate("example.com", 1), typeUpdate("example.org", 0)}, {},
-             {seq.stored("Domain", "Type", "0", "example.org"), seq.stored("Domain", "Type", "1", "example.com")}},
+            // The host name typed first stays through the list's rebuild.
+            {seq.typed(wnd->m_edHostname, QStringLiteral("mail.example.org")), {}},
+            {setPrimary("example.org"), {}, {},
+             {SectionSequence::pending(true), SectionSequence::text(wnd->m_edHostname, "mail.example.org")}},
+            {seq.apply(), {typeUpdate("example.com", 1), typeUpdate("example.org", 0), hostnameUpdate("mail.example.org")}, {},
+             {seq.stored("Domain", "Type", "0", "example.org"), seq.stored("Domain", "Type", "1", "example.com"),
+              seq.stored("Misc", "InternetHostname", "mail.example.org")}},
             {domainDialog("example.org", "description \"Main\"", description("Main")), {}},
             {seq.apply(), {descriptionUpdate("example.org", "Main")}, {},
              {seq.stored("Domain", "Description", "Main", "example.org"), seq.stored("Domain", "Type", "0", "example.org")}},
