@@ -568,6 +568,38 @@ private slots:
             {seq.apply(), {}},
         });
     }
+    // A mapped domain removed and applied (its mapping goes first), then
+    // added again under the same name without a mapping and applied: no
+    // mapping statement, and the dialog shows it unmapped.
+    void mappedDomainRemovedAddedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("mapped domain removed, added again"));
+        const QString corp = QStringLiteral("corp.example.net");
+        seq.run({
+            {SectionSequence::call(QStringLiteral("remove ") + corp, [this, corp] {
+                 ListLookup::selectOnly(wnd->m_list, ListLookup::item(wnd->m_list, corp));
+                 wnd->selectionChanged();
+                 wnd->remove();
+             }), {}, {}, {listed(corp, false)}},
+            {seq.apply(), {"delete from Ldap where Domain='corp.example.net'", domainDelete(corp)}, {},
+             {seq.holdsRow("Domain", corp, false), seq.holdsRow("Ldap", corp, false)}},
+            {domainDialog(QString(), "corp.example.net again", [](DomainDlg *d) {
+                 SectionConsole::enter(d->m_edDomain, QStringLiteral("corp.example.net"), true);
+                 QVERIFY(!d->m_chkMap->isChecked());
+                 SectionConsole::enter(d->m_edDesc, QStringLiteral("Again"), true);
+                 d->m_btnOK->click();
+             }), {}, {}, {listed(corp, true)}},
+            {seq.apply(), {domainInsert(corp, "Again")}, {},
+             {seq.stored("Domain", "Description", "Again", corp), seq.holdsRow("Ldap", corp, false),
+              SectionSequence::pending(false)}},
+            {domainDialog(corp, "description \"Directory\"", [](DomainDlg *d) {
+                 QVERIFY(!d->m_chkMap->isChecked());
+                 SectionConsole::enter(d->m_edDesc, QStringLiteral("Directory"), true);
+                 d->m_btnOK->click();
+             }), {}},
+            {seq.apply(), {descriptionUpdate(corp, "Directory")}, {}, {seq.holdsRow("Ldap", corp, false)}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestDomainSequences)
