@@ -510,6 +510,28 @@ private slots:
               SectionSequence::pending(false)}},
         });
     }
+    // The retry interval's unit chosen and applied, chosen back and
+    // applied, Reset; then the unit chosen away and back before any Apply
+    // is no change.
+    void retryUnitChosenAgain()
+    {
+        QVERIFY(openAll(3));
+        DeliveryQueueOptionsWnd *p = wnd->queuePage();
+        SectionSequence seq(s, QStringLiteral("SMTP Server, Queue Options"), QStringLiteral("unit chosen again"));
+        const QString update = QStringLiteral("update Smtp set QueueRetryInterval='%1'");
+        seq.run({
+            {seq.choose(p->m_cboRetry, QStringLiteral("hours")), {}, {}, {SectionSequence::text(p->m_edRetry, "30")}},
+            {seq.apply(), {update.arg(30 * 3600)}, {}, {seq.stored("Smtp", "QueueRetryInterval", "108000")}},
+            {seq.choose(p->m_cboRetry, QStringLiteral("minutes")), {}},
+            {seq.apply(), {update.arg(30 * 60)}, {}, {seq.stored("Smtp", "QueueRetryInterval", "1800")}},
+            {seq.reset(), {}, {},
+             {SectionSequence::text(p->m_edRetry, "30"), SectionSequence::shows(p->m_cboRetry, "minutes"),
+              SectionSequence::pending(false)}},
+            {seq.choose(p->m_cboRetry, QStringLiteral("days")), {}, {}, {SectionSequence::pending(true)}},
+            {seq.choose(p->m_cboRetry, QStringLiteral("minutes")), {}, {}, {SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {seq.stored("Smtp", "QueueRetryInterval", "1800")}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestSmtpSequences)
