@@ -266,6 +266,38 @@ private slots:
             {seq.apply(), {update("RasUser='dialup3'")}, {}, {passwordIs(QStringLiteral("n3w-Secret"))}},
         });
     }
+    // A server of another OS shows no dial-up controls: the mode applied,
+    // the high-priority mode applied, changed back and applied; the hidden
+    // values are never written.
+    void otherSystemAppliedAgain()
+    {
+        s.cleanup();
+        s.init();
+        InternetConnServer server;
+        server.osCode = 65536;
+        wnd = s.open(server);
+        QVERIFY(wnd);
+        QVERIFY(InternetConnConsole::show(wnd, 1));
+        general = wnd->generalPage();
+        priority = wnd->priorityPage();
+        QVERIFY(!priority->m_chkAllowDial->isVisibleTo(priority));
+        QVERIFY(!general->m_bgUseRas->isVisibleTo(general));
+        s.sim->clearStatements();
+        SectionSequence seq(s, QStringLiteral("Internet Connection, another OS"), QStringLiteral("applied again"));
+        seq.run({
+            {seq.press(general->m_rbOnline), {}},
+            {seq.apply(), {update("OnlineMode='1'")}, {}, {seq.stored("Connection", "OnlineMode", "1")}},
+            {seq.tick(priority->m_chkSendWhenNew, false), {}},
+            {seq.apply(), {update("UrgentQueueRunMode='0'")}, {},
+             {seq.stored("Connection", "UrgentQueueRunMode", "0"), seq.stored("Connection", "UrgentQueueRunDial", "1")}},
+            {seq.tick(priority->m_chkSendWhenNew, true), {}, {}, {SectionSequence::ticked(priority->m_rbHighPriority, true)}},
+            {seq.press(general->m_rbOffline), {}},
+            {seq.apply(), {update("OnlineMode='0'"), update("UrgentQueueRunMode='2'")}, {},
+             {seq.stored("Connection", "OnlineMode", "0"), seq.stored("Connection", "UrgentQueueRunMode", "2"),
+              seq.stored("Connection", "UrgentQueueRunDial", "1"), seq.stored("Connection", "RasUser", "dialup"),
+              SectionSequence::pending(false)}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestInternetConnSequences)
