@@ -600,6 +600,38 @@ private slots:
             {seq.apply(), {descriptionUpdate(corp, "Directory")}, {}, {seq.holdsRow("Ldap", corp, false)}},
         });
     }
+    // A new domain whose alias, added before the name was typed, equals the
+    // name: OK is refused on the aliases page with the alias kept; the name
+    // corrected, OK: the domain and its alias go out with one Apply, the
+    // alias belonging to the domain as it is written.
+    void aliasEqualToTheNewNameRefused()
+    {
+        SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("alias equal to the new name"));
+        bool ran = false;
+        const auto drive = [&](DomainDlg *d) {
+            addAlias(d, QStringLiteral("www.lab.example.com"));
+            const SectionSequence::Check aliasSelected = [d] {
+                return d->m_lstAlias->count() == 1 && d->m_lstAlias->item(0)->isSelected()
+                           ? QString()
+                           : QStringLiteral("the alias is not listed and selected");
+            };
+            ran = seq.run({
+                {seq.typed(d->m_edDomain, QStringLiteral("WWW.Lab.example.com")), {}},
+                {seq.typed(d->m_edDesc, QStringLiteral("Laboratory")), {}},
+                {seq.press(d->m_btnOK), {}, {"The alias name cannot be same as the domain name"},
+                 {SectionSequence::visible(d, true), SectionSequence::text(d->m_edDesc, "Laboratory"), aliasSelected}},
+                {seq.typed(d->m_edDomain, QStringLiteral("Lab.Example.com")), {}},
+                {seq.press(d->m_btnOK), {}, {}, {SectionSequence::visible(d, false)}},
+            });
+        };
+        seq.run({{domainDialog(QString(), "alias first, then the name", drive), {}, {}, {listed(lab, true)}}});
+        QVERIFY(ran);
+        seq.run({
+            {seq.apply(), {domainInsert(lab, "Laboratory"), aliasInsert(QStringLiteral("www.lab.example.com"), lab)}, {},
+             {storedAliases(lab, {"www.lab.example.com"}), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestDomainSequences)
