@@ -15,6 +15,8 @@
 // keeps from its fill (a shown text to compare against, a value to write
 // back) is taken again at each fill, which follows every reset, and after
 // every successful apply: the amounts it tracks settle and applied() runs.
+// After a failed apply an amount whose changes all went through settles
+// too.
 // T is the page's generated form.
 template <class T>
 class VpbSettingsPage : public VTabPageEx<T, 0>
@@ -32,10 +34,12 @@ public:
     void loadData(bool clearQueue) override { this->asynSelect(m_set, clearQueue); }
     bool applyChanges() override
     {
-        if (!this->synApply(m_set, true))
+        if (!this->synApply(m_set, true)) {
+            settleIfAllWent();
             return false;
-        for (VpbShownAmount *amount : m_amounts)
-            amount->settle();
+        }
+        for (const TrackedAmount &tracked : m_amounts)
+            tracked.amount->settle();
         applied();
         return true;
     }
@@ -45,14 +49,20 @@ public:
         if (!m_set->diff(this->m_firstTableId))
             this->changeRefused();
     }
-    void acceptSettledChanges() override { this->acceptSettled(m_set); }
+    void acceptSettledChanges() override
+    {
+        this->acceptSettled(m_set);
+        settleIfAllWent();
+    }
 
 protected:
     // After a successful apply: a page takes again here what else it keeps
     // from its fill, now that the server holds what the page shows.
     virtual void applied() {}
-    // An amount of the page that settles after each successful apply.
-    void trackAmount(VpbShownAmount *amount) { m_amounts.push_back(amount); }
+    // An amount of the page that settles after each successful apply, and
+    // after a failed one once its table (none: every table of the page)
+    // holds no change any more.
+    void trackAmount(VpbShownAmount *amount, const DBTable *table = nullptr) { m_amounts.push_back({amount, table}); }
 
     // A table with no key column added to the set; a read-only one is
     // loaded with the others but never saved, reset or compared.
@@ -68,5 +78,20 @@ protected:
     DBTransTab *m_set;
 
 private:
-    std::vector<VpbShownAmount *> m_amounts;
+    struct TrackedAmount
+    {
+        VpbShownAmount *amount;
+        const DBTable *table;
+    };
+
+    // A failed apply of the window: an amount whose changes all went
+    // through is what the server holds, so it is the baseline from now on.
+    void settleIfAllWent()
+    {
+        for (const TrackedAmount &tracked : m_amounts)
+            if (tracked.table ? !tracked.table->isChanged() : !m_set->isChanged())
+                tracked.amount->settle();
+    }
+
+    std::vector<TrackedAmount> m_amounts;
 };

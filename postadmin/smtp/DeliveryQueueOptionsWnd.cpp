@@ -29,14 +29,14 @@ DeliveryQueueOptionsWnd::DeliveryQueueOptionsWnd(QWidget *parent)
                   {m_edBounce, m_cboBounce, "QueueBounceTimeout", {}},
                   {m_edNotify, m_cboNotify, "QueueNotifyTimeout", {}}}
 {
-    for (Duration &d : m_durations) {
-        vpbUtInitComboDaysHoursMinutes(d.unit, true);
-        trackAmount(&d.shown);
-    }
     m_edThreads->setValidator(new UtNumValidator<int>(0, 1000000, m_edThreads));
     m_smtp = addTable("Smtp", queueCols);
     m_misc = addTable("Misc", miscCols);
     m_languages = addTable("GetReportLanguages()", languageCols, true);
+    for (Duration &d : m_durations) {
+        vpbUtInitComboDaysHoursMinutes(d.unit, true);
+        trackAmount(&d.shown, m_smtp);
+    }
 }
 
 DeliveryQueueOptionsWnd::Duration *DeliveryQueueOptionsWnd::durationOf(const QComboBox *unit)

@@ -39,12 +39,12 @@ SmtpServerSecurityWnd::SmtpServerSecurityWnd(QWidget *parent)
       m_group(m_chkAG, m_cboAG)
 {
     m_edHops->setValidator(new QIntValidator(m_edHops));
-    trackAmount(&m_sizeShown);
     if (auto *window = qobject_cast<SmtpServerWnd *>(parent))
         connect(window, &SmtpServerWnd::signalAddressGroupsChanged, this,
                 &SmtpServerSecurityWnd::slotAddressGroupsChanged);
     m_antibombing = addTable("Antibombing", antibombingCols);
     m_smtp = addTable("Smtp", securityCols);
+    trackAmount(&m_sizeShown, m_smtp);
 }
 
 bool SmtpServerSecurityWnd::toForm()

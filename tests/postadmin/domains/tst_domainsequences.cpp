@@ -157,6 +157,26 @@ class TestDomainSequences : public QObject
         return QStringLiteral("delete from Domain where Domain='%1'").arg(name);
     }
 
+    // The mapping of example.org switched on through this host.
+    static std::function<void(DomainDlg *)> mapOn(const QString &host)
+    {
+        return [host](DomainDlg *d) {
+            d->m_chkMap->setChecked(true);
+            SectionConsole::enter(d->m_edLDAPHostname, host, true);
+            SectionConsole::enter(d->m_edLDAPUsername, QStringLiteral("admin@example.org"), true);
+            SectionConsole::enter(d->m_edLDAPPass, QStringLiteral("s3cret"), true);
+            d->m_btnOK->click();
+        };
+    }
+    // Its insertion as the window sends it.
+    static QString mappingInsert(const QString &host)
+    {
+        return QStringLiteral("insert Ldap set Domain='example.org', ServerName={\"%1\"}, ServerPort='389', "
+                              "BindDN='admin@example.org', BindPassword='NUL:s3cret', UserBaseDN='dc=example,dc=org', "
+                              "GroupBaseDN='dc=example,dc=org', MapFile='ads.map', SecureConnection='0'")
+            .arg(host);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(s.start()); }
     void cleanupTestCase() { s.sim.reset(); }
@@ -390,8 +410,9 @@ private slots:
         QVERIFY(refusals);
     }
 
-    // The primary domain chosen, applied, the new primary edited and
-    // applied, then the first primary chosen again and applied.
+    // The primary domain chosen (the host name typed before it) and
+    // applied, the new primary edited and applied, then the first primary
+    // chosen again and applied.
     void primaryChosenTwice()
     {
         SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("primary chosen twice"));
@@ -407,9 +428,13 @@ private slots:
             return QStringLiteral("update Domain set Type='%1' where Domain='%2'").arg(type).arg(domain);
         };
         seq.run({
-            {setPrimary("example.org"), {}, {}, {SectionSequence::pending(true)}},
-            {seq.apply(), {typeUpdate("example.com", 1), typeUpdate("example.org", 0)}, {},
-             {seq.stored("Domain", "Type", "0", "example.org"), seq.stored("Domain", "Type", "1", "example.com")}},
+            // The host name typed first stays through the list's rebuild.
+            {seq.typed(wnd->m_edHostname, QStringLiteral("mail.example.org")), {}},
+            {setPrimary("example.org"), {}, {},
+             {SectionSequence::pending(true), SectionSequence::text(wnd->m_edHostname, "mail.example.org")}},
+            {seq.apply(), {typeUpdate("example.com", 1), typeUpdate("example.org", 0), hostnameUpdate("mail.example.org")}, {},
+             {seq.stored("Domain", "Type", "0", "example.org"), seq.stored("Domain", "Type", "1", "example.com"),
+              seq.stored("Misc", "InternetHostname", "mail.example.org")}},
             {domainDialog("example.org", "description \"Main\"", description("Main")), {}},
             {seq.apply(), {descriptionUpdate("example.org", "Main")}, {},
              {seq.stored("Domain", "Description", "Main", "example.org"), seq.stored("Domain", "Type", "0", "example.org")}},
@@ -427,24 +452,9 @@ private slots:
     {
         SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("mapping on, edited, off, on again"));
         const QString org = QStringLiteral("example.org");
-        const auto mapOn = [](const QString &host) {
-            return [host](DomainDlg *d) {
-                d->m_chkMap->setChecked(true);
-                SectionConsole::enter(d->m_edLDAPHostname, host, true);
-                SectionConsole::enter(d->m_edLDAPUsername, QStringLiteral("admin@example.org"), true);
-                SectionConsole::enter(d->m_edLDAPPass, QStringLiteral("s3cret"), true);
-                d->m_btnOK->click();
-            };
-        };
-        const auto insert = [](const QString &host) {
-            return QStringLiteral("insert Ldap set Domain='example.org', ServerName={\"%1\"}, ServerPort='389', "
-                                  "BindDN='admin@example.org', BindPassword='NUL:s3cret', UserBaseDN='dc=example,dc=org', "
-                                  "GroupBaseDN='dc=example,dc=org', MapFile='ads.map', SecureConnection='0'")
-                .arg(host);
-        };
         seq.run({
             {domainDialog(org, "mapping on", mapOn(QStringLiteral("ldap.example.org"))), {}, {}, {SectionSequence::pending(true)}},
-            {seq.apply(), {insert(QStringLiteral("ldap.example.org"))}, {},
+            {seq.apply(), {mappingInsert(QStringLiteral("ldap.example.org"))}, {},
              {seq.stored("Ldap", "ServerName", "ldap.example.org", org), SectionSequence::pending(false)}},
             {domainDialog(org, "host edited", [](DomainDlg *d) {
                  QVERIFY(d->m_chkMap->isChecked());
@@ -459,7 +469,7 @@ private slots:
              }), {}},
             {seq.apply(), {"delete from Ldap where Domain='example.org'"}, {}, {seq.holdsRow("Ldap", org, false)}},
             {domainDialog(org, "mapping on again", mapOn(QStringLiteral("ldap.example.org"))), {}},
-            {seq.apply(), {insert(QStringLiteral("ldap.example.org"))}, {},
+            {seq.apply(), {mappingInsert(QStringLiteral("ldap.example.org"))}, {},
              {seq.stored("Ldap", "ServerName", "ldap.example.org", org), SectionSequence::pending(false)}},
             {seq.apply(), {}},
         });
@@ -527,6 +537,99 @@ private slots:
             {seq.apply(), {domainInsert(lab, "Laboratory")}, {},
              {seq.stored("Domain", "Description", "Laboratory", lab), seq.stored("Domain", "Description", "Branch", "example.org"),
               SectionSequence::pending(false)}},
+        });
+    }
+    // A new mapping refused after the domain changes of the same Apply ran,
+    // then Reset: the dialog shows the domain unmapped, and the mapping
+    // switched on again goes out once.
+    void refusedMappingThenReset()
+    {
+        SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("refused mapping, Reset"));
+        const QString org = QStringLiteral("example.org");
+        const auto unmapped = [this, org]() -> SectionSequence::Check {
+            return [this, org] {
+                bool mapped = true;
+                s.edit(wnd, org, [&mapped](DomainDlg *d) { mapped = d->m_chkMap->isChecked(); });
+                return mapped ? QStringLiteral("the dialog shows %1 mapped").arg(org) : QString();
+            };
+        };
+        seq.run({
+            {domainDialog("corp.example.net", "description \"Directory\"", description("Directory")), {}},
+            {domainDialog(org, "mapping on", mapOn(QStringLiteral("ldap.example.org"))), {}},
+            {seq.refuseNext(QStringLiteral("^insert Ldap"), 203), {}},
+            {seq.apply(), {descriptionUpdate("corp.example.net", "Directory"), mappingInsert(QStringLiteral("ldap.example.org"))},
+             {"Error: database table duplicate key"},
+             {seq.stored("Domain", "Description", "Directory", "corp.example.net"), seq.holdsRow("Ldap", org, false)}},
+            {seq.reset(), {}, {}, {unmapped(), listedDescription("corp.example.net", "Directory"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+            {domainDialog(org, "mapping on again", mapOn(QStringLiteral("ldap.example.org"))), {}},
+            {seq.apply(), {mappingInsert(QStringLiteral("ldap.example.org"))}, {},
+             {seq.stored("Ldap", "ServerName", "ldap.example.org", org), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+    // A mapped domain removed and applied (its mapping goes first), then
+    // added again under the same name without a mapping and applied: no
+    // mapping statement, and the dialog shows it unmapped.
+    void mappedDomainRemovedAddedAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("mapped domain removed, added again"));
+        const QString corp = QStringLiteral("corp.example.net");
+        seq.run({
+            {SectionSequence::call(QStringLiteral("remove ") + corp, [this, corp] {
+                 ListLookup::selectOnly(wnd->m_list, ListLookup::item(wnd->m_list, corp));
+                 wnd->selectionChanged();
+                 wnd->remove();
+             }), {}, {}, {listed(corp, false)}},
+            {seq.apply(), {"delete from Ldap where Domain='corp.example.net'", domainDelete(corp)}, {},
+             {seq.holdsRow("Domain", corp, false), seq.holdsRow("Ldap", corp, false)}},
+            {domainDialog(QString(), "corp.example.net again", [](DomainDlg *d) {
+                 SectionConsole::enter(d->m_edDomain, QStringLiteral("corp.example.net"), true);
+                 QVERIFY(!d->m_chkMap->isChecked());
+                 SectionConsole::enter(d->m_edDesc, QStringLiteral("Again"), true);
+                 d->m_btnOK->click();
+             }), {}, {}, {listed(corp, true)}},
+            {seq.apply(), {domainInsert(corp, "Again")}, {},
+             {seq.stored("Domain", "Description", "Again", corp), seq.holdsRow("Ldap", corp, false),
+              SectionSequence::pending(false)}},
+            {domainDialog(corp, "description \"Directory\"", [](DomainDlg *d) {
+                 QVERIFY(!d->m_chkMap->isChecked());
+                 SectionConsole::enter(d->m_edDesc, QStringLiteral("Directory"), true);
+                 d->m_btnOK->click();
+             }), {}},
+            {seq.apply(), {descriptionUpdate(corp, "Directory")}, {}, {seq.holdsRow("Ldap", corp, false)}},
+        });
+    }
+    // A new domain whose alias, added before the name was typed, equals the
+    // name: OK is refused on the aliases page with the alias kept; the name
+    // corrected, OK: the domain and its alias go out with one Apply, the
+    // alias belonging to the domain as it is written.
+    void aliasEqualToTheNewNameRefused()
+    {
+        SectionSequence seq(s, QStringLiteral("Domains"), QStringLiteral("alias equal to the new name"));
+        bool ran = false;
+        const auto drive = [&](DomainDlg *d) {
+            addAlias(d, QStringLiteral("www.lab.example.com"));
+            const SectionSequence::Check aliasSelected = [d] {
+                return d->m_lstAlias->count() == 1 && d->m_lstAlias->item(0)->isSelected()
+                           ? QString()
+                           : QStringLiteral("the alias is not listed and selected");
+            };
+            ran = seq.run({
+                {seq.typed(d->m_edDomain, QStringLiteral("WWW.Lab.example.com")), {}},
+                {seq.typed(d->m_edDesc, QStringLiteral("Laboratory")), {}},
+                {seq.press(d->m_btnOK), {}, {"The alias name cannot be same as the domain name"},
+                 {SectionSequence::visible(d, true), SectionSequence::text(d->m_edDesc, "Laboratory"), aliasSelected}},
+                {seq.typed(d->m_edDomain, QStringLiteral("Lab.Example.com")), {}},
+                {seq.press(d->m_btnOK), {}, {}, {SectionSequence::visible(d, false)}},
+            });
+        };
+        seq.run({{domainDialog(QString(), "alias first, then the name", drive), {}, {}, {listed(lab, true)}}});
+        QVERIFY(ran);
+        seq.run({
+            {seq.apply(), {domainInsert(lab, "Laboratory"), aliasInsert(QStringLiteral("www.lab.example.com"), lab)}, {},
+             {storedAliases(lab, {"www.lab.example.com"}), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
         });
     }
 };

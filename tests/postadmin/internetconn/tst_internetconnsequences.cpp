@@ -18,7 +18,8 @@ namespace tst_internetconnsequences {
 // edited several times in one session, each step checked for what reached
 // the server and what the pages show. Neither page has an edit dialog or a
 // list: the refused OK of a dialog is the general page's refused Apply
-// here, and the list sequence does not apply.
+// here (the high-priority page refuses nothing), and the list sequence does
+// not apply.
 class TestInternetConnSequences : public QObject
 {
     Q_OBJECT
@@ -242,6 +243,59 @@ private slots:
               SectionSequence::text(general->m_edUser, "dialup"), SectionSequence::pending(false)}},
             {seq.press(general->m_rbOffline), {}},
             {seq.apply(), {update("OnlineMode='0'")}, {}, {seq.stored("Connection", "OnlineMode", "0")}},
+        });
+    }
+    // A new password applied in an Apply the server refuses part-way on
+    // the other page: the password ran, so the next Apply sends the rest
+    // and a later edit, never the password again.
+    void passwordInAPartlyRefusedApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Internet Connection"), QStringLiteral("password, refused part-way"));
+        seq.run({
+            {seq.typed(general->m_edPass, QStringLiteral("n3w-Secret")), {}},
+            {seq.tick(priority->m_chkAllowDial, false), {}},
+            {seq.refuseNext(QStringLiteral("^update Connection set UrgentQueueRunDial"), 203), {}},
+            {seq.apply(), {update("RasPassword='NUL:n3w-Secret'"), update("UrgentQueueRunDial='0'")},
+             {"Error: database table duplicate key"},
+             {passwordIs(QStringLiteral("n3w-Secret")), seq.stored("Connection", "UrgentQueueRunDial", "1")}},
+            {seq.typed(general->m_edUser, QStringLiteral("dialup2")), {}},
+            {seq.apply(), {update("RasUser='dialup2'"), update("UrgentQueueRunDial='0'")}, {},
+             {passwordIs(QStringLiteral("n3w-Secret")), seq.stored("Connection", "RasUser", "dialup2"),
+              seq.stored("Connection", "UrgentQueueRunDial", "0"), SectionSequence::pending(false)}},
+            {seq.typed(general->m_edUser, QStringLiteral("dialup3")), {}},
+            {seq.apply(), {update("RasUser='dialup3'")}, {}, {passwordIs(QStringLiteral("n3w-Secret"))}},
+        });
+    }
+    // A server of another OS shows no dial-up controls: the mode applied,
+    // the high-priority mode applied, changed back and applied; the hidden
+    // values are never written.
+    void otherSystemAppliedAgain()
+    {
+        s.cleanup();
+        s.init();
+        InternetConnServer server;
+        server.osCode = 65536;
+        wnd = s.open(server);
+        QVERIFY(wnd);
+        QVERIFY(InternetConnConsole::show(wnd, 1));
+        general = wnd->generalPage();
+        priority = wnd->priorityPage();
+        QVERIFY(!priority->m_chkAllowDial->isVisibleTo(priority));
+        QVERIFY(!general->m_bgUseRas->isVisibleTo(general));
+        s.sim->clearStatements();
+        SectionSequence seq(s, QStringLiteral("Internet Connection, another OS"), QStringLiteral("applied again"));
+        seq.run({
+            {seq.press(general->m_rbOnline), {}},
+            {seq.apply(), {update("OnlineMode='1'")}, {}, {seq.stored("Connection", "OnlineMode", "1")}},
+            {seq.tick(priority->m_chkSendWhenNew, false), {}},
+            {seq.apply(), {update("UrgentQueueRunMode='0'")}, {},
+             {seq.stored("Connection", "UrgentQueueRunMode", "0"), seq.stored("Connection", "UrgentQueueRunDial", "1")}},
+            {seq.tick(priority->m_chkSendWhenNew, true), {}, {}, {SectionSequence::ticked(priority->m_rbHighPriority, true)}},
+            {seq.press(general->m_rbOffline), {}},
+            {seq.apply(), {update("OnlineMode='0'"), update("UrgentQueueRunMode='2'")}, {},
+             {seq.stored("Connection", "OnlineMode", "0"), seq.stored("Connection", "UrgentQueueRunMode", "2"),
+              seq.stored("Connection", "UrgentQueueRunDial", "1"), seq.stored("Connection", "RasUser", "dialup"),
+              SectionSequence::pending(false)}},
         });
     }
 };

@@ -400,6 +400,74 @@ private slots:
              {seq.stored("service-imap", "Acl", ""), SectionSequence::pending(false)}},
         });
     }
+    // The listen entry refused after the service's own setting ran, then
+    // Reset: the dialog shows what the server holds, a start asks nothing
+    // about listen entries, and the entry added again goes out once.
+    void refusedEntryThenResetAndStarted()
+    {
+        SectionSequence seq(s, QStringLiteral("Services"), QStringLiteral("refused entry, Reset, start"));
+        const auto start = SectionSequence::call(QStringLiteral("start SMTPS"), [this] {
+            ServicesConsole::select(wnd, ServicesConsole::item(wnd, "SMTPS"));
+            wnd->slotStart();
+        });
+        seq.run({
+            {editService("SMTPS", "Automatic, entry 4650", [this](ServiceDlg *d) {
+                 d->m_cboStartup->setCurrentIndex(1);
+                 s.addEntry(d, QString(), QStringLiteral("4650"));
+             }), {}},
+            {seq.refuseNext(QStringLiteral("^insert ServicePorts"), 203), {}},
+            {seq.apply(), {update("smtps", "AutoStart='1'"), insertPort("smtps", "0.0.0.0", "4650")},
+             {"Error: database table duplicate key"},
+             {seq.stored("service-smtps", "AutoStart", "1"), ports("smtps", {"0.0.0.0:465"})}},
+            {seq.reset(), {}, {},
+             {listed("SMTPS", "SMTPS|Stopped|Automatic|"), dialogShows("SMTPS", 1, {"All addresses|465"}),
+              SectionSequence::pending(false)}},
+            {start, {"select start_service(\"smtps\")"}, {}, {listed("SMTPS", "SMTPS|Running|Automatic|")}},
+            {seq.apply(), {}},
+            {editService("SMTPS", "entry 4650 again", [this](ServiceDlg *d) { s.addEntry(d, QString(), QStringLiteral("4650")); }),
+             {}},
+            {seq.apply(), {insertPort("smtps", "0.0.0.0", "4650")}, {},
+             {ports("smtps", {"0.0.0.0:465", "0.0.0.0:4650"}), seq.stored("service-smtps", "AutoStart", "1")}},
+        });
+    }
+    // New listen entries that went through in an Apply refused later (at
+    // the news option): the server holds them, so starting the service asks
+    // nothing about them and sends them no second time; a running service
+    // whose entries went through is offered its restart.
+    void entriesThatWentThroughAskNothingAtAStart()
+    {
+        SectionSequence seq(s, QStringLiteral("Services"), QStringLiteral("entries through, start"));
+        const auto restartOffers = [this](int expected) -> SectionSequence::Check {
+            return [this, expected] {
+                return s.restartDialogs == expected ? QString()
+                                                    : QStringLiteral("the restart was offered %1 times").arg(s.restartDialogs);
+            };
+        };
+        const auto start = SectionSequence::call(QStringLiteral("start SMTPS"), [this] {
+            ServicesConsole::select(wnd, ServicesConsole::item(wnd, "SMTPS"));
+            wnd->slotStart();
+        });
+        seq.run({
+            {editService("SMTPS", "entry 4650", [this](ServiceDlg *d) { s.addEntry(d, QString(), QStringLiteral("4650")); }), {}},
+            {editService("NNTP", "anonymous access off", [](ServiceDlg *d) { d->m_chkAnonymousAccess->click(); }), {}},
+            {seq.refuseNext(QStringLiteral("^update Nntp"), 203), {}},
+            {seq.apply(), {insertPort("smtps", "0.0.0.0", "4650"), "update Nntp set AnonymousAccess='0'"},
+             {"Error: database table duplicate key"},
+             {ports("smtps", {"0.0.0.0:465", "0.0.0.0:4650"}), seq.stored("Nntp", "AnonymousAccess", "1")}},
+            {start, {"select start_service(\"smtps\")"}, {}, {listed("SMTPS", "SMTPS|Running|Manual|")}},
+            {seq.apply(), {"update Nntp set AnonymousAccess='0'"}, {},
+             {seq.stored("Nntp", "AnonymousAccess", "0"), ports("smtps", {"0.0.0.0:465", "0.0.0.0:4650"}),
+              SectionSequence::pending(false), restartOffers(0)}},
+            {editService("IMAP", "entry 1430", [this](ServiceDlg *d) { s.addEntry(d, QString(), QStringLiteral("1430")); }), {}},
+            {editService("NNTP", "anonymous access on", [](ServiceDlg *d) { d->m_chkAnonymousAccess->click(); }), {}},
+            {seq.refuseNext(QStringLiteral("^update Nntp"), 203), {}},
+            {seq.apply(), {insertPort("imap", "0.0.0.0", "1430"), "update Nntp set AnonymousAccess='1'"},
+             {"Error: database table duplicate key"},
+             {ports("imap", {"0.0.0.0:143", "0.0.0.0:1430", "127.0.0.2:1143"}), restartOffers(1)}},
+            {seq.apply(), {"update Nntp set AnonymousAccess='1'"}, {},
+             {seq.stored("Nntp", "AnonymousAccess", "1"), restartOffers(1), SectionSequence::pending(false)}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestServiceSequences)

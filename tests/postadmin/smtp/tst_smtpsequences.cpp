@@ -49,7 +49,10 @@ struct Page
     }
 };
 
-const QString same(const QString &text) { return text; }
+QString same(const QString &text)
+{
+    return text;
+}
 
 QList<Page> pages()
 {
@@ -149,9 +152,10 @@ QList<Page> pages()
 
 // The SMTP server window used as in a working day: on each of its four
 // pages several actions in one session, each checked for what reached the
-// server and what the page shows. The pages have no edit dialog and no
-// list: the refused OK of a dialog is the page's refused Apply here, and
-// the list sequence does not apply.
+// server and what the page shows. The pages have no edit dialog of their
+// own (only the shared address-group editor) and no list: the refused OK
+// of a dialog is the page's refused Apply here, and the list sequence does
+// not apply.
 class TestSmtpSequences : public QObject
 {
     Q_OBJECT
@@ -427,6 +431,105 @@ private slots:
             {seq.apply(), {"update Antispam set AllowAcl='', AllowPop3BeforeSmtp='0'"}, {},
              {seq.stored("Antispam", "AllowAcl", ""), seq.stored("Antispam", "AllowAuth", "1"),
               seq.stored("Antispam", "AllowPop3BeforeSmtp", "0"), SectionSequence::pending(false)}},
+        });
+    }
+    // A timeout the server holds in seconds that the page rounds down to
+    // whole minutes: retyped, in an Apply refused part-way on another page,
+    // then typed back to the minutes shown at fill time: each statement
+    // carries what the page shows, never the older amount.
+    void roundedTimeoutAfterAPartlyRefusedApply()
+    {
+        s.store("Antispam", "Pop3BeforeSmtpTimeout", "90");
+        QVERIFY(openAll(0));
+        QLineEdit *timeout = wnd->relayPage()->m_spnSMTPRelayTimeout->editor();
+        QLineEdit *threads = wnd->queuePage()->m_edThreads;
+        SectionSequence seq(s, QStringLiteral("SMTP Server, Relay Control"), QStringLiteral("rounded timeout, refused part-way"));
+        const QString timeoutUpdate = QStringLiteral("update Antispam set Pop3BeforeSmtpTimeout='%1'");
+        seq.run({
+            {SectionSequence::call(QStringLiteral("the page shows 1 minute"), [] {}), {}, {}, {SectionSequence::text(timeout, "1")}},
+            {seq.typed(timeout, QStringLiteral("3")), {}},
+            {seq.typed(threads, QStringLiteral("16")), {}},
+            {seq.refuseNext(QStringLiteral("^update Smtp set MaxConcurrency"), 203), {}},
+            {seq.apply(), {timeoutUpdate.arg(180), "update Smtp set MaxConcurrency='16'"}, {"Error: database table duplicate key"},
+             {seq.stored("Antispam", "Pop3BeforeSmtpTimeout", "180"), SectionSequence::pending(true)}},
+            {seq.typed(timeout, QStringLiteral("1")), {}},
+            {seq.apply(), {timeoutUpdate.arg(60), "update Smtp set MaxConcurrency='16'"}, {},
+             {seq.stored("Antispam", "Pop3BeforeSmtpTimeout", "60"), seq.stored("Smtp", "MaxConcurrency", "16"),
+              SectionSequence::pending(false)}},
+            {seq.typed(timeout, QStringLiteral("2")), {}},
+            {seq.apply(), {timeoutUpdate.arg(120)}, {}, {seq.stored("Antispam", "Pop3BeforeSmtpTimeout", "120")}},
+        });
+    }
+    // A connection limit of the security page retyped and applied,
+    // switched off and applied, on again (the last limit shown comes back)
+    // and applied; switched off and Reset: the page shows the server's.
+    void securityLimitOffAndOn()
+    {
+        QVERIFY(openAll(1));
+        SmtpServerSecurityWnd *p = wnd->securityPage();
+        QLineEdit *limit = p->m_spnForIP->editor();
+        SectionSequence seq(s, QStringLiteral("SMTP Server, Security Options"), QStringLiteral("limit off and on"));
+        const QString update = QStringLiteral("update Antibombing set MaxConnectionsIP='%1'");
+        seq.run({
+            {seq.typed(limit, QStringLiteral("30")), {}},
+            {seq.apply(), {update.arg(30)}, {}, {seq.stored("Antibombing", "MaxConnectionsIP", "30")}},
+            {seq.tick(p->m_chkForIP, false), {}, {}, {SectionSequence::text(limit, "0")}},
+            {seq.apply(), {update.arg(0)}, {}, {seq.stored("Antibombing", "MaxConnectionsIP", "0")}},
+            {seq.tick(p->m_chkForIP, true), {}, {}, {SectionSequence::text(limit, "30")}},
+            {seq.apply(), {update.arg(30)}, {}, {seq.stored("Antibombing", "MaxConnectionsIP", "30")}},
+            {seq.tick(p->m_chkForIP, false), {}},
+            {seq.reset(), {}, {},
+             {SectionSequence::ticked(p->m_chkForIP, true), SectionSequence::text(limit, "30"), SectionSequence::pending(false)}},
+            {seq.typed(limit, QStringLiteral("25")), {}},
+            {seq.apply(), {update.arg(25)}, {},
+             {seq.stored("Antibombing", "MaxConnectionsIP", "25"), seq.stored("Antibombing", "MaxMessagesIP", "500")}},
+        });
+    }
+    // The same on the queue page alone: the retry interval (held in seconds,
+    // shown in whole minutes) ran, the report language of the same Apply was
+    // refused; the minutes typed back to the fill-time number carry what
+    // the page shows.
+    void roundedRetryWithARefusedLanguage()
+    {
+        s.store("Smtp", "QueueRetryInterval", "90");
+        QVERIFY(openAll(3));
+        DeliveryQueueOptionsWnd *p = wnd->queuePage();
+        SectionSequence seq(s, QStringLiteral("SMTP Server, Queue Options"), QStringLiteral("rounded retry, refused language"));
+        const QString retryUpdate = QStringLiteral("update Smtp set QueueRetryInterval='%1'");
+        seq.run({
+            {SectionSequence::call(QStringLiteral("the page shows 1 minute"), [] {}), {}, {},
+             {SectionSequence::text(p->m_edRetry, "1"), SectionSequence::shows(p->m_cboRetry, "minutes")}},
+            {seq.typed(p->m_edRetry, QStringLiteral("3")), {}},
+            {seq.choose(p->m_cboLang, QStringLiteral("German")), {}},
+            {seq.refuseNext(QStringLiteral("^update Misc"), 203), {}},
+            {seq.apply(), {retryUpdate.arg(180), "update Misc set ReportLanguage='de'"}, {"Error: database table duplicate key"},
+             {seq.stored("Smtp", "QueueRetryInterval", "180"), seq.stored("Misc", "ReportLanguage", "en")}},
+            {seq.typed(p->m_edRetry, QStringLiteral("1")), {}},
+            {seq.apply(), {retryUpdate.arg(60), "update Misc set ReportLanguage='de'"}, {},
+             {seq.stored("Smtp", "QueueRetryInterval", "60"), seq.stored("Misc", "ReportLanguage", "de"),
+              SectionSequence::pending(false)}},
+        });
+    }
+    // The retry interval's unit chosen and applied, chosen back and
+    // applied, Reset; then the unit chosen away and back before any Apply
+    // is no change.
+    void retryUnitChosenAgain()
+    {
+        QVERIFY(openAll(3));
+        DeliveryQueueOptionsWnd *p = wnd->queuePage();
+        SectionSequence seq(s, QStringLiteral("SMTP Server, Queue Options"), QStringLiteral("unit chosen again"));
+        const QString update = QStringLiteral("update Smtp set QueueRetryInterval='%1'");
+        seq.run({
+            {seq.choose(p->m_cboRetry, QStringLiteral("hours")), {}, {}, {SectionSequence::text(p->m_edRetry, "30")}},
+            {seq.apply(), {update.arg(30 * 3600)}, {}, {seq.stored("Smtp", "QueueRetryInterval", "108000")}},
+            {seq.choose(p->m_cboRetry, QStringLiteral("minutes")), {}},
+            {seq.apply(), {update.arg(30 * 60)}, {}, {seq.stored("Smtp", "QueueRetryInterval", "1800")}},
+            {seq.reset(), {}, {},
+             {SectionSequence::text(p->m_edRetry, "30"), SectionSequence::shows(p->m_cboRetry, "minutes"),
+              SectionSequence::pending(false)}},
+            {seq.choose(p->m_cboRetry, QStringLiteral("days")), {}, {}, {SectionSequence::pending(true)}},
+            {seq.choose(p->m_cboRetry, QStringLiteral("minutes")), {}, {}, {SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {seq.stored("Smtp", "QueueRetryInterval", "1800")}},
         });
     }
 };
