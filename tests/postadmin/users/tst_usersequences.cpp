@@ -490,6 +490,59 @@ private slots:
             {seq.apply(), {}},
         });
     }
+
+    // With a template: Next refused on the General page, Back, another
+    // template (asked, Yes): the login, full name and password stay; the
+    // template's values go; the corrected name finishes with the defaults.
+    void wizardAnotherTemplateAfterRefusedNext()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("wizard: another template after a refused Next"));
+        const QString question = QStringLiteral(
+            "<nobr>Some values in this dialog will be overwritten by applying another template.<br>Do you want to "
+            "continue?</nobr>");
+        seq.run({
+            {add(seq,
+                 [&](UserWiz *w) {
+                     const auto kept = [w](const QString &name) {
+                         return QList<SectionSequence::Check>{SectionSequence::visible(w, true),
+                                                              SectionSequence::text(w->m_edName, name),
+                                                              SectionSequence::text(w->m_edFullName, "Kate Brown")};
+                     };
+                     return QList<SectionSequence::Step>{
+                         {chooseTemplate(w, 2), {}},
+                         {next(w), {}, {}, {page(w, w->m_pgGeneral)}},
+                         {type(w->m_edName, "john"), {}},
+                         {type(w->m_edFullName, "Kate Brown"), {}},
+                         {password(w->m_edPass, "pw-1"), {}},
+                         {password(w->m_edConfPass, "pw-1"), {}},
+                         {next(w), {}, {"This user already exists."}, kept("john")},
+                         {back(w), {}, {}, {page(w, w->m_pgTemplate)}},
+                         {chooseTemplate(w, 0), {}},
+                         {seq.answer(QMessageBox::No), {}},
+                         {next(w), {}, {question}, {page(w, w->m_pgTemplate)}},
+                         {seq.answer(QMessageBox::Yes), {}},
+                         {next(w), {}, {question}, kept("john") + QList<SectionSequence::Check>{page(w, w->m_pgGeneral)}},
+                         {type(w->m_edName, "kate"), {}},
+                         {SectionSequence::call(QStringLiteral("the last page seen"),
+                                                [w] {
+                                                    while (w->currentPage() != w->m_pgRestrictions
+                                                           && w->button(QWizard::NextButton)->isEnabled())
+                                                        w->next();
+                                                }),
+                          {}, {}, kept("kate") + QList<SectionSequence::Check>{page(w, w->m_pgRestrictions)}},
+                         {finish(w), {}, {}, {SectionSequence::visible(w, false)}},
+                     };
+                 }),
+             {}, {}, {listed("kate", true), listed("john", true)}},
+            // The publishing box followed the full name.
+            {seq.apply(),
+             {insert("kate", "NUL.SHA:pw-1", ", Fullname='Kate Brown'"),
+              QStringLiteral("select AddressBookAdd(\"#public/Contacts\",\"Kate Brown\", \"kate@example.com\")")},
+             {},
+             {server("kate", "Fullname", "Kate Brown"), server("kate", "Groups", QString()), server("kate", "Rights", "0"),
+              server("john", "Fullname", "John Smith")}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestUserSequences)
