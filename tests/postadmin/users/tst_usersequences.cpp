@@ -543,6 +543,42 @@ private slots:
               server("john", "Fullname", "John Smith")}},
         });
     }
+
+    // A removal Reset, the user removed again with another folder choice:
+    // only the second choice is sent. A removal refused, Reset: the user is
+    // back in the list as the server holds him, his folder untouched.
+    void removalResetThenAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("removal Reset, removed again"));
+        const auto removeWith = [this](const QString &user, QRadioButton *UserFolderDlg::*choice) {
+            return SectionSequence::call(QStringLiteral("remove %1").arg(user), [this, user, choice] {
+                UsersConsole::select(wnd, {user});
+                s.folderDialogs = {[choice](UserFolderDlg *d) {
+                    (d->*choice)->click();
+                    d->m_btnOK->click();
+                }};
+                wnd->m_btnRemove->click();
+            });
+        };
+        const auto removal = [](const QString &user) {
+            return QStringLiteral("delete from User where Name='%1' and Domain='example.com' controls ProviderID=0").arg(user);
+        };
+        seq.run({
+            {removeWith(QStringLiteral("john"), &UserFolderDlg::m_rbDelete), {}, {}, {listed("john", false)}},
+            {seq.reset(), {}, {}, {listed("john", true), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {server("john", "Name", "john")}},
+            {removeWith(QStringLiteral("john"), &UserFolderDlg::m_rbNothing), {}, {}, {listed("john", false)}},
+            {seq.apply(), {removal("john")}, {}, {server("john", "Name", "<none>"), listed("john", false)}},
+            {removeWith(QStringLiteral("hkoch"), &UserFolderDlg::m_rbDelete), {}},
+            {seq.refuseNext(QStringLiteral("^delete from User .*hkoch"), 203), {}},
+            {seq.apply(), {removal("hkoch")}, {"Error: database table duplicate key"}, {server("hkoch", "Name", "hkoch")}},
+            {seq.reset(), {}, {}, {listed("hkoch", true), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {server("hkoch", "Name", "hkoch")}},
+            {removeWith(QStringLiteral("hkoch"), &UserFolderDlg::m_rbDelete), {}},
+            {seq.apply(), {removal("hkoch"), QStringLiteral("select DeleteUserFld(\"hkoch@example.com\")")}, {},
+             {server("hkoch", "Name", "<none>")}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestUserSequences)
