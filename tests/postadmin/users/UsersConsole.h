@@ -11,6 +11,8 @@
 #include "MailWindow.h"
 #include "SelectGroupDlg.h"
 #include "SimFolders.h"
+#include "TUserDirServiceDlg.h"
+#include "UserActivateDlgTemp.h"
 #include "UserDlg.h"
 #include "UserExportDlg.h"
 #include "UserFolderDlg.h"
@@ -21,6 +23,7 @@
 #include "UserWiz.h"
 #include "UserWnd.h"
 #include "UtKontainer.h"
+#include "VCheckListItem.h"
 #include "VListView.h"
 #include "VListViewItem.h"
 #include "WaitUntil.h"
@@ -32,6 +35,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTest>
 
@@ -171,6 +175,33 @@ public:
     {
         QAction *a = wnd->m_list->popupAction(id);
         return a && a->isEnabled();
+    }
+
+    // Ticks the directory entries of these names in a picker.
+    template <class P>
+    static void tickEntries(P *picker, const QStringList &names)
+    {
+        for (int i = 0; i < picker->m_lvUsers->topLevelItemCount(); ++i)
+            if (auto *it = dynamic_cast<VCheckListItem *>(picker->m_lvUsers->topLevelItem(i)))
+                if (names.contains(it->text(0)))
+                    it->setCheckState(0, Qt::Checked);
+    }
+    // Add in a domain mapped to the directory service answered: a local
+    // account (the wizard then runs), or the activation of these entries.
+    void answerMappedAdd(bool activate, const QStringList &entries = {})
+    {
+        otherDialog = [activate, entries](QDialog *d) {
+            if (auto *b = d->findChild<QRadioButton *>(activate ? QStringLiteral("m_rbActivate")
+                                                                : QStringLiteral("m_rbCreate"))) {
+                b->setChecked(true);
+                d->accept();
+            } else if (auto *p = dynamic_cast<UserActivateDlgTemp<TUserDirServiceDlg> *>(d)) {
+                if (!waitUntil([p] { return p->m_lvUsers->isEnabled(); }))
+                    return;
+                tickEntries(p, entries);
+                p->m_btnOK->click();
+            }
+        };
     }
 
     // The rows of a server-only mail store table for a user: "path|items|kept".

@@ -10,7 +10,6 @@
 #include "UserActivateDlgTemp.h"
 #include "UserImportLoginDlg.h"
 #include "UsersConsole.h"
-#include "VCheckListItem.h"
 #include "WaitUntil.h"
 
 #include <QComboBox>
@@ -26,15 +25,6 @@ const QString corp = QStringLiteral("corp.example.net");
 
 using ImportPicker = UserActivateDlgTemp<TUserImportDlg>;
 using ActivationPicker = UserActivateDlgTemp<TUserDirServiceDlg>;
-
-template <class P>
-void check(P *picker, const QStringList &names)
-{
-    for (int i = 0; i < picker->m_lvUsers->topLevelItemCount(); ++i)
-        if (auto *it = dynamic_cast<VCheckListItem *>(picker->m_lvUsers->topLevelItem(i)))
-            if (names.contains(it->text(0)))
-                it->setCheckState(0, Qt::Checked);
-}
 
 // A column of the server's User row of a login name; "<none>" without one.
 QString cell(AdminSimFixture &sim, const QString &name, const QString &column)
@@ -88,7 +78,7 @@ private slots:
                     return;
                 for (int i = 0; i < p->m_lvUsers->topLevelItemCount(); ++i)
                     offered << p->m_lvUsers->topLevelItem(i)->text(0);
-                check(p, {"eclark"});
+                UsersConsole::tickEntries(p, {"eclark"});
                 p->m_btnOK->click();
             }
         };
@@ -133,7 +123,7 @@ private slots:
             } else if (auto *p = dynamic_cast<ImportPicker *>(d)) {
                 if (!waitUntil([p] { return p->m_lvUsers->isEnabled(); }))
                     return;
-                check(p, {"ahall", "bking"});
+                UsersConsole::tickEntries(p, {"ahall", "bking"});
                 p->m_btnOK->click();
             }
         };
