@@ -579,6 +579,55 @@ private slots:
              {server("hkoch", "Name", "<none>")}},
         });
     }
+
+    // In the domain mapped to the directory service: an entry activated,
+    // Apply; edited, Apply; removed, Apply; activated again, Apply. Each
+    // Apply sends that step's statements alone.
+    void activatedEditedRemovedActivatedAgain()
+    {
+        QVERIFY(UsersConsole::choose(wnd, QStringLiteral("corp.example.net")));
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("directory entry activated, edited, removed, again"));
+        const QString corp = QStringLiteral(" where Name='eclark' and Domain='corp.example.net'");
+        const auto activate = [this] {
+            return SectionSequence::call(QStringLiteral("Add, activate eclark"), [this] {
+                s.answerMappedAdd(true, {"eclark"});
+                wnd->m_btnAdd->click();
+                s.otherDialog = nullptr;
+            });
+        };
+        const auto corpServer = [this](const QString &column, const QString &expected) {
+            return SectionSequence::Check([this, column, expected] {
+                const auto row = UsersConsole::serverUser(*s.sim, QStringLiteral("eclark"), QStringLiteral("corp.example.net"));
+                const QString value = row.value(column, QStringLiteral("<none>"));
+                return value == expected ? QString()
+                                         : QStringLiteral("the server holds eclark's %1 \"%2\", expected \"%3\"")
+                                               .arg(column, value, expected);
+            });
+        };
+        seq.run({
+            {activate(), {}, {}, {listed("eclark", true), SectionSequence::pending(true)}},
+            {seq.apply(),
+             {"update User" + corp + " controls LdapActiveSet=1",
+              "update User set Account_enabled='1'" + corp + " controls ProviderID=1"},
+             {},
+             {corpServer("$RowActive", "1"), corpServer("Account_enabled", "1"), SectionSequence::pending(false)}},
+            {editField(seq, QStringLiteral("eclark"), &descriptionOf, QStringLiteral("from the directory")), {}},
+            {seq.apply(), {"update User set Description='from the directory'" + corp + " controls ProviderID=1"}, {},
+             {corpServer("Description", "from the directory")}},
+            {remove({"eclark"}), {}, {}, {listed("eclark", false)}},
+            {seq.apply(),
+             {"update User" + corp + " controls LdapActiveReSet=1",
+              QStringLiteral("select DeleteUserFld(\"eclark@corp.example.net\")")},
+             {},
+             {corpServer("$RowActive", "0")}},
+            {activate(), {}, {}, {listed("eclark", true)}},
+            {seq.apply(),
+             {"update User" + corp + " controls LdapActiveSet=1",
+              "update User set Account_enabled='1'" + corp + " controls ProviderID=1"},
+             {},
+             {corpServer("$RowActive", "1"), SectionSequence::pending(false)}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestUserSequences)
