@@ -201,7 +201,7 @@ private slots:
     {
         s.prepare();
         s.changingCalls = QRegularExpression(
-            QStringLiteral("^select (DeleteUserFld|MoveUserToFld|FolderSetAcl|AddressBookAdd)\\("));
+            QStringLiteral("^select (DeleteUserFld|MoveUserToFld|FolderSetAcl|AddressBookAdd|RestoreMsgs)\\("));
         wnd = s.openOn(QStringLiteral("example.com"));
         QVERIFY(wnd);
     }
@@ -627,6 +627,43 @@ private slots:
              {},
              {corpServer("$RowActive", "1"), SectionSequence::pending(false)}},
         });
+    }
+
+    // Recover deleted items before and after the Apply that created the
+    // user: skipped while the user is new, called once he is on the server;
+    // a removal Reset leaves the user recoverable.
+    void recoverBeforeAndAfterApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("recover before and after Apply"));
+        const auto recoverable = [this](bool expected) {
+            return SectionSequence::Check([this, expected] {
+                return wnd->m_btnRecover->isEnabled() == expected
+                           ? QString()
+                           : QStringLiteral("Recover is %1").arg(expected ? "disabled" : "enabled");
+            });
+        };
+        const auto restore = [](const QString &user) {
+            return QStringLiteral("select RestoreMsgs(\"%1@example.com\")").arg(user);
+        };
+        const auto select = [this](const QStringList &users) {
+            return SectionSequence::call(QStringLiteral("select %1").arg(users.join(u',')),
+                                         [this, users] { UsersConsole::select(wnd, users); });
+        };
+        seq.run({
+            {addPlain(seq, QStringLiteral("kate")), {}},
+            {select({"kate"}), {}, {}, {recoverable(false)}},
+            {select({"kate", "ann"}), {}, {}, {recoverable(true)}},
+            {seq.press(wnd->m_btnRecover), {restore("ann")}, {}, {SectionSequence::pending(true)}},
+            {seq.apply(), {insert("kate")}, {}, {server("kate", "Name", "kate")}},
+            {select({"kate", "ann"}), {}, {}, {recoverable(true)}},
+            {seq.press(wnd->m_btnRecover), {restore("ann"), restore("kate")}, {}, {SectionSequence::pending(false)}},
+            {remove({"john"}), {}, {}, {listed("john", false)}},
+            {seq.reset(), {}, {}, {listed("john", true)}},
+            {select({"john"}), {}, {}, {recoverable(true)}},
+            {seq.press(wnd->m_btnRecover), {restore("john")}},
+            {seq.apply(), {}},
+        });
+        QCOMPARE(s.restoreDialogs, 3);
     }
 };
 
