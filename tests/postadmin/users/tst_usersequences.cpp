@@ -665,6 +665,54 @@ private slots:
         });
         QCOMPARE(s.restoreDialogs, 3);
     }
+
+    // Finish refused from a later page for the WAP access (no PIN, then a
+    // PIN too short): back on the General page each time, what was entered
+    // on the other pages kept; the corrected PIN finishes.
+    void wizardFinishAfterRefusedPin()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("wizard: Finish after a refused PIN"));
+        const QString noPin = QStringLiteral(
+            "<nobr>You have enabled access to WAP service, but you have not entered PIN.<br>Access to the service will "
+            "not be enabled.<nobr><nobr><br>Do you want to correct the problem?</nobr>");
+        seq.run({
+            {add(seq,
+                 [&](UserWiz *w) {
+                     const QList<SectionSequence::Check> kept = {
+                         SectionSequence::visible(w, true), page(w, w->m_pgGeneral),
+                         SectionSequence::text(w->m_edName, "kate"), SectionSequence::text(w->m_edQuotaStorage, "300"),
+                         SectionSequence::ticked(w->m_chkEnableWAP, true)};
+                     return QList<SectionSequence::Step>{
+                         {chooseTemplate(w, 0), {}},
+                         {next(w), {}},
+                         {type(w->m_edName, "kate"), {}},
+                         {seq.tick(w->m_chkEnableWAP, true), {}},
+                         {SectionSequence::call(QStringLiteral("to the quota page"),
+                                                [w] {
+                                                    while (w->currentPage() != w->m_pgQuota)
+                                                        w->next();
+                                                }),
+                          {}},
+                         {type(w->m_edQuotaStorage, "300"), {}},
+                         {seq.answer(QMessageBox::Yes), {}},
+                         {finish(w), {}, {noPin}, kept},
+                         {type(w->m_edPin, "12"), {}},
+                         {finish(w), {}, {"PIN for the WAP access must contain four or more numbers."}, kept},
+                         {type(w->m_edPin, "1234"), {}},
+                         {finish(w), {}, {}, {SectionSequence::visible(w, false)}},
+                     };
+                 }),
+             {}, {}, {listed("kate", true)}},
+            // 300 in the quota's unit for a new user, kB; the PIN stored
+            // with the SHA method.
+            {seq.apply(),
+             {QStringLiteral("insert User set Name='kate', Domain='example.com', Account_enabled='1', Auth_type='0', "
+                             "Password='XXX.SHA:', PIN='NUL.SHA:1234', Rights='0', ForwardMode='0', Qstorage='307200', "
+                             "Qmessage='0', MaxOutgoingMessageSize='0', DefSpamFilter='1' controls ProviderID=0")},
+             {},
+             {server("kate", "Qstorage", "307200")}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestUserSequences)
