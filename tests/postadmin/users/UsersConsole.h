@@ -12,10 +12,12 @@
 #include "SelectGroupDlg.h"
 #include "SimFolders.h"
 #include "TUserDirServiceDlg.h"
+#include "TUserImportDlg.h"
 #include "UserActivateDlgTemp.h"
 #include "UserDlg.h"
 #include "UserExportDlg.h"
 #include "UserFolderDlg.h"
+#include "UserImportLoginDlg.h"
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticDlg.h"
@@ -196,6 +198,36 @@ public:
                 b->setChecked(true);
                 d->accept();
             } else if (auto *p = dynamic_cast<UserActivateDlgTemp<TUserDirServiceDlg> *>(d)) {
+                if (!waitUntil([p] { return p->m_lvUsers->isEnabled(); }))
+                    return;
+                tickEntries(p, entries);
+                p->m_btnOK->click();
+            }
+        };
+    }
+
+    // Import answered: the login dialog given the sample directory's
+    // server and login (`logins` counts it), then these entries ticked in
+    // the picker.
+    void answerImport(const QStringList &entries, int *logins = nullptr)
+    {
+        otherDialog = [entries, logins](QDialog *d) {
+            if (auto *login = dynamic_cast<UserImportLoginDlg *>(d)) {
+                if (logins)
+                    ++*logins;
+                if (!waitUntil([login] { return login->m_btnOK->isEnabled(); }))
+                    return;
+                const int kind = login->adsPosition();
+                login->m_cboFrom->setCurrentIndex(kind);
+                login->slotFromActivated(kind);
+                login->m_cboBaseDn->setEditText(QStringLiteral("corp.example.net"));
+                login->m_cboServer->setEditText(QStringLiteral("dc1.corp.example.net"));
+                login->m_edUser->setText(QStringLiteral("mailadmin"));
+                login->m_edPass->setText(QStringLiteral("sample-bind"));
+                login->m_chkSecure->setChecked(true);
+                login->m_btnOK->click();
+                waitUntil([login] { return !login->isVisible() || login->m_btnOK->isEnabled(); });
+            } else if (auto *p = dynamic_cast<UserActivateDlgTemp<TUserImportDlg> *>(d)) {
                 if (!waitUntil([p] { return p->m_lvUsers->isEnabled(); }))
                     return;
                 tickEntries(p, entries);

@@ -6,14 +6,11 @@
 #include "TestMain.h"
 
 #include "TUserDirServiceDlg.h"
-#include "TUserImportDlg.h"
 #include "UserActivateDlgTemp.h"
 #include "UserImportLoginDlg.h"
 #include "UsersConsole.h"
 #include "WaitUntil.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -23,7 +20,6 @@ namespace {
 
 const QString corp = QStringLiteral("corp.example.net");
 
-using ImportPicker = UserActivateDlgTemp<TUserImportDlg>;
 using ActivationPicker = UserActivateDlgTemp<TUserDirServiceDlg>;
 
 // A column of the server's User row of a login name; "<none>" without one.
@@ -105,28 +101,7 @@ private slots:
         QVERIFY(wnd);
         const int added = wnd->current()->added;
         int logins = 0;
-        s.otherDialog = [&](QDialog *d) {
-            if (auto *login = dynamic_cast<UserImportLoginDlg *>(d)) {
-                ++logins;
-                if (!waitUntil([login] { return login->m_btnOK->isEnabled(); }))
-                    return;
-                const int kind = login->adsPosition();
-                login->m_cboFrom->setCurrentIndex(kind);
-                login->slotFromActivated(kind);
-                login->m_cboBaseDn->setEditText(corp);
-                login->m_cboServer->setEditText(QStringLiteral("dc1.corp.example.net"));
-                login->m_edUser->setText(QStringLiteral("mailadmin"));
-                login->m_edPass->setText(QStringLiteral("sample-bind"));
-                login->m_chkSecure->setChecked(true);
-                login->m_btnOK->click();
-                waitUntil([login] { return !login->isVisible() || login->m_btnOK->isEnabled(); });
-            } else if (auto *p = dynamic_cast<ImportPicker *>(d)) {
-                if (!waitUntil([p] { return p->m_lvUsers->isEnabled(); }))
-                    return;
-                UsersConsole::tickEntries(p, {"ahall", "bking"});
-                p->m_btnOK->click();
-            }
-        };
+        s.answerImport({"ahall", "bking"}, &logins);
         wnd->slotImport();
         QCOMPARE(logins, 1);
         QCOMPARE(s.boxTexts(), QStringList());
