@@ -183,14 +183,15 @@ class TestUserSequences : public QObject
         };
     }
 
-    // The window opened anew on the domain limited to `max` users.
-    bool reopenWithLimit(const QString &max)
+    // The window opened anew on a domain limited (as every domain) to `max`
+    // users.
+    bool reopenWithLimit(const QString &max, const QString &domain = QStringLiteral("example.com"))
     {
         s.cleanup();
         s.prepare();
         if (!s.sim->engine().updateRows(QStringLiteral("Domain"), {{"MaxUserCount", max}}))
             return false;
-        wnd = s.openOn(QStringLiteral("example.com"));
+        wnd = s.openOn(domain);
         return wnd;
     }
 
@@ -711,6 +712,52 @@ private slots:
                              "Qmessage='0', MaxOutgoingMessageSize='0', DefSpamFilter='1' controls ProviderID=0")},
              {},
              {server("kate", "Qstorage", "307200")}},
+        });
+    }
+
+    // Users imported up to the domain's limit: the places follow each
+    // import, removal, Reset and Apply; an entry imported again after its
+    // removal is created once.
+    void importedUpToTheLimit()
+    {
+        QVERIFY(reopenWithLimit(QStringLiteral("6"), QStringLiteral("corp.example.net")));
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("imported up to the limit"));
+        const auto import = [this](const QStringList &entries) {
+            return SectionSequence::call(QStringLiteral("import %1").arg(entries.join(u',')), [this, entries] {
+                s.answerImport(entries);
+                wnd->slotImport();
+                s.otherDialog = nullptr;
+            });
+        };
+        const auto imported = [](const QString &user, const QString &fullName) {
+            return QStringLiteral("insert User set Name='%1', Domain='corp.example.net', Account_enabled='1', "
+                                  "Auth_type='3', Rights='0', ForwardMode='0', Qstorage='0', Qmessage='0', "
+                                  "MaxOutgoingMessageSize='0', DefSpamFilter='1', Fullname='%2', Description='Research' "
+                                  "controls ProviderID=0")
+                .arg(user, fullName);
+        };
+        const auto removedFromCorp = [](const QString &user) {
+            return QStringLiteral("delete from User where Name='%1' and Domain='corp.example.net' controls ProviderID=0")
+                .arg(user);
+        };
+        const auto corpUser = [this](const QString &user, bool expected) {
+            return SectionSequence::Check([this, user, expected] {
+                const bool there = !UsersConsole::serverUser(*s.sim, user, QStringLiteral("corp.example.net")).isEmpty();
+                return there == expected ? QString()
+                                         : QStringLiteral("the server %1 %2").arg(expected ? "lacks" : "holds", user);
+            });
+        };
+        seq.run({
+            {import({"ahall", "bking"}), {}, {}, {listed("ahall", true), listed("bking", true), places(0)}},
+            {seq.reset(), {}, {}, {listed("ahall", false), listed("bking", false), places(2)}},
+            {import({"ahall", "bking"}), {}, {}, {places(0)}},
+            {remove({"bking"}), {}, {}, {listed("bking", false), places(1)}},
+            // The users table replays the edits in the order they were made.
+            {seq.apply(), {imported("ahall", "Alice Hall"), imported("bking", "Ben King"), removedFromCorp("bking")}, {},
+             {corpUser("ahall", true), corpUser("bking", false), places(1)}},
+            {import({"bking"}), {}, {}, {listed("bking", true), places(0)}},
+            {seq.apply(), {imported("bking", "Ben King")}, {},
+             {corpUser("bking", true), places(0), SectionSequence::pending(false)}},
         });
     }
 };
