@@ -760,6 +760,34 @@ private slots:
              {corpUser("bking", true), places(0), SectionSequence::pending(false)}},
         });
     }
+
+    // A new user to be published and an edit; the edit refused: the insert
+    // ran, the publishing waits for the Apply that succeeds and runs once.
+    void publishingAfterARefusedApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("publishing after a refused Apply"));
+        const QString publish =
+            QStringLiteral("select AddressBookAdd(\"#public/Contacts\",\"Kate Brown\", \"kate@example.com\")");
+        seq.run({
+            {add(seq,
+                 [&seq](UserWiz *w) {
+                     return QList<SectionSequence::Step>{{chooseTemplate(w, 0), {}},
+                                                         {next(w), {}},
+                                                         {type(w->m_edName, "kate"), {}},
+                                                         {type(w->m_edFullName, "Kate Brown"), {}},
+                                                         {finish(w), {}}};
+                 }),
+             {}},
+            {editField(seq, QStringLiteral("john"), &descriptionOf, QStringLiteral("later")), {}},
+            {seq.refuseNext(QStringLiteral("^update User .*Name='john'"), 203), {}},
+            {seq.apply(), {insert("kate", "XXX.SHA:", ", Fullname='Kate Brown'"), update("john", "Description='later'")},
+             {"Error: database table duplicate key"},
+             {server("kate", "Name", "kate"), server("john", "Description", QString()), SectionSequence::pending(true)}},
+            {seq.apply(), {update("john", "Description='later'"), publish}, {},
+             {server("john", "Description", "later"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestUserSequences)
