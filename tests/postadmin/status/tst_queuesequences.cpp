@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "ListLookup.h"
+#include "DBConn.h"
 #include "DeliveryTaskWnd.h"
 #include "QueueConsole.h"
 #include "SectionSequence.h"
@@ -332,6 +333,34 @@ private slots:
             {refresh(), {}, {}, {seq.sent({call("QueueRemoveID", m_sample.at(0)), queueSelect}), listed(sample({m_sample.at(0)}))}},
             {ended(QStringLiteral("2C0002")), {}},
             {tab(1), {}, {}, {seq.sent({}), ids(all.mid(1))}},
+        });
+    }
+
+    // The connection drops in the middle of a removal: the calls after it
+    // are not made on a dead connection; reconnected and refreshed, the
+    // list shows what the server holds and the rest is removed once.
+    void connectionDroppedDuringARemoval()
+    {
+        SectionSequence seq(s, QStringLiteral("Message Queue"), QStringLiteral("connection dropped during a removal"));
+        const QStringList three = m_sample.mid(0, 3);
+        seq.run({
+            {select(three), {}},
+            {SectionSequence::call(QStringLiteral("the connection drops at the second call"),
+                                   [&] { s.sim->dropBeforeExecuting(QStringLiteral("QueueRemoveID\\(\"%1\"\\)").arg(three.at(1)), 1); }),
+             {}},
+            {removeSelected(), {call("QueueRemoveID", three.at(0)), call("QueueRemoveID", three.at(1))}, {removed(1)},
+             {queued(sample({three.at(0)}))}},
+            {SectionSequence::call(QStringLiteral("reconnected"),
+                                   [this] {
+                                       DBConn *conn = s.console->connection();
+                                       QVERIFY(conn->reconnectHost());
+                                       QVERIFY(waitUntil([conn] { return conn->isConnected(); }));
+                                   }),
+             {}},
+            {refresh(), {}, {}, {listed(sample({three.at(0)}))}},
+            {select(three.mid(1)), {}},
+            {removeSelected(), {call("QueueRemoveID", three.at(1)), call("QueueRemoveID", three.at(2))}, {removed(2)},
+             {queued(sample(three))}},
         });
     }
 };
