@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "DBConn.h"
+#include "DBCtrl.h"
 #include "SectionSequence.h"
 #include "UsersConsole.h"
 #include "VPwdLineEdit.h"
@@ -785,6 +787,37 @@ private slots:
              {server("kate", "Name", "kate"), server("john", "Description", QString()), SectionSequence::pending(true)}},
             {seq.apply(), {update("john", "Description='later'"), publish}, {},
              {server("john", "Description", "later"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // The connection drops in the middle of an Apply: after the
+    // reconnection the statement it stopped is sent once more, the one that
+    // ran is not; the next edit goes alone. (While the connection is away
+    // the dialog cannot load and stays off: no edit is made then.)
+    void connectionDroppedDuringApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("connection dropped during Apply"));
+        seq.run({
+            {editField(seq, QStringLiteral("ann"), &descriptionOf, QStringLiteral("first")), {}},
+            {editField(seq, QStringLiteral("john"), &descriptionOf, QStringLiteral("second")), {}},
+            {SectionSequence::call(QStringLiteral("the connection drops at john's update"),
+                                   [this] { s.sim->dropBeforeExecuting(QStringLiteral("^update User .*Name='john'"), 1); }),
+             {}},
+            {seq.apply(), {update("ann", "Description='first'"), update("john", "Description='second'")}, {},
+             {server("ann", "Description", "first"), server("john", "Description", QString())}},
+            {SectionSequence::call(QStringLiteral("reconnected, the held-back statements sent"),
+                                   [this] {
+                                       DBConn *conn = s.console->connection();
+                                       QVERIFY(conn->reconnectHost());
+                                       QVERIFY(waitUntil([conn] { return conn->isConnected(); }));
+                                       s.ctrl()->synApply(true);
+                                   }),
+             {update("john", "Description='second'")}, {}, {server("john", "Description", "second")}},
+            {editField(seq, QStringLiteral("joanna"), &descriptionOf, QStringLiteral("meanwhile")), {}},
+            {seq.apply(), {update("joanna", "Description='meanwhile'")}, {},
+             {server("joanna", "Description", "meanwhile"), server("ann", "Description", "first"),
+              SectionSequence::pending(false)}},
             {seq.apply(), {}},
         });
     }
