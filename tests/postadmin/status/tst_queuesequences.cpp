@@ -256,7 +256,7 @@ private slots:
             {select({first}), {}},
             {SectionSequence::call(QStringLiteral("a slow refresh"),
                                    [this] {
-                                       s.sim->delayOn(QStringLiteral("show_queue"), 400, 1);
+                                       s.sim->delayOn(QStringLiteral("show_queue"), 1200, 1);
                                        page->m_btnRefresh->click();
                                    }),
              {}, {}, {refreshing(true)}},
