@@ -821,6 +821,41 @@ private slots:
             {seq.apply(), {}},
         });
     }
+
+    // Publish with changes pending: the question refused, then answered Yes
+    // with the Apply refused, then Yes again: the publishing dialog opens
+    // only once the changes are on the server, and they go once.
+    void publishAfterPendingChanges()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("publish after pending changes"));
+        const QString question = QStringLiteral(
+            "<nobr>All previous changes must be applied before you can continue.<br>Do you want to apply changes?</nobr>");
+        const auto publish = [this] {
+            return SectionSequence::call(QStringLiteral("Publish ann"), [this] {
+                UsersConsole::select(wnd, {"ann"});
+                wnd->m_btnExport->click();
+            });
+        };
+        const auto published = [this](int expected) {
+            return SectionSequence::Check([this, expected] {
+                const qsizetype n = s.modalClasses.count(QStringLiteral("UserExportDlg"));
+                return n == expected ? QString() : QStringLiteral("the publishing dialog opened %1 times").arg(n);
+            });
+        };
+        seq.run({
+            {editField(seq, QStringLiteral("ann"), &descriptionOf, QStringLiteral("to publish")), {}},
+            {seq.answer(QMessageBox::No), {}},
+            {publish(), {}, {question}, {published(0), SectionSequence::pending(true), server("ann", "Description", QString())}},
+            {seq.answer(QMessageBox::Yes), {}},
+            {seq.refuseNext(QStringLiteral("^update User .*Name='ann'"), 203), {}},
+            {publish(), {update("ann", "Description='to publish'")}, {question, "Error: database table duplicate key"},
+             {published(0), SectionSequence::pending(true), server("ann", "Description", QString())}},
+            {seq.answer(QMessageBox::Yes), {}},
+            {publish(), {update("ann", "Description='to publish'")}, {question},
+             {published(1), SectionSequence::pending(false), server("ann", "Description", "to publish")}},
+            {publish(), {}, {}, {published(2)}},
+        });
+    }
 };
 
 VARDO_TEST_MAIN(TestUserSequences)
