@@ -288,6 +288,49 @@ private slots:
         });
         QCOMPARE(s.writes(), QStringList());
     }
+
+    // The chart list refused when the section opens: the window stays off
+    // and asks for no chart; opened anew it shows the chart stored last.
+    void refusedListThenOpenedAnew()
+    {
+        GWndTimeGraph *wnd = s.open();
+        QVERIFY(wnd);
+        QTest::keyClick(wnd->m_comboScale, Qt::Key_Down);
+        SectionSequence seq(s, QStringLiteral("Traffic Charts"), QStringLiteral("refused list, opened anew"));
+        const QString listSelect = QStringLiteral("select ChartList()");
+        const QString infoSelect = QStringLiteral("select CurrentTime, TimeZone from info");
+        seq.run({
+            {seq.refuseNext(QStringLiteral("ChartList"), 201), {}},
+            {SectionSequence::call(QStringLiteral("the section anew"),
+                                   [&] {
+                                       s.console->close();
+                                       s.console.reset();
+                                       s.console = std::make_unique<ConsoleOnFixture>(*s.sim);
+                                       QVERIFY(s.console->open());
+                                       s.sim->clearStatements();
+                                       wnd = qobject_cast<GWndTimeGraph *>(s.console->openSection(ChartsConsole::sectionId));
+                                       QVERIFY(wnd);
+                                       QVERIFY(waitUntil([this] { return s.boxes() > 0; }));
+                                   }),
+             {}, {"Error: database table not found"},
+             // The window that came (not the one the steps began with).
+             {[&] { return wnd->isEnabled() ? QStringLiteral("the window is enabled") : QString(); },
+              storedSetting("/Other/TimeGraph/scale", "1 day")}},
+            {SectionSequence::call(QStringLiteral("the section anew again"),
+                                   [&] {
+                                       wnd = s.reopen();
+                                       QVERIFY(wnd);
+                                   }),
+             {}, {},
+             // The new console's statements, since it logged in.
+             {[&] {
+                  const QStringList expected = {listSelect, infoSelect, dataCall("Messages", 1)};
+                  return s.sent() == expected ? QString() : QStringLiteral("sent: ") + s.sent().join(u'|');
+              },
+              [&] { return series(wnd, 2)(); }, [&] { return SectionSequence::shows(wnd->m_comboScale, "1 day")(); }}},
+        });
+        QCOMPARE(s.writes(), QStringList());
+    }
 };
 
 VARDO_TEST_MAIN(TestChartsSequences)

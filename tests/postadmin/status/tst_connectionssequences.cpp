@@ -182,7 +182,7 @@ private slots:
             {connects("10.0.0.9:143"), {}},
             {SectionSequence::call(QStringLiteral("a slow refresh"),
                                    [this, general] {
-                                       s.sim->delayOn(QStringLiteral("show_connections"), 400, 1);
+                                       s.sim->delayOn(QStringLiteral("show_connections"), 1200, 1);
                                        general->m_btnRefresh->click();
                                    }),
              {}},

@@ -1,12 +1,15 @@
 #include "TestMain.h"
 
 #include "ListLookup.h"
+#include "DBConn.h"
+#include "DeliveryTaskWnd.h"
 #include "QueueConsole.h"
 #include "SectionSequence.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -23,6 +26,7 @@ class TestQueueSequences : public QObject
     Q_OBJECT
 
     QueueConsole s;
+    MessageQueueWnd *wnd = nullptr;
     MailQueueWnd *page = nullptr;
 
     static inline const QString removal = QStringLiteral(
@@ -71,17 +75,18 @@ class TestQueueSequences : public QObject
                                      [this] { QVERIFY2(QueueConsole::loaded(page), "the list did not load"); });
     }
 
-    // The ids the list shows, in list order.
-    SectionSequence::Check listed(const QStringList &expected) const
+    // The ids a list shows, in list order.
+    static SectionSequence::Check listedIn(const QTreeWidget *list, const QStringList &expected)
     {
-        return [this, expected] {
+        return [list, expected] {
             QStringList ids;
-            for (int i = 0; i < page->m_list->topLevelItemCount(); ++i)
-                ids << page->m_list->topLevelItem(i)->text(0);
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                ids << list->topLevelItem(i)->text(0);
             return ids == expected ? QString()
                                    : QStringLiteral("the list shows %1, expected %2").arg(ids.join(u','), expected.join(u','));
         };
     }
+    SectionSequence::Check listed(const QStringList &expected) const { return listedIn(page->m_list, expected); }
     // The ids the server's queue holds, in its order.
     SectionSequence::Check queued(const QStringList &expected) const
     {
@@ -124,7 +129,7 @@ private slots:
     {
         s.init();
         s.changingCalls = QRegularExpression(QStringLiteral("^select (QueueRemoveID|QueueRemovePattern|QueueRejuvenate|run_queue)\\("));
-        MessageQueueWnd *wnd = s.open();
+        wnd = s.open();
         QVERIFY(wnd);
         page = wnd->queuePage();
         m_sample = s.ids();
@@ -251,7 +256,7 @@ private slots:
             {select({first}), {}},
             {SectionSequence::call(QStringLiteral("a slow refresh"),
                                    [this] {
-                                       s.sim->delayOn(QStringLiteral("show_queue"), 400, 1);
+                                       s.sim->delayOn(QStringLiteral("show_queue"), 1200, 1);
                                        page->m_btnRefresh->click();
                                    }),
              {}, {}, {refreshing(true)}},
@@ -277,6 +282,85 @@ private slots:
             {loadEnds(), {}, {},
              {seq.sent({call("QueueRejuvenate", first), QStringLiteral("select run_queue()"), removal0, queueSelect}),
               listed(sample({first})), queued(sample({first}))}},
+        });
+    }
+
+    // The processing tab beside the queue: loaded when first shown, then
+    // each tab refreshes on its own; tasks that ended leave at the next
+    // refresh, and a queue action between them reaches the server once.
+    void processingTabBesideTheQueue()
+    {
+        SectionSequence seq(s, QStringLiteral("Message Queue"), QStringLiteral("the processing tab beside the queue"));
+        DeliveryTaskWnd *tasks = wnd->deliveryPage();
+        const QString deliverySelect = QStringLiteral("select show_delivery()");
+        const auto tab = [this](int index) {
+            return SectionSequence::call(QStringLiteral("tab %1").arg(index), [this, index] {
+                wnd->m_tab->setCurrentIndex(index);
+                QVERIFY(waitUntil([this] {
+                    DeliveryTaskWnd *t = wnd->deliveryPage();
+                    return !t->isRefreshing() && t->isEnabled() && QueueConsole::loaded(page);
+                }));
+            });
+        };
+        const auto ended = [this](const QString &id) {
+            return SectionSequence::call(QStringLiteral("task %1 ends").arg(id), [this, id] {
+                QVERIFY(s.sim->engine().removeRows(QStringLiteral("StatusDelivery"), {{QStringLiteral("ID"), id}}));
+            });
+        };
+        const auto ids = [tasks](const QStringList &expected) {
+            return SectionSequence::Check([tasks, expected] {
+                QStringList shown;
+                for (int i = 0; i < tasks->m_list->topLevelItemCount(); ++i)
+                    shown << tasks->m_list->topLevelItem(i)->text(0);
+                shown.sort();
+                return shown == expected ? QString()
+                                         : QStringLiteral("the tasks shown are %1, expected %2").arg(shown.join(u','), expected.join(u','));
+            });
+        };
+        const QStringList all = {"2C0001", "2C0002", "2C0003", "2C0004", "2C0005"};
+        seq.run({
+            {tab(1), {}, {}, {seq.sent({deliverySelect}), ids(all)}},
+            {ended(QStringLiteral("2C0001")), {}},
+            {SectionSequence::call(QStringLiteral("Refresh the tasks"),
+                                   [tasks] {
+                                       tasks->m_btnRefresh->click();
+                                       QVERIFY(waitUntil([tasks] { return !tasks->isRefreshing() && tasks->isEnabled(); }));
+                                   }),
+             {}, {}, {seq.sent({deliverySelect}), ids(all.mid(1))}},
+            {tab(0), {}, {}, {seq.sent({}), listed(sample())}},
+            {select({m_sample.at(0)}), {}},
+            {removeSelected(), {call("QueueRemoveID", m_sample.at(0))}, {removed(1)}, {queued(sample({m_sample.at(0)}))}},
+            {refresh(), {}, {}, {seq.sent({call("QueueRemoveID", m_sample.at(0)), queueSelect}), listed(sample({m_sample.at(0)}))}},
+            {ended(QStringLiteral("2C0002")), {}},
+            {tab(1), {}, {}, {seq.sent({}), ids(all.mid(1))}},
+        });
+    }
+
+    // The connection drops in the middle of a removal: the calls after it
+    // are not made on a dead connection; reconnected and refreshed, the
+    // list shows what the server holds and the rest is removed once.
+    void connectionDroppedDuringARemoval()
+    {
+        SectionSequence seq(s, QStringLiteral("Message Queue"), QStringLiteral("connection dropped during a removal"));
+        const QStringList three = m_sample.mid(0, 3);
+        seq.run({
+            {select(three), {}},
+            {SectionSequence::call(QStringLiteral("the connection drops at the second call"),
+                                   [&] { s.sim->dropBeforeExecuting(QStringLiteral("QueueRemoveID\\(\"%1\"\\)").arg(three.at(1)), 1); }),
+             {}},
+            {removeSelected(), {call("QueueRemoveID", three.at(0)), call("QueueRemoveID", three.at(1))}, {removed(1)},
+             {queued(sample({three.at(0)}))}},
+            {SectionSequence::call(QStringLiteral("reconnected"),
+                                   [this] {
+                                       DBConn *conn = s.console->connection();
+                                       QVERIFY(conn->reconnectHost());
+                                       QVERIFY(waitUntil([conn] { return conn->isConnected(); }));
+                                   }),
+             {}},
+            {refresh(), {}, {}, {listed(sample({three.at(0)}))}},
+            {select(three.mid(1)), {}},
+            {removeSelected(), {call("QueueRemoveID", three.at(1)), call("QueueRemoveID", three.at(2))}, {removed(2)},
+             {queued(sample(three))}},
         });
     }
 };

@@ -11,9 +11,13 @@
 #include "MailWindow.h"
 #include "SelectGroupDlg.h"
 #include "SimFolders.h"
+#include "TUserDirServiceDlg.h"
+#include "TUserImportDlg.h"
+#include "UserActivateDlgTemp.h"
 #include "UserDlg.h"
 #include "UserExportDlg.h"
 #include "UserFolderDlg.h"
+#include "UserImportLoginDlg.h"
 #include "UserItem.h"
 #include "UserRestoreMsgsResultDlg.h"
 #include "UserStatisticDlg.h"
@@ -21,6 +25,7 @@
 #include "UserWiz.h"
 #include "UserWnd.h"
 #include "UtKontainer.h"
+#include "VCheckListItem.h"
 #include "VListView.h"
 #include "VListViewItem.h"
 #include "WaitUntil.h"
@@ -32,6 +37,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTest>
 
@@ -171,6 +177,63 @@ public:
     {
         QAction *a = wnd->m_list->popupAction(id);
         return a && a->isEnabled();
+    }
+
+    // Ticks the directory entries of these names in a picker.
+    template <class P>
+    static void tickEntries(P *picker, const QStringList &names)
+    {
+        for (int i = 0; i < picker->m_lvUsers->topLevelItemCount(); ++i)
+            if (auto *it = dynamic_cast<VCheckListItem *>(picker->m_lvUsers->topLevelItem(i)))
+                if (names.contains(it->text(0)))
+                    it->setCheckState(0, Qt::Checked);
+    }
+    // Add in a domain mapped to the directory service answered: a local
+    // account (the wizard then runs), or the activation of these entries.
+    void answerMappedAdd(bool activate, const QStringList &entries = {})
+    {
+        otherDialog = [activate, entries](QDialog *d) {
+            if (auto *b = d->findChild<QRadioButton *>(activate ? QStringLiteral("m_rbActivate")
+                                                                : QStringLiteral("m_rbCreate"))) {
+                b->setChecked(true);
+                d->accept();
+            } else if (auto *p = dynamic_cast<UserActivateDlgTemp<TUserDirServiceDlg> *>(d)) {
+                if (!waitUntil([p] { return p->m_lvUsers->isEnabled(); }))
+                    return;
+                tickEntries(p, entries);
+                p->m_btnOK->click();
+            }
+        };
+    }
+
+    // Import answered: the login dialog given the sample directory's
+    // server and login (`logins` counts it), then these entries ticked in
+    // the picker.
+    void answerImport(const QStringList &entries, int *logins = nullptr)
+    {
+        otherDialog = [entries, logins](QDialog *d) {
+            if (auto *login = dynamic_cast<UserImportLoginDlg *>(d)) {
+                if (logins)
+                    ++*logins;
+                if (!waitUntil([login] { return login->m_btnOK->isEnabled(); }))
+                    return;
+                const int kind = login->adsPosition();
+                login->m_cboFrom->setCurrentIndex(kind);
+                login->slotFromActivated(kind);
+                login->m_cboBaseDn->setEditText(QStringLiteral("corp.example.net"));
+                login->m_cboServer->setEditText(QStringLiteral("dc1.corp.example.net"));
+                login->m_edUser->setText(QStringLiteral("mailadmin"));
+                login->m_edPass->setText(QStringLiteral("sample-bind"));
+                login->m_chkSecure->setChecked(true);
+                login->m_btnOK->click();
+                waitUntil([login] { return !login->isVisible() || login->m_btnOK->isEnabled(); });
+            } else if (auto *p = dynamic_cast<UserActivateDlgTemp<TUserImportDlg> *>(d)) {
+                if (!waitUntil([p] { return p->m_lvUsers->isEnabled(); }))
+                    return;
+                tickEntries(p, entries);
+                p->m_btnOK->click();
+            }
+        };
     }
 
     // The rows of a server-only mail store table for a user: "path|items|kept".

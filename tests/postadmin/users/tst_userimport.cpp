@@ -6,15 +6,11 @@
 #include "TestMain.h"
 
 #include "TUserDirServiceDlg.h"
-#include "TUserImportDlg.h"
 #include "UserActivateDlgTemp.h"
 #include "UserImportLoginDlg.h"
 #include "UsersConsole.h"
-#include "VCheckListItem.h"
 #include "WaitUntil.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -24,17 +20,7 @@ namespace {
 
 const QString corp = QStringLiteral("corp.example.net");
 
-using ImportPicker = UserActivateDlgTemp<TUserImportDlg>;
 using ActivationPicker = UserActivateDlgTemp<TUserDirServiceDlg>;
-
-template <class P>
-void check(P *picker, const QStringList &names)
-{
-    for (int i = 0; i < picker->m_lvUsers->topLevelItemCount(); ++i)
-        if (auto *it = dynamic_cast<VCheckListItem *>(picker->m_lvUsers->topLevelItem(i)))
-            if (names.contains(it->text(0)))
-                it->setCheckState(0, Qt::Checked);
-}
 
 // A column of the server's User row of a login name; "<none>" without one.
 QString cell(AdminSimFixture &sim, const QString &name, const QString &column)
@@ -88,7 +74,7 @@ private slots:
                     return;
                 for (int i = 0; i < p->m_lvUsers->topLevelItemCount(); ++i)
                     offered << p->m_lvUsers->topLevelItem(i)->text(0);
-                check(p, {"eclark"});
+                UsersConsole::tickEntries(p, {"eclark"});
                 p->m_btnOK->click();
             }
         };
@@ -115,28 +101,7 @@ private slots:
         QVERIFY(wnd);
         const int added = wnd->current()->added;
         int logins = 0;
-        s.otherDialog = [&](QDialog *d) {
-            if (auto *login = dynamic_cast<UserImportLoginDlg *>(d)) {
-                ++logins;
-                if (!waitUntil([login] { return login->m_btnOK->isEnabled(); }))
-                    return;
-                const int kind = login->adsPosition();
-                login->m_cboFrom->setCurrentIndex(kind);
-                login->slotFromActivated(kind);
-                login->m_cboBaseDn->setEditText(corp);
-                login->m_cboServer->setEditText(QStringLiteral("dc1.corp.example.net"));
-                login->m_edUser->setText(QStringLiteral("mailadmin"));
-                login->m_edPass->setText(QStringLiteral("sample-bind"));
-                login->m_chkSecure->setChecked(true);
-                login->m_btnOK->click();
-                waitUntil([login] { return !login->isVisible() || login->m_btnOK->isEnabled(); });
-            } else if (auto *p = dynamic_cast<ImportPicker *>(d)) {
-                if (!waitUntil([p] { return p->m_lvUsers->isEnabled(); }))
-                    return;
-                check(p, {"ahall", "bking"});
-                p->m_btnOK->click();
-            }
-        };
+        s.answerImport({"ahall", "bking"}, &logins);
         wnd->slotImport();
         QCOMPARE(logins, 1);
         QCOMPARE(s.boxTexts(), QStringList());

@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "DBConn.h"
+#include "DBCtrl.h"
 #include "SectionSequence.h"
 #include "UsersConsole.h"
 #include "VPwdLineEdit.h"
@@ -183,14 +185,15 @@ class TestUserSequences : public QObject
         };
     }
 
-    // The window opened anew on the domain limited to `max` users.
-    bool reopenWithLimit(const QString &max)
+    // The window opened anew on a domain limited (as every domain) to `max`
+    // users.
+    bool reopenWithLimit(const QString &max, const QString &domain = QStringLiteral("example.com"))
     {
         s.cleanup();
         s.prepare();
         if (!s.sim->engine().updateRows(QStringLiteral("Domain"), {{"MaxUserCount", max}}))
             return false;
-        wnd = s.openOn(QStringLiteral("example.com"));
+        wnd = s.openOn(domain);
         return wnd;
     }
 
@@ -201,7 +204,7 @@ private slots:
     {
         s.prepare();
         s.changingCalls = QRegularExpression(
-            QStringLiteral("^select (DeleteUserFld|MoveUserToFld|FolderSetAcl|AddressBookAdd)\\("));
+            QStringLiteral("^select (DeleteUserFld|MoveUserToFld|FolderSetAcl|AddressBookAdd|RestoreMsgs)\\("));
         wnd = s.openOn(QStringLiteral("example.com"));
         QVERIFY(wnd);
     }
@@ -488,6 +491,369 @@ private slots:
             {seq.apply(), {update("ann", "Description='four'"), "update User set Description='three'" + peter}, {},
              {server("ann", "Description", "four")}},
             {seq.apply(), {}},
+        });
+    }
+
+    // With a template: Next refused on the General page, Back, another
+    // template (asked, Yes): the login, full name and password stay; the
+    // template's values go; the corrected name finishes with the defaults.
+    void wizardAnotherTemplateAfterRefusedNext()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("wizard: another template after a refused Next"));
+        const QString question = QStringLiteral(
+            "<nobr>Some values in this dialog will be overwritten by applying another template.<br>Do you want to "
+            "continue?</nobr>");
+        seq.run({
+            {add(seq,
+                 [&](UserWiz *w) {
+                     const auto kept = [w](const QString &name) {
+                         return QList<SectionSequence::Check>{SectionSequence::visible(w, true),
+                                                              SectionSequence::text(w->m_edName, name),
+                                                              SectionSequence::text(w->m_edFullName, "Kate Brown")};
+                     };
+                     return QList<SectionSequence::Step>{
+                         {chooseTemplate(w, 2), {}},
+                         {next(w), {}, {}, {page(w, w->m_pgGeneral)}},
+                         {type(w->m_edName, "john"), {}},
+                         {type(w->m_edFullName, "Kate Brown"), {}},
+                         {password(w->m_edPass, "pw-1"), {}},
+                         {password(w->m_edConfPass, "pw-1"), {}},
+                         {next(w), {}, {"This user already exists."}, kept("john")},
+                         {back(w), {}, {}, {page(w, w->m_pgTemplate)}},
+                         {chooseTemplate(w, 0), {}},
+                         {seq.answer(QMessageBox::No), {}},
+                         {next(w), {}, {question}, {page(w, w->m_pgTemplate)}},
+                         {seq.answer(QMessageBox::Yes), {}},
+                         {next(w), {}, {question}, kept("john") + QList<SectionSequence::Check>{page(w, w->m_pgGeneral)}},
+                         {type(w->m_edName, "kate"), {}},
+                         {SectionSequence::call(QStringLiteral("the last page seen"),
+                                                [w] {
+                                                    while (w->currentPage() != w->m_pgRestrictions
+                                                           && w->button(QWizard::NextButton)->isEnabled())
+                                                        w->next();
+                                                }),
+                          {}, {}, kept("kate") + QList<SectionSequence::Check>{page(w, w->m_pgRestrictions)}},
+                         {finish(w), {}, {}, {SectionSequence::visible(w, false)}},
+                     };
+                 }),
+             {}, {}, {listed("kate", true), listed("john", true)}},
+            // The publishing box followed the full name.
+            {seq.apply(),
+             {insert("kate", "NUL.SHA:pw-1", ", Fullname='Kate Brown'"),
+              QStringLiteral("select AddressBookAdd(\"#public/Contacts\",\"Kate Brown\", \"kate@example.com\")")},
+             {},
+             {server("kate", "Fullname", "Kate Brown"), server("kate", "Groups", QString()), server("kate", "Rights", "0"),
+              server("john", "Fullname", "John Smith")}},
+        });
+    }
+
+    // A removal Reset, the user removed again with another folder choice:
+    // only the second choice is sent. A removal refused, Reset: the user is
+    // back in the list as the server holds him, his folder untouched.
+    void removalResetThenAgain()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("removal Reset, removed again"));
+        const auto removeWith = [this](const QString &user, QRadioButton *UserFolderDlg::*choice) {
+            return SectionSequence::call(QStringLiteral("remove %1").arg(user), [this, user, choice] {
+                UsersConsole::select(wnd, {user});
+                s.folderDialogs = {[choice](UserFolderDlg *d) {
+                    (d->*choice)->click();
+                    d->m_btnOK->click();
+                }};
+                wnd->m_btnRemove->click();
+            });
+        };
+        const auto removal = [](const QString &user) {
+            return QStringLiteral("delete from User where Name='%1' and Domain='example.com' controls ProviderID=0").arg(user);
+        };
+        seq.run({
+            {removeWith(QStringLiteral("john"), &UserFolderDlg::m_rbDelete), {}, {}, {listed("john", false)}},
+            {seq.reset(), {}, {}, {listed("john", true), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {server("john", "Name", "john")}},
+            {removeWith(QStringLiteral("john"), &UserFolderDlg::m_rbNothing), {}, {}, {listed("john", false)}},
+            {seq.apply(), {removal("john")}, {}, {server("john", "Name", "<none>"), listed("john", false)}},
+            {removeWith(QStringLiteral("hkoch"), &UserFolderDlg::m_rbDelete), {}},
+            {seq.refuseNext(QStringLiteral("^delete from User .*hkoch"), 203), {}},
+            {seq.apply(), {removal("hkoch")}, {"Error: database table duplicate key"}, {server("hkoch", "Name", "hkoch")}},
+            {seq.reset(), {}, {}, {listed("hkoch", true), SectionSequence::pending(false)}},
+            {seq.apply(), {}, {}, {server("hkoch", "Name", "hkoch")}},
+            {removeWith(QStringLiteral("hkoch"), &UserFolderDlg::m_rbDelete), {}},
+            {seq.apply(), {removal("hkoch"), QStringLiteral("select DeleteUserFld(\"hkoch@example.com\")")}, {},
+             {server("hkoch", "Name", "<none>")}},
+        });
+    }
+
+    // In the domain mapped to the directory service: an entry activated,
+    // Apply; edited, Apply; removed, Apply; activated again, Apply. Each
+    // Apply sends that step's statements alone.
+    void activatedEditedRemovedActivatedAgain()
+    {
+        QVERIFY(UsersConsole::choose(wnd, QStringLiteral("corp.example.net")));
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("directory entry activated, edited, removed, again"));
+        const QString corp = QStringLiteral(" where Name='eclark' and Domain='corp.example.net'");
+        const auto activate = [this] {
+            return SectionSequence::call(QStringLiteral("Add, activate eclark"), [this] {
+                s.answerMappedAdd(true, {"eclark"});
+                wnd->m_btnAdd->click();
+                s.otherDialog = nullptr;
+            });
+        };
+        const auto corpServer = [this](const QString &column, const QString &expected) {
+            return SectionSequence::Check([this, column, expected] {
+                const auto row = UsersConsole::serverUser(*s.sim, QStringLiteral("eclark"), QStringLiteral("corp.example.net"));
+                const QString value = row.value(column, QStringLiteral("<none>"));
+                return value == expected ? QString()
+                                         : QStringLiteral("the server holds eclark's %1 \"%2\", expected \"%3\"")
+                                               .arg(column, value, expected);
+            });
+        };
+        seq.run({
+            {activate(), {}, {}, {listed("eclark", true), SectionSequence::pending(true)}},
+            {seq.apply(),
+             {"update User" + corp + " controls LdapActiveSet=1",
+              "update User set Account_enabled='1'" + corp + " controls ProviderID=1"},
+             {},
+             {corpServer("$RowActive", "1"), corpServer("Account_enabled", "1"), SectionSequence::pending(false)}},
+            {editField(seq, QStringLiteral("eclark"), &descriptionOf, QStringLiteral("from the directory")), {}},
+            {seq.apply(), {"update User set Description='from the directory'" + corp + " controls ProviderID=1"}, {},
+             {corpServer("Description", "from the directory")}},
+            {remove({"eclark"}), {}, {}, {listed("eclark", false)}},
+            {seq.apply(),
+             {"update User" + corp + " controls LdapActiveReSet=1",
+              QStringLiteral("select DeleteUserFld(\"eclark@corp.example.net\")")},
+             {},
+             {corpServer("$RowActive", "0")}},
+            {activate(), {}, {}, {listed("eclark", true)}},
+            {seq.apply(),
+             {"update User" + corp + " controls LdapActiveSet=1",
+              "update User set Account_enabled='1'" + corp + " controls ProviderID=1"},
+             {},
+             {corpServer("$RowActive", "1"), SectionSequence::pending(false)}},
+        });
+    }
+
+    // Recover deleted items before and after the Apply that created the
+    // user: skipped while the user is new, called once he is on the server;
+    // a removal Reset leaves the user recoverable.
+    void recoverBeforeAndAfterApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("recover before and after Apply"));
+        const auto recoverable = [this](bool expected) {
+            return SectionSequence::Check([this, expected] {
+                return wnd->m_btnRecover->isEnabled() == expected
+                           ? QString()
+                           : QStringLiteral("Recover is %1").arg(expected ? "disabled" : "enabled");
+            });
+        };
+        const auto restore = [](const QString &user) {
+            return QStringLiteral("select RestoreMsgs(\"%1@example.com\")").arg(user);
+        };
+        const auto select = [this](const QStringList &users) {
+            return SectionSequence::call(QStringLiteral("select %1").arg(users.join(u',')),
+                                         [this, users] { UsersConsole::select(wnd, users); });
+        };
+        seq.run({
+            {addPlain(seq, QStringLiteral("kate")), {}},
+            {select({"kate"}), {}, {}, {recoverable(false)}},
+            {select({"kate", "ann"}), {}, {}, {recoverable(true)}},
+            {seq.press(wnd->m_btnRecover), {restore("ann")}, {}, {SectionSequence::pending(true)}},
+            {seq.apply(), {insert("kate")}, {}, {server("kate", "Name", "kate")}},
+            {select({"kate", "ann"}), {}, {}, {recoverable(true)}},
+            {seq.press(wnd->m_btnRecover), {restore("ann"), restore("kate")}, {}, {SectionSequence::pending(false)}},
+            {remove({"john"}), {}, {}, {listed("john", false)}},
+            {seq.reset(), {}, {}, {listed("john", true)}},
+            {select({"john"}), {}, {}, {recoverable(true)}},
+            {seq.press(wnd->m_btnRecover), {restore("john")}},
+            {seq.apply(), {}},
+        });
+        QCOMPARE(s.restoreDialogs, 3);
+    }
+
+    // Finish refused from a later page for the WAP access (no PIN, then a
+    // PIN too short): back on the General page each time, what was entered
+    // on the other pages kept; the corrected PIN finishes.
+    void wizardFinishAfterRefusedPin()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("wizard: Finish after a refused PIN"));
+        const QString noPin = QStringLiteral(
+            "<nobr>You have enabled access to WAP service, but you have not entered PIN.<br>Access to the service will "
+            "not be enabled.<nobr><nobr><br>Do you want to correct the problem?</nobr>");
+        seq.run({
+            {add(seq,
+                 [&](UserWiz *w) {
+                     const QList<SectionSequence::Check> kept = {
+                         SectionSequence::visible(w, true), page(w, w->m_pgGeneral),
+                         SectionSequence::text(w->m_edName, "kate"), SectionSequence::text(w->m_edQuotaStorage, "300"),
+                         SectionSequence::ticked(w->m_chkEnableWAP, true)};
+                     return QList<SectionSequence::Step>{
+                         {chooseTemplate(w, 0), {}},
+                         {next(w), {}},
+                         {type(w->m_edName, "kate"), {}},
+                         {seq.tick(w->m_chkEnableWAP, true), {}},
+                         {SectionSequence::call(QStringLiteral("to the quota page"),
+                                                [w] {
+                                                    while (w->currentPage() != w->m_pgQuota)
+                                                        w->next();
+                                                }),
+                          {}},
+                         {type(w->m_edQuotaStorage, "300"), {}},
+                         {seq.answer(QMessageBox::Yes), {}},
+                         {finish(w), {}, {noPin}, kept},
+                         {type(w->m_edPin, "12"), {}},
+                         {finish(w), {}, {"PIN for the WAP access must contain four or more numbers."}, kept},
+                         {type(w->m_edPin, "1234"), {}},
+                         {finish(w), {}, {}, {SectionSequence::visible(w, false)}},
+                     };
+                 }),
+             {}, {}, {listed("kate", true)}},
+            // 300 in the quota's unit for a new user, kB; the PIN stored
+            // with the SHA method.
+            {seq.apply(),
+             {QStringLiteral("insert User set Name='kate', Domain='example.com', Account_enabled='1', Auth_type='0', "
+                             "Password='XXX.SHA:', PIN='NUL.SHA:1234', Rights='0', ForwardMode='0', Qstorage='307200', "
+                             "Qmessage='0', MaxOutgoingMessageSize='0', DefSpamFilter='1' controls ProviderID=0")},
+             {},
+             {server("kate", "Qstorage", "307200")}},
+        });
+    }
+
+    // Users imported up to the domain's limit: the places follow each
+    // import, removal, Reset and Apply; an entry imported again after its
+    // removal is created once.
+    void importedUpToTheLimit()
+    {
+        QVERIFY(reopenWithLimit(QStringLiteral("6"), QStringLiteral("corp.example.net")));
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("imported up to the limit"));
+        const auto import = [this](const QStringList &entries) {
+            return SectionSequence::call(QStringLiteral("import %1").arg(entries.join(u',')), [this, entries] {
+                s.answerImport(entries);
+                wnd->slotImport();
+                s.otherDialog = nullptr;
+            });
+        };
+        const auto imported = [](const QString &user, const QString &fullName) {
+            return QStringLiteral("insert User set Name='%1', Domain='corp.example.net', Account_enabled='1', "
+                                  "Auth_type='3', Rights='0', ForwardMode='0', Qstorage='0', Qmessage='0', "
+                                  "MaxOutgoingMessageSize='0', DefSpamFilter='1', Fullname='%2', Description='Research' "
+                                  "controls ProviderID=0")
+                .arg(user, fullName);
+        };
+        const auto removedFromCorp = [](const QString &user) {
+            return QStringLiteral("delete from User where Name='%1' and Domain='corp.example.net' controls ProviderID=0")
+                .arg(user);
+        };
+        const auto corpUser = [this](const QString &user, bool expected) {
+            return SectionSequence::Check([this, user, expected] {
+                const bool there = !UsersConsole::serverUser(*s.sim, user, QStringLiteral("corp.example.net")).isEmpty();
+                return there == expected ? QString()
+                                         : QStringLiteral("the server %1 %2").arg(expected ? "lacks" : "holds", user);
+            });
+        };
+        seq.run({
+            {import({"ahall", "bking"}), {}, {}, {listed("ahall", true), listed("bking", true), places(0)}},
+            {seq.reset(), {}, {}, {listed("ahall", false), listed("bking", false), places(2)}},
+            {import({"ahall", "bking"}), {}, {}, {places(0)}},
+            {remove({"bking"}), {}, {}, {listed("bking", false), places(1)}},
+            // The users table replays the edits in the order they were made.
+            {seq.apply(), {imported("ahall", "Alice Hall"), imported("bking", "Ben King"), removedFromCorp("bking")}, {},
+             {corpUser("ahall", true), corpUser("bking", false), places(1)}},
+            {import({"bking"}), {}, {}, {listed("bking", true), places(0)}},
+            {seq.apply(), {imported("bking", "Ben King")}, {},
+             {corpUser("bking", true), places(0), SectionSequence::pending(false)}},
+        });
+    }
+
+    // A new user to be published and an edit; the edit refused: the insert
+    // ran, the publishing waits for the Apply that succeeds and runs once.
+    void publishingAfterARefusedApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("publishing after a refused Apply"));
+        const QString publish =
+            QStringLiteral("select AddressBookAdd(\"#public/Contacts\",\"Kate Brown\", \"kate@example.com\")");
+        seq.run({
+            {add(seq,
+                 [&seq](UserWiz *w) {
+                     return QList<SectionSequence::Step>{{chooseTemplate(w, 0), {}},
+                                                         {next(w), {}},
+                                                         {type(w->m_edName, "kate"), {}},
+                                                         {type(w->m_edFullName, "Kate Brown"), {}},
+                                                         {finish(w), {}}};
+                 }),
+             {}},
+            {editField(seq, QStringLiteral("john"), &descriptionOf, QStringLiteral("later")), {}},
+            {seq.refuseNext(QStringLiteral("^update User .*Name='john'"), 203), {}},
+            {seq.apply(), {insert("kate", "XXX.SHA:", ", Fullname='Kate Brown'"), update("john", "Description='later'")},
+             {"Error: database table duplicate key"},
+             {server("kate", "Name", "kate"), server("john", "Description", QString()), SectionSequence::pending(true)}},
+            {seq.apply(), {update("john", "Description='later'"), publish}, {},
+             {server("john", "Description", "later"), SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // The connection drops in the middle of an Apply: after the
+    // reconnection the statement it stopped is sent once more, the one that
+    // ran is not; the next edit goes alone. (While the connection is away
+    // the dialog cannot load and stays off: no edit is made then.)
+    void connectionDroppedDuringApply()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("connection dropped during Apply"));
+        seq.run({
+            {editField(seq, QStringLiteral("ann"), &descriptionOf, QStringLiteral("first")), {}},
+            {editField(seq, QStringLiteral("john"), &descriptionOf, QStringLiteral("second")), {}},
+            {SectionSequence::call(QStringLiteral("the connection drops at john's update"),
+                                   [this] { s.sim->dropBeforeExecuting(QStringLiteral("^update User .*Name='john'"), 1); }),
+             {}},
+            {seq.apply(), {update("ann", "Description='first'"), update("john", "Description='second'")}, {},
+             {server("ann", "Description", "first"), server("john", "Description", QString())}},
+            {SectionSequence::call(QStringLiteral("reconnected, the held-back statements sent"),
+                                   [this] {
+                                       DBConn *conn = s.console->connection();
+                                       QVERIFY(conn->reconnectHost());
+                                       QVERIFY(waitUntil([conn] { return conn->isConnected(); }));
+                                       s.ctrl()->synApply(true);
+                                   }),
+             {update("john", "Description='second'")}, {}, {server("john", "Description", "second")}},
+            {editField(seq, QStringLiteral("joanna"), &descriptionOf, QStringLiteral("meanwhile")), {}},
+            {seq.apply(), {update("joanna", "Description='meanwhile'")}, {},
+             {server("joanna", "Description", "meanwhile"), server("ann", "Description", "first"),
+              SectionSequence::pending(false)}},
+            {seq.apply(), {}},
+        });
+    }
+
+    // Publish with changes pending: the question refused, then answered Yes
+    // with the Apply refused, then Yes again: the publishing dialog opens
+    // only once the changes are on the server, and they go once.
+    void publishAfterPendingChanges()
+    {
+        SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("publish after pending changes"));
+        const QString question = QStringLiteral(
+            "<nobr>All previous changes must be applied before you can continue.<br>Do you want to apply changes?</nobr>");
+        const auto publish = [this] {
+            return SectionSequence::call(QStringLiteral("Publish ann"), [this] {
+                UsersConsole::select(wnd, {"ann"});
+                wnd->m_btnExport->click();
+            });
+        };
+        const auto published = [this](int expected) {
+            return SectionSequence::Check([this, expected] {
+                const qsizetype n = s.modalClasses.count(QStringLiteral("UserExportDlg"));
+                return n == expected ? QString() : QStringLiteral("the publishing dialog opened %1 times").arg(n);
+            });
+        };
+        seq.run({
+            {editField(seq, QStringLiteral("ann"), &descriptionOf, QStringLiteral("to publish")), {}},
+            {seq.answer(QMessageBox::No), {}},
+            {publish(), {}, {question}, {published(0), SectionSequence::pending(true), server("ann", "Description", QString())}},
+            {seq.answer(QMessageBox::Yes), {}},
+            {seq.refuseNext(QStringLiteral("^update User .*Name='ann'"), 203), {}},
+            {publish(), {update("ann", "Description='to publish'")}, {question, "Error: database table duplicate key"},
+             {published(0), SectionSequence::pending(true), server("ann", "Description", QString())}},
+            {seq.answer(QMessageBox::Yes), {}},
+            {publish(), {update("ann", "Description='to publish'")}, {question},
+             {published(1), SectionSequence::pending(false), server("ann", "Description", "to publish")}},
+            {publish(), {}, {}, {published(2)}},
         });
     }
 };

@@ -6,13 +6,10 @@
 #include "TestMain.h"
 
 #include "DBCtrl.h"
-#include "TUserDirServiceDlg.h"
-#include "UserActivateDlgTemp.h"
 #include "UsersConsole.h"
 #include "UtDialogs.h"
 #include "UtGlobals.h"
 #include "UtKontainer.h"
-#include "VCheckListItem.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,7 +25,6 @@ namespace {
 
 using Step = std::function<void(UsersConsole &, UserWnd *)>;
 using FolderAnswer = std::function<void(UserFolderDlg *)>;
-using ActivationPicker = UserActivateDlgTemp<TUserDirServiceDlg>;
 using UserRow = UserItem<VListViewItem>;
 
 constexpr auto typeInto = &UsersConsole::typeInto;
@@ -95,21 +91,7 @@ void removeAll(UsersConsole &s, UserWnd *wnd, const QStringList &users, const Fo
 // activation of the directory entry `name`.
 void addInMappedDomain(UsersConsole &s, UserWnd *wnd, const QString &name, bool activate)
 {
-    s.otherDialog = [activate, name](QDialog *d) {
-        if (auto *b = d->findChild<QRadioButton *>(
-                activate ? QStringLiteral("m_rbActivate") : QStringLiteral("m_rbCreate"))) {
-            b->setChecked(true);
-            d->accept();
-        } else if (auto *p = dynamic_cast<ActivationPicker *>(d)) {
-            if (!waitUntil([p] { return p->m_lvUsers->isEnabled(); }))
-                return;
-            for (int i = 0; i < p->m_lvUsers->topLevelItemCount(); ++i)
-                if (auto *it = dynamic_cast<VCheckListItem *>(p->m_lvUsers->topLevelItem(i)))
-                    if (it->text(0) == name)
-                        it->setCheckState(0, Qt::Checked);
-            p->m_btnOK->click();
-        }
-    };
+    s.answerMappedAdd(activate, {name});
     if (activate)
         wnd->m_btnAdd->click();
     else
