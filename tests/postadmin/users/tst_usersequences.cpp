@@ -791,29 +791,27 @@ private slots:
         });
     }
 
-    // The connection drops in the middle of an Apply: after the
-    // reconnection the statement it stopped is sent once more, the one that
-    // ran is not; the next edit goes alone. (While the connection is away
-    // the dialog cannot load and stays off: no edit is made then.)
+    // The connection drops in the middle of an Apply and the
+    // administrator logs in again from the lost-connection dialog: the
+    // statement it stopped is sent once after the login, the one that ran
+    // is not; the rebuilt window's next edit goes alone.
     void connectionDroppedDuringApply()
     {
         SectionSequence seq(s, QStringLiteral("Users"), QStringLiteral("connection dropped during Apply"));
-        seq.run({
+        QVERIFY(seq.run({
             {editField(seq, QStringLiteral("ann"), &descriptionOf, QStringLiteral("first")), {}},
             {editField(seq, QStringLiteral("john"), &descriptionOf, QStringLiteral("second")), {}},
-            {SectionSequence::call(QStringLiteral("the connection drops at john's update"),
-                                   [this] { s.sim->dropBeforeExecuting(QStringLiteral("^update User .*Name='john'"), 1); }),
-             {}},
+            {seq.dropNext(QStringLiteral("^update User .*Name='john'"), SectionConsole::LossAnswer::Reconnect), {}},
             {seq.apply(), {update("ann", "Description='first'"), update("john", "Description='second'")}, {},
              {server("ann", "Description", "first"), server("john", "Description", QString())}},
-            {SectionSequence::call(QStringLiteral("reconnected, the held-back statements sent"),
-                                   [this] {
-                                       DBConn *conn = s.console->connection();
-                                       QVERIFY(conn->reconnectHost());
-                                       QVERIFY(waitUntil([conn] { return conn->isConnected(); }));
-                                       s.ctrl()->synApply(true);
-                                   }),
-             {update("john", "Description='second'")}, {}, {server("john", "Description", "second")}},
+            {seq.reconnected([this] {
+                 wnd = qobject_cast<UserWnd *>(s.console->window()->currentWnd());
+                 return wnd && UsersConsole::listed(wnd);
+             }),
+             {update("john", "Description='second'")}, {},
+             {server("john", "Description", "second"), SectionSequence::pending(false)}},
+        }));
+        seq.run({
             {editField(seq, QStringLiteral("joanna"), &descriptionOf, QStringLiteral("meanwhile")), {}},
             {seq.apply(), {update("joanna", "Description='meanwhile'")}, {},
              {server("joanna", "Description", "meanwhile"), server("ann", "Description", "first"),
