@@ -144,11 +144,12 @@ void DBCtrl::removeSent(unsigned int count)
 
 void DBCtrl::list(const QStringList &statements, int type) const
 {
+    // "{1} statement", ...: put together in one pass, a list may be long.
     for (qsizetype i = 0; i < statements.size(); ++i)
         UtDebugObject::s_instance->debug(UtDebugObject::LevelRoutine,
                                          static_cast<UtDebugObject::MessageType>(type),
-                                         QStringLiteral("{%1} %2").arg(i + 1).arg(
-                                             DBStatementMasker::mask(statements.at(i))));
+                                         u'{' + QString::number(i + 1) + QLatin1String("} ")
+                                             + DBStatementMasker::mask(statements.at(i)));
 }
 
 void DBCtrl::showSQL() const

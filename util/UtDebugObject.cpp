@@ -9,6 +9,21 @@ namespace {
 
 constexpr int kFormatBuffer = 1024;
 
+// The local time now, as QDateTime::currentDateTime() gives it. Its
+// conversion reads the time zone each time; the messages of one
+// millisecond (a list of statements logged line by line) share one.
+QDateTime localTimeNow()
+{
+    thread_local qint64 lastMs = -1;
+    thread_local QDateTime last;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms != lastMs) {
+        last = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+        lastMs = ms;
+    }
+    return last;
+}
+
 } // namespace
 
 UtDebugObject::UtDebugObject()
@@ -43,7 +58,7 @@ QString UtDebugObject::flatten(const QString &text)
 void UtDebugObject::debug(int level, UtDebugObject::MessageType type, const QString &text)
 {
     const QString line = flatten(text);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = localTimeNow();
     std::lock_guard lock(m_mutex);
     if (m_forward)
         emit signalDebugMessage(level, type, line, now);

@@ -56,7 +56,8 @@ DBRow *UserStatsIndex::find(const DBTable *stats, const QString &domain, const Q
     for (; it != m_rows.end() && it->first == hash; ++it) {
         const QString address = it->second->text(m_column);
         QStringView login;
-        if (nameOf(address, m_domain, &login) && login.toString().toLower() == lower)
+        // A name stored as asked for needs no lower-case copy.
+        if (nameOf(address, m_domain, &login) && (login == lower || login.toString().toLower() == lower))
             return it->second;
     }
     return nullptr;

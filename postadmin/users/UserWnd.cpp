@@ -348,10 +348,19 @@ QString UserWnd::addressBookOf(const QString &domain) const
 
 bool UserWnd::isPublicFolderAdministrator(const DBRow *row) const
 {
+    return row && isPublicAdminAddress(getAddress(row).toLower(), publicAdminAddress());
+}
+
+QString UserWnd::publicAdminAddress() const
+{
     const auto &rows = m_tabMisc->rows();
-    if (rows.empty() || !row)
-        return false;
-    return rows.front()->text(QStringLiteral("PublicAdmin")).toLower() == getAddress(row).toLower();
+    return rows.empty() ? QString() : rows.front()->text(QStringLiteral("PublicAdmin")).toLower();
+}
+
+bool UserWnd::isPublicAdminAddress(const QString &lowerAddress, const QString &publicAdmin)
+{
+    // Without a Misc row nobody is; a user's address is never empty.
+    return !publicAdmin.isEmpty() && lowerAddress == publicAdmin;
 }
 
 int UserWnd::getSmtpLimit() const
@@ -714,6 +723,8 @@ bool UserWnd::preRemove()
     m_folderActionForAll = -1;
     // The login's address is read once per command.
     m_loginAddress = loginAddress();
+    m_removePublicAdmin = publicAdminAddress();
+    m_removePerDomain = publicFoldersPerDomain();
     m_removeCommand = true;
     setFlag(FlagRemoving, true);
     // Neither a user of this command nor one awaiting removal receives a
@@ -734,18 +745,21 @@ bool UserWnd::preRemoveItem(VBaseListItem *item)
     DBRow *row = item ? item->getRow() : nullptr;
     if (!row)
         return false;
-    if (takeForRemoval(item, row))
+    if (takeForRemoval(row))
         return true;
     // A user who stays may receive a folder later in this command.
     m_removing.removeOne(getAddress(row).toLower());
     return false;
 }
 
-bool UserWnd::takeForRemoval(VBaseListItem *item, DBRow *row)
+bool UserWnd::takeForRemoval(DBRow *row)
 {
-    if (isUserJustLogined(row))
+    // The address once per user: a command may remove many.
+    const QString address = getAddress(row);
+    const QString lowerAddress = address.toLower();
+    if (isLoginAddress(address, lowerAddress))
         return false;
-    if (isPublicFolderAdministrator(row)
+    if (isPublicAdminAddress(lowerAddress, m_removeCommand ? m_removePublicAdmin : publicAdminAddress())
         && UtDialogs::question(parentOfDialog(), caption(),
                                tr("User '%1' is a public folder administrator. Do you really want to remove "
                                   "him/her?")
@@ -761,13 +775,12 @@ bool UserWnd::takeForRemoval(VBaseListItem *item, DBRow *row)
         m_newRows.remove(row);
         m_activatedRows.remove(row);
     } else {
-        if (!showFolderDialog(item, m_removeSeveral))
+        if (!showFolderDialog(row, address, m_removeSeveral))
             return false;
     }
     m_toPublish.remove(row);
-    const QString address = getAddress(row);
     m_publicRights.remove(address);
-    const bool perDomain = publicFoldersPerDomain();
+    const bool perDomain = m_removeCommand ? m_removePerDomain : publicFoldersPerDomain();
     const bool reload = (flags() & FlagRemoving) != 0;
     setFlag(FlagRemoving, false);
     if (!isNew && UserDlgTempEx<TUserDlg>::hasUserRightsToPublicFolders(address, perDomain, reload))
@@ -792,11 +805,16 @@ QString UserWnd::loginAddress() const
 
 bool UserWnd::isUserJustLogined(const DBRow *row)
 {
+    const QString address = getAddress(row);
+    return isLoginAddress(address, address.toLower());
+}
+
+bool UserWnd::isLoginAddress(const QString &address, const QString &lowerAddress)
+{
     const QString admin = m_removeCommand ? m_loginAddress : loginAddress();
     if (admin.isEmpty())
         return true;
-    const QString address = getAddress(row);
-    const bool same = admin == address.toLower();
+    const bool same = admin == lowerAddress;
     if (same)
         warningMessage(tr("User '%1' is currently logged in. Such user cannot be removed.")
                            .arg(UtDialogs::escape(address)));
@@ -806,8 +824,13 @@ bool UserWnd::isUserJustLogined(const DBRow *row)
 bool UserWnd::showFolderDialog(VBaseListItem *item, bool several)
 {
     const DBRow *row = item->getRow();
+    return showFolderDialog(row, getAddress(row), several);
+}
+
+bool UserWnd::showFolderDialog(const DBRow *row, const QString &address, bool several)
+{
     UserFolderAction record;
-    record.address = getAddress(row);
+    record.address = address;
     record.name = row->text(QStringLiteral("Name"));
     record.fullName = row->text(QStringLiteral("Fullname"));
     if (const DBRow *stats = rowStats(row))

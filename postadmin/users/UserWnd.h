@@ -150,7 +150,16 @@ private:
     QString loginAddress() const;
     // The checks, the folder question and the pending lists of one user of
     // a remove command; false keeps the user.
-    bool takeForRemoval(VBaseListItem *item, DBRow *row);
+    bool takeForRemoval(DBRow *row);
+    // The address (and the same in lower case) is the administration
+    // login's own (warned); true also without a known primary domain.
+    bool isLoginAddress(const QString &address, const QString &lowerAddress);
+    // The folder question for the user of `row` at `address`.
+    bool showFolderDialog(const DBRow *row, const QString &address, bool several);
+    // The public folder administrator's address in lower case (empty
+    // without a Misc row), and whether a lower-case address is it.
+    QString publicAdminAddress() const;
+    static bool isPublicAdminAddress(const QString &lowerAddress, const QString &publicAdmin);
     // After a failed Apply: drops from the pending lists what went through;
     // `deletesBefore` holds each domain's pending removals before it.
     void forgetSettledChanges(const QHash<const UGTables *, int> &deletesBefore);
@@ -202,4 +211,8 @@ private:
     // without a known primary domain), read once by preRemove.
     bool m_removeCommand = false;
     QString m_loginAddress;
+    // Within a remove command: the public folder administrator (lower
+    // case) and the per-domain public folders setting, read once.
+    QString m_removePublicAdmin;
+    bool m_removePerDomain = false;
 };
