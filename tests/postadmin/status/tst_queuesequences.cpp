@@ -337,28 +337,29 @@ private slots:
     }
 
     // The connection drops in the middle of a removal: the calls after it
-    // are not made on a dead connection; reconnected and refreshed, the
-    // list shows what the server holds and the rest is removed once.
+    // are not made on a dead connection; logged in again from the
+    // lost-connection dialog, the rebuilt list shows what the server holds
+    // and the rest is removed once.
     void connectionDroppedDuringARemoval()
     {
         SectionSequence seq(s, QStringLiteral("Message Queue"), QStringLiteral("connection dropped during a removal"));
         const QStringList three = m_sample.mid(0, 3);
-        seq.run({
+        QVERIFY(seq.run({
             {select(three), {}},
-            {SectionSequence::call(QStringLiteral("the connection drops at the second call"),
-                                   [&] { s.sim->dropBeforeExecuting(QStringLiteral("QueueRemoveID\\(\"%1\"\\)").arg(three.at(1)), 1); }),
+            {seq.dropNext(QStringLiteral("QueueRemoveID\\(\"%1\"\\)").arg(three.at(1)), SectionConsole::LossAnswer::Reconnect),
              {}},
             {removeSelected(), {call("QueueRemoveID", three.at(0)), call("QueueRemoveID", three.at(1))}, {removed(1)},
              {queued(sample({three.at(0)}))}},
-            {SectionSequence::call(QStringLiteral("reconnected"),
-                                   [this] {
-                                       DBConn *conn = s.console->connection();
-                                       QVERIFY(conn->reconnectHost());
-                                       QVERIFY(waitUntil([conn] { return conn->isConnected(); }));
-                                   }),
+            {seq.reconnected([this] {
+                 wnd = qobject_cast<MessageQueueWnd *>(s.console->window()->currentWnd());
+                 page = wnd ? wnd->queuePage() : nullptr;
+                 return page && QueueConsole::loaded(page);
+             }),
              {}},
-            {refresh(), {}, {}, {listed(sample({three.at(0)}))}},
-            {select(three.mid(1)), {}},
+        }));
+        // The section was built again: its new list.
+        seq.run({
+            {select(three.mid(1)), {}, {}, {listed(sample({three.at(0)}))}},
             {removeSelected(), {call("QueueRemoveID", three.at(1)), call("QueueRemoveID", three.at(2))}, {removed(2)},
              {queued(sample(three))}},
         });
