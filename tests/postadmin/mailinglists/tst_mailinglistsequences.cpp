@@ -194,6 +194,23 @@ class TestMailingListSequences : public QObject
         "joanna@example.com|Joanna Berg",     "john@example.com|John Smith",
         "old.account@example.com|Former Employee"};
 
+    // A list added through the wizard with its name, the moderator
+    // boss@example.com and one member.
+    SectionSequence::Action addByWizard(SectionSequence &seq, const QString &name, const QString &member)
+    {
+        return inWizard(seq, [&seq, this, name, member](MailingListWiz *w) {
+            QList<SectionSequence::Step> steps{{seq.typed(w->m_edName, name), {}}};
+            for (int i = 0; i < 4; ++i)
+                steps.append({next(w), {}});
+            steps.append({addEntry(w->m_btnAddModerator, "boss@example.com", "Boss"), {}});
+            steps.append({next(w), {}});
+            steps.append({addEntry(w->m_btnAddMember, member, QString()), {}});
+            steps.append({next(w), {}});
+            steps.append({finish(w), {}, {}, {open(w, false)}});
+            return steps;
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -515,19 +532,7 @@ private slots:
     void addedThenEditedRemovedThenAddedAgain()
     {
         SectionSequence seq(s, QStringLiteral("Mailing Lists"), QStringLiteral("add, edit, remove, add again"));
-        const auto add = [&](const QString &name, const QString &member) {
-            return inWizard(seq, [&seq, this, name, member](MailingListWiz *w) {
-                QList<SectionSequence::Step> steps{{seq.typed(w->m_edName, name), {}}};
-                for (int i = 0; i < 4; ++i)
-                    steps.append({next(w), {}});
-                steps.append({addEntry(w->m_btnAddModerator, "boss@example.com", "Boss"), {}});
-                steps.append({next(w), {}});
-                steps.append({addEntry(w->m_btnAddMember, member, QString()), {}});
-                steps.append({next(w), {}});
-                steps.append({finish(w), {}, {}, {open(w, false)}});
-                return steps;
-            });
-        };
+        const auto add = [&](const QString &name, const QString &member) { return addByWizard(seq, name, member); };
         const auto insertOf = [](const QString &name) {
             return QStringLiteral("insert MailingList set Name='%1', Domain='example.com', ModeLogin='0', "
                                   "ModeMemberPost='0', ModeNonmemPost='2', ModeModeratorPost='0', "
@@ -596,19 +601,7 @@ private slots:
     void twiceBeforeOneApply()
     {
         SectionSequence seq(s, QStringLiteral("Mailing Lists"), QStringLiteral("twice before one Apply"));
-        const auto add = [&](const QString &name, const QString &member) {
-            return inWizard(seq, [&seq, this, name, member](MailingListWiz *w) {
-                QList<SectionSequence::Step> steps{{seq.typed(w->m_edName, name), {}}};
-                for (int i = 0; i < 4; ++i)
-                    steps.append({next(w), {}});
-                steps.append({addEntry(w->m_btnAddModerator, "boss@example.com", "Boss"), {}});
-                steps.append({next(w), {}});
-                steps.append({addEntry(w->m_btnAddMember, member, QString()), {}});
-                steps.append({next(w), {}});
-                steps.append({finish(w), {}, {}, {open(w, false)}});
-                return steps;
-            });
-        };
+        const auto add = [&](const QString &name, const QString &member) { return addByWizard(seq, name, member); };
         const auto insertOf = [](const QString &name, const QString &description) {
             return QStringLiteral("insert MailingList set Name='%1', Domain='example.com', %2ModeLogin='0', "
                                   "ModeMemberPost='0', ModeNonmemPost='2', ModeModeratorPost='0', "
