@@ -199,6 +199,22 @@ class TestFaxSequences : public QObject
         return (wnd->*page)();
     }
 
+    // The section on a server of OS code 0 whose only device is COM1, with
+    // no modems and no controllers.
+    FaxWnd *openWithCom1Alone()
+    {
+        auto &engine = s.sim->engine();
+        const bool ready = engine.clearTable(QStringLiteral("FAX:FaxDevices"))
+            && engine.insertRow(QStringLiteral("FAX:FaxDevices"),
+                                {{QStringLiteral("DeviceType"), QStringLiteral("2")},
+                                 {QStringLiteral("Device"), QStringLiteral("COM1")},
+                                 {QStringLiteral("EnabledDirection"), QStringLiteral("3")}})
+            && engine.clearTable(QStringLiteral("FAX:FaxModems"))
+            && engine.clearTable(QStringLiteral("FAX:IsdnControllers"))
+            && s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0"));
+        return ready ? s.open() : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -505,15 +521,7 @@ private slots:
     // in use in another letter case, Back to its page, corrected, Finish.
     void wizardRefusedThenCorrected()
     {
-        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:FaxDevices")));
-        QVERIFY(s.sim->engine().insertRow(QStringLiteral("FAX:FaxDevices"),
-                                          {{QStringLiteral("DeviceType"), QStringLiteral("2")},
-                                           {QStringLiteral("Device"), QStringLiteral("COM1")},
-                                           {QStringLiteral("EnabledDirection"), QStringLiteral("3")}}));
-        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:FaxModems")));
-        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:IsdnControllers")));
-        QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
-        FaxWnd *wnd = s.open();
+        FaxWnd *wnd = openWithCom1Alone();
         QVERIFY(wnd);
         FaxDevicesWnd *p = wnd->devicesPage();
         SectionSequence seq(s, section, QStringLiteral("wizard refused, corrected"));
@@ -591,15 +599,7 @@ private slots:
     // nothing, and the wizard opened again starts afresh.
     void wizardCancelledAfterARefusedFinish()
     {
-        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:FaxDevices")));
-        QVERIFY(s.sim->engine().insertRow(QStringLiteral("FAX:FaxDevices"),
-                                          {{QStringLiteral("DeviceType"), QStringLiteral("2")},
-                                           {QStringLiteral("Device"), QStringLiteral("COM1")},
-                                           {QStringLiteral("EnabledDirection"), QStringLiteral("3")}}));
-        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:FaxModems")));
-        QVERIFY(s.sim->engine().clearTable(QStringLiteral("FAX:IsdnControllers")));
-        QVERIFY(s.sim->setInfo(QStringLiteral("OsCode"), QStringLiteral("0")));
-        FaxWnd *wnd = s.open();
+        FaxWnd *wnd = openWithCom1Alone();
         QVERIFY(wnd);
         FaxDevicesWnd *p = wnd->devicesPage();
         QVERIFY(FaxConsole::showAuthorization(wnd));
