@@ -270,24 +270,27 @@ LongSort longSortOf(VListView *view, int column)
     return byText ? LongSort::ByText : LongSort::ByNumber;
 }
 
-// The rows of a long flat list with their keys for the column (made now
-// where they lack them); false when a row gives none.
-bool keyedRows(VListView *view, int column, std::vector<KeyedItem> &keyed)
+// The rows of a long flat list that sort the column by their texts (see
+// longSortOf) with their keys for it, made now where they lack them.
+void keyedRows(VListView *view, int column, std::vector<KeyedItem> &keyed)
 {
-    view->prepareSortKeys(column);
     VBaseListItem::collator();
     QTreeWidgetItem *root = view->invisibleRootItem();
     const int n = root->childCount();
+    std::vector<VBaseListItem *> keyless;
+    for (int i = 0; i < n; ++i) {
+        auto *row = static_cast<VBaseListItem *>(root->child(i));
+        if (!row->preparedSortKey(column))
+            keyless.push_back(row);
+    }
+    if (!keyless.empty())
+        VBaseListItem::makeSortKeys(keyless, column);
     keyed.clear();
     keyed.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         QTreeWidgetItem *item = root->child(i);
-        const QCollatorSortKey *key = static_cast<const VBaseListItem *>(item)->preparedSortKey(column);
-        if (!key)
-            return false;
-        keyed.push_back({key, item});
+        keyed.push_back({static_cast<const VBaseListItem *>(item)->preparedSortKey(column), item});
     }
-    return true;
 }
 
 // The rows of a long flat list in the order of their keys for the column
@@ -303,8 +306,7 @@ bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWi
         break;
     }
     std::vector<KeyedItem> keyed;
-    if (!keyedRows(view, column, keyed))
-        return false;
+    keyedRows(view, column, keyed);
     sortKeyed(keyed, order);
     items.clear();
     items.reserve(qsizetype(keyed.size()));
@@ -318,8 +320,9 @@ bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWi
 std::unique_ptr<KeyOrder> startKeyOrder(VListView *view, int column, Qt::SortOrder order)
 {
     std::vector<KeyedItem> keyed;
-    if (longSortOf(view, column) != LongSort::ByText || !keyedRows(view, column, keyed))
+    if (longSortOf(view, column) != LongSort::ByText)
         return nullptr;
+    keyedRows(view, column, keyed);
     std::vector<QCollatorSortKey> keys;
     std::vector<QTreeWidgetItem *> items;
     keys.reserve(keyed.size());
