@@ -28,8 +28,13 @@ bool StatusListItem::sortsByText(int column) const
     return !sortNumber(column, &number);
 }
 
+const VCol *StatusListItem::columnAt(int section) const
+{
+    return m_columns ? m_columns->colSection(section) : nullptr;
+}
+
 bool StatusListItem::isColumn(int section, const char *name) const
 {
-    const VCol *col = m_columns ? m_columns->colSection(section) : nullptr;
+    const VCol *col = columnAt(section);
     return col && col->isNamed(name);
 }
