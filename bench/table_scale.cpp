@@ -324,7 +324,7 @@ void selectEvery(VListView *list, int step, int limit)
 
 void waitForFill(ScaleList &form)
 {
-    pumpUntil([&] { return !form.m_list->isFilling() && !form.m_list->isUpdating(); });
+    pumpUntil([&] { return !form.m_list->isFilling() && !form.m_list->isSorting() && !form.m_list->isUpdating(); });
 }
 
 bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)

@@ -416,7 +416,7 @@ VListView::VListView(QWidget *parent, const char *name)
     connect(header(), &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
         if (!isSortingEnabled() || section < 0)
             return;
-        if (topLevelItemCount() > sliceThreshold && !isRefilling())
+        if (topLevelItemCount() > sliceThreshold && !isFilling())
             sortInSlices();
         else if (topLevelItemCount() > sliceThreshold)
             sortLongList(this, section, order);
@@ -436,7 +436,7 @@ VListView::VListView(QWidget *parent, const char *name)
     m_fitTimer->setSingleShot(true);
     connect(m_fitTimer, &QTimer::timeout, this, &VListView::fitAddedRows);
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
-        if (!m_updating && !isRefilling())
+        if (!m_updating && !isFilling())
             m_fitTimer->start(0);
     });
     m_rowsWatch = {connect(model(), &QAbstractItemModel::rowsInserted, this, rowsChanged),
@@ -600,7 +600,7 @@ void VListView::fillLastShown()
 
 void VListView::fitAddedRows()
 {
-    if (m_updating || isRefilling())
+    if (m_updating || isFilling())
         return;
     const bool wasUpdating = std::exchange(m_updating, true);
     fitAutomaticColumns();
@@ -792,9 +792,14 @@ void VListView::runSlice()
     m_fillTimer->start(0);
 }
 
-bool VListView::isRefilling() const
+bool VListView::isFilling() const
 {
     return m_fill && !m_fill->sortOnly;
+}
+
+bool VListView::isSorting() const
+{
+    return m_fill && m_fill->sortOnly;
 }
 
 void VListView::sortInSlices()

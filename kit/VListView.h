@@ -113,10 +113,11 @@ public:
     // after that point is made.
     void fillItems(qsizetype count, std::function<void(qsizetype)> make,
                    std::function<bool()> valid = {});
+    // While a fill makes its rows (and ends its refill in slices).
+    bool isFilling() const;
     // A header sort of a long list (more than sliceThreshold rows) runs in
-    // slices too: from the click until its rows are in order the list is
-    // filling.
-    bool isFilling() const { return m_fill != nullptr; }
+    // slices too: from the click until its rows are in order.
+    bool isSorting() const;
     // Makes the items still to come now; a header sort under way ends now.
     void finishFill();
     // Drops the items still to come and ends the refill; a header sort
@@ -198,7 +199,6 @@ private:
     // slices from the event loop, then the rows put in that order.
     void sortInSlices();
     void endSort();
-    bool isRefilling() const;
     // Deletes the items given (taken out of the list) later, in slices.
     void dropItems(QList<QTreeWidgetItem *> items);
     // The ascending positions of those of `items` that are top-level rows

@@ -431,7 +431,7 @@ private slots:
             if (byHeader) {
                 list.header()->setSortIndicator(section, order);
                 // A long list sorts from the event loop.
-                QVERIFY(waitUntil([&list] { return !list.isFilling(); }));
+                QVERIFY(waitUntil([&list] { return !list.isSorting(); }));
             } else
                 list.sortItems(section, order);
             QStringList expected;

@@ -152,7 +152,7 @@ class TestQueue : public QObject
         list->header()->setSortIndicator(ListLookup::column(list, title), order);
         // A long list sorts from the event loop.
         if (auto *view = qobject_cast<VListView *>(list))
-            QVERIFY(waitUntil([view] { return !view->isFilling(); }));
+            QVERIFY(waitUntil([view] { return !view->isSorting(); }));
     }
     static QStringList calls(const QStringList &sent, const QString &name)
     {
