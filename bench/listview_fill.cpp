@@ -201,7 +201,7 @@ int main(int argc, char **argv)
     watch.start();
     view.header()->setSortIndicator(1, Qt::AscendingOrder);
     const double sortMs = msOf(watch.elapsedNs());
-    BenchRun::waitFor([&] { return !view.isFilling(); });
+    BenchRun::waitFor([&] { return !view.isFilling() && !view.isSorting(); });
     pumpFor(20);
     const double sortEndedMs = msOf(watch.elapsedNs()) - 20;
     watch.stop();

@@ -112,7 +112,8 @@ struct Run
 
 bool idle(MailQueueWnd *page)
 {
-    return !page->isRefreshing() && page->isEnabled() && !page->m_list->isFilling() && !page->m_list->isUpdating();
+    return !page->isRefreshing() && page->isEnabled() && !page->m_list->isFilling() && !page->m_list->isSorting()
+        && !page->m_list->isUpdating();
 }
 
 void sortBy(MailQueueWnd *page, int column, double &ms, double &stall)

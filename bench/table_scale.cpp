@@ -324,7 +324,7 @@ void selectEvery(VListView *list, int step, int limit)
 
 void waitForFill(ScaleList &form)
 {
-    pumpUntil([&] { return !form.m_list->isFilling() && !form.m_list->isUpdating(); });
+    pumpUntil([&] { return !form.m_list->isFilling() && !form.m_list->isSorting() && !form.m_list->isUpdating(); });
 }
 
 bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
@@ -408,6 +408,8 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
             fullName = form.cols().colDb(2)->m_section;
         watch.start();
         header->setSortIndicator(fullName, Qt::AscendingOrder);
+        // A long list sorts from the event loop: to its end.
+        waitForFill(form);
         run.sortMs = watch.elapsedMs();
         pumpFor(30);
         run.sortStallMs = watch.maxStallMs();

@@ -21,6 +21,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <typeinfo>
@@ -56,27 +57,6 @@ Qt::SortOrder sortOrderOf(int order)
 constexpr qint64 sliceMs = 40;
 
 } // namespace
-
-// A fill in slices. After the last row, when the refill has been ended,
-// the rest of the end is spread over further turns of the event loop: the
-// sort keys of the rows, then the column widths, then the sort.
-struct VListView::Fill
-{
-    enum Phase { Make, Keys, Fit, Order, End };
-    qsizetype count = 0;
-    qsizetype next = 0;
-    std::function<void(qsizetype)> make;
-    std::function<bool()> valid;
-    Phase phase = Make;
-    int keyed = 0;
-    bool fitted = false;
-    // The rows in sorted order, made a turn before they are put so: for
-    // the column and order, while the list's rows stay as they were.
-    QList<QTreeWidgetItem *> order;
-    int orderColumn = -1;
-    Qt::SortOrder orderSort = Qt::AscendingOrder;
-    quint64 orderRows = 0;
-};
 
 namespace {
 
@@ -154,6 +134,83 @@ void sortKeyed(std::vector<KeyedItem> &rows, Qt::SortOrder order)
         rows.swap(buffer);
 }
 
+// The order of a long list's rows by the text keys of a column, found on
+// another thread while the event loop goes on: the keys are copies (the
+// rows may change meanwhile); the items are carried along, never touched
+// there.
+class KeyOrder
+{
+public:
+    KeyOrder(std::vector<QCollatorSortKey> keys, std::vector<QTreeWidgetItem *> items, Qt::SortOrder order)
+        : m_keys(std::move(keys))
+    {
+        m_rows.reserve(m_keys.size());
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            m_rows.push_back({&m_keys[i], items[i]});
+        m_thread = std::thread([this, order] {
+            sortKeyed(m_rows, order);
+            m_done.store(true, std::memory_order_release);
+        });
+    }
+    ~KeyOrder()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    KeyOrder(const KeyOrder &) = delete;
+    KeyOrder &operator=(const KeyOrder &) = delete;
+
+    bool isDone() const { return m_done.load(std::memory_order_acquire); }
+    // The items in order, once done.
+    QList<QTreeWidgetItem *> items()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        QList<QTreeWidgetItem *> out;
+        out.reserve(qsizetype(m_rows.size()));
+        for (const KeyedItem &row : m_rows)
+            out.append(row.item);
+        return out;
+    }
+
+private:
+    std::vector<QCollatorSortKey> m_keys;
+    std::vector<KeyedItem> m_rows;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+// A fill in slices. After the last row, when the refill has been ended,
+// the rest of the end is spread over further turns of the event loop: the
+// sort keys of the rows, then the column widths, then the sort. A header
+// sort of a long list runs the same way, without rows to make or columns
+// to fit: the keys, the order, then the rows put in it.
+struct VListView::Fill
+{
+    enum Phase { Make, Keys, Fit, Order, End };
+    // A header sort of the rows in, not a refill.
+    bool sortOnly = false;
+    qsizetype count = 0;
+    qsizetype next = 0;
+    std::function<void(qsizetype)> make;
+    std::function<bool()> valid;
+    Phase phase = Make;
+    int keyed = 0;
+    bool fitted = false;
+    // The rows in sorted order, made a turn before they are put so: for
+    // the column and order, while the list's rows stay as they were.
+    QList<QTreeWidgetItem *> order;
+    int orderColumn = -1;
+    Qt::SortOrder orderSort = Qt::AscendingOrder;
+    quint64 orderRows = 0;
+    // The order of a text column, found on another thread meanwhile.
+    std::unique_ptr<KeyOrder> keyOrder;
+};
+
+namespace {
+
 // The rows of a long flat list, rows of one class that all give numbers
 // for the column, in the order of their numbers (stable); false otherwise.
 bool numberedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWidgetItem *> &items)
@@ -191,11 +248,13 @@ bool numberedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTree
     return true;
 }
 
-// The rows of a long flat list in the order of their keys for the column:
-// the collation keys of their texts, or their numbers where the rows
-// compare the column by number; false when a row is no list row without
-// children, or the rows give neither (such lists sort as the view sorts).
-bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWidgetItem *> &items)
+// How the rows of a long flat list sort by the column: by the collation
+// keys of their texts, by their numbers where the rows compare the column
+// by number, or as the view sorts when a row is no list row without
+// children.
+enum class LongSort { ByView, ByNumber, ByText };
+
+LongSort longSortOf(VListView *view, int column)
 {
     QTreeWidgetItem *root = view->invisibleRootItem();
     const int n = root->childCount();
@@ -204,29 +263,75 @@ bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWi
         const QTreeWidgetItem *item = root->child(i);
         if (item->childCount() > 0
             || (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType))
-            return false;
+            return LongSort::ByView;
         if (byText && !static_cast<const VBaseListItem *>(item)->sortsByText(column))
             byText = false;
     }
-    if (!byText)
-        return numberedOrder(view, column, order, items);
-    view->prepareSortKeys(column);
+    return byText ? LongSort::ByText : LongSort::ByNumber;
+}
+
+// The rows of a long flat list that sort the column by their texts (see
+// longSortOf) with their keys for it, made now where they lack them.
+void keyedRows(VListView *view, int column, std::vector<KeyedItem> &keyed)
+{
     VBaseListItem::collator();
-    std::vector<KeyedItem> keyed;
+    QTreeWidgetItem *root = view->invisibleRootItem();
+    const int n = root->childCount();
+    std::vector<VBaseListItem *> keyless;
+    for (int i = 0; i < n; ++i) {
+        auto *row = static_cast<VBaseListItem *>(root->child(i));
+        if (!row->preparedSortKey(column))
+            keyless.push_back(row);
+    }
+    if (!keyless.empty())
+        VBaseListItem::makeSortKeys(keyless, column);
+    keyed.clear();
     keyed.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         QTreeWidgetItem *item = root->child(i);
-        const QCollatorSortKey *key = static_cast<const VBaseListItem *>(item)->preparedSortKey(column);
-        if (!key)
-            return false;
-        keyed.push_back({key, item});
+        keyed.push_back({static_cast<const VBaseListItem *>(item)->preparedSortKey(column), item});
     }
+}
+
+// The rows of a long flat list in the order of their keys for the column
+// (see LongSort); false for rows that sort as the view sorts.
+bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWidgetItem *> &items)
+{
+    switch (longSortOf(view, column)) {
+    case LongSort::ByView:
+        return false;
+    case LongSort::ByNumber:
+        return numberedOrder(view, column, order, items);
+    case LongSort::ByText:
+        break;
+    }
+    std::vector<KeyedItem> keyed;
+    keyedRows(view, column, keyed);
     sortKeyed(keyed, order);
     items.clear();
-    items.reserve(n);
+    items.reserve(qsizetype(keyed.size()));
     for (const KeyedItem &row : keyed)
         items.append(row.item);
     return true;
+}
+
+// The order of a long flat list by a text column, started on another
+// thread; null when the rows do not sort by their texts' keys.
+std::unique_ptr<KeyOrder> startKeyOrder(VListView *view, int column, Qt::SortOrder order)
+{
+    std::vector<KeyedItem> keyed;
+    if (longSortOf(view, column) != LongSort::ByText)
+        return nullptr;
+    keyedRows(view, column, keyed);
+    std::vector<QCollatorSortKey> keys;
+    std::vector<QTreeWidgetItem *> items;
+    keys.reserve(keyed.size());
+    items.reserve(keyed.size());
+    for (const KeyedItem &row : keyed) {
+        keys.push_back(*row.key);
+        items.push_back(row.item);
+    }
+    return std::make_unique<KeyOrder>(std::move(keys), std::move(items), order);
 }
 
 // Puts the list's rows (list rows without children) in the order given
@@ -311,7 +416,9 @@ VListView::VListView(QWidget *parent, const char *name)
     connect(header(), &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
         if (!isSortingEnabled() || section < 0)
             return;
-        if (topLevelItemCount() > sliceThreshold)
+        if (topLevelItemCount() > sliceThreshold && !isFilling())
+            sortInSlices();
+        else if (topLevelItemCount() > sliceThreshold)
             sortLongList(this, section, order);
         else
             prepareSortKeys(section);
@@ -329,7 +436,7 @@ VListView::VListView(QWidget *parent, const char *name)
     m_fitTimer->setSingleShot(true);
     connect(m_fitTimer, &QTimer::timeout, this, &VListView::fitAddedRows);
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
-        if (!m_updating && !m_fill)
+        if (!m_updating && !isFilling())
             m_fitTimer->start(0);
     });
     m_rowsWatch = {connect(model(), &QAbstractItemModel::rowsInserted, this, rowsChanged),
@@ -493,7 +600,7 @@ void VListView::fillLastShown()
 
 void VListView::fitAddedRows()
 {
-    if (m_updating || m_fill)
+    if (m_updating || isFilling())
         return;
     const bool wasUpdating = std::exchange(m_updating, true);
     fitAutomaticColumns();
@@ -639,7 +746,7 @@ void VListView::runSlice()
             fill.keyed = end;
         }
         if (fill.keyed >= root->childCount())
-            fill.phase = Fill::Fit;
+            fill.phase = fill.sortOnly ? Fill::Order : Fill::Fit;
         break;
     }
     case Fill::Fit:
@@ -650,25 +757,97 @@ void VListView::runSlice()
     case Fill::Order: {
         const int column = header()->sortIndicatorSection();
         const Qt::SortOrder order = header()->sortIndicatorOrder();
-        if (column >= 0 && topLevelItemCount() > sliceThreshold && sortedOrder(this, column, order, fill.order)) {
+        if (fill.keyOrder) {
+            // The order of a text column comes from another thread; the
+            // event loop goes on meanwhile.
+            if (!fill.keyOrder->isDone()) {
+                m_fillTimer->start(5);
+                return;
+            }
+            fill.order = fill.keyOrder->items();
+            fill.keyOrder.reset();
+            fill.phase = Fill::End;
+            break;
+        }
+        if (column >= 0 && topLevelItemCount() > sliceThreshold) {
             fill.orderColumn = column;
             fill.orderSort = order;
             fill.orderRows = m_rowsChanged;
+            fill.keyOrder = startKeyOrder(this, column, order);
+            if (fill.keyOrder)
+                break;
+            if (!sortedOrder(this, column, order, fill.order))
+                fill.orderColumn = -1;
         }
         fill.phase = Fill::End;
         break;
     }
     case Fill::End:
-        endRefill();
+        if (fill.sortOnly)
+            endSort();
+        else
+            endRefill();
         return;
     }
     m_fillTimer->start(0);
+}
+
+bool VListView::isFilling() const
+{
+    return m_fill && !m_fill->sortOnly;
+}
+
+bool VListView::isSorting() const
+{
+    return m_fill && m_fill->sortOnly;
+}
+
+void VListView::sortInSlices()
+{
+    stopFill();
+    // The view's own sort, which would follow on this header change, does
+    // not run (switched off, its connection to the header goes; switched on
+    // again, it is not called for this change): the rows go in order in
+    // slices, and the view takes them as sorted.
+    setSortingEnabled(false);
+    enableSortingAsSorted(this);
+    auto fill = std::make_unique<Fill>();
+    fill->sortOnly = true;
+    fill->phase = Fill::Keys;
+    m_fill = std::move(fill);
+    if (!m_fillTimer) {
+        m_fillTimer = new QTimer(this);
+        m_fillTimer->setSingleShot(true);
+        connect(m_fillTimer, &QTimer::timeout, this, &VListView::runSlice);
+    }
+    m_fillTimer->start(0);
+}
+
+void VListView::endSort()
+{
+    const std::unique_ptr<Fill> fill = std::move(m_fill);
+    const int column = header()->sortIndicatorSection();
+    const Qt::SortOrder order = header()->sortIndicatorOrder();
+    if (!isSortingEnabled() || column < 0)
+        return;
+    // The order found holds while the rows and the header's sort stayed
+    // as they were; otherwise the rows are sorted now.
+    if (fill && fill->orderColumn == column && fill->orderSort == order && fill->orderRows == m_rowsChanged)
+        putInOrder(this, fill->order, column, order);
+    else
+        sortLongList(this, column, order);
 }
 
 void VListView::finishFill()
 {
     if (!m_fill)
         return;
+    if (m_fill->sortOnly) {
+        if (m_fillTimer)
+            m_fillTimer->stop();
+        endSort();
+        return;
+    }
     if (!m_fill->valid || m_fill->valid())
         makeRows(*m_fill, [] { return true; });
     stopFill();

@@ -113,10 +113,16 @@ public:
     // after that point is made.
     void fillItems(qsizetype count, std::function<void(qsizetype)> make,
                    std::function<bool()> valid = {});
-    bool isFilling() const { return m_fill != nullptr; }
-    // Makes the items still to come now.
+    // While a fill makes its rows (and ends its refill in slices).
+    bool isFilling() const;
+    // A header sort of a long list (more than sliceThreshold rows) runs in
+    // slices too: from the click until its rows are in order.
+    bool isSorting() const;
+    // Makes the items still to come now; a header sort under way ends now.
     void finishFill();
-    // Drops the items still to come and ends the refill.
+    // Drops the items still to come and ends the refill; a header sort
+    // under way is dropped (for a list about to be refilled, cleared or
+    // deleted).
     void stopFill();
     // Removes the list's top-level items given (any order) and deletes
     // them (more than a few: taken out first, deleted afterwards in
@@ -189,6 +195,10 @@ private:
     void fillLastShown();
     void endRefill();
     void runSlice();
+    // A header sort of a long list: the rows' keys and their order in
+    // slices from the event loop, then the rows put in that order.
+    void sortInSlices();
+    void endSort();
     // Deletes the items given (taken out of the list) later, in slices.
     void dropItems(QList<QTreeWidgetItem *> items);
     // The ascending positions of those of `items` that are top-level rows

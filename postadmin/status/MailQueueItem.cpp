@@ -20,22 +20,28 @@ MailQueueItem::MailQueueItem(VListView *list, DBRow *row, VCols *cols)
 
 bool MailQueueItem::showCol(const VCol &col)
 {
-    if (col.isNamed("id"))
-        setIcon(col.m_section, QIcon(pixmap()));
+    if (col.isNamed("id")) {
+        // One icon shared by every row, not one made for each.
+        static const QIcon icon(pixmap());
+        setIcon(col.m_section, icon);
+    }
     return false;
 }
 
 bool MailQueueItem::sortNumber(int column, qint64 *number) const
 {
-    if (isColumn(column, "size")) {
+    const VCol *col = columnAt(column);
+    if (!col)
+        return false;
+    if (col->isNamed("size")) {
         *number = m_size;
         return true;
     }
-    if (isColumn(column, "create")) {
+    if (col->isNamed("create")) {
         *number = m_create;
         return true;
     }
-    if (isColumn(column, "nexttry")) {
+    if (col->isNamed("nexttry")) {
         *number = m_nexttry;
         return true;
     }
@@ -51,7 +57,8 @@ const QPixmap &MailQueueItem::pixmap()
 QDateTime MailQueueItem::getDateFromString(const QString &text, bool *ok)
 {
     *ok = false;
-    const QStringList fields = text.split(u' ');
+    // Views into the text: reading a row's times makes no strings.
+    const QList<QStringView> fields = QStringView(text).split(u' ');
     bool number = false;
     const int day = fields.value(0).toInt(&number);
     if (!number)
@@ -60,7 +67,7 @@ QDateTime MailQueueItem::getDateFromString(const QString &text, bool *ok)
     const int year = fields.value(2).toInt(&number);
     if (!number)
         return {};
-    const QStringList parts = fields.value(3).split(u':');
+    const QList<QStringView> parts = fields.value(3).split(u':');
     int hms[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         hms[i] = parts.value(i).toInt(&number);

@@ -7,14 +7,16 @@
 
 bool StatusListItem::operator<(const QTreeWidgetItem &other) const
 {
+    // A sort into an order found beforehand (a long list's) compares the
+    // places alone, without a look at the row's class for each comparison.
+    if (isRankedSort())
+        return VListViewItem::operator<(other);
     const auto *o = dynamic_cast<const StatusListItem *>(&other);
     const QTreeWidget *view = treeWidget();
     const int column = view ? view->sortColumn() : 0;
     qint64 mine = 0;
     qint64 theirs = 0;
-    // A sort into an order found beforehand (a long list's) compares the
-    // places alone.
-    if (o && !isRankedSort() && typeid(*o) == typeid(*this) && sortNumber(column, &mine)
+    if (o && typeid(*o) == typeid(*this) && sortNumber(column, &mine)
         && o->sortNumber(column, &theirs))
         return mine < theirs;
     return VListViewItem::operator<(other);
@@ -26,8 +28,13 @@ bool StatusListItem::sortsByText(int column) const
     return !sortNumber(column, &number);
 }
 
+const VCol *StatusListItem::columnAt(int section) const
+{
+    return m_columns ? m_columns->colSection(section) : nullptr;
+}
+
 bool StatusListItem::isColumn(int section, const char *name) const
 {
-    const VCol *col = m_columns ? m_columns->colSection(section) : nullptr;
+    const VCol *col = columnAt(section);
     return col && col->isNamed(name);
 }

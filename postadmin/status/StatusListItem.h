@@ -16,4 +16,7 @@ public:
 protected:
     // Whether the list's column at `section` shows the server column `name`.
     bool isColumn(int section, const char *name) const;
+    // The list's column at `section`, or null: for rows that compare
+    // several columns by number, one look-up for all their names.
+    const VCol *columnAt(int section) const;
 };

@@ -214,6 +214,8 @@ private slots:
     void longListSortsByRowNumbersStably_data();
     void longListSortsByRowNumbersStably();
     void headerSortKeepsScrollPositionAndCurrentRow();
+    void headerSortWhileRowsChange_data();
+    void headerSortWhileRowsChange();
     void clearedRowsAreDeletedAfterwards();
     void fillRowGivenAChildShowsIt();
 };
@@ -510,6 +512,10 @@ void TestLongList::headerSortMakesKeysAhead()
     const int domain = f.cols().colDb(1)->m_section;
     header->setSortIndicator(domain, Qt::DescendingOrder);
     QCOMPARE(f.m_list->sortColumn(), domain);
+    // A long list sorts from the event loop.
+    QVERIFY(f.m_list->isSorting());
+    QVERIFY(!f.m_list->isFilling());
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
     QString last;
     for (int i = 0; i < n; ++i) {
         auto *item = static_cast<VBaseListItem *>(f.m_list->topLevelItem(i));
@@ -556,6 +562,7 @@ void TestLongList::headerSortIsStableAndKeepsSelection()
     QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
     // By name first (an earlier test may have stored another sort).
     f.m_list->header()->setSortIndicator(f.cols().colDb(0)->m_section, Qt::AscendingOrder);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
     QVERIFY(isSortedAscending(f.shownNames()));
     f.selectWhere([](int i) { return i % 97 == 3; });
     QTreeWidgetItem *current = f.m_list->topLevelItem(500);
@@ -565,6 +572,7 @@ void TestLongList::headerSortIsStableAndKeepsSelection()
 
     const int domain = f.cols().colDb(1)->m_section;
     f.m_list->header()->setSortIndicator(domain, order);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
     QCOMPARE(f.m_list->topLevelItemCount(), n);
     for (int i = 1; i < n; ++i) {
         const QTreeWidgetItem *a = f.m_list->topLevelItem(i - 1);
@@ -598,6 +606,7 @@ void TestLongList::longListOfOwnComparisonSortsByIt()
     QCOMPARE(f.m_list->topLevelItemCount(), n);
     QVERIFY(countsAscending());
     f.m_list->header()->setSortIndicator(f.cols().colDb(1)->m_section, Qt::AscendingOrder);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
     QVERIFY(countsAscending());
 }
 
@@ -625,6 +634,7 @@ void TestLongList::longListSortsByRowNumbersStably()
     const int count = f.cols().colDb(2)->m_section;
     NumberedItem::compared = 0;
     f.m_list->header()->setSortIndicator(count, order);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
     QCOMPARE(NumberedItem::compared, 0);
     for (int i = 1; i < n; ++i) {
         QTreeWidgetItem *first = f.m_list->topLevelItem(i - 1);
@@ -654,12 +664,53 @@ void TestLongList::headerSortKeepsScrollPositionAndCurrentRow()
     scroll->setValue(scroll->maximum() / 3);
     const int position = scroll->value();
     f.m_list->header()->setSortIndicator(f.cols().colDb(1)->m_section, Qt::DescendingOrder);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
     QCOMPARE(f.m_list->currentItem(), current);
     QVERIFY(current->isSelected());
     QCOMPARE(scroll->value(), position);
     QCoreApplication::processEvents();
     QCOMPARE(scroll->value(), position);
     QVERIFY(f.m_list->indexOfTopLevelItem(current) != n / 2);
+}
+
+void TestLongList::headerSortWhileRowsChange_data()
+{
+    QTest::addColumn<bool>("finishFirst");
+    QTest::newRow("rows removed while it runs") << false;
+    QTest::newRow("finished at once, then rows removed") << true;
+}
+
+void TestLongList::headerSortWhileRowsChange()
+{
+    // The sort of a long list runs from the event loop: rows taken out
+    // meanwhile leave the rest in the new order; finishFill() ends it at
+    // once.
+    QFETCH(bool, finishFirst);
+    const int n = 20000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    f.m_list->header()->setSortIndicator(f.cols().colDb(0)->m_section, Qt::AscendingOrder);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
+    f.m_list->header()->setSortIndicator(f.cols().colDb(0)->m_section, Qt::DescendingOrder);
+    QVERIFY(f.m_list->isSorting());
+    if (finishFirst) {
+        f.m_list->finishFill();
+        QVERIFY(!f.m_list->isSorting());
+        QStringList names = f.shownNames();
+        std::reverse(names.begin(), names.end());
+        QVERIFY(isSortedAscending(names));
+    }
+    QList<QTreeWidgetItem *> gone;
+    for (int i = 0; i < n; i += 50)
+        gone << f.m_list->topLevelItem(i);
+    f.m_list->removeItems(gone);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
+    QCOMPARE(f.m_list->topLevelItemCount(), n - int(gone.size()));
+    QStringList names = f.shownNames();
+    std::reverse(names.begin(), names.end());
+    QVERIFY(isSortedAscending(names));
 }
 
 void TestLongList::clearedRowsAreDeletedAfterwards()

@@ -13,6 +13,7 @@
 #include "UserWnd.h"
 #include "VCols.h"
 #include "VListView.h"
+#include "WaitUntil.h"
 #include "VpbUtMessage.h"
 #include "accounts_server.h"
 #include "tinydb_defs.h"
@@ -427,9 +428,11 @@ private slots:
             groups << rows;
         }
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder}) {
-            if (byHeader)
+            if (byHeader) {
                 list.header()->setSortIndicator(section, order);
-            else
+                // A long list sorts from the event loop.
+                QVERIFY(waitUntil([&list] { return !list.isSorting(); }));
+            } else
                 list.sortItems(section, order);
             QStringList expected;
             for (qsizetype g = 0; g < groups.size(); ++g)

@@ -83,6 +83,9 @@ class TestQueue : public QObject
     static void sortBy(QTreeWidget *list, const QString &title, Qt::SortOrder order)
     {
         list->header()->setSortIndicator(ListLookup::column(list, title), order);
+        // A long list sorts from the event loop.
+        if (auto *view = qobject_cast<VListView *>(list))
+            QVERIFY(waitUntil([view] { return !view->isSorting(); }));
     }
     static QStringList calls(const QStringList &sent, const QString &name)
     {
