@@ -295,21 +295,17 @@ bool ServiceWnd::applyChanges()
     m_set->diff(m_firstTableId);
     QList<ServiceItem *> candidates;
     needRestartAfterPortChange(&candidates);
-    if (!synApply(m_set, true)) {
-        // Listen entries that went through before a later statement was
-        // refused are the server's: a start must not ask to apply them
-        // again, and the running services concerned still listen on their
-        // old entries. (After a lost connection they are sent again later,
-        // and the next Apply offers the restart.)
-        if (!m_ports->isChanged() && db() && db()->isConnected()) {
-            *m_savedPorts = *m_ports;
-            runRestartAfterPortChange(&candidates);
-        }
-        return false;
+    const bool applied = synApply(m_set, true);
+    // Listen entries that went through before a later statement was refused
+    // are the server's too: a start must not ask to apply them again, and
+    // the running services concerned still listen on their old entries.
+    // (After a lost connection they are sent again later, and the next
+    // Apply offers the restart.)
+    if (applied || (!m_ports->isChanged() && db() && db()->isConnected())) {
+        *m_savedPorts = *m_ports;
+        runRestartAfterPortChange(&candidates);
     }
-    *m_savedPorts = *m_ports;
-    runRestartAfterPortChange(&candidates);
-    return true;
+    return applied;
 }
 
 void ServiceWnd::resetChanges()

@@ -120,6 +120,24 @@ public:
         w->selectItem(item);
     }
 
+    // The entry dialog of a tree, answered by `drive` through `handler`:
+    // on the entry `text` of the group or range `name` (Edit), or Add with
+    // it selected (nothing selected for an empty name).
+    template <class W, class D>
+    SectionSequence::Action entryDialog(W *w, bool add, const QString &name, const QString &text, const QString &what,
+                                        std::function<void(D *)> DefinitionsConsole::*handler,
+                                        std::function<void(D *)> drive)
+    {
+        return SectionSequence::call(what, [this, w, add, name, text, handler, drive] {
+            select(w, name, text);
+            this->*handler = drive;
+            const int before = dialogs;
+            (add ? w->m_btnAdd : w->m_btnEdit)->click();
+            this->*handler = nullptr;
+            QCOMPARE(dialogs, before + 1);
+        });
+    }
+
 protected:
     void forgetAnswers() override
     {

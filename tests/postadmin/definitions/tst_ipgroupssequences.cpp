@@ -40,14 +40,7 @@ class TestIpGroupsSequences : public QObject
     SectionSequence::Action dialog(GWndIPGroup *w, bool add, const QString &name, const QString &text,
                                    const QString &what, std::function<void(GDlgIPs *)> drive)
     {
-        return SectionSequence::call(what, [this, w, add, name, text, drive] {
-            DefinitionsConsole::select(w, name, text);
-            s.groupDialog = drive;
-            const int before = s.dialogs;
-            (add ? w->m_btnAdd : w->m_btnEdit)->click();
-            s.groupDialog = nullptr;
-            QCOMPARE(s.dialogs, before + 1);
-        });
+        return s.entryDialog(w, add, name, text, what, &DefinitionsConsole::groupDialog, std::move(drive));
     }
     SectionSequence::Action describe(GWndIPGroup *w, const QString &name, const QString &text, const QString &description)
     {

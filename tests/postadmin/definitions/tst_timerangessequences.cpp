@@ -57,14 +57,7 @@ class TestTimeRangesSequences : public QObject
     SectionSequence::Action dialog(GWndTimeInt *w, bool add, const QString &name, const QString &text,
                                    const QString &what, std::function<void(GDlgTimeInt *)> drive)
     {
-        return SectionSequence::call(what, [this, w, add, name, text, drive] {
-            DefinitionsConsole::select(w, name, text);
-            s.rangeDialog = drive;
-            const int before = s.dialogs;
-            (add ? w->m_btnAdd : w->m_btnEdit)->click();
-            s.rangeDialog = nullptr;
-            QCOMPARE(s.dialogs, before + 1);
-        });
+        return s.entryDialog(w, add, name, text, what, &DefinitionsConsole::rangeDialog, std::move(drive));
     }
     SectionSequence::Action describe(GWndTimeInt *w, const QString &name, const QString &text, const QString &description)
     {
