@@ -102,6 +102,11 @@ DBTransTab *ConsoleOnFixture::startUpSet() const
     return m_window ? m_window->findChild<DBTransTab *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+MailWindow *ConsoleOnFixture::window() const
+{
+    return m_window.data();
+}
+
 FMainTree *ConsoleOnFixture::tree() const
 {
     return m_window ? m_window->mainTree() : nullptr;

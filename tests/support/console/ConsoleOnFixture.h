@@ -68,7 +68,7 @@ public:
     AdminSimFixture &sim() { return m_sim; }
     DBConn *connection() const { return m_conn.get(); }
     FMainWindowEx *mainWindow() const { return m_main.get(); }
-    MailWindow *window() const { return m_window.data(); }
+    MailWindow *window() const;
     FMainTree *tree() const;
     // The central window's own start-up table set (not one of its pages').
     DBTransTab *startUpSet() const;
