@@ -10,7 +10,9 @@
 //   - a search refill for a three-letter text; a header sort by "Full
 //     name" and by "Storage quota";
 //   - a switch back to the domain from the cache (statements sent, time);
-//   - heap in use after the load, per user and against the reply bytes;
+//   - heap in use after the load, per user and against the reply bytes
+//     (the console's: what the in-process stand-in keeps of its replies
+//     is left out);
 //   - removing 10,000 users with "OK for All" and Delete, until the
 //     statements are registered (time, longest stall, statements).
 //
@@ -26,6 +28,7 @@
 #include "BenchStallWatch.h"
 #include "DBConn.h"
 #include "DBTable.h"
+#include "SimRowBlocks.h"
 #include "UserFolderDlg.h"
 #include "UserWnd.h"
 #include "UtDialogs.h"
@@ -142,7 +145,10 @@ struct Run
 bool oneRun(AdminSimFixture &sim, int users, Run &run)
 {
     kont()->saveReg(QStringLiteral("Other/dfl/seldomain"), QStringLiteral("example.com"));
-    const double heapBefore = BenchRun::heapBytes();
+    // The console's heap: the in-process stand-in's kept reply memory is
+    // the server's, not the window's.
+    const auto consoleHeap = [] { return BenchRun::heapBytes() - double(SimRowBlocks::keptOnAllThreads()); };
+    const double heapBefore = consoleHeap();
     auto wnd = std::make_unique<UserWnd>();
     wnd->resize(1000, 700);
     wnd->show();
@@ -172,7 +178,7 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
         std::fprintf(stderr, "listed %d of %d users\n", wnd->m_list->topLevelItemCount(), users);
         return false;
     }
-    run.heapBytes = BenchRun::heapBytes() - heapBefore;
+    run.heapBytes = consoleHeap() - heapBefore;
 
     // A search refill, then back to all.
     wnd->searchEdit()->setText(QStringLiteral("abc"));

@@ -1,14 +1,18 @@
 #include "SimRowBlocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
+
+std::atomic<std::size_t> keptInAll{0};
 
 struct Kept
 {
     std::vector<std::string> blocks;
     std::size_t bytes = 0;
+    ~Kept() { keptInAll -= bytes; }
 };
 
 thread_local Kept kept;
@@ -21,6 +25,7 @@ std::string SimRowBlocks::take(std::size_t n)
         std::string block = std::move(kept.blocks.back());
         kept.blocks.pop_back();
         kept.bytes -= block.capacity();
+        keptInAll -= block.capacity();
         block.resize(block.capacity()); // what it held is written over
         return block;
     }
@@ -34,5 +39,11 @@ void SimRowBlocks::give(std::string &&block)
         return;
     }
     kept.bytes += blockSize;
+    keptInAll += blockSize;
     kept.blocks.push_back(std::move(block));
+}
+
+std::size_t SimRowBlocks::keptOnAllThreads()
+{
+    return keptInAll;
 }

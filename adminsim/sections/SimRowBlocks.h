@@ -19,4 +19,7 @@ public:
     static std::string take(std::size_t n);
     // Keeps a block whose bytes went out for a later take() on this thread.
     static void give(std::string &&block);
+    // The bytes kept now on all threads together (a process that measures
+    // its own heap beside an in-process stand-in leaves them out).
+    static std::size_t keptOnAllThreads();
 };

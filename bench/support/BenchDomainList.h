@@ -2,7 +2,8 @@
 
 // A window that lists the accounts of one domain at a time (users, groups,
 // aliases, mailing lists): whether the chosen domain's rows are listed, and
-// choosing another domain as the user does. The bench waits itself, so that
+// choosing another domain as the user does. A long list's header sort runs
+// in slices: the rows count as listed once they are in order. The bench waits itself, so that
 // it can time the choice and the listing apart.
 
 #include <QComboBox>
@@ -14,7 +15,7 @@ template <class W>
 bool listed(W *wnd)
 {
     return wnd->domainLoaded(wnd->currentDomain()) && wnd->isEnabled() && wnd->m_list->isEnabled()
-        && !wnd->m_list->isFilling() && !wnd->m_list->isUpdating();
+        && !wnd->m_list->isFilling() && !wnd->m_list->isSorting() && !wnd->m_list->isUpdating();
 }
 
 template <class W>
