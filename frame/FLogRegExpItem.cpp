@@ -39,7 +39,7 @@ void FLogRegExpItem::show()
     const QColor color = ruleColor();
     if (!color.isValid())
         return;
-    const int columns = treeWidget() ? treeWidget()->columnCount() : columnCount();
+    const int columns = treeWidget() ? treeWidget()->columnCount() : cellCount();
     for (int c = 0; c < columns; ++c)
         setBackground(c, QBrush(color));
 }

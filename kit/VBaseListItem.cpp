@@ -3,6 +3,9 @@
 #include "VCols.h"
 #include "VListView.h"
 
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -92,6 +95,7 @@ void VBaseListItem::show()
     if (m_keepShownRow)
         replaceShownRow();
     const int n = m_columns->count();
+    quint64 shown = 0;
     for (int j = 0; j < n; ++j) {
         const VCol *col = m_columns->colDb(j);
         if (!col->isVisible())
@@ -100,19 +104,51 @@ void VBaseListItem::show()
             showColDefault(*col);
         if (col->m_flags & VCol::KeepAlignment)
             continue;
+        quint64 code = 0;
+        Qt::Alignment alignment;
         switch (col->alignment()) {
         case VCol::Left:
-            setTextAlignment(col->m_section, Qt::AlignLeft | Qt::AlignVCenter);
+            code = 1;
+            alignment = Qt::AlignLeft | Qt::AlignVCenter;
             break;
         case VCol::Right:
-            setTextAlignment(col->m_section, Qt::AlignRight | Qt::AlignVCenter);
+            code = 2;
+            alignment = Qt::AlignRight | Qt::AlignVCenter;
             break;
         case VCol::HCenter:
-            setTextAlignment(col->m_section, Qt::AlignHCenter | Qt::AlignVCenter);
+            code = 3;
+            alignment = Qt::AlignHCenter | Qt::AlignVCenter;
             break;
         default:
-            break;
+            continue;
         }
+        const int section = col->m_section;
+        if (section < 0 || section >= shownAlignmentSections) {
+            setTextAlignment(section, alignment);
+            continue;
+        }
+        shown |= code << (2 * section);
+        // The kept alignment stands in for one set on the cell before.
+        if (QTreeWidgetItem::data(section, Qt::TextAlignmentRole).isValid())
+            QTreeWidgetItem::setData(section, Qt::TextAlignmentRole, QVariant());
+    }
+    m_shownAlignments = shown;
+    m_texts.squeeze();
+}
+
+QVariant VBaseListItem::shownAlignment(int section) const
+{
+    if (section < 0 || section >= shownAlignmentSections)
+        return {};
+    switch ((m_shownAlignments >> (2 * section)) & 3) {
+    case 1:
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case 2:
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    case 3:
+        return int(Qt::AlignHCenter | Qt::AlignVCenter);
+    default:
+        return {};
     }
 }
 
@@ -235,9 +271,76 @@ void VBaseListItem::makeSortKeys(const std::vector<VBaseListItem *> &rows, int c
 
 void VBaseListItem::setData(int column, int role, const QVariant &value)
 {
-    if (column == m_sortKeyColumn && (role == Qt::DisplayRole || role == Qt::EditRole))
+    if (role != Qt::DisplayRole && role != Qt::EditRole) {
+        QTreeWidgetItem::setData(column, role, value);
+        return;
+    }
+    if (!m_texts.setText(column, value.toString()))
+        return;
+    if (column == m_sortKeyColumn)
         m_sortKey.reset();
-    QTreeWidgetItem::setData(column, role, value);
+    noticeCellChanged(column);
+}
+
+void VBaseListItem::setSharedIcon(int section, const QIcon *icon)
+{
+    if (!icon)
+        section = -1;
+    if (section == m_sharedIconSection && icon == m_sharedIcon)
+        return;
+    const int before = m_sharedIconSection;
+    m_sharedIcon = icon;
+    m_sharedIconSection = qint16(section);
+    noticeCellChanged(std::max(before, section));
+}
+
+namespace {
+
+// A role of the kit's own: it gives the row's base as many cells as the
+// row has texts, so that a change is passed on for each of them.
+constexpr int cellsRole = Qt::UserRole + 0x7e11;
+
+} // namespace
+
+void VBaseListItem::noticeCellChanged(int column)
+{
+    // Rows of a fill get their texts before they go into the list.
+    if (!treeWidget() || column < 0)
+        return;
+    if (columnCount() <= column) {
+        // One change passed on, for the whole row, below.
+        const QSignalBlocker quiet(treeWidget()->model());
+        QTreeWidgetItem::setData(column, cellsRole, true);
+    }
+    emitDataChanged();
+}
+
+QVariant VBaseListItem::data(int column, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_texts.has(column) ? QVariant(m_texts.text(column)) : QVariant();
+    case Qt::TextAlignmentRole: {
+        QVariant own = QTreeWidgetItem::data(column, role);
+        if (own.isValid())
+            return own;
+        return shownAlignment(column);
+    }
+    case Qt::DecorationRole: {
+        QVariant own = QTreeWidgetItem::data(column, role);
+        if (own.isValid() || column != m_sharedIconSection || !m_sharedIcon)
+            return own;
+        return *m_sharedIcon;
+    }
+    default:
+        return QTreeWidgetItem::data(column, role);
+    }
+}
+
+int VBaseListItem::cellCount() const
+{
+    return std::max(m_texts.count(), columnCount());
 }
 
 namespace {

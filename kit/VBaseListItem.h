@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VCellTexts.h"
+
 #include <QCollator>
 #include <QString>
 #include <QTreeWidgetItem>
@@ -45,7 +47,17 @@ public:
     // derived rows may compare otherwise. The collation key of the sorted
     // column is kept until that cell's text changes.
     bool operator<(const QTreeWidgetItem &other) const override;
+    // Texts (display and edit role are one) go into the row's own store;
+    // other roles as QTreeWidgetItem keeps them.
     void setData(int column, int role, const QVariant &value) override;
+    QVariant data(int column, int role) const override;
+    // The number of cells the row has: those given a text or other data.
+    int cellCount() const;
+    // Shows an icon that outlives the row (one kept for all rows of its
+    // kind) in the section's cell without a copy of its own; null for
+    // none. One section of the row at a time; an icon set on the cell
+    // with setIcon() comes first.
+    void setSharedIcon(int section, const QIcon *icon);
     // The collator rows compare with (one per thread, for the default locale).
     static const QCollator &collator();
     // The key the column's text sorts by, made elsewhere (on another
@@ -102,6 +114,10 @@ private:
     int m_sortRank = 0;
 
     void replaceShownRow();
+    // Passes a cell's change on to the list the row is in.
+    void noticeCellChanged(int column);
+    // The alignment show() gave the section's cell; invalid without.
+    QVariant shownAlignment(int section) const;
     const QCollatorSortKey &sortKey(int column, const QCollator &collator) const;
 
     mutable std::optional<QCollatorSortKey> m_sortKey;
@@ -109,4 +125,12 @@ private:
     mutable int m_sortKeyGeneration = 0;
 
     std::unique_ptr<DBRow> m_shownRow;
+
+    VCellTexts m_texts;
+    const QIcon *m_sharedIcon = nullptr;
+    qint16 m_sharedIconSection = -1;
+    // What show() gave the first sections, two bits each (VCol::Alignment
+    // as 1 left, 2 right, 3 centred; 0 none).
+    static constexpr int shownAlignmentSections = 32;
+    quint64 m_shownAlignments = 0;
 };

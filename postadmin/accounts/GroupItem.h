@@ -70,13 +70,13 @@ public:
         const int section = col.m_section;
         if (isFromName()) {
             if (column == QLatin1String("Name")) {
-                this->setIcon(section, AccountRowTexts::icon(iconKind()));
+                this->setSharedIcon(section, &AccountRowTexts::icon(iconKind()));
                 this->setText(section, m_name);
             }
             return true;
         }
         if (column == QLatin1String("Name")) {
-            this->setIcon(section, AccountRowTexts::icon(iconKind()));
+            this->setSharedIcon(section, &AccountRowTexts::icon(iconKind()));
             return false;
         }
         if (column == QLatin1String("Rights")) {

@@ -112,7 +112,7 @@ public:
         // The row's value is read only where a cell shows more than it.
         switch (cellOf(col)) {
         case Cell::Name:
-            this->setIcon(section, AccountRowTexts::icon(iconKind()));
+            this->setSharedIcon(section, &AccountRowTexts::icon(iconKind()));
             return false;
         case Cell::Plain:
             return false;

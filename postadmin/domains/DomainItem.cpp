@@ -63,7 +63,7 @@ void DomainItem::show()
     setHidden(false);
     // The colour follows the row as it was shown last.
     const bool primary = isPrimary(shownRow());
-    for (int i = 0; i < columnCount(); ++i) {
+    for (int i = 0; i < cellCount(); ++i) {
         if (primary)
             setForeground(i, QBrush(Qt::blue));
         else

@@ -39,7 +39,7 @@ void FaxServerCallsItem::show()
         colour = QBrush(Qt::darkBlue);
     else if (direction == faxCallIncoming)
         colour = QBrush(Qt::darkGreen);
-    for (int column = 0; column < columnCount(); ++column)
+    for (int column = 0; column < cellCount(); ++column)
         setData(column, Qt::ForegroundRole, colour);
 }
 

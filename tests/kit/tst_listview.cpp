@@ -13,7 +13,9 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -439,6 +441,63 @@ private slots:
         QCOMPARE(view.topLevelItem(0)->textAlignment(0), int(Qt::AlignRight | Qt::AlignVCenter));
         QCOMPARE(view.topLevelItem(0)->textAlignment(1), 0);
         QCOMPARE(view.topLevelItem(0)->textAlignment(2), int(Qt::AlignHCenter | Qt::AlignVCenter));
+    }
+
+    // A row keeps its texts, its alignments and a shared icon itself; the
+    // list sees each change of a row that is in it.
+    void rowCellsAsTheListSeesThem()
+    {
+        VCols cols;
+        cols.set("cells", 1);
+        cols.add("R", "a", 0x41);
+        cols.add("K", "b", 0x241);
+        cols.add("N", "c", 0x1);
+        MemTable table({"a", "b", "c"}, {{"1", "2", "3"}});
+        VListView view;
+        view.setCols(&cols, false, false);
+        MemItem *item = nullptr;
+        {
+            VListView::Updater updater(&view);
+            item = new MemItem(&view, table.row(0), &cols);
+            // Set before show(): the column's alignment wins where the
+            // column gives one, a cell of a column that keeps its own
+            // keeps it.
+            item->setTextAlignment(0, Qt::AlignLeft);
+            item->setTextAlignment(1, Qt::AlignLeft);
+            item->show();
+        }
+        QCOMPARE(item->textAlignment(0), int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(item->textAlignment(1), int(Qt::AlignLeft));
+        QCOMPARE(item->textAlignment(2), 0);
+        QCOMPARE(item->cellCount(), 3);
+        const QModelIndex cell = view.model()->index(0, 2);
+        QCOMPARE(cell.data().toString(), QString("3"));
+        QVERIFY(!view.model()->index(0, 2).data(Qt::DecorationRole).isValid());
+
+        QSignalSpy changed(view.model(), &QAbstractItemModel::dataChanged);
+        item->setText(2, "three");
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(cell.data().toString(), QString("three"));
+        QCOMPARE(cell.data(Qt::EditRole).toString(), QString("three"));
+        item->setText(2, "three");
+        QCOMPARE(changed.size(), 1); // the same text is no change
+        // A cell beyond those the row had.
+        item->setText(4, "far");
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(item->text(4), QString("far"));
+        QVERIFY(item->text(3).isEmpty());
+        QCOMPARE(item->cellCount(), 5);
+
+        static const QIcon shared(QPixmap(4, 4));
+        item->setSharedIcon(1, &shared);
+        QCOMPARE(changed.size(), 3);
+        QCOMPARE(view.model()->index(0, 1).data(Qt::DecorationRole).value<QIcon>().cacheKey(), shared.cacheKey());
+        QVERIFY(!view.model()->index(0, 0).data(Qt::DecorationRole).isValid());
+        item->setSharedIcon(0, &shared);
+        QVERIFY(!view.model()->index(0, 1).data(Qt::DecorationRole).isValid());
+        QVERIFY(view.model()->index(0, 0).data(Qt::DecorationRole).isValid());
+        item->setSharedIcon(0, nullptr);
+        QVERIFY(!view.model()->index(0, 0).data(Qt::DecorationRole).isValid());
     }
 
     void keys_data()
