@@ -33,7 +33,7 @@ DBTable::DBTable(const DBTable &other)
     : DBSafeSignal(nullptr, nullptr), DBConnObject(other.m_conn), m_name(other.m_name),
       m_incremental(other.m_incremental), m_ignoreCase(other.m_ignoreCase),
       m_where(other.m_where), m_controls(other.m_controls), m_directory(other.m_directory),
-      m_keepRowsOnLoad(other.m_keepRowsOnLoad), m_loaded(other.isLoaded()),
+      m_keepRowsOnLoad(other.m_keepRowsOnLoad), m_shownOnly(other.m_shownOnly), m_loaded(other.isLoaded()),
       m_statements(other.m_statements), m_statementRows(other.m_statementRows),
       m_ctrlId(other.m_ctrlId), m_saveReq(std::make_unique<DBTransReq>(*other.m_saveReq))
 {
@@ -57,6 +57,7 @@ DBTable &DBTable::operator=(const DBTable &other)
     m_controls = other.m_controls;
     m_directory = other.m_directory;
     m_keepRowsOnLoad = other.m_keepRowsOnLoad;
+    m_shownOnly = other.m_shownOnly;
     m_loaded.store(other.isLoaded(), std::memory_order_release);
     m_statements = other.m_statements;
     m_statementRows = other.m_statementRows;
@@ -494,8 +495,10 @@ void DBTable::loadData(DBReq *request)
     std::string joined;
     const quint32 n = request->rows();
     m_rows.reserve(m_rows.size() + n);
-    m_origRows.reserve(m_origRows.size() + n);
-    m_tempRows.reserve(m_tempRows.size() + n);
+    if (!m_shownOnly) {
+        m_origRows.reserve(m_origRows.size() + n);
+        m_tempRows.reserve(m_tempRows.size() + n);
+    }
     for (quint32 r = 0; r < n; ++r) {
         builder.clear();
         const bool walked = request->cells(r, cells.data(), cols);
@@ -507,8 +510,10 @@ void DBTable::loadData(DBReq *request)
         }
         auto row = std::make_unique<DBRow>(m_kols, builder.finish(), m_directory);
         // The baselines share the row's values until one of the copies is written.
-        m_origRows.push_back(std::make_unique<DBRow>(*row));
-        m_tempRows.push_back(std::make_unique<DBRow>(*row));
+        if (!m_shownOnly) {
+            m_origRows.push_back(std::make_unique<DBRow>(*row));
+            m_tempRows.push_back(std::make_unique<DBRow>(*row));
+        }
         row->m_owner = this;
         m_rows.push_back(std::move(row));
     }
@@ -991,6 +996,8 @@ bool DBTable::checkPrimaryKey(DBRow *row, int *clash) const
 
 bool DBTable::isChanged() const
 {
+    if (m_shownOnly)
+        return false;
     if (m_rows.size() != m_origRows.size())
         return true;
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -1071,6 +1078,11 @@ int seekId(const DBRowList &list, size_t &cursor, int id)
 
 QStringList &DBTable::diff()
 {
+    if (m_shownOnly) {
+        m_statements.clear();
+        m_statementRows.clear();
+        return m_statements;
+    }
     if (m_tracked && !m_restartIncremental) {
         diffChanged();
         return m_statements;
@@ -1308,6 +1320,8 @@ void DBTable::diffChanged()
 void DBTable::apply()
 {
     m_restartIncremental = false;
+    if (m_shownOnly)
+        return;
     copyList(m_origRows, m_rows);
     copyList(m_tempRows, m_rows);
     m_statements.clear();
@@ -1317,6 +1331,8 @@ void DBTable::apply()
 
 void DBTable::reset()
 {
+    if (m_shownOnly)
+        return;
     m_rowsGeneration.fetch_add(1, std::memory_order_acq_rel);
     m_restartIncremental = false;
     dropKeyDigests();

@@ -127,6 +127,12 @@ public:
     bool isIgnoreCase() const { return m_ignoreCase; }
     bool isDirectory() const { return m_directory; }
     bool keepsRowsOnLoad() const { return m_keepRowsOnLoad; }
+    // A table read to be shown alone (figures the server reports) keeps
+    // no baselines: a load fills its current rows only, it is never
+    // changed, gives no statements, and apply() and reset() leave its rows
+    // as they are. Set before its first load.
+    void setShownOnly(bool on) { m_shownOnly = on; }
+    bool isShownOnly() const { return m_shownOnly; }
     const QString &where() const { return m_where; }
     const QString &controls() const { return m_controls; }
     const QStringList &statements() const { return m_statements; }
@@ -221,6 +227,7 @@ protected:
     QString m_controls;
     bool m_directory;
     bool m_keepRowsOnLoad;
+    bool m_shownOnly = false;
     std::shared_ptr<DBKols> m_kols;
     std::atomic<bool> m_loaded{false};
     mutable std::mutex m_errorMutex;

@@ -194,6 +194,8 @@ void UserWnd::slotUsersLoaded()
     delete rec->stats;
     rec->stats = new DBTable(db(), dbFunctionCall(QStringLiteral("ShowUserStats"), QStringList{currentDomain()}), statsColumns,
                              false, true);
+    // Figures the server reports: shown, never changed.
+    rec->stats->setShownOnly(true);
     // The index and the list's items knew the old rows: a new table may
     // take the old one's place in memory.
     rec->statsIndex = UserStatsIndex();

@@ -61,6 +61,7 @@ private slots:
     void countColumn();
     void secondLoadReplaces();
     void keepRowsOnLoadAppends();
+    void shownOnlyKeepsNoBaselines();
     void asyncThreads();
     void failedAsyncSelectKeepsRows();
     void tableDeletedWhileSelecting();
@@ -204,6 +205,33 @@ void TestTables::keepRowsOnLoadAppends()
     QCOMPARE(table.tempRows().size(), size_t(4));
     QCOMPARE(table.rows().at(2)->text("Name"), QStringLiteral("a"));
     QVERIFY(!table.isChanged());
+}
+
+void TestTables::shownOnlyKeepsNoBaselines()
+{
+    DBTable table(m_conn.get(), QStringLiteral("Alias"), aliasCols);
+    table.setShownOnly(true);
+    QVERIFY(table.synSelect());
+    QCOMPARE(table.rows().size(), size_t(2));
+    QVERIFY(table.origRows().empty());
+    QVERIFY(table.tempRows().empty());
+    QCOMPARE(table.rows().at(1)->text("Description"), QStringLiteral("second"));
+    // Nothing to go back to and nothing to send: apply and reset keep the
+    // rows, a second read replaces them.
+    table.rows().front()->set("Description", QStringLiteral("edited"));
+    QVERIFY(!table.isChanged());
+    QVERIFY(table.diff().isEmpty());
+    table.apply();
+    table.reset();
+    QCOMPARE(table.rows().size(), size_t(2));
+    QCOMPARE(table.rows().front()->text("Description"), QStringLiteral("edited"));
+    QVERIFY(table.synSelect());
+    QCOMPARE(table.rows().size(), size_t(2));
+    QCOMPARE(table.rows().front()->text("Description"), QStringLiteral("first"));
+    QVERIFY(table.origRows().empty());
+    DBTable copy(table);
+    QVERIFY(copy.isShownOnly());
+    QCOMPARE(copy.rows().size(), size_t(2));
 }
 
 void TestTables::asyncThreads()
