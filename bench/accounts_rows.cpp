@@ -128,7 +128,8 @@ int main(int argc, char **argv)
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             timer.restart();
             view.header()->setSortIndicator(section, order);
-            BenchRun::waitFor([&] { return !view.isFilling(); });
+            // A long list's header sort ends in slices: timed until its rows are in order.
+            BenchRun::waitFor([&] { return !view.isFilling() && !view.isSorting(); });
             QCoreApplication::processEvents();
             const qint64 sortMs = timer.elapsed();
             if (section == 1) {
