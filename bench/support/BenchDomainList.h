@@ -14,7 +14,7 @@ template <class W>
 bool listed(W *wnd)
 {
     return wnd->domainLoaded(wnd->currentDomain()) && wnd->isEnabled() && wnd->m_list->isEnabled()
-        && !wnd->m_list->isFilling() && !wnd->m_list->isUpdating();
+        && !wnd->m_list->isFilling() && !wnd->m_list->isSorting() && !wnd->m_list->isUpdating();
 }
 
 template <class W>
