@@ -38,12 +38,26 @@ constexpr std::array<QLatin1StringView, 2> keepPrefixes = {
 struct Token
 {
     enum Kind { Word, Quoted, Punct };
+    Token(Kind k, qsizetype b, qsizetype e)
+        : kind(k), begin(b), end(e), valueBegin(b), valueEnd(e)
+    {
+    }
     Kind kind;
     qsizetype begin;  // first character (the opening quote of a quoted one)
     qsizetype end;    // one past the last (the closing quote, when there is one)
-    QString value;    // a quoted literal's value with escapes resolved; a word itself
     qsizetype valueBegin = 0; // where the written value starts in the statement
     qsizetype valueEnd = 0;
+    // A quoted literal's value with its escapes resolved, when it has any;
+    // otherwise the value is the written text itself.
+    QString unescaped;
+    bool escaped = false;
+
+    // A quoted literal's value with escapes resolved; a word or a
+    // punctuation character itself.
+    QStringView value(const QString &s) const
+    {
+        return escaped ? QStringView(unescaped) : QStringView(s).mid(valueBegin, valueEnd - valueBegin);
+    }
 };
 
 bool isSpace(QChar c)
@@ -67,14 +81,20 @@ QList<Token> tokenize(const QString &s)
         if (isSpace(c)) {
             ++i;
         } else if (c == u'\'' || c == u'"') {
-            Token t{Token::Quoted, i, i, QString()};
+            Token t(Token::Quoted, i, i);
             t.valueBegin = ++i;
             while (i < n && s.at(i) != c) {
                 if (s.at(i) == u'\\' && i + 1 < n) {
-                    t.value.append(s.at(i + 1));
+                    if (!t.escaped) {
+                        t.escaped = true;
+                        t.unescaped = s.mid(t.valueBegin, i - t.valueBegin);
+                    }
+                    t.unescaped.append(s.at(i + 1));
                     i += 2;
                 } else {
-                    t.value.append(s.at(i++));
+                    if (t.escaped)
+                        t.unescaped.append(s.at(i));
+                    ++i;
                 }
             }
             t.valueEnd = qMin(i, n);
@@ -83,15 +103,14 @@ QList<Token> tokenize(const QString &s)
             t.end = i;
             tokens.append(t);
         } else if (isPunct(c)) {
-            tokens.append(Token{Token::Punct, i, i + 1, QString(c)});
+            tokens.append(Token(Token::Punct, i, i + 1));
             ++i;
         } else {
-            Token t{Token::Word, i, i, QString()};
+            Token t(Token::Word, i, i);
             while (i < n && !isSpace(s.at(i)) && !isPunct(s.at(i)) && s.at(i) != u'\''
                    && s.at(i) != u'"')
                 ++i;
             t.end = i;
-            t.value = s.mid(t.begin, i - t.begin);
             t.valueBegin = t.begin;
             t.valueEnd = t.end;
             tokens.append(t);
@@ -102,7 +121,7 @@ QList<Token> tokenize(const QString &s)
 
 // How much of a secret value stays readable: a storage prefix, else nothing.
 // -1 for a bare keep-the-stored-password form, which holds no secret.
-qsizetype readablePart(const QString &value)
+qsizetype readablePart(QStringView value)
 {
     for (const QLatin1StringView prefix : prefixes) {
         if (value.startsWith(prefix))
@@ -120,16 +139,16 @@ bool isValue(const Token &t)
     return t.kind == Token::Quoted || t.kind == Token::Word;
 }
 
-bool isPunct(const Token &t, QChar c)
+bool isPunct(const Token &t, const QString &s, QChar c)
 {
-    return t.kind == Token::Punct && t.value.at(0) == c;
+    return t.kind == Token::Punct && s.at(t.begin) == c;
 }
 
 // The column part of a possibly table-qualified name, in lower case.
-QString columnKey(const QString &name)
+QString columnKey(QStringView name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
-    return (dot < 0 ? name : name.mid(dot + 1)).toLower();
+    return (dot < 0 ? name : name.mid(dot + 1)).toString().toLower();
 }
 
 } // namespace
@@ -178,20 +197,24 @@ void DBStatementMasker::clearRegistrations()
 
 QString DBStatementMasker::mask(const QString &statement)
 {
-    const QList<Token> tokens = tokenize(statement);
+    const QString &s = statement;
+    const QList<Token> tokens = tokenize(s);
     // Per token: -1 untouched, otherwise the number of leading value
     // characters kept (a storage prefix, or 0 for the whole value).
     QList<qsizetype> keep(tokens.size(), -1);
+    bool masked = false;
 
     for (qsizetype k = 0; k < tokens.size(); ++k) {
         const Token &t = tokens.at(k);
         if (!isValue(t))
             continue;
+        const QStringView value = t.value(s);
         for (const QLatin1StringView prefix : prefixes) {
-            if (t.value.startsWith(prefix)) {
+            if (value.startsWith(prefix)) {
                 // Bare words are written as they are; a quoted value may
                 // hold escapes only after the prefix, which has none.
                 keep[k] = prefix.size();
+                masked = true;
                 break;
             }
         }
@@ -204,25 +227,31 @@ QString DBStatementMasker::mask(const QString &statement)
             const Token &name = tokens.at(k);
             if (name.kind != Token::Word)
                 continue;
-            if (isPunct(tokens.at(k + 1), u'=') && isValue(tokens.at(k + 2))
-                && r.columns.contains(columnKey(name.value))) {
-                keep[k + 2] = readablePart(tokens.at(k + 2).value);
+            if (isPunct(tokens.at(k + 1), s, u'=') && isValue(tokens.at(k + 2))
+                && r.columns.contains(columnKey(name.value(s)))) {
+                keep[k + 2] = readablePart(tokens.at(k + 2).value(s));
+                masked = masked || keep[k + 2] >= 0;
                 continue;
             }
-            if (!isPunct(tokens.at(k + 1), u'('))
+            if (!isPunct(tokens.at(k + 1), s, u'('))
                 continue;
-            const auto proc = r.procedures.constFind(name.value.toLower());
+            const auto proc = r.procedures.constFind(name.value(s).toString().toLower());
             if (proc == r.procedures.constEnd())
                 continue;
             int position = 0;
-            for (qsizetype a = k + 2; a < tokens.size() && !isPunct(tokens.at(a), u')'); ++a) {
-                if (isPunct(tokens.at(a), u','))
+            for (qsizetype a = k + 2; a < tokens.size() && !isPunct(tokens.at(a), s, u')'); ++a) {
+                if (isPunct(tokens.at(a), s, u','))
                     ++position;
-                else if (isValue(tokens.at(a)) && proc->contains(position))
-                    keep[a] = readablePart(tokens.at(a).value);
+                else if (isValue(tokens.at(a)) && proc->contains(position)) {
+                    keep[a] = readablePart(tokens.at(a).value(s));
+                    masked = masked || keep[a] >= 0;
+                }
             }
         }
     }
+    // Nothing to hide: the statement as it is.
+    if (!masked)
+        return statement;
 
     QString out;
     out.reserve(statement.size());
@@ -232,7 +261,7 @@ QString DBStatementMasker::mask(const QString &statement)
             continue;
         const Token &t = tokens.at(k);
         out.append(QStringView(statement).mid(copied, t.valueBegin - copied));
-        out.append(QStringView(t.value).left(keep.at(k)));
+        out.append(t.value(s).left(keep.at(k)));
         out.append(maskText());
         copied = t.valueEnd;
     }

@@ -924,6 +924,39 @@ void VListView::stopFill()
     m_fill.reset();
 }
 
+namespace {
+
+// How many of the ascending positions are the rows 0, 1, 2, ...
+size_t frontRun(const std::vector<int> &rows)
+{
+    size_t front = 0;
+    while (front < rows.size() && rows[front] == int(front))
+        ++front;
+    return front;
+}
+
+// Whether takeFew() is cheaper than takeAllButKept() for these ascending
+// positions of a list of `count` rows. Taking every row out and the kept
+// ones back costs about the same for each row of the list; a row taken on
+// its own costs the view about six times that, and moves the rows that
+// stay after it up a place, a thousand of them about the cost of one row
+// of the first way. The run at the front moves nothing (see takeFew()).
+bool takesFewer(const std::vector<int> &rows, qsizetype count)
+{
+    constexpr double perRow = 6;
+    constexpr double perMoved = 1.0 / 1000;
+    const size_t front = frontRun(rows);
+    double cost = perRow * double(rows.size());
+    // From the last: the rows taken before stay no longer after a row.
+    for (size_t i = rows.size(); i > front && cost <= double(count); --i) {
+        const size_t taken = rows.size() - i;
+        cost += perMoved * double(count - rows[i - 1] - 1 - qsizetype(taken));
+    }
+    return cost <= double(count);
+}
+
+} // namespace
+
 void VListView::removeItems(const QList<QTreeWidgetItem *> &items, const std::vector<int> &known)
 {
     constexpr qsizetype oneByOne = 64;
@@ -941,12 +974,7 @@ void VListView::removeItems(const QList<QTreeWidgetItem *> &items, const std::ve
     }
     const bool wasUpdating = m_updating;
     m_updating = true;
-    // Taking a row out moves the rows after it; taking every row out and
-    // putting the kept ones back costs two passes over the list. Below
-    // about one row in forty the first is the cheaper.
-    constexpr qsizetype fewOfMany = 40;
-    QTreeWidgetItem *next = qsizetype(rows.size()) * fewOfMany <= topLevelItemCount() ? takeFew(rows, current)
-                                                                                     : takeAllButKept(rows);
+    QTreeWidgetItem *next = takesFewer(rows, topLevelItemCount()) ? takeFew(rows, current) : takeAllButKept(rows);
     m_updating = wasUpdating;
     if (current)
         next = current;
@@ -1021,9 +1049,14 @@ QTreeWidgetItem *VListView::takeFew(const std::vector<int> &rows, QTreeWidgetIte
         setCurrentItem(next, 0, QItemSelectionModel::NoUpdate);
     QList<QTreeWidgetItem *> removed;
     removed.reserve(qsizetype(rows.size()));
-    // From the last: the rows before keep their places.
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    // From the last: the rows before keep their places. The run at the
+    // front, if any, goes from its first row: the list gives up its first
+    // place without moving the rows after it.
+    const size_t front = frontRun(rows);
+    for (auto row = rows.rbegin(); row != rows.rend() - qsizetype(front); ++row)
         removed.append(root->takeChild(*row));
+    for (size_t i = 0; i < front; ++i)
+        removed.append(root->takeChild(0));
     dropItems(std::move(removed));
     return next;
 }

@@ -132,6 +132,10 @@ public:
     // (from a selection): checked against the list, they spare a walk over
     // all its rows.
     void removeItems(const QList<QTreeWidgetItem *> &items, const std::vector<int> &known = {});
+    // Deletes the items given, taken out of the list (or never in it),
+    // later, a part at a time from the event loop; the list's end deletes
+    // those still waiting.
+    void dropItems(QList<QTreeWidgetItem *> items);
     // Makes the sort keys the rows of the list lack for the column,
     // spread over several threads for long lists.
     void prepareSortKeys(int column);
@@ -199,16 +203,14 @@ private:
     // slices from the event loop, then the rows put in that order.
     void sortInSlices();
     void endSort();
-    // Deletes the items given (taken out of the list) later, in slices.
-    void dropItems(QList<QTreeWidgetItem *> items);
     // The ascending positions of those of `items` that are top-level rows
     // of the list; `known`, the positions the caller gave, when they hold.
     std::vector<int> topLevelRowsOf(const QList<QTreeWidgetItem *> &items, const std::vector<int> &known) const;
     // The two ways removeItems() takes the top-level rows at the ascending
-    // positions `rows` out: one at a time, or every row out and the kept
-    // ones back. Each returns the row after the first one removed (else the
-    // last row kept), which becomes current unless `current` (a row that
-    // stays, or null) is.
+    // positions `rows` out: a run of adjacent rows at a time, one row after
+    // the other, or every row out and the kept ones back. Each returns the
+    // row after the first one removed (else the last row kept), which
+    // becomes current unless `current` (a row that stays, or null) is.
     QTreeWidgetItem *takeFew(const std::vector<int> &rows, QTreeWidgetItem *current);
     QTreeWidgetItem *takeAllButKept(const std::vector<int> &rows);
     void deleteSlice();

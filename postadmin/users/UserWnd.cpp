@@ -32,6 +32,8 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -104,6 +106,7 @@ const DBCOL UserWnd::statsColumns[] = {
     {TinyDBInt64, "LoginTimeNNTPS", 0}, {TinyDBInt, "LoginCountNNTPS", 0}, {0, nullptr, 0}};
 UserWnd::UGTables::~UGTables()
 {
+    qDeleteAll(keptRows);
     delete stats;
 }
 
@@ -251,7 +254,113 @@ bool UserWnd::toForm()
     const bool recovery = hasDomainRecoveryAllowed();
     showRecover(recovery);
     setLdapFlag(m_tabLdap);
-    return DomainFormList<TUserWnd>::toForm();
+    m_listedRec = nullptr;
+    UGTables *rec = current();
+    if (!rec || !m_list->isUpdating())
+        return DomainFormList<TUserWnd>::toForm();
+    const bool all = !searchEdit() || searchEdit()->text().isEmpty();
+    bool done = true;
+    if (!all || !putKeptRows(rec)) {
+        dropKeptRows(rec);
+        done = DomainFormList<TUserWnd>::toForm();
+    }
+    if (all) {
+        m_listedRec = rec;
+        m_listedGeneration = rec->users->rowsGeneration();
+        m_listedColumns = shownColumns();
+    }
+    return done;
+}
+
+void UserWnd::updateView()
+{
+    keepListedRows();
+    DomainFormList<TUserWnd>::updateView();
+}
+
+QList<int> UserWnd::shownColumns() const
+{
+    QList<int> shown;
+    for (int j = 0; j < m_cols.count(); ++j)
+        if (m_cols.colDb(j)->isVisible())
+            shown << j;
+    return shown;
+}
+
+void UserWnd::keepListedRows()
+{
+    UGTables *rec = std::exchange(m_listedRec, nullptr);
+    // A fill under way has not made every row yet.
+    if (!rec || m_list->isFilling() || rec->users->rowsGeneration() != m_listedGeneration)
+        return;
+    const auto &rows = rec->users->rows();
+    QTreeWidgetItem *root = m_list->invisibleRootItem();
+    const qsizetype n = root->childCount();
+    if (n == 0 || n != qsizetype(rows.size()))
+        return;
+    // The rows go back in table order, as a refill makes them: the sort
+    // then orders equal rows as it orders a refill's.
+    std::unordered_map<const DBRow *, qsizetype> place;
+    place.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        place.emplace(rows[i].get(), qsizetype(i));
+    QList<QTreeWidgetItem *> ordered(n, nullptr);
+    for (qsizetype i = 0; i < n; ++i) {
+        const VBaseListItem *item = VListView::dynamicCast(root->child(int(i)));
+        const auto at = item ? place.find(item->getRow()) : place.end();
+        if (at == place.end() || ordered[at->second])
+            return;
+        ordered[at->second] = root->child(int(i));
+    }
+    // A header sort under way is dropped: the refill sorts the rows.
+    m_list->stopFill();
+    m_list->clearSelection();
+    root->takeChildren();
+    dropKeptRows(rec);
+    rec->keptRows = std::move(ordered);
+    rec->keptGeneration = m_listedGeneration;
+    rec->keptStats = rec->stats;
+    rec->keptStatsGeneration = rec->stats ? rec->stats->rowsGeneration() : 0;
+    rec->keptColumns = m_listedColumns;
+}
+
+bool UserWnd::putKeptRows(UGTables *rec)
+{
+    if (rec->keptRows.isEmpty())
+        return false;
+    const DBTable *users = rec->users;
+    if (users->rowsGeneration() != rec->keptGeneration || qsizetype(users->rows().size()) != rec->keptRows.size()
+        || rec->stats != rec->keptStats || (rec->stats && rec->stats->rowsGeneration() != rec->keptStatsGeneration)
+        || shownColumns() != rec->keptColumns)
+        return false;
+    m_list->insertTopLevelItems(0, std::exchange(rec->keptRows, {}));
+    return true;
+}
+
+void UserWnd::dropKeptRows(UGTables *rec)
+{
+    if (!rec->keptRows.isEmpty())
+        m_list->dropItems(std::exchange(rec->keptRows, {}));
+}
+
+void UserWnd::inStep(const std::function<void()> &action)
+{
+    UGTables *rec = current();
+    const bool listed = rec && rec == m_listedRec && rec->users->rowsGeneration() == m_listedGeneration;
+    action();
+    // The rows taken out of the table left the list too.
+    if (listed && rec == m_listedRec)
+        m_listedGeneration = rec->users->rowsGeneration();
+}
+
+void UserWnd::add()
+{
+    inStep([this] { DomainFormList<TUserWnd>::add(); });
+}
+
+void UserWnd::remove()
+{
+    inStep([this] { DomainFormList<TUserWnd>::remove(); });
 }
 
 void UserWnd::showRecover(bool on)
@@ -946,7 +1055,7 @@ void UserWnd::slotImport()
         }
     }
     if (rows.empty()) {
-        rec->users->remove(row);
+        inStep([rec, row] { rec->users->remove(row); });
         return;
     }
     createItems(rows);

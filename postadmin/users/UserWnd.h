@@ -15,12 +15,14 @@
 
 #include <climits>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class DBRow;
 class DBTable;
 class DBTransTab;
+class QTreeWidgetItem;
 class VpbUserTable;
 
 // The Users section: the user accounts of one mail domain at a time. Each
@@ -53,6 +55,14 @@ public:
         DBTable *stats = nullptr;
         int added = 0;
         UserStatsIndex statsIndex;
+        // The list's rows of every user of the domain, kept while the list
+        // shows something else, in table order; with the users' rows, the
+        // statistics and the shown columns they were made from.
+        QList<QTreeWidgetItem *> keptRows;
+        quint64 keptGeneration = 0;
+        const DBTable *keptStats = nullptr;
+        quint64 keptStatsGeneration = 0;
+        QList<int> keptColumns;
     };
 
     // The columns of a domain's "User" table and of its statistics
@@ -69,6 +79,14 @@ public:
     void setChanges() override;
     bool toForm() override;
     void setCols(bool *sorting) override;
+    // A refill keeps the rows of every user of the domain listed before
+    // (see UGTables::keptRows); it puts a domain's kept rows back while
+    // they still show what they were made from, and makes rows otherwise.
+    void updateView() override;
+    // Rows taken out of the table and the list alike keep the list's rows
+    // fit to be kept.
+    void add() override;
+    void remove() override;
     VBaseListItem *createItem(DBRow *row) override;
     DBTable *table() const override;
     // The base's directory-service choice, then, unless that activates a
@@ -176,6 +194,19 @@ private:
     // Points every item of the list at its statistics row of the chosen
     // domain's current table (or none), shown again when asked.
     void rebindStats(bool show);
+    // The registry indices of the shown columns.
+    QList<int> shownColumns() const;
+    // Takes the list's rows out into their domain's record when they are
+    // the rows of all its users, made from its rows as they are.
+    void keepListedRows();
+    // Puts the domain's kept rows into the list being refilled; false (and
+    // nothing put) when there are none or they no longer show the domain's
+    // rows as they are. Kept rows that stay out are deleted.
+    bool putKeptRows(UGTables *rec);
+    void dropKeptRows(UGTables *rec);
+    // Runs an action that changes the rows of the chosen domain's table
+    // and the list's rows alike.
+    void inStep(const std::function<void()> &action);
 
     DBTable *m_tabLdap = nullptr;
     DBTable *m_tabAuthTypes = nullptr;
@@ -215,4 +246,9 @@ private:
     // case) and the per-domain public folders setting, read once.
     QString m_removePublicAdmin;
     bool m_removePerDomain = false;
+    // The domain whose users the list shows, all of them, made from its
+    // rows at this generation with these columns; null for anything else.
+    UGTables *m_listedRec = nullptr;
+    quint64 m_listedGeneration = 0;
+    QList<int> m_listedColumns;
 };

@@ -64,6 +64,11 @@ void TestMasker::masks_data()
     QTest::newRow("escaped quote in a password column")
         << "update User set Password='a\\'b', Note='c'"
         << "update User set Password='" + m + "', Note='c'";
+    QTest::newRow("escape before the storage prefix")
+        << "update User set Pass='\\NUL:x', Note='a\\'b'"
+        << "update User set Pass='NUL:" + m + "', Note='a\\'b'";
+    QTest::newRow("backslash closing an open literal") << "update User set Password='ab\\"
+                                                       << "update User set Password='" + m;
     QTest::newRow("no literals") << "select * from User" << "select * from User";
     QTest::newRow("prefix later in the text")
         << "update User set Note='see NUL:later'"

@@ -202,6 +202,8 @@ private slots:
     void rowsReplacedWhileFillingStopsTheFill();
     void removeRowsNotAdjacent_data();
     void removeRowsNotAdjacent();
+    void removeRowRuns_data();
+    void removeRowRuns();
     void removeEveryRow();
     void removeWhileFillingShowsTheRestFirst();
     void removeItemsGivenInAnyOrder_data();
@@ -377,6 +379,83 @@ void TestLongList::removeRowsNotAdjacent()
     QCOMPARE(deleted, QSet<QString>(removed.begin(), removed.end()));
     QCOMPARE(f.statements.first(), QStringLiteral("delete from Long where Name='%1'").arg(removed.last()));
     QVERIFY(f.m_list->isSortingEnabled());
+}
+
+void TestLongList::removeRowRuns_data()
+{
+    // Removed: the rows [0, front), the rows [from, to), and every row
+    // `every` after 15000 that is 1 past a multiple of it (0: none).
+    QTest::addColumn<int>("front");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("every");
+    QTest::addColumn<int>("current");
+    QTest::newRow("a run at the front") << 2000 << 0 << 0 << 0 << 5000;
+    QTest::newRow("a run at the front, current removed") << 2000 << 0 << 0 << 0 << 10;
+    QTest::newRow("a run at the front, the first row kept current") << 0 << 1 << 2001 << 0 << 0;
+    QTest::newRow("a run at the end, current removed") << 0 << 18000 << 20000 << 0 << 19999;
+    QTest::newRow("a run in the middle") << 0 << 9000 << 11000 << 0 << 9500;
+    QTest::newRow("runs at both ends") << 1000 << 19000 << 20000 << 0 << 0;
+    QTest::newRow("a run at the front, then single rows") << 1500 << 0 << 0 << 100 << 0;
+    QTest::newRow("a run in the middle, then single rows") << 0 << 3000 << 4000 << 200 << 3000;
+}
+
+void TestLongList::removeRowRuns()
+{
+    QFETCH(int, front);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, every);
+    QFETCH(int, current);
+    const int n = 20000;
+    const auto gone = [&](int i) {
+        return i < front || (i >= from && i < to) || (every > 0 && i >= 15000 && i % every == 1);
+    };
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+
+    const QStringList before = f.shownNames();
+    QStringList expected;
+    QStringList removed;
+    int firstRemoved = -1;
+    for (int i = 0; i < n; ++i) {
+        (gone(i) ? removed : expected) << before.at(i);
+        if (gone(i) && firstRemoved < 0)
+            firstRemoved = i;
+    }
+    f.m_list->setCurrentItem(f.m_list->topLevelItem(current), 0, QItemSelectionModel::NoUpdate);
+    f.selectWhere(gone);
+    f.commandProcessing(VListView::PopupRemove);
+
+    QCOMPARE(f.shownNames(), expected);
+    QCOMPARE(int(f.m_table->rows().size()), expected.size());
+    QCOMPARE(f.m_list->selectedItems().size(), 0);
+    QVERIFY(!f.m_btnRemove->isEnabled());
+    // A current row that stays stays current; otherwise the row after the
+    // first one removed that stays is, or the last row for a run at the end.
+    QString now = before.at(current);
+    if (gone(current)) {
+        int after = firstRemoved;
+        while (after < n && gone(after))
+            ++after;
+        now = after < n ? before.at(after) : expected.last();
+    }
+    QCOMPARE(f.m_list->currentItem()->text(0), now);
+    QCOMPARE(f.statements.size(), removed.size());
+    QSet<QString> deleted;
+    for (const QString &s : std::as_const(f.statements))
+        deleted.insert(s.mid(29, s.size() - 30));
+    QCOMPARE(deleted, QSet<QString>(removed.begin(), removed.end()));
+    QVERIFY(f.m_list->isSortingEnabled());
+
+    // The list goes on: the next removal takes the new first row.
+    const QString second = expected.at(1);
+    f.selectWhere([](int i) { return i == 0; });
+    f.commandProcessing(VListView::PopupRemove);
+    QCOMPARE(f.m_list->topLevelItemCount(), expected.size() - 1);
+    QCOMPARE(f.m_list->topLevelItem(0)->text(0), second);
 }
 
 void TestLongList::removeEveryRow()

@@ -205,6 +205,70 @@ private slots:
         QVERIFY(wnd->m_list->isEnabled());
     }
 
+    // Back on a domain listed before, the list shows what a refill of the
+    // domain's rows as they are shows, whatever happened meanwhile; a
+    // removal and its Apply then go as on any list.
+    void switchBackShowsTheRowsAsARefill_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("nothing meanwhile") << "nothing";
+        QTest::newRow("a user removed before") << "removed";
+        QTest::newRow("a column shown on the other domain") << "column";
+        QTest::newRow("sorted on the other domain") << "sorted";
+        QTest::newRow("a removal reset on the other domain") << "reset";
+    }
+    void switchBackShowsTheRowsAsARefill()
+    {
+        QFETCH(QString, step);
+        UserWnd *wnd = s.open();
+        QVERIFY(wnd);
+        const auto removeUser = [&](const QString &name) {
+            UsersConsole::select(wnd, {name});
+            // The folder stays in the store.
+            s.folderDialogs = {[](UserFolderDlg *d) { d->m_btnOK->click(); }};
+            wnd->m_btnRemove->click();
+            return !UsersConsole::names(wnd).contains(name);
+        };
+        if (step == "removed" || step == "reset")
+            QVERIFY(removeUser("hkoch"));
+        const QStringList before = UsersConsole::cells(wnd->m_list);
+
+        QVERIFY(UsersConsole::choose(wnd, "example.org"));
+        if (step == "column") {
+            wnd->cols().colDb(7)->setVisible(true);
+            wnd->updateView();
+        } else if (step == "sorted") {
+            wnd->m_list->header()->setSortIndicator(wnd->cols().colDb(1)->m_section, Qt::DescendingOrder);
+        } else if (step == "reset") {
+            s.reset();
+        }
+        QVERIFY(waitUntil([wnd] { return UsersConsole::listed(wnd); }));
+        QVERIFY(UsersConsole::choose(wnd, "example.com"));
+
+        const QStringList back = UsersConsole::cells(wnd->m_list);
+        // The first user of the table is current, wherever the sort put it.
+        QVERIFY(wnd->m_list->currentItem());
+        QCOMPARE(wnd->m_list->currentItem()->text(0), QStringLiteral("admin"));
+        QCOMPARE(wnd->m_list->selectedItems().size(), 0);
+        if (step == "nothing" || step == "removed")
+            QCOMPARE(back, before);
+        QCOMPARE(UsersConsole::names(wnd).contains("hkoch"), step != "removed");
+        QCOMPARE(wnd->m_list->columnCount(), step == "column" ? 5 : 4);
+        // The same rows as a refill makes them.
+        wnd->slotSearchExecute();
+        QVERIFY(waitUntil([wnd] { return UsersConsole::listed(wnd); }));
+        QCOMPARE(UsersConsole::cells(wnd->m_list), back);
+
+        QVERIFY(removeUser("john"));
+        s.apply();
+        QStringList deletes;
+        if (step == "removed")
+            deletes << "delete from User where Name='hkoch' and Domain='example.com' controls ProviderID=0";
+        deletes << "delete from User where Name='john' and Domain='example.com' controls ProviderID=0";
+        QCOMPARE(s.changes(), deletes);
+        QCOMPARE(UsersConsole::names(wnd).size(), step == "removed" ? 4 : 5);
+    }
+
     // The window goes while its statistics are still being loaded: the
     // worker neither loads into nor signals the freed tables.
     void closedWhileTheStatisticsLoad()
