@@ -316,7 +316,11 @@ void UserWnd::keepListedRows()
     m_list->stopFill();
     m_list->clearSelection();
     root->takeChildren();
-    dropKeptRows(rec);
+    // One domain's rows are kept, the last one's listed: a window that
+    // went through several large domains holds one list beside the one
+    // it shows.
+    for (UGTables *other : std::as_const(m_domains))
+        dropKeptRows(other);
     rec->keptRows = std::move(ordered);
     rec->keptGeneration = m_listedGeneration;
     rec->keptStats = rec->stats;

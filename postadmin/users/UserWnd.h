@@ -56,8 +56,9 @@ public:
         int added = 0;
         UserStatsIndex statsIndex;
         // The list's rows of every user of the domain, kept while the list
-        // shows something else, in table order; with the users' rows, the
-        // statistics and the shown columns they were made from.
+        // shows another domain (of one domain at a time: the one listed
+        // last), in table order; with the users' rows, the statistics and
+        // the shown columns they were made from.
         QList<QTreeWidgetItem *> keptRows;
         quint64 keptGeneration = 0;
         const DBTable *keptStats = nullptr;

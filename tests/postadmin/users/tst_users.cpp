@@ -246,6 +246,9 @@ private slots:
         QVERIFY(UsersConsole::choose(wnd, "example.com"));
 
         const QStringList back = UsersConsole::cells(wnd->m_list);
+        // The rows of the domain just left are kept now, none of this one's.
+        QVERIFY(wnd->record("example.com")->keptRows.isEmpty());
+        QVERIFY(!wnd->record("example.org")->keptRows.isEmpty());
         // The first user of the table is current, wherever the sort put it.
         QVERIFY(wnd->m_list->currentItem());
         QCOMPARE(wnd->m_list->currentItem()->text(0), QStringLiteral("admin"));
