@@ -34,8 +34,10 @@ VBaseListItem::VBaseListItem(QTreeWidget *view, DBRow *row, VCols *cols, int typ
     , m_columns(cols)
 {
     // A list filling in slices takes its rows in together after the slice.
-    if (VListView *list = VListView::collecting(view))
+    if (VListView *list = VListView::collecting(view)) {
+        m_waitsToGoIn = true;
         list->collect(this);
+    }
 }
 
 VBaseListItem::VBaseListItem(QTreeWidgetItem *parent, DBRow *row, VCols *cols, int type)
@@ -54,7 +56,9 @@ VBaseListItem::VBaseListItem(QTreeWidget *view, QTreeWidgetItem *after, DBRow *r
 
 VBaseListItem::~VBaseListItem()
 {
-    if (!treeWidget() && !QTreeWidgetItem::parent())
+    // Rows that went in and were taken out again are in no list's waiting
+    // rows: a list being filled is not searched for each of them.
+    if (m_waitsToGoIn && !treeWidget() && !QTreeWidgetItem::parent())
         VListView::forgetCollected(this);
 }
 

@@ -126,6 +126,11 @@ private:
 
     std::unique_ptr<DBRow> m_shownRow;
 
+    // Made while its list collected rows, until they went in (see
+    // VListView::collect): only such a row can be one that waits.
+    friend class VListView;
+    bool m_waitsToGoIn = false;
+
     VCellTexts m_texts;
     const QIcon *m_sharedIcon = nullptr;
     qint16 m_sharedIconSection = -1;

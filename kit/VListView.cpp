@@ -889,6 +889,9 @@ void VListView::insertCollected()
         return;
     std::erase(s_holding, this);
     const QList<QTreeWidgetItem *> items = std::exchange(m_collected, {});
+    // Only list rows collect themselves (see VBaseListItem).
+    for (QTreeWidgetItem *item : items)
+        static_cast<VBaseListItem *>(item)->m_waitsToGoIn = false;
     insertTopLevelItems(topLevelItemCount(), items);
 }
 
