@@ -35,6 +35,8 @@ void DBKols::append(DBKol *column)
     const QString lower = column->name().toLower();
     if (!m_index.contains(lower))
         m_index.insert(lower, int(m_kols.size()));
+    if (!m_asNamed.contains(column->name()))
+        m_asNamed.insert(column->name(), m_index.value(lower));
     m_kols.emplace_back(column);
     std::vector<std::uint32_t> types;
     types.reserve(m_kols.size());
@@ -45,6 +47,11 @@ void DBKols::append(DBKol *column)
 
 int DBKols::indexOf(const QString &name) const
 {
+    // Most callers name a column as it was declared: found without a
+    // lower-case copy of the name.
+    const auto named = m_asNamed.constFind(name);
+    if (named != m_asNamed.cend())
+        return *named;
     return m_index.value(name.toLower(), -1);
 }
 

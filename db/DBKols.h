@@ -47,5 +47,6 @@ public:
 private:
     std::vector<std::unique_ptr<DBKol>> m_kols;
     QHash<QString, int> m_index; // lower-case name -> first column of that name
+    QHash<QString, int> m_asNamed; // name as declared -> the same column
     QExplicitlySharedDataPointer<DBRowLayout> m_layout;
 };

@@ -158,6 +158,7 @@ UserWnd::~UserWnd()
     m_list->stopFill();
     qDeleteAll(m_domains);
     m_domains.clear();
+    m_keptRec = nullptr;
 }
 
 // ---- Loading ----
@@ -264,6 +265,12 @@ bool UserWnd::toForm()
         dropKeptRows(rec);
         done = DomainFormList<TUserWnd>::toForm();
     }
+    // Rows are kept for one domain besides the one shown, the one left
+    // last: a window that went through several large domains holds one
+    // list beside the one it shows.
+    for (UGTables *other : std::as_const(m_domains))
+        if (other != rec && other != m_keptRec)
+            dropKeptRows(other);
     if (all) {
         m_listedRec = rec;
         m_listedGeneration = rec->users->rowsGeneration();
@@ -316,16 +323,13 @@ void UserWnd::keepListedRows()
     m_list->stopFill();
     m_list->clearSelection();
     root->takeChildren();
-    // One domain's rows are kept, the last one's listed: a window that
-    // went through several large domains holds one list beside the one
-    // it shows.
-    for (UGTables *other : std::as_const(m_domains))
-        dropKeptRows(other);
+    dropKeptRows(rec);
     rec->keptRows = std::move(ordered);
     rec->keptGeneration = m_listedGeneration;
     rec->keptStats = rec->stats;
     rec->keptStatsGeneration = rec->stats ? rec->stats->rowsGeneration() : 0;
     rec->keptColumns = m_listedColumns;
+    m_keptRec = rec;
 }
 
 bool UserWnd::putKeptRows(UGTables *rec)

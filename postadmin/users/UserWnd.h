@@ -56,7 +56,7 @@ public:
         int added = 0;
         UserStatsIndex statsIndex;
         // The list's rows of every user of the domain, kept while the list
-        // shows another domain (of one domain at a time: the one listed
+        // shows another domain (of one domain at a time: the one left
         // last), in table order; with the users' rows, the statistics and
         // the shown columns they were made from.
         QList<QTreeWidgetItem *> keptRows;
@@ -250,6 +250,8 @@ private:
     // The domain whose users the list shows, all of them, made from its
     // rows at this generation with these columns; null for anything else.
     UGTables *m_listedRec = nullptr;
+    // The domain whose rows were kept last (see UGTables::keptRows).
+    const UGTables *m_keptRec = nullptr;
     quint64 m_listedGeneration = 0;
     QList<int> m_listedColumns;
 };

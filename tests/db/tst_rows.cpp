@@ -139,6 +139,9 @@ void TestRows::firstOfTwoEqualNamesWins()
     set.append(new DBKol(1, QStringLiteral("Value"), 0));
     set.append(new DBKol(2, QStringLiteral("VALUE"), 0));
     QCOMPARE(set.kolIndex(QStringLiteral("value")), 0);
+    // Also named exactly as the second one was declared.
+    QCOMPARE(set.kolIndex(QStringLiteral("VALUE")), 0);
+    QCOMPARE(set.kolIndex(QStringLiteral("Value")), 0);
 }
 
 void TestRows::valueClassesByType_data()

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -248,7 +249,9 @@ private slots:
         const QStringList back = UsersConsole::cells(wnd->m_list);
         // The rows of the domain just left are kept now, none of this one's.
         QVERIFY(wnd->record("example.com")->keptRows.isEmpty());
-        QVERIFY(!wnd->record("example.org")->keptRows.isEmpty());
+        const QList<QTreeWidgetItem *> keptRows = wnd->record("example.org")->keptRows;
+        QVERIFY(!keptRows.isEmpty());
+        const QSet<QTreeWidgetItem *> kept(keptRows.begin(), keptRows.end());
         // The first user of the table is current, wherever the sort put it.
         QVERIFY(wnd->m_list->currentItem());
         QCOMPARE(wnd->m_list->currentItem()->text(0), QStringLiteral("admin"));
@@ -270,6 +273,14 @@ private slots:
         deletes << "delete from User where Name='john' and Domain='example.com' controls ProviderID=0";
         QCOMPARE(s.changes(), deletes);
         QCOMPARE(UsersConsole::names(wnd).size(), step == "removed" ? 4 : 5);
+
+        // The other domain's kept rows go back in as they were.
+        QVERIFY(UsersConsole::choose(wnd, "example.org"));
+        QSet<QTreeWidgetItem *> shown;
+        for (int i = 0; i < wnd->m_list->topLevelItemCount(); ++i)
+            shown.insert(wnd->m_list->topLevelItem(i));
+        QCOMPARE(shown, kept);
+        QVERIFY(wnd->record("example.org")->keptRows.isEmpty());
     }
 
     // The window goes while its statistics are still being loaded: the
