@@ -440,7 +440,8 @@ void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items, int colu
     }
     view->verticalScrollBar()->setValue(top);
     view->horizontalScrollBar()->setValue(left);
-    view->viewport()->update();
+    // The view lays the rows out and paints them once, from the event
+    // loop, after this turn.
     if (sorting)
         enableSortingAsSorted(view);
 }
