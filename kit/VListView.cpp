@@ -352,7 +352,7 @@ void sortByPlaces(VListView *view, const QList<QTreeWidgetItem *> &items, int co
     VBaseListItem::setRankedSort(false);
 }
 
-// A selected part of a row: its first and last column.
+// The selected part of a row: from its first to its last selected column.
 struct SelectedColumns
 {
     int left;
@@ -362,8 +362,9 @@ struct SelectedColumns
 // Puts the list's rows (list rows without children) in the order given
 // (the same rows, sorted by the column in that order) in one step: taken
 // out together and put back in that order, which spares the comparisons
-// and the moves of the view's own sort. The selected rows (and columns),
-// the current row and cell and the scroll position stay as they are, and
+// and the moves of the view's own sort. The selected rows (each from its
+// first to its last selected column), the current row and cell and the
+// scroll position stay as they are, and
 // the selection model reports no change: nothing that is selected or
 // current changes. While a widget is over the rows (a cell's editor), the
 // rows are sorted as the view sorts, so that it stays with its row.
