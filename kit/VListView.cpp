@@ -11,6 +11,8 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,6 +28,7 @@
 #include <thread>
 #include <typeinfo>
 #include <vector>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <utility>
@@ -335,29 +338,121 @@ std::unique_ptr<KeyOrder> startKeyOrder(VListView *view, int column, Qt::SortOrd
 }
 
 // Puts the list's rows (list rows without children) in the order given
-// (the same rows, sorted by the column in that order) in one step: the
-// view sorts them by their places in it, so that it sees one change of the
-// rows' order, and the current and the selected rows and the scroll
-// position stay as they are. Rows that compare otherwise than by the
+// (the same rows, sorted by the column in that order) as the view's own
+// sort would: the view sorts them by their places in it, so that it sees
+// one change of the rows' order. Rows that compare otherwise than by the
 // places give the same order.
-void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items, int column, Qt::SortOrder order)
+void sortByPlaces(VListView *view, const QList<QTreeWidgetItem *> &items, int column, Qt::SortOrder order)
 {
-    const bool sorting = view->isSortingEnabled();
-    if (sorting)
-        view->setSortingEnabled(false);
     const int n = int(items.size());
     for (int i = 0; i < n; ++i)
         static_cast<VBaseListItem *>(items.at(i))->setSortRank(order == Qt::AscendingOrder ? i : n - 1 - i);
     VBaseListItem::setRankedSort(true);
     view->invisibleRootItem()->sortChildren(std::max(0, column), order);
     VBaseListItem::setRankedSort(false);
+}
+
+// The selected part of a row: from its first to its last selected column.
+struct SelectedColumns
+{
+    int left;
+    int right;
+};
+
+// Puts the list's rows (list rows without children) in the order given
+// (the same rows, sorted by the column in that order) in one step: taken
+// out together and put back in that order, which spares the comparisons
+// and the moves of the view's own sort. The selected rows (each from its
+// first to its last selected column), the current row and cell and the
+// scroll position stay as they are, and
+// the selection model reports no change: nothing that is selected or
+// current changes. While a widget is over the rows (a cell's editor), the
+// rows are sorted as the view sorts, so that it stays with its row.
+void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items, int column, Qt::SortOrder order)
+{
+    QTreeWidgetItem *root = view->invisibleRootItem();
+    const int n = root->childCount();
+    if (items.size() != n)
+        return;
+    const bool sorting = view->isSortingEnabled();
+    if (sorting)
+        view->setSortingEnabled(false);
+    // An editor (or any widget) over the rows would go with its row.
+    if (view->viewport()->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        sortByPlaces(view, items, column, order);
+        if (sorting)
+            enableSortingAsSorted(view);
+        return;
+    }
+    QItemSelectionModel *selection = view->selectionModel();
+    QAbstractItemModel *model = view->model();
+    const QModelIndex currentAt = selection->currentIndex();
+    QTreeWidgetItem *current = view->currentItem();
+    std::unordered_map<QTreeWidgetItem *, SelectedColumns> selected;
+    for (const QItemSelectionRange &range : selection->selection()) {
+        if (range.parent().isValid())
+            continue;
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const auto [at, added] = selected.try_emplace(root->child(row), SelectedColumns{range.left(), range.right()});
+            if (!added) {
+                at->second.left = std::min(at->second.left, range.left());
+                at->second.right = std::max(at->second.right, range.right());
+            }
+        }
+    }
+    const int top = view->verticalScrollBar()->value();
+    const int left = view->horizontalScrollBar()->value();
+    {
+        const QSignalBlocker blocker(selection);
+        // Rows that go in outside a refill have their columns fitted: not
+        // these, which were in already.
+        const bool wasUpdating = view->isUpdating();
+        view->setUpdating(true);
+        root->takeChildren();
+        root->addChildren(items);
+        view->setUpdating(wasUpdating);
+        QItemSelection ranges;
+        int currentRow = -1;
+        if (current || !selected.empty()) {
+            // Rows next to each other with the same columns make one range.
+            int runStart = -1;
+            SelectedColumns runColumns{0, 0};
+            for (int i = 0; i <= n; ++i) {
+                const auto at = i < n ? selected.find(items.at(i)) : selected.end();
+                const bool inRun = at != selected.end() && runStart >= 0 && at->second.left == runColumns.left
+                    && at->second.right == runColumns.right;
+                if (runStart >= 0 && !inRun) {
+                    ranges.select(model->index(runStart, runColumns.left), model->index(i - 1, runColumns.right));
+                    runStart = -1;
+                }
+                if (at != selected.end() && runStart < 0) {
+                    runStart = i;
+                    runColumns = at->second;
+                }
+                if (i < n && items.at(i) == current)
+                    currentRow = i;
+            }
+        }
+        if (currentRow >= 0)
+            selection->setCurrentIndex(model->index(currentRow, std::max(0, currentAt.column())),
+                                       QItemSelectionModel::NoUpdate);
+        if (!ranges.isEmpty())
+            selection->select(ranges, QItemSelectionModel::Select);
+    }
+    view->verticalScrollBar()->setValue(top);
+    view->horizontalScrollBar()->setValue(left);
+    // The view lays the rows out and paints them once, from the event
+    // loop, after this turn.
     if (sorting)
         enableSortingAsSorted(view);
 }
 
-// Sorts a long flat list by its rows' keys.
+// Sorts a long flat list by its rows' keys; without a sort column the
+// rows keep their order.
 void sortLongList(VListView *view, int column, Qt::SortOrder order)
 {
+    if (column < 0)
+        return;
     QList<QTreeWidgetItem *> items;
     if (sortedOrder(view, column, order, items))
         putInOrder(view, items, column, order);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DBCOL.h"
+#include "DBKols.h"
 #include "DBRow.h"
 #include "DBTable.h"
 #include "DBTransTab.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 // The base of every list of live server state (queue, delivery tasks,
 // connections, fax calls, cluster members): a read-only list over the one
@@ -358,12 +360,32 @@ private:
         QString current;
     };
 
-    QString rowKey(const DBRow *row) const
+    // The places of the key columns in rows of one column set, found once
+    // for the set.
+    struct KeyIndexes
     {
-        QStringList texts;
-        for (const QString &column : m_keyColumns)
-            texts << row->text(column);
-        return texts.join(QChar(0x1f));
+        const DBKols *kols = nullptr;
+        std::vector<int> indexes;
+    };
+
+    // The texts of the row's key columns, joined by 0x1f.
+    QString rowKey(const DBRow *row, KeyIndexes &keys) const
+    {
+        if (keys.kols != row->kols().get() || keys.indexes.empty()) {
+            keys.kols = row->kols().get();
+            keys.indexes.clear();
+            for (const QString &column : m_keyColumns)
+                keys.indexes.push_back(keys.kols ? keys.kols->kolIndex(column) : -1);
+        }
+        if (keys.indexes.size() == 1)
+            return row->text(keys.indexes.front());
+        QString key;
+        for (size_t k = 0; k < keys.indexes.size(); ++k) {
+            if (k > 0)
+                key += QChar(0x1f);
+            key += row->text(keys.indexes[k]);
+        }
+        return key;
     }
 
     Place currentPlace() const
@@ -374,12 +396,13 @@ private:
         place.left = list->horizontalScrollBar()->value();
         if (m_keyColumns.isEmpty())
             return place;
+        KeyIndexes keys;
         for (const auto &[position, item] : this->selectedItemsAt(false, false))
             if (const DBRow *row = item->getRow())
-                place.selected.insert(rowKey(row));
+                place.selected.insert(rowKey(row, keys));
         if (const VBaseListItem *current = VListView::dynamicCast(list->currentItem()))
             if (const DBRow *row = current->getRow())
-                place.current = rowKey(row);
+                place.current = rowKey(row, keys);
         return place;
     }
 
@@ -399,6 +422,7 @@ private:
             QItemSelection selection;
             QTreeWidgetItem *current = nullptr;
             int runStart = -1;
+            KeyIndexes keys;
             const int n = list->topLevelItemCount();
             for (int i = 0; i <= n; ++i) {
                 bool selected = false;
@@ -406,7 +430,7 @@ private:
                     QTreeWidgetItem *item = list->topLevelItem(i);
                     const VBaseListItem *row = VListView::dynamicCast(item);
                     if (const DBRow *data = row ? row->getRow() : nullptr) {
-                        const QString key = rowKey(data);
+                        const QString key = rowKey(data, keys);
                         selected = place.selected.contains(key);
                         if (!current && !place.current.isNull() && key == place.current)
                             current = item;

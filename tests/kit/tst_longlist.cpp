@@ -216,6 +216,7 @@ private slots:
     void longListSortsByRowNumbersStably_data();
     void longListSortsByRowNumbersStably();
     void headerSortKeepsScrollPositionAndCurrentRow();
+    void headerSortsKeepSelectionCurrentCellAndHiddenRows();
     void headerSortWhileRowsChange_data();
     void headerSortWhileRowsChange();
     void clearedRowsAreDeletedAfterwards();
@@ -750,6 +751,88 @@ void TestLongList::headerSortKeepsScrollPositionAndCurrentRow()
     QCoreApplication::processEvents();
     QCOMPARE(scroll->value(), position);
     QVERIFY(f.m_list->indexOfTopLevelItem(current) != n / 2);
+}
+
+// Two header sorts of a long list, one after the other: each leaves the
+// rows selected (with the columns selected in them), the current cell and
+// the hidden rows as they were, reports no change of the selection or the
+// current row, and fits no column again.
+void TestLongList::headerSortsKeepSelectionCurrentCellAndHiddenRows()
+{
+    const int n = 20000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.resize(600, 400);
+    f.show();
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    VListView *list = f.m_list;
+    const int name = f.cols().colDb(0)->m_section;
+    const int domain = f.cols().colDb(1)->m_section;
+    list->header()->setSortIndicator(name, Qt::AscendingOrder);
+    QVERIFY(waitFor([&] { return !list->isSorting(); }));
+    QVERIFY(isSortedAscending(f.shownNames()));
+
+    // Whole rows, two neighbours of which one shows only its last two
+    // columns, and a hidden row.
+    QAbstractItemModel *model = list->model();
+    const int last = model->columnCount() - 1;
+    f.selectWhere([](int i) { return i % 89 == 5; });
+    list->selectionModel()->select(QItemSelection(model->index(1001, 1), model->index(1001, last)),
+                                   QItemSelectionModel::Select);
+    QTreeWidgetItem *partial = list->topLevelItem(1001);
+    QTreeWidgetItem *current = list->topLevelItem(777);
+    list->selectionModel()->setCurrentIndex(model->index(777, 1), QItemSelectionModel::NoUpdate);
+    QTreeWidgetItem *hidden = list->topLevelItem(4321);
+    hidden->setHidden(true);
+    const QList<QTreeWidgetItem *> before = list->selectedItems();
+    const QSet<QTreeWidgetItem *> selected(before.begin(), before.end());
+    QVERIFY(selected.contains(partial));
+    std::vector<int> widths;
+    for (int c = 0; c <= last; ++c)
+        widths.push_back(list->header()->sectionSize(c));
+    QSignalSpy selectionChanges(list, &QTreeWidget::itemSelectionChanged);
+    QSignalSpy currentChanges(list, &QTreeWidget::currentItemChanged);
+
+    const auto check = [&](const char *step) {
+        const QList<QTreeWidgetItem *> after = list->selectedItems();
+        QVERIFY2(QSet<QTreeWidgetItem *>(after.begin(), after.end()) == selected, step);
+        const int at = list->indexOfTopLevelItem(partial);
+        QVERIFY2(!list->selectionModel()->isSelected(model->index(at, 0)), step);
+        QVERIFY2(list->selectionModel()->isSelected(model->index(at, 1)), step);
+        QVERIFY2(list->selectionModel()->isSelected(model->index(at, last)), step);
+        for (QTreeWidgetItem *item : after)
+            if (item != partial)
+                QVERIFY2(list->selectionModel()->isRowSelected(list->indexOfTopLevelItem(item), QModelIndex()), step);
+        QVERIFY2(list->currentItem() == current, step);
+        QVERIFY2(list->currentIndex().column() == 1, step);
+        QVERIFY2(hidden->isHidden(), step);
+        // The view skips it.
+        const int hiddenAt = list->indexOfTopLevelItem(hidden);
+        QVERIFY2(hiddenAt > 0 && list->itemBelow(list->topLevelItem(hiddenAt - 1)) == list->topLevelItem(hiddenAt + 1),
+                 step);
+        QVERIFY2(selectionChanges.isEmpty() && currentChanges.isEmpty(), step);
+        for (int c = 0; c <= last; ++c)
+            QVERIFY2(list->header()->sectionSize(c) == widths[size_t(c)], step);
+    };
+
+    list->header()->setSortIndicator(domain, Qt::DescendingOrder);
+    QVERIFY(waitFor([&] { return !list->isSorting(); }));
+    QCoreApplication::processEvents();
+    QVERIFY(list->indexOfTopLevelItem(current) != 777);
+    for (int i = 1; i < n; ++i)
+        QVERIFY(list->topLevelItem(i - 1)->text(domain) >= list->topLevelItem(i)->text(domain));
+    check("by domain");
+    if (QTest::currentTestFailed())
+        return;
+
+    list->header()->setSortIndicator(name, Qt::AscendingOrder);
+    QVERIFY(waitFor([&] { return !list->isSorting(); }));
+    QCoreApplication::processEvents();
+    QVERIFY(isSortedAscending(f.shownNames()));
+    QCOMPARE(list->indexOfTopLevelItem(current), 777);
+    QCOMPARE(list->indexOfTopLevelItem(hidden), 4321);
+    check("by name again");
 }
 
 void TestLongList::headerSortWhileRowsChange_data()
