@@ -218,6 +218,12 @@ void VBaseListItem::setSortKey(int column, const QCollatorSortKey &key)
     m_sortKeyGeneration = collatorGeneration;
 }
 
+void VBaseListItem::dropSortKey()
+{
+    m_sortKey.reset();
+    m_sortKeyColumn = -1;
+}
+
 bool VBaseListItem::hasSortKey(int column) const
 {
     collator();

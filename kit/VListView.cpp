@@ -368,6 +368,16 @@ struct SelectedColumns
 // the selection model reports no change: nothing that is selected or
 // current changes. While a widget is over the rows (a cell's editor), the
 // rows are sorted as the view sorts, so that it stays with its row.
+// A long list's rows keep no collation keys once they are in order: a
+// row's key costs about as much memory as its texts, and the next sort of
+// a long list makes the keys it needs again (on several threads).
+void dropSortKeys(const QList<QTreeWidgetItem *> &items)
+{
+    for (QTreeWidgetItem *item : items)
+        if (item->type() == VBaseListItem::PlainType || item->type() == VBaseListItem::CheckType)
+            static_cast<VBaseListItem *>(item)->dropSortKey();
+}
+
 void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items, int column, Qt::SortOrder order)
 {
     QTreeWidgetItem *root = view->invisibleRootItem();
@@ -380,6 +390,7 @@ void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items, int colu
     // An editor (or any widget) over the rows would go with its row.
     if (view->viewport()->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         sortByPlaces(view, items, column, order);
+        dropSortKeys(items);
         if (sorting)
             enableSortingAsSorted(view);
         return;
@@ -441,6 +452,7 @@ void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items, int colu
     }
     view->verticalScrollBar()->setValue(top);
     view->horizontalScrollBar()->setValue(left);
+    dropSortKeys(items);
     // The view lays the rows out and paints them once, from the event
     // loop, after this turn.
     if (sorting)

@@ -596,16 +596,27 @@ void TestLongList::headerSortMakesKeysAhead()
     QVERIFY(f.m_list->isSorting());
     QVERIFY(!f.m_list->isFilling());
     QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
-    QString last;
-    for (int i = 0; i < n; ++i) {
-        auto *item = static_cast<VBaseListItem *>(f.m_list->topLevelItem(i));
-        QVERIFY(item->hasSortKey(domain));
-        if (i > 0)
-            QVERIFY(VBaseListItem::collator().compare(last, item->text(domain)) >= 0);
-        last = item->text(domain);
-    }
+    // In order, and the keys made for the sort are let go of (a long
+    // list's keys cost about as much as its texts); the other way round,
+    // they are made again.
+    const auto inOrder = [&](int sign) {
+        QString last;
+        for (int i = 0; i < n; ++i) {
+            auto *item = static_cast<VBaseListItem *>(f.m_list->topLevelItem(i));
+            if (item->hasSortKey(domain))
+                return false;
+            if (i > 0 && VBaseListItem::collator().compare(last, item->text(domain)) * sign < 0)
+                return false;
+            last = item->text(domain);
+        }
+        return true;
+    };
+    QVERIFY(inOrder(1));
     // The sort was stored as the user's layout.
     QCOMPARE(f.cols().colDb(1)->m_sortOrder, 1);
+    header->setSortIndicator(domain, Qt::AscendingOrder);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
+    QVERIFY(inOrder(-1));
 }
 
 void TestLongList::cancelledAddWhileFillingKeepsEveryRow()
