@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "DBRow.h"
 
@@ -218,10 +219,10 @@ void VBaseListItem::setSortKey(int column, const QCollatorSortKey &key)
     m_sortKeyGeneration = collatorGeneration;
 }
 
-void VBaseListItem::dropSortKey()
+std::optional<QCollatorSortKey> VBaseListItem::takeSortKey()
 {
-    m_sortKey.reset();
     m_sortKeyColumn = -1;
+    return std::exchange(m_sortKey, std::nullopt);
 }
 
 bool VBaseListItem::hasSortKey(int column) const

@@ -65,9 +65,10 @@ public:
     // cell's text changes.
     void setSortKey(int column, const QCollatorSortKey &key);
     bool hasSortKey(int column) const;
-    // Lets go of the key kept for a column (a long list's rows, once in
-    // order); the next comparison that needs it makes it again.
-    void dropSortKey();
+    // Hands over the key kept for a column (a long list's rows, once in
+    // order, let go of theirs); the next comparison that needs it makes it
+    // again.
+    std::optional<QCollatorSortKey> takeSortKey();
     // The key made for the column with this thread's collator as collator()
     // last gave it; null without. For loops over many rows: collator()
     // once, then this for each row.

@@ -19,6 +19,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -370,12 +371,20 @@ struct SelectedColumns
 // rows are sorted as the view sorts, so that it stays with its row.
 // A long list's rows keep no collation keys once they are in order: a
 // row's key costs about as much memory as its texts, and the next sort of
-// a long list makes the keys it needs again (on several threads).
+// a long list makes the keys it needs again (on several threads). The
+// keys are freed on a pool thread, outside the GUI thread's turn.
 void dropSortKeys(const QList<QTreeWidgetItem *> &items)
 {
-    for (QTreeWidgetItem *item : items)
-        if (item->type() == VBaseListItem::PlainType || item->type() == VBaseListItem::CheckType)
-            static_cast<VBaseListItem *>(item)->dropSortKey();
+    auto keys = std::make_shared<std::vector<QCollatorSortKey>>();
+    keys->reserve(size_t(items.size()));
+    for (QTreeWidgetItem *item : items) {
+        if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
+            continue;
+        if (std::optional<QCollatorSortKey> key = static_cast<VBaseListItem *>(item)->takeSortKey())
+            keys->push_back(std::move(*key));
+    }
+    if (!keys->empty())
+        QThreadPool::globalInstance()->start([keys = std::move(keys)]() mutable { keys.reset(); });
 }
 
 void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items, int column, Qt::SortOrder order)
