@@ -739,15 +739,21 @@ void TestLongList::longListSortsByRowNumbersStably()
     }
 }
 
-void TestLongList::headerSortKeepsScrollPositionAndCurrentRow()
+// The list shown and filled with n rows.
+bool showFilled(LongList &f, int n)
 {
-    const int n = 20000;
-    LongList f;
     f.fillTable(n, QStringLiteral("u"));
     f.resize(600, 400);
     f.show();
     f.initView(false, 1);
-    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    return waitFor([&] { return !f.m_list->isFilling(); });
+}
+
+void TestLongList::headerSortKeepsScrollPositionAndCurrentRow()
+{
+    const int n = 20000;
+    LongList f;
+    QVERIFY(showFilled(f, n));
     QTreeWidgetItem *current = f.m_list->topLevelItem(n / 2);
     f.m_list->setCurrentItem(current);
     QScrollBar *scroll = f.m_list->verticalScrollBar();
@@ -772,11 +778,7 @@ void TestLongList::headerSortsKeepSelectionCurrentCellAndHiddenRows()
 {
     const int n = 20000;
     LongList f;
-    f.fillTable(n, QStringLiteral("u"));
-    f.resize(600, 400);
-    f.show();
-    f.initView(false, 1);
-    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QVERIFY(showFilled(f, n));
     VListView *list = f.m_list;
     const int name = f.cols().colDb(0)->m_section;
     const int domain = f.cols().colDb(1)->m_section;
