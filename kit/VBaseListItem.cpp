@@ -331,7 +331,9 @@ QVariant VBaseListItem::data(int column, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return m_texts.has(column) ? QVariant(m_texts.text(column)) : QVariant();
+        if (const QStringView text = m_texts.view(column); !text.isNull())
+            return text.toString();
+        return {};
     case Qt::TextAlignmentRole: {
         QVariant own = QTreeWidgetItem::data(column, role);
         if (own.isValid())

@@ -19,6 +19,7 @@ public:
     bool has(int column) const;
     // The cell's text; empty for a cell never given one.
     QString text(int column) const;
+    // The same in place; null (not only empty) for a cell never given one.
     QStringView view(int column) const;
     // Gives the cell its text (cells before it that had none get an empty
     // one); false when the cell held that text already.

@@ -61,6 +61,9 @@ private slots:
         QCOMPARE(cells.count(), int(row.size()));
         QVERIFY(!cells.has(int(row.size())));
         QVERIFY(cells.text(int(row.size())).isEmpty());
+        QVERIFY(cells.view(int(row.size())).isNull());
+        for (int c = 0; c < cells.count(); ++c)
+            QVERIFY(!cells.view(c).isNull());
         QVERIFY(!cells.has(-1));
         QVERIFY(!cells.setText(-1, QStringLiteral("none")));
     }
