@@ -31,6 +31,7 @@
 #include "SimRowBlocks.h"
 #include "UserFolderDlg.h"
 #include "UserWnd.h"
+#include "UtDebugObject.h"
 #include "UtDialogs.h"
 #include "VpbUserTable.h"
 #include "UtKontainer.h"
@@ -274,6 +275,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const BenchHome home;
     QApplication app(argc, argv);
+    // Debug messages go to the devices switched on, as in the console from
+    // its start; none is, so nothing is held for a later replay.
+    UtDebugObject::s_instance->setForward(true);
 
     int users = 100000;
     int runs = 5;

@@ -144,7 +144,10 @@ void DBCtrl::removeSent(unsigned int count)
 
 void DBCtrl::list(const QStringList &statements, int type) const
 {
-    // "{1} statement", ...: put together in one pass, a list may be long.
+    // "{1} statement", ...: put together in one pass, a list may be long,
+    // and not at all where no device would show it.
+    if (!UtDebugObject::s_instance->isHeard())
+        return;
     for (qsizetype i = 0; i < statements.size(); ++i)
         UtDebugObject::s_instance->debug(UtDebugObject::LevelRoutine,
                                          static_cast<UtDebugObject::MessageType>(type),
@@ -154,6 +157,8 @@ void DBCtrl::list(const QStringList &statements, int type) const
 
 void DBCtrl::showSQL() const
 {
+    if (!UtDebugObject::s_instance->isHeard())
+        return;
     list(statements(), static_cast<int>(UtDebugObject::MessageType::predatabase));
 }
 

@@ -1,6 +1,7 @@
 #include "UtDebugObject.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -170,6 +171,13 @@ bool UtDebugObject::isForwarding() const
 {
     std::lock_guard lock(m_mutex);
     return m_forward;
+}
+
+bool UtDebugObject::isHeard() const
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&UtDebugObject::signalDebugMessage);
+    std::lock_guard lock(m_mutex);
+    return !m_forward || isSignalConnected(signal);
 }
 
 int UtDebugObject::queuedCount() const

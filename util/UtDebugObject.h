@@ -95,6 +95,10 @@ public:
                       const QDateTime &time);
     void setForward(bool on);
     bool isForwarding() const;
+    // Whether a message logged now reaches anybody: it is held for the
+    // replay while not forwarding, else delivered to the devices switched
+    // on. A long listing is put together only when it is heard.
+    bool isHeard() const;
     // Number of messages held until forwarding is switched on.
     int queuedCount() const;
 

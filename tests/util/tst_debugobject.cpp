@@ -242,6 +242,26 @@ private slots:
         QCOMPARE(list.texts(), QStringList{"a"});
     }
 
+    // A message is heard while it is held for the replay, or once
+    // forwarded while some device is switched on.
+    void heardWhileHeldOrByADevice()
+    {
+        QVERIFY(facility().isHeard());
+        facility().setForward(true);
+        QVERIFY(!facility().isHeard());
+        {
+            Recorder list(2);
+            list.setDebugEnabled(true);
+            QVERIFY(facility().isHeard());
+            list.setDebugEnabled(false);
+            QVERIFY(!facility().isHeard());
+            list.setDebugEnabled(true);
+        }
+        QVERIFY(!facility().isHeard());
+        facility().setForward(false);
+        QVERIFY(facility().isHeard());
+    }
+
     void destroyedDeviceIsGone()
     {
         facility().setForward(true);
