@@ -11,7 +11,7 @@ struct UserFolderAction
     QString address; // Name@Domain of the removed user
     QString name;
     QString fullName;
-    qint64 size = 0; // QuotaStorage of the user's statistics row, 0 without one
+    qint64 size = 0; // QuotaStorage of the user's statistics row as its question shows it, 0 without one
     int action = Undecided;
     QString targetUser; // Move: the address that receives the folder
     QString folderName; // Move: the address with every "@" as "_"

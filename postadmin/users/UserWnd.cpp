@@ -952,11 +952,12 @@ bool UserWnd::showFolderDialog(const DBRow *row, const QString &address, bool se
     record.address = address;
     record.name = row->text(QStringLiteral("Name"));
     record.fullName = row->text(QStringLiteral("Fullname"));
-    if (const DBRow *stats = rowStats(row))
-        record.size = stats->text(QStringLiteral("QuotaStorage")).toLongLong();
     if (m_folderActionForAll == -2)
         return false;
     if (m_folderActionForAll == -1) {
+        // The size is what the question shows.
+        if (const DBRow *stats = rowStats(row))
+            record.size = stats->text(QStringLiteral("QuotaStorage")).toLongLong();
         UserFolderDlg dlg(this, &record, several);
         dlg.setRemoving(m_removing);
         dlg.initDialog(true);
