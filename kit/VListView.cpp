@@ -1099,7 +1099,12 @@ void VListView::removeItems(const QList<QTreeWidgetItem *> &items, const std::ve
         next = current;
     if (next) {
         setCurrentItem(next, 0, QItemSelectionModel::NoUpdate);
-        scrollToItem(next);
+        // Scrolling needs the rows laid out again, on a long list a turn
+        // of its own: the current row is shown after it.
+        QTimer::singleShot(0, this, [this] {
+            if (QTreeWidgetItem *item = currentItem())
+                scrollToItem(item);
+        });
     }
 }
 

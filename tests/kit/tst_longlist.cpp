@@ -382,6 +382,16 @@ void TestLongList::removeRowsNotAdjacent()
     QVERIFY(f.m_list->isSortingEnabled());
 }
 
+// The list shown and filled with n rows.
+bool showFilled(LongList &f, int n)
+{
+    f.fillTable(n, QStringLiteral("u"));
+    f.resize(600, 400);
+    f.show();
+    f.initView(false, 1);
+    return waitFor([&] { return !f.m_list->isFilling(); });
+}
+
 void TestLongList::removeRowRuns_data()
 {
     // Removed: the rows [0, front), the rows [from, to), and every row
@@ -413,9 +423,7 @@ void TestLongList::removeRowRuns()
         return i < front || (i >= from && i < to) || (every > 0 && i >= 15000 && i % every == 1);
     };
     LongList f;
-    f.fillTable(n, QStringLiteral("u"));
-    f.initView(false, 1);
-    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QVERIFY(showFilled(f, n));
 
     const QStringList before = f.shownNames();
     QStringList expected;
@@ -444,6 +452,10 @@ void TestLongList::removeRowRuns()
         now = after < n ? before.at(after) : expected.last();
     }
     QCOMPARE(f.m_list->currentItem()->text(0), now);
+    // ... and is scrolled to once the list has laid out its rows again.
+    QVERIFY(waitFor([&] {
+        return f.m_list->viewport()->rect().intersects(f.m_list->visualItemRect(f.m_list->currentItem()));
+    }));
     QCOMPARE(f.statements.size(), removed.size());
     QSet<QString> deleted;
     for (const QString &s : std::as_const(f.statements))
@@ -737,16 +749,6 @@ void TestLongList::longListSortsByRowNumbersStably()
         else
             QVERIFY2(order == Qt::AscendingOrder ? a < b : a > b, qPrintable(QString::number(i)));
     }
-}
-
-// The list shown and filled with n rows.
-bool showFilled(LongList &f, int n)
-{
-    f.fillTable(n, QStringLiteral("u"));
-    f.resize(600, 400);
-    f.show();
-    f.initView(false, 1);
-    return waitFor([&] { return !f.m_list->isFilling(); });
 }
 
 void TestLongList::headerSortKeepsScrollPositionAndCurrentRow()
