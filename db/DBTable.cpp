@@ -1442,7 +1442,9 @@ void DBTable::appendWhere(QString &statement, DBRow *row) const
         if (!kol->isKey())
             continue;
         statement += first ? QLatin1String(" where ") : QLatin1String(" and ");
-        statement += kol->name() + QLatin1Char('=') + row->sqltext(c);
+        statement += kol->name();
+        statement += QLatin1Char('=');
+        statement += row->sqltext(c);
         first = false;
     }
 }

@@ -128,9 +128,19 @@ std::uint32_t is_esc(std::uint32_t code, const DBEscapeStruct *table)
 
 QString dbEscape(const QString &text, const DBEscapeStruct *table)
 {
+    // Most texts need nothing escaped: they are handed back as they are,
+    // without a copy.
+    const qsizetype n = text.size();
+    qsizetype first = 0;
+    while (first < n && !is_esc(text.at(first).unicode(), table))
+        ++first;
+    if (first == n)
+        return text;
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
+    out.reserve(n + 8);
+    out.append(text.constData(), first);
+    for (qsizetype i = first; i < n; ++i) {
+        const QChar c = text.at(i);
         const std::uint32_t letter = is_esc(c.unicode(), table);
         if (letter) {
             out.append(u'\\');
@@ -144,11 +154,14 @@ QString dbEscape(const QString &text, const DBEscapeStruct *table)
 
 QString dbFunctionCall(const QString &name, const QStringList &arguments, const QString &separator)
 {
-    QStringList parts;
-    parts.reserve(arguments.size());
-    for (const QString &arg : arguments)
-        parts << u'"' + dbEscape(arg) + u'"';
-    return name + u'(' + parts.join(separator) + u')';
+    QString call = name + u'(';
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (i > 0)
+            call += separator;
+        call += u'"' + dbEscape(arguments.at(i)) + u'"';
+    }
+    call += u')';
+    return call;
 }
 
 QString dbFunctionCall(const QString &name, const QVariantList &arguments, const QString &separator)

@@ -107,6 +107,8 @@ void TestUtil::escape_data()
     QTest::newRow("carriage return") << "a\rb" << "a\\rb";
     QTest::newRow("tab") << "a\tb" << "a\\tb";
     QTest::newRow("all together") << "\\'\n" << "\\\\\\'\\n";
+    QTest::newRow("first character") << "'ab" << "\\'ab";
+    QTest::newRow("last character only") << "ab\\" << "ab\\\\";
     QTest::newRow("e acute") << QStringLiteral("caf\u00e9") << QStringLiteral("caf\u00e9");
     QTest::newRow("other control") << QStringLiteral("a\u0001b") << QStringLiteral("a\u0001b");
 }
