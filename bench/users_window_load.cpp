@@ -14,7 +14,9 @@
 //     (the console's: what the in-process stand-in keeps of its replies
 //     is left out);
 //   - removing 10,000 users with "OK for All" and Delete, until the
-//     statements are registered (time, longest stall, statements).
+//     statements are registered (time, longest stall, statements); the
+//     question stays open 30 ms with the event loop running, as a
+//     dialog's does, and that time is left out.
 //
 //   users_window_load [users] [--runs N]      (default 100000 users)
 
@@ -225,10 +227,18 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
         QItemSelection(model->index(0, 0), model->index(removing - 1, 0)),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     int questions = 0;
-    const UtDialogs::Hook previous = UtDialogs::setHook([&questions](const UtDialogRequest &r) {
+    // A question is open a moment before it is answered, and the window
+    // goes on meanwhile, as under a dialog's own event loop: the time is
+    // not the removal's.
+    double askedMs = 0;
+    const UtDialogs::Hook previous = UtDialogs::setHook([&questions, &askedMs](const UtDialogRequest &r) {
         UtDialogAnswer a;
         if (auto *d = qobject_cast<UserFolderDlg *>(r.dialog)) {
             ++questions;
+            QElapsedTimer open;
+            open.start();
+            BenchRun::pump([&] { return BenchRun::msSince(open) > 30; });
+            askedMs += BenchRun::msSince(open);
             d->m_rbDelete->click();
             d->m_btnOKAll->click();
         }
@@ -238,7 +248,7 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     watch.start();
     clock.restart();
     wnd->m_btnRemove->click();
-    run.removeMs = BenchRun::msSince(clock);
+    run.removeMs = BenchRun::msSince(clock) - askedMs;
     // A few ticks more, so that the gap the removal made is measured.
     QElapsedTimer after;
     after.start();
