@@ -602,6 +602,27 @@ qsizetype positionOf(const DBRowList &list, int id)
     return it != list.end() && (*it)->id() == id ? qsizetype(it - list.begin()) : -1;
 }
 
+// As positionOf, for ids asked in ascending order: the search starts
+// where the one before ended (`from`, moved on to the first row not below
+// `id`) and gallops from there, so that neighbouring ids cost a step or
+// two each instead of a search over the whole list.
+qsizetype positionFrom(const DBRowList &list, int id, size_t &from)
+{
+    // Every row before `low` is below the id; the one at `bound`, if any,
+    // is not.
+    size_t low = from;
+    size_t bound = low;
+    for (size_t step = 1; bound < list.size() && list[bound]->id() < id; step *= 2) {
+        low = bound + 1;
+        bound = low + step;
+    }
+    const auto end = list.begin() + qsizetype(std::min(bound, list.size()));
+    const auto it = std::lower_bound(list.begin() + qsizetype(low), end, id,
+                                     [](const std::unique_ptr<DBRow> &row, int v) { return row->id() < v; });
+    from = size_t(it - list.begin());
+    return it != list.end() && (*it)->id() == id ? qsizetype(from) : -1;
+}
+
 // The positions of the key columns.
 QList<int> keyColumnsOf(const DBKols *kols)
 {
@@ -1237,16 +1258,17 @@ void DBTable::diffChanged()
     // Removed rows: in incremental mode those of the working baseline get
     // their statements now, in its order, and leave it.
     std::vector<size_t> tempGone;
+    size_t atRows = 0, atOrig = 0, atTemp = 0;
     for (const int id : removed) {
-        if (positionOf(m_rows, id) >= 0)
+        if (positionFrom(m_rows, id, atRows) >= 0)
             continue; // not a current row that went
         m_differing.erase(id);
         m_handedOutIds.erase(id);
-        if (positionOf(m_origRows, id) >= 0)
+        if (positionFrom(m_origRows, id, atOrig) >= 0)
             m_origGone.insert(id);
         if (!m_incremental)
             continue;
-        const qsizetype ti = positionOf(m_tempRows, id);
+        const qsizetype ti = positionFrom(m_tempRows, id, atTemp);
         if (ti < 0)
             continue;
         appendStatements(m_statements, m_statementRows, makeRemove(m_tempRows[size_t(ti)].get()), id);

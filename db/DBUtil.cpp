@@ -154,7 +154,13 @@ QString dbEscape(const QString &text, const DBEscapeStruct *table)
 
 QString dbFunctionCall(const QString &name, const QStringList &arguments, const QString &separator)
 {
-    QString call = name + u'(';
+    qsizetype size = name.size() + 2;
+    for (const QString &argument : arguments)
+        size += argument.size() + 2 + separator.size();
+    QString call;
+    call.reserve(size);
+    call += name;
+    call += u'(';
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (i > 0)
             call += separator;

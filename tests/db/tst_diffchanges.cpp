@@ -239,6 +239,8 @@ void TestDiffChanges::severalRowsRemovedInAnyOrder_data()
     QTest::newRow("the first and the last") << "0 7" << QStringList{"user1", "user2", "user3", "user4", "user5",
                                                                      "user6"};
     QTest::newRow("every row") << "0 1 2 3 4 5 6 7" << QStringList{};
+    QTest::newRow("neighbours, then one far on") << "0 1 2 7" << QStringList{"user3", "user4", "user5", "user6"};
+    QTest::newRow("a run in the middle") << "5 3 4" << QStringList{"user0", "user1", "user2", "user6", "user7"};
 }
 
 void TestDiffChanges::severalRowsRemovedInAnyOrder()
