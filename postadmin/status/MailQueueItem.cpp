@@ -8,6 +8,7 @@
 
 #include <QIcon>
 
+#include <array>
 #include <limits>
 
 MailQueueItem::MailQueueItem(VListView *list, DBRow *row, VCols *cols)
@@ -81,19 +82,44 @@ const QPixmap &MailQueueItem::pixmap()
 
 namespace {
 
-// Part n (from 0) of the text between single separators, as split() gives
-// them; empty past the last part. Reading a row's times makes no lists.
-QStringView partOf(QStringView text, QChar separator, int n)
+// The first N parts of the text between single separators, as split()
+// gives them, found in one walk; null past the last part. Reading a row's
+// times makes no lists.
+template <size_t N>
+std::array<QStringView, N> partsOf(QStringView text, QChar separator)
 {
+    std::array<QStringView, N> parts;
     qsizetype from = 0;
-    for (int i = 0; i < n; ++i) {
+    for (size_t i = 0; i < N; ++i) {
         const qsizetype at = text.indexOf(separator, from);
+        parts[i] = text.sliced(from, (at < 0 ? text.size() : at) - from);
         if (at < 0)
-            return {};
+            break;
         from = at + 1;
     }
-    const qsizetype end = text.indexOf(separator, from);
-    return text.mid(from, end < 0 ? -1 : end - from);
+    return parts;
+}
+
+// The part's number as toInt() reads it; plain digits, as the server
+// writes them, are read in place.
+int numberOf(QStringView part, bool *ok)
+{
+    if (!part.isEmpty() && part.size() <= 9) {
+        int value = 0;
+        bool digits = true;
+        for (const QChar c : part) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits) {
+            *ok = true;
+            return value;
+        }
+    }
+    return part.toInt(ok);
 }
 
 // The month's number (0 for January) by its three-letter name, any case;
@@ -109,39 +135,51 @@ int monthOf(QStringView name)
     return vardo::tiny::getMonthNum(latin1);
 }
 
+// "3 Jan 2007 10:20:30" (UTC) as a date and a time; false for a text that
+// is not one.
+bool readDate(QStringView text, QDate *date, QTime *time)
+{
+    const auto parts = partsOf<4>(text, u' ');
+    bool number = false;
+    const int day = numberOf(parts[0], &number);
+    if (!number)
+        return false;
+    const int month = monthOf(parts[1]) + 1;
+    const int year = numberOf(parts[2], &number);
+    if (!number)
+        return false;
+    const auto clock = partsOf<3>(parts[3], u':');
+    int hms[3] = {0, 0, 0};
+    for (size_t i = 0; i < 3; ++i) {
+        hms[i] = numberOf(clock[i], &number);
+        if (!number)
+            return false;
+    }
+    *date = QDate(year, month, day);
+    *time = QTime(hms[0], hms[1], hms[2]);
+    return date->isValid() && time->isValid();
+}
+
 } // namespace
 
 QDateTime MailQueueItem::getDateFromString(const QString &text, bool *ok)
 {
-    *ok = false;
-    bool number = false;
-    const int day = partOf(text, u' ', 0).toInt(&number);
-    if (!number)
-        return {};
-    const int month = monthOf(partOf(text, u' ', 1)) + 1;
-    const int year = partOf(text, u' ', 2).toInt(&number);
-    if (!number)
-        return {};
-    const QStringView clock = partOf(text, u' ', 3);
-    int hms[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        hms[i] = partOf(clock, u':', i).toInt(&number);
-        if (!number)
-            return {};
-    }
-    const QDate date(year, month, day);
-    const QTime time(hms[0], hms[1], hms[2]);
-    if (!date.isValid() || !time.isValid())
-        return {};
-    *ok = true;
-    return QDateTime(date, time, Qt::UTC);
+    QDate date;
+    QTime time;
+    *ok = readDate(text, &date, &time);
+    return *ok ? QDateTime(date, time, Qt::UTC) : QDateTime();
 }
 
 qint64 MailQueueItem::dateOrder(const QString &text)
 {
-    bool ok = false;
-    const QDateTime when = getDateFromString(text, &ok);
-    return ok ? when.toSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    // The seconds since the epoch, as the UTC date and time give them; read
+    // for every row of a long queue, so without a QDateTime.
+    static const qint64 epochDay = QDate(1970, 1, 1).toJulianDay();
+    QDate date;
+    QTime time;
+    if (!readDate(text, &date, &time))
+        return std::numeric_limits<qint64>::min();
+    return (date.toJulianDay() - epochDay) * 86400 + time.msecsSinceStartOfDay() / 1000;
 }
 
 int MailQueueItem::compareDate(const QString &a, const QString &b)

@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 // The file's own names, apart from those of the other test files
 // of its program.
@@ -618,6 +619,11 @@ private slots:
         QTest::newRow("seconds missing") << "3 Jan 2007 10:00" << false << QDateTime();
         QTest::newRow("double space") << "3  Jan 2007 10:00:00" << false << QDateTime();
         QTest::newRow("empty") << "" << false << QDateTime();
+        QTest::newRow("signed day") << "+3 Jan 2007 10:20:30" << true << utc(2007, 1, 3, 10, 20, 30);
+        QTest::newRow("before the epoch") << "31 Dec 1969 23:59:59" << true << utc(1969, 12, 31, 23, 59, 59);
+        QTest::newRow("leap day") << "29 Feb 2024 12:00:00" << true << utc(2024, 2, 29, 12, 0, 0);
+        QTest::newRow("ten digits with leading zeros") << "3 Jan 0000002007 10:00:00" << true
+                                                      << utc(2007, 1, 3, 10, 0, 0);
     }
     void datesAreReadAsTheServerWritesThem()
     {
@@ -629,6 +635,8 @@ private slots:
         QCOMPARE(parsed, ok);
         QCOMPARE(got, when);
         QCOMPARE(MailQueueItem::compareDate(text, QString()), ok ? 1 : 0);
+        // The order a row sorts by is the time's seconds since the epoch.
+        QCOMPARE(MailQueueItem::dateOrder(text), ok ? when.toSecsSinceEpoch() : std::numeric_limits<qint64>::min());
     }
 
     void longQueueSortsByNumbersBothWays()
