@@ -99,6 +99,11 @@ void VBaseListItem::show()
         return;
     if (m_keepShownRow)
         replaceShownRow();
+    // A row's texts take about as much room as those of the row shown
+    // before it: taken at once, not grown cell by cell.
+    thread_local qsizetype lastShownSize = 0;
+    if (m_texts.isEmpty())
+        m_texts.reserve(lastShownSize + lastShownSize / 4);
     const int n = m_columns->count();
     quint64 shown = 0;
     for (int j = 0; j < n; ++j) {
@@ -139,6 +144,7 @@ void VBaseListItem::show()
     }
     m_shownAlignments = shown;
     m_texts.squeeze();
+    lastShownSize = m_texts.size();
 }
 
 QVariant VBaseListItem::shownAlignment(int section) const
@@ -179,7 +185,7 @@ void VBaseListItem::setRowValue(const QString &name, qint64 value)
 void VBaseListItem::showRowText(const VCol &col)
 {
     if (m_row)
-        setText(col.m_section, rowText(col));
+        setCellText(col.m_section, rowText(col));
 }
 
 namespace {
@@ -286,7 +292,12 @@ void VBaseListItem::setData(int column, int role, const QVariant &value)
         QTreeWidgetItem::setData(column, role, value);
         return;
     }
-    if (!m_texts.setText(column, value.toString()))
+    setCellText(column, value.toString());
+}
+
+void VBaseListItem::setCellText(int column, const QString &text)
+{
+    if (!m_texts.setText(column, text))
         return;
     if (column == m_sortKeyColumn)
         m_sortKey.reset();

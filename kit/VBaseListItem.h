@@ -51,6 +51,8 @@ public:
     // other roles as QTreeWidgetItem keeps them.
     void setData(int column, int role, const QVariant &value) override;
     QVariant data(int column, int role) const override;
+    // The same as setText(), without a QVariant in between.
+    void setCellText(int column, const QString &text);
     // The number of cells the row has: those given a text or other data.
     int cellCount() const;
     // Shows an icon that outlives the row (one kept for all rows of its

@@ -27,6 +27,9 @@ public:
     // Gives back what the string holds beyond its texts (after a row's
     // cells are filled).
     void squeeze() { m_data.squeeze(); }
+    // Room for that many characters of lengths and texts.
+    void reserve(qsizetype size) { m_data.reserve(size); }
+    qsizetype size() const { return m_data.size(); }
     bool isEmpty() const { return m_data.isEmpty(); }
 
 private:
