@@ -10,7 +10,8 @@
 //   - a search refill for a three-letter text; a header sort by "Full
 //     name" and by "Storage quota";
 //   - a switch back to the domain from the cache (statements sent, time);
-//   - heap in use after the load, per user and against the reply bytes
+//   - heap in use after the load, per user and against the reply bytes,
+//     and the part of it the window held open on the sample domain before
 //     (the console's: what the in-process stand-in keeps of its replies
 //     is left out);
 //   - removing 10,000 users with "OK for All" and Delete, until the
@@ -141,7 +142,7 @@ struct Run
 {
     double usersMs = 0, statsMs = 0, filledMs = 0, stallMs = 0;
     double searchMs = 0, searchRows = 0, sortNameMs = 0, sortQuotaMs = 0;
-    double backMs = 0, backStatements = 0, heapBytes = 0, loadReplyBytes = 0;
+    double backMs = 0, backStatements = 0, heapBytes = 0, windowHeapBytes = 0, loadReplyBytes = 0;
     double removeMs = 0, removeStallMs = 0, removeStatements = 0, removeQuestions = 0;
 };
 
@@ -161,6 +162,10 @@ bool oneRun(AdminSimFixture &sim, int users, Run &run)
     // The quota column shown, as an administrator does once.
     wnd->cols().colDb(7)->setVisible(true);
     wnd->updateView();
+    BenchRun::pump([&] { return listed(wnd.get()); });
+    // What the window holds open on the sample domain before the big one:
+    // its widgets, its paint buffer, the sample rows.
+    run.windowHeapBytes = consoleHeap() - heapBefore;
 
     const quint64 bytesBefore = BenchRawSelect::replyBytes(sim);
     BenchStallWatch watch;
@@ -361,6 +366,10 @@ int main(int argc, char **argv)
     std::printf("  heap after the load: %.0f bytes, %.0f per user, %.2fx the reply bytes (%.0f; aim <= 3x)\n",
                 median(&Run::heapBytes), median(&Run::heapBytes) / users,
                 replies > 0 ? median(&Run::heapBytes) / replies : 0, replies);
+    const double loadHeap = median(&Run::heapBytes) - median(&Run::windowHeapBytes);
+    std::printf("    of it the window open on the sample domain before: %.0f bytes; the load's own: %.0f per user, "
+                "%.2fx the reply bytes\n",
+                median(&Run::windowHeapBytes), loadHeap / users, replies > 0 ? loadHeap / replies : 0);
     std::printf("  removing %d users (OK for All, Delete) until registered: %.1f ms, longest stall %.1f ms (aim 250), "
                 "%.0f question(s), %.0f statements\n",
                 std::min(10000, users), median(&Run::removeMs), median(&Run::removeStallMs),
