@@ -109,10 +109,18 @@ private slots:
     // The values follow from the time and the series alone.
     void chartDataIsDeterministic()
     {
-        sim.setClockOffset(-86400);
-        const AdminSimFixture::Table a = run(QStringLiteral("select ChartData(\"SMTP\", \"Connections\", 1)"));
-        sim.setClockOffset(-86400 + 600);
-        const AdminSimFixture::Table b = run(QStringLiteral("select ChartData(\"SMTP\", \"Connections\", 1)"));
+        // Both reads within one second of the clock, so that the later
+        // window is exactly one period on.
+        AdminSimFixture::Table a, b;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const qint64 second = QDateTime::currentSecsSinceEpoch();
+            sim.setClockOffset(-86400);
+            a = run(QStringLiteral("select ChartData(\"SMTP\", \"Connections\", 1)"));
+            sim.setClockOffset(-86400 + 600);
+            b = run(QStringLiteral("select ChartData(\"SMTP\", \"Connections\", 1)"));
+            if (QDateTime::currentSecsSinceEpoch() == second)
+                break;
+        }
         QCOMPARE(a.code, 0);
         QCOMPARE(b.code, 0);
         const qint64 end = a.rows.last().at(0).toLongLong();
