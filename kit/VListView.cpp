@@ -202,6 +202,8 @@ struct VListView::Fill
     std::function<bool()> valid;
     Phase phase = Make;
     int keyed = 0;
+    // The section the fit of automatic columns goes on from.
+    int fitFrom = 0;
     bool fitted = false;
     // The rows in sorted order, made a turn before they are put so: for
     // the column and order, while the list's rows stay as they were.
@@ -778,11 +780,21 @@ void VListView::endRefill()
 
 void VListView::fitAutomaticColumns()
 {
+    for (int section = 0; fitAutomaticColumnFrom(section);) {
+    }
+}
+
+bool VListView::fitAutomaticColumnFrom(int &section)
+{
     if (!m_columns)
-        return;
-    for (int section = 0; section < columnCount(); ++section)
-        if (const VCol *col = m_columns->colSection(section); col && col->m_width < 0)
-            resizeColumnToContents(section);
+        return false;
+    for (; section < columnCount(); ++section) {
+        if (const VCol *col = m_columns->colSection(section); col && col->m_width < 0) {
+            resizeColumnToContents(section++);
+            return true;
+        }
+    }
+    return false;
 }
 
 void VListView::setUpdatingCursor(bool on)
@@ -866,7 +878,10 @@ void VListView::runSlice()
         break;
     }
     case Fill::Fit:
-        fitAutomaticColumns();
+        // One column a turn: measuring a column's texts takes long on a
+        // long list.
+        if (fitAutomaticColumnFrom(fill.fitFrom))
+            break;
         fill.fitted = true;
         fill.phase = m_columns && m_columns->sorting() ? Fill::Order : Fill::End;
         break;

@@ -202,6 +202,7 @@ private slots:
     void rowsReplacedWhileFillingStopsTheFill();
     void removeRowsNotAdjacent_data();
     void removeRowsNotAdjacent();
+    void longFillFitsItsAutomaticColumns();
     void removeRowRuns_data();
     void removeRowRuns();
     void removeEveryRow();
@@ -390,6 +391,33 @@ bool showFilled(LongList &f, int n)
     f.show();
     f.initView(false, 1);
     return waitFor([&] { return !f.m_list->isFilling(); });
+}
+
+// A fill in slices fits every automatic column to its texts at its end,
+// a column a turn.
+void TestLongList::longFillFitsItsAutomaticColumns()
+{
+    const int n = 20000;
+    const QString longName = QStringLiteral("a domain name far longer than any other of the list");
+    LongList f;
+    f.makeNs = 3000;
+    f.fillTable(n, QStringLiteral("u"));
+    // At both ends: the rows measured are those near the ones shown.
+    f.m_table->rows()[5]->set(1, longName);
+    f.m_table->rows()[n - 5]->set(1, longName);
+    f.m_table->apply();
+    f.resize(600, 400);
+    f.show();
+    const int before = f.m_list->header()->sectionSize(1);
+    f.initView(false, 1);
+    QVERIFY(f.m_list->isFilling());
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    const QFontMetrics metrics = f.m_list->fontMetrics();
+    QHeaderView *header = f.m_list->header();
+    QVERIFY(header->sectionSize(1) > before);
+    QVERIFY(header->sectionSize(1) >= metrics.horizontalAdvance(longName));
+    QVERIFY(header->sectionSize(0) >= metrics.horizontalAdvance(QStringLiteral("u000001")));
+    QVERIFY(header->sectionSize(0) < header->sectionSize(1));
 }
 
 void TestLongList::removeRowRuns_data()
