@@ -362,15 +362,6 @@ struct SelectedColumns
     int right;
 };
 
-// Puts the list's rows (list rows without children) in the order given
-// (the same rows, sorted by the column in that order) in one step: taken
-// out together and put back in that order, which spares the comparisons
-// and the moves of the view's own sort. The selected rows (each from its
-// first to its last selected column), the current row and cell and the
-// scroll position stay as they are, and
-// the selection model reports no change: nothing that is selected or
-// current changes. While a widget is over the rows (a cell's editor), the
-// rows are sorted as the view sorts, so that it stays with its row.
 // A long list's rows keep no collation keys once they are in order: a
 // row's key costs about as much memory as its texts, and the next sort of
 // a long list makes the keys it needs again (on several threads). The
@@ -389,6 +380,15 @@ void dropSortKeys(const QList<QTreeWidgetItem *> &items)
         QThreadPool::globalInstance()->start([keys = std::move(keys)]() mutable { keys.reset(); });
 }
 
+// Puts the list's rows (list rows without children) in the order given
+// (the same rows, sorted by the column in that order) in one step: taken
+// out together and put back in that order, which spares the comparisons
+// and the moves of the view's own sort. The selected rows (each from its
+// first to its last selected column), the current row and cell and the
+// scroll position stay as they are, and the selection model reports no
+// change: nothing that is selected or current changes. While a widget is
+// over the rows (a cell's editor), the rows are sorted as the view sorts,
+// so that it stays with its row.
 void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items, int column, Qt::SortOrder order)
 {
     QTreeWidgetItem *root = view->invisibleRootItem();
