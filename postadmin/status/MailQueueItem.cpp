@@ -7,6 +7,7 @@
 #include "VpbUtCombo.h"
 
 #include <QIcon>
+#include <QStringTokenizer>
 
 #include <array>
 #include <limits>
@@ -83,19 +84,17 @@ const QPixmap &MailQueueItem::pixmap()
 namespace {
 
 // The first N parts of the text between single separators, as split()
-// gives them, found in one walk; null past the last part. Reading a row's
-// times makes no lists.
+// gives them; null past the last part. Reading a row's times makes no
+// lists.
 template <size_t N>
 std::array<QStringView, N> partsOf(QStringView text, QChar separator)
 {
     std::array<QStringView, N> parts;
-    qsizetype from = 0;
-    for (size_t i = 0; i < N; ++i) {
-        const qsizetype at = text.indexOf(separator, from);
-        parts[i] = text.sliced(from, (at < 0 ? text.size() : at) - from);
-        if (at < 0)
+    size_t i = 0;
+    for (const QStringView part : qTokenize(text, separator)) {
+        if (i == N)
             break;
-        from = at + 1;
+        parts[i++] = part;
     }
     return parts;
 }
