@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using StatusPage = StatusFormList<TStatusFormList>;
@@ -81,6 +82,20 @@ public:
     {
         return SectionSequence::call(QStringLiteral("the server answers %1 late").arg(procedure),
                                      [this, procedure, ms] { m_console.sim->delayOn(procedure, ms, 1); });
+    }
+    // Waits until a load of `procedure` sent since the last check has
+    // reached the server: a window left before its request went out sends
+    // nothing, so a step that leaves the window waits for this first.
+    SectionSequence::Action arrived(const QString &procedure) const
+    {
+        return SectionSequence::call(QStringLiteral("%1 reaches the server").arg(procedure), [this, procedure] {
+            const auto arrived = [this, procedure] {
+                const QStringList since = m_console.sent().mid(*m_seen);
+                return std::any_of(since.cbegin(), since.cend(),
+                                   [&procedure](const QString &s) { return s.contains(procedure); });
+            };
+            QVERIFY2(waitUntil(arrived), "the request did not reach the server");
+        });
     }
     SectionSequence::Action failNext(const QString &procedure, int code) const
     {

@@ -114,6 +114,7 @@ private slots:
             {st.delayNext(QStringLiteral("GetCurrentCalls"), 300), {}},
             {SectionSequence::call(QStringLiteral("from here"), [&st] { st.mark(); }), {}},
             {StatusSequence::tick(list, false), {}},
+            {st.arrived(QStringLiteral("GetCurrentCalls")), {}},
             {serverCalls(QStringLiteral("a call comes in"), {sending, receiving, dialing, added}), {}},
             {SectionSequence::call(QStringLiteral("Xsan Cluster, then Fax Plugin Calls again"),
                                    [&] {
