@@ -210,7 +210,7 @@ const QCollator &VBaseListItem::collator()
 const QCollatorSortKey &VBaseListItem::sortKey(int column, const QCollator &c) const
 {
     if (!m_sortKey || m_sortKeyColumn != column || m_sortKeyGeneration != collatorGeneration) {
-        m_sortKey.emplace(c.sortKey(text(column)));
+        m_sortKey = std::make_unique<QCollatorSortKey>(c.sortKey(text(column)));
         m_sortKeyColumn = column;
         m_sortKeyGeneration = collatorGeneration;
     }
@@ -220,15 +220,15 @@ const QCollatorSortKey &VBaseListItem::sortKey(int column, const QCollator &c) c
 void VBaseListItem::setSortKey(int column, const QCollatorSortKey &key)
 {
     collator(); // brings this thread's generation up to date
-    m_sortKey.emplace(key);
+    m_sortKey = std::make_unique<QCollatorSortKey>(key);
     m_sortKeyColumn = column;
     m_sortKeyGeneration = collatorGeneration;
 }
 
-std::optional<QCollatorSortKey> VBaseListItem::takeSortKey()
+std::unique_ptr<QCollatorSortKey> VBaseListItem::takeSortKey()
 {
     m_sortKeyColumn = -1;
-    return std::exchange(m_sortKey, std::nullopt);
+    return std::move(m_sortKey);
 }
 
 bool VBaseListItem::hasSortKey(int column) const
@@ -239,7 +239,7 @@ bool VBaseListItem::hasSortKey(int column) const
 
 const QCollatorSortKey *VBaseListItem::preparedSortKey(int column) const
 {
-    return m_sortKey && m_sortKeyColumn == column && m_sortKeyGeneration == collatorGeneration ? &*m_sortKey
+    return m_sortKey && m_sortKeyColumn == column && m_sortKeyGeneration == collatorGeneration ? m_sortKey.get()
                                                                                                : nullptr;
 }
 
@@ -264,7 +264,7 @@ void VBaseListItem::makeSortKeys(const std::vector<VBaseListItem *> &rows, int c
         const QCollator c{QLocale()};
         for (size_t i = from; i < to; ++i) {
             VBaseListItem *row = rows[i];
-            row->m_sortKey.emplace(c.sortKey(row->text(column)));
+            row->m_sortKey = std::make_unique<QCollatorSortKey>(c.sortKey(row->text(column)));
             row->m_sortKeyColumn = column;
             row->m_sortKeyGeneration = generation;
         }

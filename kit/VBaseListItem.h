@@ -7,7 +7,6 @@
 #include <QTreeWidgetItem>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 class DBRow;
@@ -70,7 +69,7 @@ public:
     // Hands over the key kept for a column (a long list's rows, once in
     // order, let go of theirs); the next comparison that needs it makes it
     // again.
-    std::optional<QCollatorSortKey> takeSortKey();
+    std::unique_ptr<QCollatorSortKey> takeSortKey();
     // The key made for the column with this thread's collator as collator()
     // last gave it; null without. For loops over many rows: collator()
     // once, then this for each row.
@@ -126,7 +125,9 @@ private:
     QVariant shownAlignment(int section) const;
     const QCollatorSortKey &sortKey(int column, const QCollator &collator) const;
 
-    mutable std::optional<QCollatorSortKey> m_sortKey;
+    // Held apart from the row: Qt's key has no moving constructor, and a
+    // long list hands over its rows' keys without copying them.
+    mutable std::unique_ptr<QCollatorSortKey> m_sortKey;
     mutable int m_sortKeyColumn = -1;
     mutable int m_sortKeyGeneration = 0;
 

@@ -139,20 +139,27 @@ void sortKeyed(std::vector<KeyedItem> &rows, Qt::SortOrder order)
 }
 
 // The order of a long list's rows by the text keys of a column, found on
-// another thread while the event loop goes on: the keys are copies (the
-// rows may change meanwhile); the items are carried along, never touched
+// another thread while the event loop goes on: the keys are handed over
+// by the rows (the rows may change meanwhile, and need no key once in
+// order) and let go of there; the items are carried along, never touched
 // there.
 class KeyOrder
 {
 public:
-    KeyOrder(std::vector<QCollatorSortKey> keys, std::vector<QTreeWidgetItem *> items, Qt::SortOrder order)
+    KeyOrder(std::vector<std::unique_ptr<QCollatorSortKey>> keys, std::vector<QTreeWidgetItem *> items,
+             Qt::SortOrder order)
         : m_keys(std::move(keys))
     {
         m_rows.reserve(m_keys.size());
         for (size_t i = 0; i < m_keys.size(); ++i)
-            m_rows.push_back({&m_keys[i], items[i]});
+            m_rows.push_back({m_keys[i].get(), items[i]});
         m_thread = std::thread([this, order] {
             sortKeyed(m_rows, order);
+            m_order.reserve(qsizetype(m_rows.size()));
+            for (const KeyedItem &row : m_rows)
+                m_order.append(row.item);
+            m_rows = std::vector<KeyedItem>();
+            m_keys.clear();
             m_done.store(true, std::memory_order_release);
         });
     }
@@ -170,16 +177,13 @@ public:
     {
         if (m_thread.joinable())
             m_thread.join();
-        QList<QTreeWidgetItem *> out;
-        out.reserve(qsizetype(m_rows.size()));
-        for (const KeyedItem &row : m_rows)
-            out.append(row.item);
-        return out;
+        return std::move(m_order);
     }
 
 private:
-    std::vector<QCollatorSortKey> m_keys;
+    std::vector<std::unique_ptr<QCollatorSortKey>> m_keys;
     std::vector<KeyedItem> m_rows;
+    QList<QTreeWidgetItem *> m_order;
     std::atomic<bool> m_done{false};
     std::thread m_thread;
 };
@@ -329,12 +333,12 @@ std::unique_ptr<KeyOrder> startKeyOrder(VListView *view, int column, Qt::SortOrd
     if (longSortOf(view, column) != LongSort::ByText)
         return nullptr;
     keyedRows(view, column, keyed);
-    std::vector<QCollatorSortKey> keys;
+    std::vector<std::unique_ptr<QCollatorSortKey>> keys;
     std::vector<QTreeWidgetItem *> items;
     keys.reserve(keyed.size());
     items.reserve(keyed.size());
     for (const KeyedItem &row : keyed) {
-        keys.push_back(*row.key);
+        keys.push_back(static_cast<VBaseListItem *>(row.item)->takeSortKey());
         items.push_back(row.item);
     }
     return std::make_unique<KeyOrder>(std::move(keys), std::move(items), order);
@@ -368,13 +372,13 @@ struct SelectedColumns
 // keys are freed on a pool thread, outside the GUI thread's turn.
 void dropSortKeys(const QList<QTreeWidgetItem *> &items)
 {
-    auto keys = std::make_shared<std::vector<QCollatorSortKey>>();
+    auto keys = std::make_shared<std::vector<std::unique_ptr<QCollatorSortKey>>>();
     keys->reserve(size_t(items.size()));
     for (QTreeWidgetItem *item : items) {
         if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
             continue;
-        if (std::optional<QCollatorSortKey> key = static_cast<VBaseListItem *>(item)->takeSortKey())
-            keys->push_back(std::move(*key));
+        if (std::unique_ptr<QCollatorSortKey> key = static_cast<VBaseListItem *>(item)->takeSortKey())
+            keys->push_back(std::move(key));
     }
     if (!keys->empty())
         QThreadPool::globalInstance()->start([keys = std::move(keys)]() mutable { keys.reset(); });
