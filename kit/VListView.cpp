@@ -303,8 +303,27 @@ void keyedRows(VListView *view, int column, std::vector<KeyedItem> &keyed)
     }
 }
 
+// A long list's rows keep no collation keys once their order is found: a
+// row's key costs about as much memory as its texts, and the next sort of
+// a long list makes the keys it needs again (on several threads). The
+// keys are freed on a pool thread, outside the GUI thread's turn.
+void dropSortKeys(const QList<QTreeWidgetItem *> &items)
+{
+    auto keys = std::make_shared<std::vector<std::unique_ptr<QCollatorSortKey>>>();
+    keys->reserve(size_t(items.size()));
+    for (QTreeWidgetItem *item : items) {
+        if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
+            continue;
+        if (std::unique_ptr<QCollatorSortKey> key = static_cast<VBaseListItem *>(item)->takeSortKey())
+            keys->push_back(std::move(key));
+    }
+    if (!keys->empty())
+        QThreadPool::globalInstance()->start([keys = std::move(keys)]() mutable { keys.reset(); });
+}
+
 // The rows of a long flat list in the order of their keys for the column
-// (see LongSort); false for rows that sort as the view sorts.
+// (see LongSort), the text keys let go of; false for rows that sort as the
+// view sorts.
 bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWidgetItem *> &items)
 {
     switch (longSortOf(view, column)) {
@@ -322,24 +341,39 @@ bool sortedOrder(VListView *view, int column, Qt::SortOrder order, QList<QTreeWi
     items.reserve(qsizetype(keyed.size()));
     for (const KeyedItem &row : keyed)
         items.append(row.item);
+    dropSortKeys(items);
     return true;
 }
 
 // The order of a long flat list by a text column, started on another
-// thread; null when the rows do not sort by their texts' keys.
+// thread; null when the rows do not sort by their texts' keys. The rows
+// hand over the keys they have (one walk over them: on a long list each
+// walk costs a read of every row from memory) and the others' are made.
 std::unique_ptr<KeyOrder> startKeyOrder(VListView *view, int column, Qt::SortOrder order)
 {
-    std::vector<KeyedItem> keyed;
     if (longSortOf(view, column) != LongSort::ByText)
         return nullptr;
-    keyedRows(view, column, keyed);
-    std::vector<std::unique_ptr<QCollatorSortKey>> keys;
-    std::vector<QTreeWidgetItem *> items;
-    keys.reserve(keyed.size());
-    items.reserve(keyed.size());
-    for (const KeyedItem &row : keyed) {
-        keys.push_back(static_cast<VBaseListItem *>(row.item)->takeSortKey());
-        items.push_back(row.item);
+    VBaseListItem::collator();
+    QTreeWidgetItem *root = view->invisibleRootItem();
+    const size_t n = size_t(root->childCount());
+    std::vector<std::unique_ptr<QCollatorSortKey>> keys(n);
+    std::vector<QTreeWidgetItem *> items(n);
+    std::vector<VBaseListItem *> keyless;
+    std::vector<size_t> keylessAt;
+    for (size_t i = 0; i < n; ++i) {
+        auto *row = static_cast<VBaseListItem *>(root->child(int(i)));
+        items[i] = row;
+        if (row->preparedSortKey(column)) {
+            keys[i] = row->takeSortKey();
+        } else {
+            keyless.push_back(row);
+            keylessAt.push_back(i);
+        }
+    }
+    if (!keyless.empty()) {
+        VBaseListItem::makeSortKeys(keyless, column);
+        for (size_t k = 0; k < keyless.size(); ++k)
+            keys[keylessAt[k]] = keyless[k]->takeSortKey();
     }
     return std::make_unique<KeyOrder>(std::move(keys), std::move(items), order);
 }
@@ -365,24 +399,6 @@ struct SelectedColumns
     int left;
     int right;
 };
-
-// A long list's rows keep no collation keys once they are in order: a
-// row's key costs about as much memory as its texts, and the next sort of
-// a long list makes the keys it needs again (on several threads). The
-// keys are freed on a pool thread, outside the GUI thread's turn.
-void dropSortKeys(const QList<QTreeWidgetItem *> &items)
-{
-    auto keys = std::make_shared<std::vector<std::unique_ptr<QCollatorSortKey>>>();
-    keys->reserve(size_t(items.size()));
-    for (QTreeWidgetItem *item : items) {
-        if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
-            continue;
-        if (std::unique_ptr<QCollatorSortKey> key = static_cast<VBaseListItem *>(item)->takeSortKey())
-            keys->push_back(std::move(key));
-    }
-    if (!keys->empty())
-        QThreadPool::globalInstance()->start([keys = std::move(keys)]() mutable { keys.reset(); });
-}
 
 // Puts the list's rows (list rows without children) in the order given
 // (the same rows, sorted by the column in that order) in one step: taken
@@ -467,7 +483,6 @@ void putInOrder(VListView *view, const QList<QTreeWidgetItem *> &items, int colu
     }
     view->verticalScrollBar()->setValue(top);
     view->horizontalScrollBar()->setValue(left);
-    dropSortKeys(items);
     // The view lays the rows out and paints them once, from the event
     // loop, after this turn.
     if (sorting)
