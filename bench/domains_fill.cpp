@@ -8,6 +8,7 @@
 #include "AdminSimFixture.h"
 #include "BenchConnection.h"
 #include "BenchHome.h"
+#include "BenchRun.h"
 #include "DBConn.h"
 #include "DBCtrl.h"
 #include "DBTable.h"
@@ -37,19 +38,6 @@ QString domainName(int i)
     return QStringLiteral("d%1.example").arg(i, 5, 10, QLatin1Char('0'));
 }
 
-template <class P>
-bool waitFor(P predicate, int timeoutMs = 120000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!predicate()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
-    return true;
-}
 
 double median(std::vector<double> v)
 {
@@ -123,7 +111,7 @@ int main(int argc, char **argv)
     wnd.show();
     t.restart();
     wnd.initView(true, 2);
-    if (!waitFor([&] { return wnd.isInitialized() && wnd.m_list->topLevelItemCount() == domainCount; })) {
+    if (!BenchRun::waitFor([&] { return wnd.isInitialized() && wnd.m_list->topLevelItemCount() == domainCount; })) {
         std::fprintf(stderr, "the list did not load\n");
         return 1;
     }

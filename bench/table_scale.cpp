@@ -266,19 +266,6 @@ private:
     qint64 m_firstPaint = -1;
 };
 
-void pumpUntil(const std::function<bool()> &done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
-void pumpFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 struct Run
 {
@@ -324,7 +311,7 @@ void selectEvery(VListView *list, int step, int limit)
 
 void waitForFill(ScaleList &form)
 {
-    pumpUntil([&] { return !form.m_list->isFilling() && !form.m_list->isSorting() && !form.m_list->isUpdating(); });
+    BenchRun::pump([&] { return !form.m_list->isFilling() && !form.m_list->isSorting() && !form.m_list->isUpdating(); });
 }
 
 bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
@@ -332,7 +319,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
     DBTable probe(&conn, QStringLiteral("ScaleUser"), scaleCols, true);
     if (!rawSelect(sim, probe.sql().toUtf8(), run))
         return false;
-    pumpFor(50);
+    BenchRun::runFor(50);
 
     // b, c: the load and its memory; a first load brings the allocator's
     // pools of both sides to their steady size.
@@ -341,7 +328,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
         if (!warm.synSelect())
             return false;
     }
-    pumpFor(50);
+    BenchRun::runFor(50);
     const double heapBefore = BenchRun::heapBytes();
     const long before = residentKb();
     auto table = std::make_unique<DBTable>(&conn, QStringLiteral("ScaleUser"), scaleCols, true);
@@ -359,7 +346,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
         std::fprintf(stderr, "load: %s (%d rows)\n", qPrintable(table->errorText()), int(table->rows().size()));
         return false;
     }
-    pumpFor(50);
+    BenchRun::runFor(50);
     const long loaded = residentKb();
     const double heapLoaded = BenchRun::heapBytes();
     run.loadKb = double(loaded - before);
@@ -386,14 +373,14 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
         form.m_table = table.get();
         form.resize(1000, 700);
         form.show();
-        pumpFor(100);
+        BenchRun::runFor(100);
         const long beforeList = residentKb();
         Watch watch(form.m_list->viewport());
         watch.start();
         form.dataLoaded();
         waitForFill(form);
         run.filledMs = watch.elapsedMs();
-        pumpFor(30);
+        BenchRun::runFor(30);
         run.shownMs = watch.firstPaintMs();
         run.fillStallMs = watch.maxStallMs();
         watch.stop();
@@ -411,7 +398,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
         // A long list sorts from the event loop: to its end.
         waitForFill(form);
         run.sortMs = watch.elapsedMs();
-        pumpFor(30);
+        BenchRun::runFor(30);
         run.sortStallMs = watch.maxStallMs();
         watch.stop();
 
@@ -446,7 +433,7 @@ bool oneRun(AdminSimFixture &sim, DBConn &conn, int rows, Run &run)
         form.m_list->clearList();
     }
     table.reset();
-    pumpFor(50);
+    BenchRun::runFor(50);
     return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QTimer>
 
 #include "tinydb.h"
 
@@ -13,18 +13,50 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Wakes a waiting event loop every millisecond while it lives, for a
+// condition another thread meets without sending an event.
+class Waker
+{
+public:
+    Waker()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.start(1);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+void BenchRun::turn()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 bool BenchRun::waitFor(const std::function<bool()> &done, int timeoutMs)
 {
+    const Waker waker;
     QElapsedTimer t;
     t.start();
     while (!done()) {
         if (t.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        if (!done())
-            QThread::usleep(100);
+        turn();
     }
     return true;
+}
+
+void BenchRun::runFor(int ms)
+{
+    const Waker waker;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        turn();
 }
 
 double BenchRun::median(std::vector<double> figures)
@@ -65,8 +97,9 @@ double BenchRun::heapBytes()
 
 void BenchRun::pump(const std::function<bool()> &done)
 {
+    const Waker waker;
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+        turn();
 }
 
 double BenchRun::msSince(const QElapsedTimer &timer)

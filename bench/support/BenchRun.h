@@ -14,10 +14,19 @@ struct tinydb_query_result;
 class BenchRun
 {
 public:
+    // One turn of the event loop, asleep until an event comes, as the
+    // console's own loop waits. (QCoreApplication::processEvents with a
+    // time limit never sleeps: a bench waiting with it holds a core that
+    // the console's other threads and the stand-in then lack.)
+    static void turn();
     // Runs the event loop until `done` holds; false after `timeoutMs`.
+    // The loop is woken every millisecond meanwhile, for conditions other
+    // threads meet.
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 120000);
     // Runs the event loop until `done` holds, however long that takes.
     static void pump(const std::function<bool()> &done);
+    // Runs the event loop for `ms` milliseconds.
+    static void runFor(int ms);
     // The command line "[size] [--runs N]": the size (at least `minimum`)
     // and the runs (at least 1) where given; the defaults stay otherwise.
     static void sizeAndRuns(int argc, char **argv, int *size, int *runs, int minimum = 1);
