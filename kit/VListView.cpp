@@ -138,16 +138,27 @@ void sortKeyed(std::vector<KeyedItem> &rows, Qt::SortOrder order)
         rows.swap(buffer);
 }
 
+using SortKeys = std::vector<std::unique_ptr<QCollatorSortKey>>;
+
+// Frees the keys on a pool thread: a hundred thousand of them take a
+// while, which neither the GUI thread nor a sort's result waits for.
+void letGoOfKeys(SortKeys keys)
+{
+    if (keys.empty())
+        return;
+    auto held = std::make_shared<SortKeys>(std::move(keys));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
 // The order of a long list's rows by the text keys of a column, found on
 // another thread while the event loop goes on: the keys are handed over
 // by the rows (the rows may change meanwhile, and need no key once in
-// order) and let go of there; the items are carried along, never touched
-// there.
+// order) and let go of once the order is found; the items are carried
+// along, never touched there.
 class KeyOrder
 {
 public:
-    KeyOrder(std::vector<std::unique_ptr<QCollatorSortKey>> keys, std::vector<QTreeWidgetItem *> items,
-             Qt::SortOrder order)
+    KeyOrder(SortKeys keys, std::vector<QTreeWidgetItem *> items, Qt::SortOrder order)
         : m_keys(std::move(keys))
     {
         m_rows.reserve(m_keys.size());
@@ -159,7 +170,7 @@ public:
             for (const KeyedItem &row : m_rows)
                 m_order.append(row.item);
             m_rows = std::vector<KeyedItem>();
-            m_keys.clear();
+            letGoOfKeys(std::move(m_keys));
             m_done.store(true, std::memory_order_release);
         });
     }
@@ -181,7 +192,7 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<QCollatorSortKey>> m_keys;
+    SortKeys m_keys;
     std::vector<KeyedItem> m_rows;
     QList<QTreeWidgetItem *> m_order;
     std::atomic<bool> m_done{false};
@@ -305,20 +316,18 @@ void keyedRows(VListView *view, int column, std::vector<KeyedItem> &keyed)
 
 // A long list's rows keep no collation keys once their order is found: a
 // row's key costs about as much memory as its texts, and the next sort of
-// a long list makes the keys it needs again (on several threads). The
-// keys are freed on a pool thread, outside the GUI thread's turn.
+// a long list makes the keys it needs again (on several threads).
 void dropSortKeys(const QList<QTreeWidgetItem *> &items)
 {
-    auto keys = std::make_shared<std::vector<std::unique_ptr<QCollatorSortKey>>>();
-    keys->reserve(size_t(items.size()));
+    SortKeys keys;
+    keys.reserve(size_t(items.size()));
     for (QTreeWidgetItem *item : items) {
         if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
             continue;
         if (std::unique_ptr<QCollatorSortKey> key = static_cast<VBaseListItem *>(item)->takeSortKey())
-            keys->push_back(std::move(key));
+            keys.push_back(std::move(key));
     }
-    if (!keys->empty())
-        QThreadPool::globalInstance()->start([keys = std::move(keys)]() mutable { keys.reset(); });
+    letGoOfKeys(std::move(keys));
 }
 
 // The rows of a long flat list in the order of their keys for the column
@@ -356,7 +365,7 @@ std::unique_ptr<KeyOrder> startKeyOrder(VListView *view, int column, Qt::SortOrd
     VBaseListItem::collator();
     QTreeWidgetItem *root = view->invisibleRootItem();
     const size_t n = size_t(root->childCount());
-    std::vector<std::unique_ptr<QCollatorSortKey>> keys(n);
+    SortKeys keys(n);
     std::vector<QTreeWidgetItem *> items(n);
     std::vector<VBaseListItem *> keyless;
     std::vector<size_t> keylessAt;
