@@ -217,8 +217,10 @@ struct VListView::Fill
     std::function<bool()> valid;
     Phase phase = Make;
     int keyed = 0;
-    // The section the fit of automatic columns goes on from.
+    // The section the fit of automatic columns goes on from, and the
+    // widths measured so far (section, width).
     int fitFrom = 0;
+    std::vector<std::pair<int, int>> fitWidths;
     bool fitted = false;
     // The rows in sorted order, made a turn before they are put so: for
     // the column and order, while the list's rows stay as they were.
@@ -808,21 +810,26 @@ void VListView::endRefill()
 
 void VListView::fitAutomaticColumns()
 {
-    for (int section = 0; fitAutomaticColumnFrom(section);) {
-    }
+    for (int section = automaticColumnFrom(0); section >= 0; section = automaticColumnFrom(section + 1))
+        resizeColumnToContents(section);
 }
 
-bool VListView::fitAutomaticColumnFrom(int &section)
+int VListView::automaticColumnFrom(int section) const
 {
     if (!m_columns)
-        return false;
+        return -1;
     for (; section < columnCount(); ++section) {
-        if (const VCol *col = m_columns->colSection(section); col && col->m_width < 0) {
-            resizeColumnToContents(section++);
-            return true;
-        }
+        if (const VCol *col = m_columns->colSection(section); col && col->m_width < 0)
+            return section;
     }
-    return false;
+    return -1;
+}
+
+int VListView::contentsWidth(int section)
+{
+    const int contents = sizeHintForColumn(section);
+    const int title = header()->isHidden() ? 0 : header()->sectionSizeHint(section);
+    return std::max(contents, title);
 }
 
 void VListView::setUpdatingCursor(bool on)
@@ -906,10 +913,16 @@ void VListView::runSlice()
         break;
     }
     case Fill::Fit:
-        // One column a turn: measuring a column's texts takes long on a
-        // long list.
-        if (fitAutomaticColumnFrom(fill.fitFrom))
+        // One column measured a turn: measuring a column's texts takes
+        // long on a long list. The widths are set together, so that the
+        // rows are painted again once for all of them.
+        if (const int section = automaticColumnFrom(fill.fitFrom); section >= 0) {
+            fill.fitWidths.push_back({section, contentsWidth(section)});
+            fill.fitFrom = section + 1;
             break;
+        }
+        for (const auto &[section, width] : fill.fitWidths)
+            header()->resizeSection(section, width);
         fill.fitted = true;
         fill.phase = m_columns && m_columns->sorting() ? Fill::Order : Fill::End;
         break;

@@ -192,9 +192,11 @@ private:
     void onItemChanged(QTreeWidgetItem *item, int column);
     void onCustomContextMenu(const QPoint &pos);
     void fitAutomaticColumns();
-    // Fits the first automatic column from `section` on and moves
-    // `section` past it; false when there is none left.
-    bool fitAutomaticColumnFrom(int &section);
+    // The first automatic column from `section` on; -1 for none.
+    int automaticColumnFrom(int section) const;
+    // The width that fits the column to its rows and its title, as
+    // QTreeView::resizeColumnToContents gives it.
+    int contentsWidth(int section);
     // Fits the automatic columns to rows added outside a refill.
     void fitAddedRows();
     // Lets the last shown column take the free width when it has no

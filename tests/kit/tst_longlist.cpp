@@ -408,16 +408,31 @@ void TestLongList::longFillFitsItsAutomaticColumns()
     f.m_table->apply();
     f.resize(600, 400);
     f.show();
-    const int before = f.m_list->header()->sectionSize(1);
+    QHeaderView *header = f.m_list->header();
+    const int before = header->sectionSize(1);
+    // The turn of the event loop each column was last resized in while
+    // the list filled.
+    int turn = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&turn] { ++turn; });
+    turns.start(0);
+    QHash<int, int> resizedIn;
+    QObject::connect(header, &QHeaderView::sectionResized, [&](int section, int, int) {
+        if (f.m_list->isFilling())
+            resizedIn[section] = turn;
+    });
     f.initView(false, 1);
     QVERIFY(f.m_list->isFilling());
     QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
     const QFontMetrics metrics = f.m_list->fontMetrics();
-    QHeaderView *header = f.m_list->header();
     QVERIFY(header->sectionSize(1) > before);
     QVERIFY(header->sectionSize(1) >= metrics.horizontalAdvance(longName));
     QVERIFY(header->sectionSize(0) >= metrics.horizontalAdvance(QStringLiteral("u000001")));
     QVERIFY(header->sectionSize(0) < header->sectionSize(1));
+    // Measured a column a turn, but set in one: the rows are painted
+    // again once for all the widths.
+    QVERIFY(resizedIn.contains(0) && resizedIn.contains(1));
+    QCOMPARE(resizedIn.value(0), resizedIn.value(1));
 }
 
 void TestLongList::removeRowRuns_data()
