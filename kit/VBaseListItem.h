@@ -66,9 +66,9 @@ public:
     // cell's text changes.
     void setSortKey(int column, const QCollatorSortKey &key);
     bool hasSortKey(int column) const;
-    // Hands over the key kept for a column (a long list's rows, once in
-    // order, let go of theirs); the next comparison that needs it makes it
-    // again.
+    // Hands over the key kept for a column (a long list's rows hand theirs
+    // to its sort, which lets go of them once the order is found); the
+    // next comparison that needs it makes it again.
     std::unique_ptr<QCollatorSortKey> takeSortKey();
     // The key made for the column with this thread's collator as collator()
     // last gave it; null without. For loops over many rows: collator()

@@ -825,7 +825,7 @@ int VListView::automaticColumnFrom(int section) const
     return -1;
 }
 
-int VListView::contentsWidth(int section)
+int VListView::contentsWidth(int section) const
 {
     const int contents = sizeHintForColumn(section);
     const int title = header()->isHidden() ? 0 : header()->sectionSizeHint(section);

@@ -196,7 +196,7 @@ private:
     int automaticColumnFrom(int section) const;
     // The width that fits the column to its rows and its title, as
     // QTreeView::resizeColumnToContents gives it.
-    int contentsWidth(int section);
+    int contentsWidth(int section) const;
     // Fits the automatic columns to rows added outside a refill.
     void fitAddedRows();
     // Lets the last shown column take the free width when it has no
