@@ -231,6 +231,14 @@ std::unique_ptr<QCollatorSortKey> VBaseListItem::takeSortKey()
     return std::move(m_sortKey);
 }
 
+void VBaseListItem::giveBackSortKey(int column, std::unique_ptr<QCollatorSortKey> key)
+{
+    collator();
+    m_sortKey = std::move(key);
+    m_sortKeyColumn = m_sortKey ? column : -1;
+    m_sortKeyGeneration = collatorGeneration;
+}
+
 bool VBaseListItem::hasSortKey(int column) const
 {
     collator();

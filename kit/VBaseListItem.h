@@ -70,6 +70,9 @@ public:
     // to its sort, which lets go of them once the order is found); the
     // next comparison that needs it makes it again.
     std::unique_ptr<QCollatorSortKey> takeSortKey();
+    // Takes back a key it handed over for the column, made with this
+    // thread's collator as it is now.
+    void giveBackSortKey(int column, std::unique_ptr<QCollatorSortKey> key);
     // The key made for the column with this thread's collator as collator()
     // last gave it; null without. For loops over many rows: collator()
     // once, then this for each row.

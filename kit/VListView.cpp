@@ -230,6 +230,16 @@ struct VListView::Fill
     quint64 orderRows = 0;
     // The order of a text column, found on another thread meanwhile.
     std::unique_ptr<KeyOrder> keyOrder;
+    // The keys of the sort column, taken from the rows as they were made
+    // (in list order, with their rows) while every row sorts the column
+    // by its text: the order starts from them while no row changed since.
+    SortKeys keys;
+    std::vector<QTreeWidgetItem *> keyRows;
+    bool keysByText = false;
+    int keysColumn = -1;
+    quint64 keysRowsChanged = 0;
+
+    ~Fill() { letGoOfKeys(std::move(keys)); }
 };
 
 namespace {
@@ -889,23 +899,47 @@ void VListView::runSlice()
         fill.phase = m_columns && m_columns->sorting() ? Fill::Keys : Fill::Fit;
         break;
     case Fill::Keys: {
-        // The rows' sort keys, a part at a time (on several threads).
+        // The rows' sort keys, a part at a time (on several threads). While
+        // every row sorts the column by its text, the keys are taken from
+        // the rows at once for the order: the rows need not be walked
+        // again for them.
         const int column = header()->sortIndicatorSection();
         QTreeWidgetItem *root = invisibleRootItem();
         VBaseListItem::collator();
+        if (fill.keyed == 0) {
+            fill.keysByText = column >= 0 && root->childCount() > sliceThreshold;
+            fill.keysColumn = column;
+            fill.keysRowsChanged = m_rowsChanged;
+        }
         while (fill.keyed < root->childCount() && clock.elapsed() < sliceMs) {
             const int end = std::min(root->childCount(), fill.keyed + 20000);
             std::vector<VBaseListItem *> items;
+            std::vector<VBaseListItem *> part;
             for (int i = fill.keyed; i < end; ++i) {
                 QTreeWidgetItem *item = root->child(i);
-                if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType)
+                if (item->type() != VBaseListItem::PlainType && item->type() != VBaseListItem::CheckType) {
+                    stopTakingKeys(fill);
                     continue;
+                }
                 auto *row = static_cast<VBaseListItem *>(item);
-                if (column < 0 || !row->sortsByText(column) || row->preparedSortKey(column))
+                if (column < 0 || !row->sortsByText(column)) {
+                    stopTakingKeys(fill);
                     continue;
-                items.push_back(row);
+                }
+                if (item->childCount() > 0)
+                    stopTakingKeys(fill);
+                if (!row->preparedSortKey(column))
+                    items.push_back(row);
+                if (fill.keysByText)
+                    part.push_back(row);
             }
             VBaseListItem::makeSortKeys(items, column);
+            if (fill.keysByText) {
+                for (VBaseListItem *row : part) {
+                    fill.keys.push_back(row->takeSortKey());
+                    fill.keyRows.push_back(row);
+                }
+            }
             fill.keyed = end;
         }
         if (fill.keyed >= root->childCount())
@@ -945,6 +979,15 @@ void VListView::runSlice()
             fill.orderColumn = column;
             fill.orderSort = order;
             fill.orderRows = m_rowsChanged;
+            if (fill.keysByText && fill.keysColumn == column && fill.keysRowsChanged == m_rowsChanged
+                && qsizetype(fill.keys.size()) == topLevelItemCount()) {
+                fill.keyOrder = std::make_unique<KeyOrder>(std::move(fill.keys), std::move(fill.keyRows), order);
+                break;
+            }
+            // The rows changed since their keys were taken (or never gave
+            // them): the keys are made again where they lack.
+            letGoOfKeys(std::move(fill.keys));
+            fill.keyRows.clear();
             fill.keyOrder = startKeyOrder(this, column, order);
             if (fill.keyOrder)
                 break;
@@ -962,6 +1005,22 @@ void VListView::runSlice()
         return;
     }
     m_fillTimer->start(0);
+}
+
+void VListView::stopTakingKeys(Fill &fill)
+{
+    if (!fill.keysByText)
+        return;
+    fill.keysByText = false;
+    // The rows the keys were taken from are still those of the list while
+    // no row changed: they get their keys back for the view's own sort.
+    if (fill.keysRowsChanged == m_rowsChanged) {
+        for (size_t i = 0; i < fill.keys.size(); ++i)
+            static_cast<VBaseListItem *>(fill.keyRows[i])->giveBackSortKey(fill.keysColumn, std::move(fill.keys[i]));
+    }
+    letGoOfKeys(std::move(fill.keys));
+    fill.keys.clear();
+    fill.keyRows.clear();
 }
 
 bool VListView::isFilling() const

@@ -227,6 +227,9 @@ private:
     static std::vector<VListView *> s_holding;
     QList<QTreeWidgetItem *> m_collected;
     struct Fill;
+    // A fill's keys found not to give the order (a row that does not sort
+    // by text): handed back to their rows, and no more are taken.
+    void stopTakingKeys(Fill &fill);
     // Makes the fill's rows in batches of 256 while `more` allows after a
     // batch; the rows made wait to go into the list together.
     void makeRows(Fill &fill, const std::function<bool()> &more);

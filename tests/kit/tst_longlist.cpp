@@ -220,8 +220,10 @@ private slots:
     void headerSortsKeepSelectionCurrentCellAndHiddenRows();
     void headerSortWhileRowsChange_data();
     void headerSortWhileRowsChange();
+    void headerSortAfterASortedCellChanged();
     void clearedRowsAreDeletedAfterwards();
     void fillRowGivenAChildShowsIt();
+    void headerSortWithAChildFarDown();
 };
 
 void TestLongList::shortListFillsAtOnce()
@@ -933,6 +935,32 @@ void TestLongList::headerSortWhileRowsChange()
     QVERIFY(isSortedAscending(names));
 }
 
+void TestLongList::headerSortAfterASortedCellChanged()
+{
+    // A cell of the sort column changed after the sort took the rows'
+    // keys: the row goes where its new text belongs.
+    const int n = 20000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QHeaderView *header = f.m_list->header();
+    const int name = f.cols().colDb(0)->m_section;
+    header->setSortIndicator(name, Qt::AscendingOrder);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
+    header->setSortIndicator(name, Qt::DescendingOrder);
+    QVERIFY(f.m_list->isSorting());
+    // The turn that makes the keys.
+    QCoreApplication::processEvents();
+    const QString renamed = QStringLiteral("a name before every other");
+    f.m_list->topLevelItem(n - 1)->setText(name, renamed);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
+    QCOMPARE(f.m_list->topLevelItem(n - 1)->text(name), renamed);
+    QStringList names = f.shownNames();
+    std::reverse(names.begin(), names.end());
+    QVERIFY(isSortedAscending(names));
+}
+
 void TestLongList::clearedRowsAreDeletedAfterwards()
 {
     const int n = 20000;
@@ -981,6 +1009,34 @@ void TestLongList::fillRowGivenAChildShowsIt()
     QTreeWidgetItem *flat = f.m_list->topLevelItem(n / 2 + 1);
     f.m_list->expandItem(flat);
     QCOMPARE(f.m_list->itemBelow(flat), f.m_list->topLevelItem(n / 2 + 2));
+}
+
+void TestLongList::headerSortWithAChildFarDown()
+{
+    // The rows up to the one with a child sort by their texts' keys, and
+    // the rest of the list as the view sorts: the view sorts them all, the
+    // child stays with its row. (The keys are made 20,000 rows a part: the
+    // row with a child comes in a later part.)
+    const int n = 30000;
+    const int at = n - 2000;
+    LongList f;
+    f.fillTable(n, QStringLiteral("u"));
+    f.initView(false, 1);
+    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
+    QHeaderView *header = f.m_list->header();
+    const int name = f.cols().colDb(0)->m_section;
+    header->setSortIndicator(name, Qt::AscendingOrder);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
+    QTreeWidgetItem *node = f.m_list->topLevelItem(at);
+    auto *child = new VListViewItem(node, f.m_table->rows().front().get(), &f.cols());
+    header->setSortIndicator(name, Qt::DescendingOrder);
+    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
+    QCOMPARE(f.m_list->topLevelItemCount(), n);
+    QStringList names = f.shownNames();
+    std::reverse(names.begin(), names.end());
+    QVERIFY(isSortedAscending(names));
+    QCOMPARE(child->parent(), node);
+    QCOMPARE(f.m_list->topLevelItem(n - 1 - at), node);
 }
 
 VARDO_TEST_MAIN(TestLongList)
