@@ -97,6 +97,21 @@ public:
             out << m_list->topLevelItem(i)->text(0);
         return out;
     }
+    bool namesDescend() const
+    {
+        const QStringList names = shownNames();
+        return std::is_sorted(names.rbegin(), names.rend());
+    }
+    // `n` rows "u…" shown and sorted by name, ascending, from the event loop.
+    bool filledAndSortedByName(int n)
+    {
+        fillTable(n, QStringLiteral("u"));
+        initView(false, 1);
+        if (!waitFor([this] { return !m_list->isFilling(); }))
+            return false;
+        m_list->header()->setSortIndicator(m_cols.colDb(0)->m_section, Qt::AscendingOrder);
+        return waitFor([this] { return !m_list->isSorting(); });
+    }
     // One selection change, as a click with Shift or Ctrl+A makes.
     void selectWhere(const std::function<bool(int)> &pick)
     {
@@ -941,24 +956,16 @@ void TestLongList::headerSortAfterASortedCellChanged()
     // keys: the row goes where its new text belongs.
     const int n = 20000;
     LongList f;
-    f.fillTable(n, QStringLiteral("u"));
-    f.initView(false, 1);
-    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
-    QHeaderView *header = f.m_list->header();
-    const int name = f.cols().colDb(0)->m_section;
-    header->setSortIndicator(name, Qt::AscendingOrder);
-    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
-    header->setSortIndicator(name, Qt::DescendingOrder);
+    QVERIFY(f.filledAndSortedByName(n));
+    f.m_list->header()->setSortIndicator(f.cols().colDb(0)->m_section, Qt::DescendingOrder);
     QVERIFY(f.m_list->isSorting());
     // The turn that makes the keys.
     QCoreApplication::processEvents();
     const QString renamed = QStringLiteral("a name before every other");
-    f.m_list->topLevelItem(n - 1)->setText(name, renamed);
+    f.m_list->topLevelItem(n - 1)->setText(0, renamed);
     QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
-    QCOMPARE(f.m_list->topLevelItem(n - 1)->text(name), renamed);
-    QStringList names = f.shownNames();
-    std::reverse(names.begin(), names.end());
-    QVERIFY(isSortedAscending(names));
+    QCOMPARE(f.m_list->topLevelItem(n - 1)->text(0), renamed);
+    QVERIFY(f.namesDescend());
 }
 
 void TestLongList::clearedRowsAreDeletedAfterwards()
@@ -1020,21 +1027,13 @@ void TestLongList::headerSortWithAChildFarDown()
     const int n = 30000;
     const int at = n - 2000;
     LongList f;
-    f.fillTable(n, QStringLiteral("u"));
-    f.initView(false, 1);
-    QVERIFY(waitFor([&] { return !f.m_list->isFilling(); }));
-    QHeaderView *header = f.m_list->header();
-    const int name = f.cols().colDb(0)->m_section;
-    header->setSortIndicator(name, Qt::AscendingOrder);
-    QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
+    QVERIFY(f.filledAndSortedByName(n));
     QTreeWidgetItem *node = f.m_list->topLevelItem(at);
     auto *child = new VListViewItem(node, f.m_table->rows().front().get(), &f.cols());
-    header->setSortIndicator(name, Qt::DescendingOrder);
+    f.m_list->header()->setSortIndicator(f.cols().colDb(0)->m_section, Qt::DescendingOrder);
     QVERIFY(waitFor([&] { return !f.m_list->isSorting(); }));
     QCOMPARE(f.m_list->topLevelItemCount(), n);
-    QStringList names = f.shownNames();
-    std::reverse(names.begin(), names.end());
-    QVERIFY(isSortedAscending(names));
+    QVERIFY(f.namesDescend());
     QCOMPARE(child->parent(), node);
     QCOMPARE(f.m_list->topLevelItem(n - 1 - at), node);
 }
