@@ -217,11 +217,11 @@ const QCollatorSortKey &VBaseListItem::sortKey(int column, const QCollator &c) c
     return *m_sortKey;
 }
 
-void VBaseListItem::setSortKey(int column, const QCollatorSortKey &key)
+void VBaseListItem::setSortKey(int column, std::unique_ptr<QCollatorSortKey> key)
 {
     collator(); // brings this thread's generation up to date
-    m_sortKey = std::make_unique<QCollatorSortKey>(key);
-    m_sortKeyColumn = column;
+    m_sortKey = std::move(key);
+    m_sortKeyColumn = m_sortKey ? column : -1;
     m_sortKeyGeneration = collatorGeneration;
 }
 
@@ -229,14 +229,6 @@ std::unique_ptr<QCollatorSortKey> VBaseListItem::takeSortKey()
 {
     m_sortKeyColumn = -1;
     return std::move(m_sortKey);
-}
-
-void VBaseListItem::giveBackSortKey(int column, std::unique_ptr<QCollatorSortKey> key)
-{
-    collator();
-    m_sortKey = std::move(key);
-    m_sortKeyColumn = m_sortKey ? column : -1;
-    m_sortKeyGeneration = collatorGeneration;
 }
 
 bool VBaseListItem::hasSortKey(int column) const

@@ -61,18 +61,15 @@ public:
     void setSharedIcon(int section, const QIcon *icon);
     // The collator rows compare with (one per thread, for the default locale).
     static const QCollator &collator();
-    // The key the column's text sorts by, made elsewhere (on another
-    // thread) with a collator for the default locale; kept until the
-    // cell's text changes.
-    void setSortKey(int column, const QCollatorSortKey &key);
+    // The key the column's text sorts by, made elsewhere with a collator
+    // for the default locale (on another thread, or one the row handed
+    // over and gets back); kept until the cell's text changes.
+    void setSortKey(int column, std::unique_ptr<QCollatorSortKey> key);
     bool hasSortKey(int column) const;
     // Hands over the key kept for a column (a long list's rows hand theirs
     // to its sort, which lets go of them once the order is found); the
     // next comparison that needs it makes it again.
     std::unique_ptr<QCollatorSortKey> takeSortKey();
-    // Takes back a key it handed over for the column, made with this
-    // thread's collator as it is now.
-    void giveBackSortKey(int column, std::unique_ptr<QCollatorSortKey> key);
     // The key made for the column with this thread's collator as collator()
     // last gave it; null without. For loops over many rows: collator()
     // once, then this for each row.

@@ -1016,10 +1016,9 @@ void VListView::stopTakingKeys(Fill &fill)
     // no row changed: they get their keys back for the view's own sort.
     if (fill.keysRowsChanged == m_rowsChanged) {
         for (size_t i = 0; i < fill.keys.size(); ++i)
-            static_cast<VBaseListItem *>(fill.keyRows[i])->giveBackSortKey(fill.keysColumn, std::move(fill.keys[i]));
+            static_cast<VBaseListItem *>(fill.keyRows[i])->setSortKey(fill.keysColumn, std::move(fill.keys[i]));
     }
     letGoOfKeys(std::move(fill.keys));
-    fill.keys.clear();
     fill.keyRows.clear();
 }
 
